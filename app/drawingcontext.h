@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+#include <QtGlobal>
+
+namespace tarvelin {
+
+// A colour reference: red in the low byte, then green, then blue; top byte 0.
+using ColorRef = quint32;
+
+constexpr ColorRef colorRef(int red, int green, int blue)
+{
+    return ColorRef(red & 0xff) | ColorRef(green & 0xff) << 8 | ColorRef(blue & 0xff) << 16;
+}
+constexpr ColorRef colorRefFromRgb(QRgb rgb) { return colorRef(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+constexpr QRgb rgbFromColorRef(ColorRef c)
+{
+    return qRgb(int(c & 0xff), int(c >> 8 & 0xff), int(c >> 16 & 0xff));
+}
+
+// A drawing surface with a background-colour setting, the target and source
+// of the colour-keyed blit. It owns its surface; pictures handed to it are
+// shared until written to.
+class DrawingContext
+{
+public:
+    DrawingContext() = default;
+    explicit DrawingContext(QImage surface) : m_surface(std::move(surface)) {}
+
+    QImage &surface() { return m_surface; }
+    const QImage &surface() const { return m_surface; }
+    void setSurface(QImage surface) { m_surface = std::move(surface); }
+
+    ColorRef bkColor() const { return m_bkColor; }
+    void setBkColor(ColorRef color) { m_bkColor = color; }
+
+    // The colour shown at (x, y); 0xFFFFFFFF (no colour) outside the surface.
+    ColorRef pixel(int x, int y) const;
+
+private:
+    QImage m_surface;
+    ColorRef m_bkColor = colorRef(255, 255, 255);
+};
+
+inline constexpr ColorRef InvalidColor = 0xffffffffu;
+
+} // namespace tarvelin

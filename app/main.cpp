@@ -1,0 +1,11 @@
+#include "app/tarvelin.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    tarvelin::Tarvelin window;
+    window.show();
+    return app.exec();
+}

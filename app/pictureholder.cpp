@@ -1,0 +1,10 @@
+#include "app/pictureholder.h"
+
+#include "app/textformat.h"
+
+namespace tarvelin {
+
+int PictureHolder::width() const { return pixelsToTwips(pixelSize().width()); }
+int PictureHolder::height() const { return pixelsToTwips(pixelSize().height()); }
+
+} // namespace tarvelin

@@ -1,0 +1,9 @@
+#include "app/programinfo.h"
+
+#include <QCoreApplication>
+
+namespace tarvelin {
+
+QString programDirectory() { return QCoreApplication::applicationDirPath(); }
+
+} // namespace tarvelin

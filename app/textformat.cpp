@@ -1,0 +1,46 @@
+#include "app/textformat.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tarvelin {
+
+namespace {
+
+template <typename Int>
+Int roundSaturating(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::nearbyint(value); // default mode: half to even
+    if (rounded <= double(std::numeric_limits<Int>::min()))
+        return std::numeric_limits<Int>::min();
+    if (rounded >= double(std::numeric_limits<Int>::max()))
+        return std::numeric_limits<Int>::max();
+    return Int(rounded);
+}
+
+} // namespace
+
+qint32 roundToInt32(double value) { return roundSaturating<qint32>(value); }
+qint16 roundToInt16(double value) { return roundSaturating<qint16>(value); }
+
+QString numberText(qint32 value)
+{
+    const QString digits = QString::number(value);
+    return value < 0 ? digits : QLatin1Char(' ') + digits;
+}
+
+QString zeroPadded(int value, int digits)
+{
+    const QString magnitude = QString::number(qAbs(qint64(value))).rightJustified(digits, QLatin1Char('0'));
+    return value < 0 ? QLatin1Char('-') + magnitude : magnitude;
+}
+
+QString windowTitle(int major, int minor, int revision)
+{
+    return QStringLiteral("Tarvelin Version %1.%2.%3")
+        .arg(zeroPadded(major, 2), zeroPadded(minor, 2), zeroPadded(revision, 2));
+}
+
+} // namespace tarvelin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace tarvelin {
+
+// The layout speaks twips; drawing and positions speak pixels.
+inline constexpr int TwipsPerPixel = 15;
+
+constexpr double twipsToPixels(int twips) { return double(twips) / TwipsPerPixel; }
+constexpr int pixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+// Real sizes become integers by rounding to nearest, halves to the even
+// neighbour. Values beyond the target width saturate instead of wrapping.
+qint32 roundToInt32(double value);
+qint16 roundToInt16(double value);
+
+// A number in a label caption: "-3" when negative, " 5" (one leading blank)
+// when zero or positive.
+QString numberText(qint32 value);
+
+// Decimal with at least `digits` digits, zero-padded: 7 -> "07" or "007",
+// 105 -> "105". Negative values keep their sign in front of the digits.
+QString zeroPadded(int value, int digits);
+
+// "Tarvelin Version 01.00.10" for 1, 0, 10.
+QString windowTitle(int major, int minor, int revision);
+
+} // namespace tarvelin

@@ -1,0 +1,7 @@
+#include "app/tarvelin.h"
+
+namespace tarvelin {
+
+void Tarvelin::JSDImage_Click(qint16) {}
+
+} // namespace tarvelin

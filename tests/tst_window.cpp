@@ -1,0 +1,308 @@
+#include "app/palettemember.h"
+#include "app/tarvelin.h"
+#include "programdir.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace tarvelin;
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+    ProgramDir m_dir;
+    FeedbackLog m_log;
+    std::unique_ptr<Tarvelin> m_window;
+
+    template <typename T> T *control(const QString &name) const
+    {
+        return m_window->findChild<T *>(name, Qt::FindDirectChildrenOnly);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), testCell()));
+        m_window = std::make_unique<Tarvelin>(m_dir.path(), m_log.feedback());
+    }
+
+    void startsWithoutMessages() { QVERIFY2(m_log.messages.isEmpty(), qPrintable(m_log.messages.join('\n'))); }
+
+    void title() { QCOMPARE(m_window->windowTitle(), QStringLiteral("Tarvelin Version 01.00.10")); }
+
+    void stateAfterStartUp()
+    {
+        const WorkspaceState &s = m_window->state;
+        QCOMPARE(s.BoxX, 0);
+        QCOMPARE(s.BoxY, 0);
+        QCOMPARE(s.ImageX, 0);
+        QCOMPARE(s.ImageY, 0);
+        QCOMPARE(s.ShadowX, 0);
+        QCOMPARE(s.ShadowY, 0);
+        QCOMPARE(s.JSDX, 0);
+        QCOMPARE(s.JSDY, 0);
+        QCOMPARE(s.JSDType, qint16(1));
+    }
+
+    void offsetTable_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        const int rows[26][2] = {{0, -21},   {0, -30},   {-18, -30}, {1, -39},   {-35, -39}, {-17, -39}, {-17, -48},
+                                 {-35, -48}, {-17, -57}, {-54, -57}, {1, -42},   {1, -51},   {-17, -51}, {1, -60},
+                                 {-36, -60}, {-17, -60}, {-17, -69}, {-36, -69}, {-18, -78}, {-53, -78}, {-18, -87},
+                                 {-72, -87}, {-18, -96}, {-90, -96}, {0, 0},     {0, 0}};
+        for (int r = 0; r < 26; ++r)
+            QTest::addRow("row %d", r) << r << rows[r][0] << rows[r][1];
+    }
+    void offsetTable()
+    {
+        QFETCH(int, row);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QCOMPARE(int(m_window->JSDOffset[size_t(row)][0]), x);
+        QCOMPARE(int(m_window->JSDOffset[size_t(row)][1]), y);
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tab");
+        // Pixel places from the layout; the tab column orders the controls
+        // that take focus.
+        QTest::newRow("ImageSource") << "ImageSource" << QRect(4, 6, 163, 115) << "" << 0;
+        QTest::newRow("btn_PasteImage") << "btn_PasteImage" << QRect(4, 140, 75, 23) << "Wklej Obraz" << 1;
+        QTest::newRow("Btn_PasteShadow") << "Btn_PasteShadow" << QRect(2, 300, 91, 23) << "Wklej Cien" << 2;
+        QTest::newRow("BoxSource") << "BoxSource" << QRect(472, 274, 20, 10) << "" << 3;
+        QTest::newRow("VScroll") << "VScroll" << QRect(470, 44, 19, 229) << "" << 4;
+        QTest::newRow("HScroll") << "HScroll" << QRect(182, 272, 289, 19) << "" << 5;
+        QTest::newRow("STIRow") << "STIRow" << QRect(182, 2, 323, 20) << "Obraz" << 6;
+        QTest::newRow("STICol") << "STICol" << QRect(182, 22, 323, 20) << "Cien" << 7;
+        QTest::newRow("WorkImage") << "WorkImage" << QRect(180, 46, 289, 227) << "" << 8;
+        QTest::newRow("VSScroll") << "VSScroll" << QRect(490, 44, 19, 229) << "" << 9;
+        QTest::newRow("HSScroll") << "HSScroll" << QRect(182, 292, 289, 19) << "" << 10;
+        QTest::newRow("ShadowSource") << "ShadowSource" << QRect(4, 166, 163, 115) << "" << 11;
+        QTest::newRow("JSDSource") << "JSDSource" << QRect(460, 316, 193, 155) << "" << 12;
+        QTest::newRow("Btn_AddItem") << "Btn_AddItem" << QRect(522, 260, 75, 23) << "Dod" << 13;
+        QTest::newRow("JSDList") << "JSDList" << QRect(520, 46, 103, 108) << "" << 14;
+        QTest::newRow("btn_RemoveItem") << "btn_RemoveItem" << QRect(522, 178, 75, 23) << "Usun" << 15;
+        QTest::newRow("Btn_BuildJSD") << "Btn_BuildJSD" << QRect(522, 202, 75, 23) << "Buduj" << 16;
+        QTest::newRow("IloscJSD") << "IloscJSD" << QRect(522, 162, 155, 17) << "Ilosc JSDs = " << 17;
+        QTest::newRow("Label1(0)") << "Label1(0)" << QRect(514, 12, 111, 31) << "Lista budowanych JSD." << 18;
+        QTest::newRow("Label1(1)") << "Label1(1)" << QRect(524, 228, 111, 31) << "TARVELIN.JSD" << 19;
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QWidget *widget = control<QWidget>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(widget->geometry(), geometry);
+        if (auto *button = qobject_cast<QPushButton *>(widget))
+            QCOMPARE(button->text(), text);
+        else if (auto *label = qobject_cast<QLabel *>(widget))
+            QCOMPARE(label->text(), text);
+        else
+            QVERIFY(text.isEmpty());
+    }
+
+    // The picture areas grow with their pictures; the start-up sizes of the
+    // three without one are their layout sizes, the cell's its picture's.
+    void pictureAreaSizes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("outer");
+        QTest::newRow("ImageSource") << "ImageSource" << QSize(163, 115);
+        QTest::newRow("ShadowSource") << "ShadowSource" << QSize(163, 115);
+        QTest::newRow("JSDSource") << "JSDSource" << QSize(193, 155);
+        QTest::newRow("BoxSource") << "BoxSource" << QSize(20, 10);
+        QTest::newRow("WorkImage") << "WorkImage" << QSize(289, 227);
+    }
+    void pictureAreaSizes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, outer);
+        auto *area = control<PictureArea>(name);
+        QVERIFY(area);
+        QCOMPARE(area->outerPixels(), outer);
+    }
+
+    void tabOrderFollowsLayout()
+    {
+        QStringList expected;
+        for (const char *name : {"btn_PasteImage", "Btn_PasteShadow", "VScroll", "HScroll", "VSScroll", "HSScroll",
+                                 "Btn_AddItem", "JSDList", "btn_RemoveItem", "Btn_BuildJSD"})
+            expected << QString::fromLatin1(name);
+        QStringList chain;
+        QWidget *w = control<QWidget>(expected.first());
+        for (int i = 0; i < expected.size(); ++i, w = w->nextInFocusChain()) {
+            while (w->focusPolicy() == Qt::NoFocus)
+                w = w->nextInFocusChain();
+            chain << w->objectName();
+        }
+        QCOMPARE(chain, expected);
+    }
+
+    void readoutFont_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("STIRow") << "STIRow";
+        QTest::newRow("STICol") << "STICol";
+    }
+    void readoutFont()
+    {
+        QFETCH(QString, name);
+        const QFont font = control<QLabel>(name)->font();
+        QCOMPARE(font.family(), QStringLiteral("Arial"));
+        QCOMPARE(font.pointSize(), 12);
+        QCOMPARE(font.weight(), QFont::Bold);
+        QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+    }
+
+    void canvas()
+    {
+        PictureArea *canvas = m_window->WorkImage;
+        QCOMPARE(canvas->border(), PictureArea::Border::Sunken);
+        QCOMPARE(canvas->innerPixels(), QSize(285, 223));
+        QCOMPARE(canvas->scaleWidth(), 285.0);
+        QCOMPARE(canvas->scaleHeight(), 223.0);
+        QCOMPARE(canvas->surfaceContext().surface().size(), QSize(285, 223));
+    }
+
+    void scrollBars_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("HScroll") << "HScroll" << 0 << 285;
+        QTest::newRow("VScroll") << "VScroll" << 0 << 223;
+        QTest::newRow("HSScroll") << "HSScroll" << 0 << 32767;
+        QTest::newRow("VSScroll") << "VSScroll" << 0 << 32767;
+    }
+    void scrollBars()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        auto *bar = control<QScrollBar>(name);
+        QCOMPARE(bar->minimum(), minimum);
+        QCOMPARE(bar->maximum(), maximum);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(bar->singleStep(), 1);
+        QCOMPARE(bar->pageStep(), 5);
+        QVERIFY2(!bar->hasTracking(), "a drag must not change the position before it ends");
+    }
+
+    void listStartsEmpty() { QCOMPARE(m_window->JSDList->count(), 0); }
+
+    void boxSourceShowsTheCell()
+    {
+        const QImage cell = testCell();
+        PictureArea *box = m_window->BoxSource;
+        QCOMPARE(box->innerPixels(), cell.size());
+        QCOMPARE(box->surfaceContext().surface().convertToFormat(QImage::Format_RGB32), cell);
+        QCOMPARE(m_window->BoxSize.width(), cell.width() * 15);
+        QCOMPARE(m_window->BoxSize.height(), cell.height() * 15);
+    }
+
+    void emptyAreasShowBackground_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("ImageSource") << "ImageSource" << QSize(163, 115);
+        QTest::newRow("ShadowSource") << "ShadowSource" << QSize(163, 115);
+        QTest::newRow("JSDSource") << "JSDSource" << QSize(193, 155);
+    }
+    void emptyAreasShowBackground()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        const QImage surface = control<PictureArea>(name)->surfaceContext().surface();
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(qRgb(212, 208, 200));
+        QCOMPARE(surface, expected);
+    }
+
+    void holdersKeepLayoutSize_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QSize>("twips");
+        QTest::newRow("ImageSize") << 0 << QSize(2295, 1635);
+        QTest::newRow("ShadowSize") << 1 << QSize(2295, 1635);
+        QTest::newRow("JSDSize") << 2 << QSize(2085, 1275);
+    }
+    void holdersKeepLayoutSize()
+    {
+        QFETCH(int, which);
+        QFETCH(QSize, twips);
+        const PictureHolder *holders[] = {&m_window->ImageSize, &m_window->ShadowSize, &m_window->JSDSize};
+        QCOMPARE(QSize(holders[which]->width(), holders[which]->height()), twips);
+        QVERIFY(!holders[which]->hasPicture());
+    }
+
+    void palette_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QRect>("geometry");
+        const int places[24][4] = {
+            {14, 334, 18, 21},  {42, 330, 28, 25},  {74, 330, 28, 25},  {110, 326, 37, 30}, {152, 328, 37, 30},
+            {194, 328, 37, 30}, {236, 324, 46, 34}, {288, 324, 46, 34}, {340, 320, 55, 38}, {398, 320, 54, 38},
+            {14, 380, 18, 30},  {40, 376, 28, 35},  {74, 376, 28, 35},  {110, 372, 37, 39}, {152, 372, 37, 39},
+            {194, 372, 37, 39}, {236, 368, 46, 44}, {288, 368, 46, 44}, {340, 364, 55, 48}, {398, 364, 54, 48},
+            {12, 414, 63, 52},  {86, 416, 64, 53},  {168, 416, 72, 57}, {252, 416, 72, 57}};
+        for (int i = 0; i < 24; ++i)
+            QTest::addRow("JSDImage(%d)", i)
+                << i << QRect(places[i][0], places[i][1], places[i][2], places[i][3]);
+    }
+    void palette()
+    {
+        QFETCH(int, index);
+        QFETCH(QRect, geometry);
+        PaletteMember *member = m_window->JSDImage[size_t(index)];
+        QCOMPARE(member->geometry(), geometry);
+        QCOMPARE(member->picture().size(), geometry.size());
+        QCOMPARE(member->index(), qint16(index));
+    }
+
+    void clientArea() { QCOMPARE(m_window->size(), QSize(658, 475)); }
+
+    void missingCell()
+    {
+        ProgramDir empty;
+        FeedbackLog log;
+        Tarvelin window(empty.path(), log.feedback());
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY2(log.messages.first().contains(QStringLiteral("CELL.BMP")), qPrintable(log.messages.first()));
+        QVERIFY(log.messages.first().contains(QStringLiteral("brak pliku")));
+        QVERIFY(!window.BoxSize.hasPicture());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tarvelin Version 01.00.10"));
+        QCOMPARE(window.HScroll->maximum(), 285);
+        QCOMPARE(window.state.JSDType, qint16(1));
+    }
+
+    void unreadableCell()
+    {
+        ProgramDir dir;
+        QFile broken(dir.file(QStringLiteral("IMAGES/CELL.BMP")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("BM this is not a bitmap");
+        broken.close();
+        FeedbackLog log;
+        Tarvelin window(dir.path(), log.feedback());
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY(log.messages.first().contains(QStringLiteral("CELL.BMP")));
+        QVERIFY(!window.BoxSize.hasPicture());
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
