@@ -105,6 +105,8 @@ void keyRowSse2(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask, qui
     keyRowPortable(dst + i, src + i, n - i, mask, key, set);
 }
 
+// Every vector is blended and stored: on key-heavy pictures skipping stores
+// saves less than the mispredicted branches cost.
 __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask,
                                                 quint32 key, quint32 set)
 {
@@ -118,15 +120,6 @@ __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
                             _mm256_blendv_epi8(_mm256_or_si256(s, vSet), d, isKey));
-    }
-    if (i + 4 <= n) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(s, _mm256_castsi256_si128(vMask)),
-                                              _mm256_castsi256_si128(vKey));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i),
-                         _mm_blendv_epi8(_mm_or_si128(s, _mm256_castsi256_si128(vSet)), d, isKey));
-        i += 4;
     }
     keyRowPortable(dst + i, src + i, n - i, mask, key, set);
 }

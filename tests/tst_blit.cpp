@@ -314,6 +314,37 @@ private slots:
         QCOMPARE(after.pixel(3, 0), qRgb(0, 255, 0));
     }
 
+    // The top byte of an RGB32 pixel is padding: pictures made from foreign
+    // memory may leave it 0. It takes no part in the key test, and a copied
+    // pixel arrives opaque.
+    void rgb32PaddingIsNotColour_data()
+    {
+        QTest::addColumn<QImage::Format>("destFormat");
+        QTest::newRow("onto RGB32") << QImage::Format_RGB32;
+        QTest::newRow("onto ARGB32") << QImage::Format_ARGB32;
+        QTest::newRow("onto RGB16") << QImage::Format_RGB16;
+    }
+    void rgb32PaddingIsNotColour()
+    {
+        QFETCH(QImage::Format, destFormat);
+        quint32 raw[12];
+        for (int i = 0; i < 12; ++i)
+            raw[i] = i % 3 == 0 ? 0x00ff00ffu : 0x00102030u + quint32(i);
+        const QImage picture(reinterpret_cast<const uchar *>(raw), 12, 1, 48, QImage::Format_RGB32);
+        QImage before(12, 1, destFormat);
+        before.fill(QColor(0, 255, 0));
+        DrawingContext src(picture);
+        DrawingContext dest(before);
+
+        BlitTransparent(dest, 0, 0, 12, 1, src, 0, 0, Key);
+
+        for (int i = 0; i < 12; ++i) {
+            const QRgb wanted = i % 3 == 0 ? before.pixel(i, 0) : inFormatOf(picture, before).pixel(i, 0);
+            QCOMPARE(dest.surface().pixel(i, 0), wanted);
+            QCOMPARE(qAlpha(dest.surface().pixel(i, 0)), 255);
+        }
+    }
+
     // Pictures with a palette: one bit and eight bits a pixel.
     void indexedSources_data()
     {
