@@ -105,8 +105,8 @@ void keyRowSse2(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask, qui
     keyRowPortable(dst + i, src + i, n - i, mask, key, set);
 }
 
-// Every vector is blended and stored: on key-heavy pictures skipping stores
-// saves less than the mispredicted branches cost.
+// Every vector is blended and stored: skipping the stores of all-key
+// vectors saves less than the mispredicted branches cost.
 __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask,
                                                 quint32 key, quint32 set)
 {
@@ -114,6 +114,20 @@ __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src
     const __m256i vKey = _mm256_set1_epi32(int(key));
     const __m256i vSet = _mm256_set1_epi32(int(set));
     qsizetype i = 0;
+    // Two vectors at a time, both loaded before either is stored: the
+    // compiler cannot reorder across a store that might alias the source.
+    for (; i + 16 <= n; i += 16) {
+        const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
+        const __m256i k0 = _mm256_cmpeq_epi32(_mm256_and_si256(s0, vMask), vKey);
+        const __m256i k1 = _mm256_cmpeq_epi32(_mm256_and_si256(s1, vMask), vKey);
+        const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
+        const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
+                            _mm256_blendv_epi8(_mm256_or_si256(s0, vSet), d0, k0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8),
+                            _mm256_blendv_epi8(_mm256_or_si256(s1, vSet), d1, k1));
+    }
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
         const __m256i isKey = _mm256_cmpeq_epi32(_mm256_and_si256(s, vMask), vKey);
