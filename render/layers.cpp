@@ -44,13 +44,12 @@ void Tarvelin::fullRedraw()
                                layerStamp(ShadowSource, state.ShadowX, state.ShadowY)};
     if (!m_underCell.isNull() && stamp == m_underCellStamp) {
         // Moving the cell changes nothing under it: the same canvas, pictures,
-        // places and keys give the pixels of last time, and the background
-        // colours the two blits would have left.
+        // places and keys give the pixels of last time. The sources keep the
+        // background colours the two blits would have left; the cell's blit
+        // sets the canvas's.
         ImageSource->hDC().setBkColor(stamp.image.key);
         ShadowSource->hDC().setBkColor(stamp.shadow.key);
-        DrawingContext &canvas = WorkImage->hDC();
-        canvas.setSurface(m_underCell);
-        canvas.setBkColor(stamp.shadow.key);
+        WorkImage->hDC().setSurface(m_underCell);
     } else {
         WorkImage->Cls();
         DisplayObraz();
