@@ -68,10 +68,10 @@ struct Conversion
 Conversion conversion(QImage::Format from, QImage::Format to)
 {
     const quint32 opaque = to == QImage::Format_RGB32 ? 0xff000000u : 0u;
-    if (from == to)
-        return {};
     if (from == QImage::Format_RGB32)
         return {Convert::Set, 0xff000000u};
+    if (from == to)
+        return {};
     if (from == QImage::Format_ARGB32)
         return to == QImage::Format_RGB32 ? Conversion{Convert::Set, opaque} : Conversion{Convert::Premultiply, 0};
     return {Convert::Unpremultiply, opaque};
@@ -145,6 +145,9 @@ using KeyRow = void (*)(quint32 *, const quint32 *, qsizetype, quint32, quint32,
 KeyRow chooseKeyRow()
 {
 #ifdef TARVELIN_X86
+    // Chosen while static objects are built, possibly before the compiler's
+    // own CPU probe has run.
+    __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? keyRowAvx2 : keyRowSse2;
 #else
     return keyRowPortable;

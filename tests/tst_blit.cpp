@@ -366,7 +366,8 @@ private slots:
         for (int i = 0; i < 12; ++i) {
             const QRgb wanted = i % 3 == 0 ? before.pixel(i, 0) : inFormatOf(picture, before).pixel(i, 0);
             QCOMPARE(dest.surface().pixel(i, 0), wanted);
-            QCOMPARE(qAlpha(dest.surface().pixel(i, 0)), 255);
+            if (dest.surface().depth() == 32)
+                QCOMPARE(reinterpret_cast<const quint32 *>(dest.surface().constBits())[i] >> 24, 0xffu);
         }
     }
 
