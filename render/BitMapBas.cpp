@@ -113,7 +113,10 @@ __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src
     const __m256i vMask = _mm256_set1_epi32(int(mask));
     const __m256i vKey = _mm256_set1_epi32(int(key));
     const __m256i vSet = _mm256_set1_epi32(int(set));
-    qsizetype i = 0;
+    // The few pixels up to a 32-byte boundary go one by one, so that no
+    // store of the loop splits a cache line.
+    qsizetype i = std::min(n, qsizetype(((32 - (reinterpret_cast<quintptr>(dst) & 31)) & 31) / 4));
+    keyRowPortable(dst, src, i, mask, key, set);
     // Two vectors at a time, both loaded before either is stored: the
     // compiler cannot reorder across a store that might alias the source.
     for (; i + 16 <= n; i += 16) {
