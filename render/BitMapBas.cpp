@@ -78,12 +78,15 @@ Conversion conversion(QImage::Format from, QImage::Format to)
 }
 
 // One row: every source pixel that is not the key replaces the destination
-// pixel. Branch-free, so whole vectors go at once.
+// pixel. Written with masks, not a condition, so that the compiler neither
+// branches on the key (half the pixels, in no order it could predict) nor
+// stops short of vectorising.
 void keyRowPortable(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask, quint32 key, quint32 set)
 {
     for (qsizetype i = 0; i < n; ++i) {
         const quint32 s = src[i];
-        dst[i] = (s & mask) == key ? dst[i] : (s | set);
+        const quint32 keep = 0u - quint32((s & mask) == key);
+        dst[i] = (dst[i] & keep) | ((s | set) & ~keep);
     }
 }
 
