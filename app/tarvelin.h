@@ -102,6 +102,10 @@ private:
     void message(const QString &text);
     void beep();
 
+    // The clipboard's picture as the source area will show it, or a null
+    // picture once the user has been told there is none.
+    QImage clipboardPicture(const PictureArea &area);
+
     QString m_programDir;
     Feedback m_feedback;
 };
