@@ -20,52 +20,6 @@ void compareRange(const QScrollBar *bar, int minimum, int maximum)
     QCOMPARE(bar->maximum(), maximum);
 }
 
-// Everything a paste could change, to show that a refused one changed nothing.
-struct Snapshot
-{
-    WorkspaceState state;
-    QImage imageHeld, shadowHeld, imageShown, shadowShown, canvas;
-    QSize imageHolder, shadowHolder;
-    QString imageLabel, shadowLabel;
-    QList<int> bars;
-
-    explicit Snapshot(const Workspace &w) : state(w.state())
-    {
-        const Tarvelin &t = *w.window;
-        imageHeld = t.ImageSize.picture();
-        shadowHeld = t.ShadowSize.picture();
-        imageHolder = QSize(t.ImageSize.width(), t.ImageSize.height());
-        shadowHolder = QSize(t.ShadowSize.width(), t.ShadowSize.height());
-        imageShown = t.ImageSource->surfaceContext().surface();
-        shadowShown = t.ShadowSource->surfaceContext().surface();
-        canvas = w.canvas();
-        imageLabel = w.imageLabel();
-        shadowLabel = w.shadowLabel();
-        for (const QScrollBar *bar : {t.HScroll, t.VScroll, t.HSScroll, t.VSScroll})
-            bars << bar->minimum() << bar->maximum() << bar->value();
-    }
-
-    void compare(const Snapshot &before) const
-    {
-        QCOMPARE(state.BoxX, before.state.BoxX);
-        QCOMPARE(state.BoxY, before.state.BoxY);
-        QCOMPARE(state.ImageX, before.state.ImageX);
-        QCOMPARE(state.ImageY, before.state.ImageY);
-        QCOMPARE(state.ShadowX, before.state.ShadowX);
-        QCOMPARE(state.ShadowY, before.state.ShadowY);
-        QCOMPARE(imageHeld.cacheKey(), before.imageHeld.cacheKey());
-        QCOMPARE(shadowHeld.cacheKey(), before.shadowHeld.cacheKey());
-        QCOMPARE(imageHolder, before.imageHolder);
-        QCOMPARE(shadowHolder, before.shadowHolder);
-        QCOMPARE(imageShown, before.imageShown);
-        QCOMPARE(shadowShown, before.shadowShown);
-        QCOMPARE(bars, before.bars);
-        QCOMPARE(imageLabel, before.imageLabel);
-        QCOMPARE(shadowLabel, before.shadowLabel);
-        QCOMPARE(canvas, before.canvas);
-    }
-};
-
 } // namespace
 
 class TestPaste : public QObject

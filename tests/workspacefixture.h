@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QRgb>
+#include <QScrollBar>
+#include <QTest>
 #include <QSize>
 
 // What the canvas ought to show, worked out pixel by pixel: every layer is
@@ -112,4 +114,50 @@ struct Workspace
 
     QString imageLabel() const { return window->STIRow->text(); }
     QString shadowLabel() const { return window->STICol->text(); }
+};
+
+// Everything a handler could change, to show that a refused click or paste
+// changed nothing at all.
+struct Snapshot
+{
+    tarvelin::WorkspaceState state;
+    QList<qint64> held;
+    QList<QSize> holderSizes;
+    QList<QImage> shown;
+    QImage canvas;
+    QStringList labels;
+    QList<int> bars;
+
+    explicit Snapshot(const Workspace &w) : state(w.state()), canvas(w.canvas())
+    {
+        const tarvelin::Tarvelin &t = *w.window;
+        for (const tarvelin::PictureHolder *holder : {&t.ImageSize, &t.ShadowSize, &t.JSDSize}) {
+            held << holder->picture().cacheKey();
+            holderSizes << QSize(holder->width(), holder->height());
+        }
+        for (const tarvelin::PictureArea *area : {t.ImageSource, t.ShadowSource, t.JSDSource})
+            shown << area->surfaceContext().surface();
+        labels << w.imageLabel() << w.shadowLabel();
+        for (const QScrollBar *bar : {t.HScroll, t.VScroll, t.HSScroll, t.VSScroll})
+            bars << bar->minimum() << bar->maximum() << bar->value();
+    }
+
+    void compare(const Snapshot &before) const
+    {
+        QCOMPARE(state.BoxX, before.state.BoxX);
+        QCOMPARE(state.BoxY, before.state.BoxY);
+        QCOMPARE(state.ImageX, before.state.ImageX);
+        QCOMPARE(state.ImageY, before.state.ImageY);
+        QCOMPARE(state.ShadowX, before.state.ShadowX);
+        QCOMPARE(state.ShadowY, before.state.ShadowY);
+        QCOMPARE(state.JSDX, before.state.JSDX);
+        QCOMPARE(state.JSDY, before.state.JSDY);
+        QCOMPARE(state.JSDType, before.state.JSDType);
+        QCOMPARE(held, before.held);
+        QCOMPARE(holderSizes, before.holderSizes);
+        QCOMPARE(shown, before.shown);
+        QCOMPARE(labels, before.labels);
+        QCOMPARE(bars, before.bars);
+        QCOMPARE(canvas, before.canvas);
+    }
 };
