@@ -1,0 +1,7 @@
+#include "build/BaseCode.h"
+
+namespace tarvelin {
+
+qint16 FileExists(const QString &) { return 0; }
+
+} // namespace tarvelin
