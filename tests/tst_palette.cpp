@@ -12,7 +12,8 @@ namespace {
 QString boxFile(int type) { return QStringLiteral("IMAGES/BOX_%1.GIF").arg(type, 3, 10, QLatin1Char('0')); }
 
 // A stand-in box picture of its own size and ink for each type, stored as
-// PNG under the GIF name: the program reads pictures by their content.
+// PNG under the GIF name (the program reads pictures by their content), for
+// the cases that damage a picture file.
 QImage standInBox(int type)
 {
     return layerPicture(QSize(14 + 2 * type, 9 + type), qRgb(0, 255, 255), qRgb(8 * type, 0, 60), qRgb(250, 120, 0));
@@ -92,9 +93,9 @@ private slots:
                 << i << (refused ? 7 : i + 1) << file << QPoint(offsets[i][0], offsets[i][1]);
         }
     }
-    // Each member selects its type, loads its picture and puts the box at
-    // the cell plus its offset, over a full redraw; a crossed-out member
-    // only beeps and leaves the state and the canvas as they were.
+    // Each member selects its type, loads its shipped picture and puts the
+    // box at the cell plus its offset, over a full redraw; a crossed-out
+    // member only beeps and leaves the state and the canvas as they were.
     void members()
     {
         QFETCH(int, index);
@@ -102,7 +103,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QPoint, offset);
         Workspace w;
-        layStandInBoxes(w.dir);
+        w.dir.copyShippedAssets();
         prepare(w);
         const Snapshot before(w);
 
@@ -116,6 +117,7 @@ private slots:
             return;
         }
         QCOMPARE(w.log.beeps, 0);
+        QVERIFY2(QFile::exists(w.dir.file(file)), qPrintable(file));
         const QImage shown = shownFromFile(w.dir.file(file));
         QVERIFY(!shown.isNull());
         QCOMPARE(w.window->JSDSize.picture().convertToFormat(QImage::Format_RGB32), shown);
