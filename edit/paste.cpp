@@ -9,12 +9,18 @@
 
 namespace tarvelin {
 
-QImage Tarvelin::clipboardPicture(const PictureArea &area)
+namespace {
+
+qint32 centred(double canvas, double picture) { return roundToInt32((canvas - picture) / 2.0); }
+
+} // namespace
+
+bool Tarvelin::takeClipboardPicture(PictureHolder &holder, PictureArea &area)
 {
     const QImage offered = QGuiApplication::clipboard()->image();
     if (offered.isNull()) {
         message(QStringLiteral("Schowek nie zawiera obrazka."));
-        return {};
+        return false;
     }
     // Whatever depth, palette or alpha the clipboard offers, the area shows
     // the picture over its own background. Flattening it once here gives the
@@ -30,24 +36,25 @@ QImage Tarvelin::clipboardPicture(const PictureArea &area)
             QPainter(&flat).drawImage(0, 0, offered);
         }
     }
-    if (flat.isNull())
+    if (flat.isNull()) {
         message(QStringLiteral("Obrazek ze schowka jest za duzy (%1 x %2).").arg(offered.width()).arg(offered.height()));
-    return flat;
+        return false;
+    }
+
+    holder.setPicture(flat);
+    area.setHeightTwips(holder.height());
+    area.setWidthTwips(holder.width());
+    area.setPicture(holder.picture());
+    return true;
 }
 
 void Tarvelin::btn_PasteImage_Click()
 {
-    const QImage picture = clipboardPicture(*ImageSource);
-    if (picture.isNull())
+    if (!takeClipboardPicture(ImageSize, *ImageSource))
         return;
-    ImageSize.setPicture(picture);
 
-    ImageSource->setHeightTwips(ImageSize.height());
-    ImageSource->setWidthTwips(ImageSize.width());
-    ImageSource->setPicture(ImageSize.picture());
-
-    state.ImageX = roundToInt32((WorkImage->scaleWidth() - ImageSource->scaleWidth()) / 2.0);
-    state.ImageY = roundToInt32((WorkImage->scaleHeight() - ImageSource->scaleHeight()) / 2.0);
+    state.ImageX = centred(WorkImage->scaleWidth(), ImageSource->scaleWidth());
+    state.ImageY = centred(WorkImage->scaleHeight(), ImageSource->scaleHeight());
 
     DisplayObraz();
 
@@ -67,19 +74,13 @@ void Tarvelin::btn_PasteImage_Click()
 
 void Tarvelin::Btn_PasteShadow_Click()
 {
-    const QImage picture = clipboardPicture(*ShadowSource);
-    if (picture.isNull())
+    if (!takeClipboardPicture(ShadowSize, *ShadowSource))
         return;
-    ShadowSize.setPicture(picture);
-
-    ShadowSource->setHeightTwips(ShadowSize.height());
-    ShadowSource->setWidthTwips(ShadowSize.width());
-    ShadowSource->setPicture(ShadowSize.picture());
 
     // Centred by the image's size, so a shadow pasted after its image starts
     // on the image's corner, where a shadow-bar position of 0 puts it.
-    state.ShadowX = roundToInt32((WorkImage->scaleWidth() - ImageSource->scaleWidth()) / 2.0);
-    state.ShadowY = roundToInt32((WorkImage->scaleHeight() - ImageSource->scaleHeight()) / 2.0);
+    state.ShadowX = centred(WorkImage->scaleWidth(), ImageSource->scaleWidth());
+    state.ShadowY = centred(WorkImage->scaleHeight(), ImageSource->scaleHeight());
 
     DisplayCien();
 
