@@ -128,13 +128,16 @@ void PictureArea::rebuildSurface() const
         m_dc.setSurface(m_picture);
         return;
     }
-    QImage surface(inner, QImage::Format_RGB32);
+    // Memory that nothing else holds is filled again in place, so clearing
+    // the canvas on every scroll change allocates nothing.
+    QImage &surface = m_dc.surface();
+    if (surface.size() != inner || surface.format() != QImage::Format_RGB32 || !surface.isDetached())
+        surface = QImage(inner, QImage::Format_RGB32);
     surface.fill(m_backColor);
     if (!m_picture.isNull()) {
         QPainter painter(&surface);
         painter.drawImage(0, 0, m_picture);
     }
-    m_dc.setSurface(std::move(surface));
 }
 
 void PictureArea::updateGeometryFromSize()

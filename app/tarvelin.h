@@ -95,6 +95,13 @@ private:
     void connectEvents();
     void Form_Load();
 
+    // The steps every layer shares: the holder's size and picture into its
+    // source area, then the colour-keyed copy onto the canvas.
+    void displayLayer(const PictureHolder &holder, PictureArea *source, qint32 x, qint32 y);
+    void drawLayer(PictureArea *source, qint32 x, qint32 y);
+    // Clear the canvas and draw the image, the shadow and the cell on it.
+    void fullRedraw();
+
     // The build list's selection: the selected entry's index, -1 for none.
     int listIndex() const;
     void setListIndex(int index);

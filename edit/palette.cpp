@@ -39,10 +39,7 @@ void Tarvelin::JSDImage_Click(qint16 index)
     state.JSDX = state.BoxX + offset[0];
     state.JSDY = state.BoxY + offset[1];
 
-    WorkImage->Cls();
-    DisplayObraz();
-    DisplayCien();
-    GetBox();
+    fullRedraw();
     DisplayJSD();
 }
 

@@ -1,12 +1,242 @@
 #include "render/BitMapBas.h"
 
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TARVELIN_X86 1
+#endif
+
 namespace tarvelin {
 
-void BlitTransparent(DrawingContext &dest, qint32, qint32, qint32, qint32, DrawingContext &src, qint32, qint32,
-                     ColorRef transColor)
+namespace {
+
+// The part of the rectangle that lies on both surfaces.
+struct Span
+{
+    qint64 destX, destY, srcX, srcY, width, height;
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+};
+
+// 64-bit arithmetic: positions near the ends of the 32-bit range must clip,
+// not wrap.
+Span clip(const QImage &dest, qint64 destX, qint64 destY, qint64 width, qint64 height, const QImage &src, qint64 srcX,
+          qint64 srcY)
+{
+    Span s{destX, destY, srcX, srcY, width, height};
+    if (s.isEmpty())
+        return s;
+    const qint64 shiftX = std::max({qint64(0), -s.destX, -s.srcX});
+    const qint64 shiftY = std::max({qint64(0), -s.destY, -s.srcY});
+    s.destX += shiftX;
+    s.srcX += shiftX;
+    s.width -= shiftX;
+    s.destY += shiftY;
+    s.srcY += shiftY;
+    s.height -= shiftY;
+    s.width = std::min({s.width, qint64(dest.width()) - s.destX, qint64(src.width()) - s.srcX});
+    s.height = std::min({s.height, qint64(dest.height()) - s.destY, qint64(src.height()) - s.srcY});
+    return s;
+}
+
+bool isPlain32(QImage::Format f)
+{
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+bool isIndexed(QImage::Format f)
+{
+    return f == QImage::Format_Mono || f == QImage::Format_MonoLSB || f == QImage::Format_Indexed8;
+}
+
+// The top byte of an RGB32 pixel is padding, not colour, so the key test
+// ignores it there.
+quint32 keyMask(QImage::Format f) { return f == QImage::Format_RGB32 ? 0x00ffffffu : 0xffffffffu; }
+
+// Every non-key pixel gets the same treatment on its way to the destination:
+// kept as it is, made opaque or (un)premultiplied, the way Qt converts
+// between these three formats. An opaque format takes the plain colour.
+enum class Convert { Set, Premultiply, Unpremultiply };
+
+struct Conversion
+{
+    Convert kind = Convert::Set;
+    quint32 set = 0; // OR-ed into every copied pixel
+};
+
+Conversion conversion(QImage::Format from, QImage::Format to)
+{
+    const quint32 opaque = to == QImage::Format_RGB32 ? 0xff000000u : 0u;
+    if (from == to)
+        return {};
+    if (from == QImage::Format_RGB32)
+        return {Convert::Set, 0xff000000u};
+    if (from == QImage::Format_ARGB32)
+        return to == QImage::Format_RGB32 ? Conversion{Convert::Set, opaque} : Conversion{Convert::Premultiply, 0};
+    return {Convert::Unpremultiply, opaque};
+}
+
+// One row: every source pixel that is not the key replaces the destination
+// pixel. Branch-free, so whole vectors go at once.
+void keyRowPortable(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask, quint32 key, quint32 set)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint32 s = src[i];
+        dst[i] = (s & mask) == key ? dst[i] : (s | set);
+    }
+}
+
+#ifdef TARVELIN_X86
+
+void keyRowSse2(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask, quint32 key, quint32 set)
+{
+    const __m128i vMask = _mm_set1_epi32(int(mask));
+    const __m128i vKey = _mm_set1_epi32(int(key));
+    const __m128i vSet = _mm_set1_epi32(int(set));
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(s, vMask), vKey);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+        const __m128i out = _mm_or_si128(_mm_and_si128(isKey, d), _mm_andnot_si128(isKey, _mm_or_si128(s, vSet)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), out);
+    }
+    keyRowPortable(dst + i, src + i, n - i, mask, key, set);
+}
+
+// Every vector is blended and stored: on key-heavy pictures skipping stores
+// saves less than the mispredicted branches cost.
+__attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask,
+                                                quint32 key, quint32 set)
+{
+    const __m256i vMask = _mm256_set1_epi32(int(mask));
+    const __m256i vKey = _mm256_set1_epi32(int(key));
+    const __m256i vSet = _mm256_set1_epi32(int(set));
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i isKey = _mm256_cmpeq_epi32(_mm256_and_si256(s, vMask), vKey);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
+                            _mm256_blendv_epi8(_mm256_or_si256(s, vSet), d, isKey));
+    }
+    keyRowPortable(dst + i, src + i, n - i, mask, key, set);
+}
+
+#endif
+
+using KeyRow = void (*)(quint32 *, const quint32 *, qsizetype, quint32, quint32, quint32);
+
+KeyRow chooseKeyRow()
+{
+#ifdef TARVELIN_X86
+    return __builtin_cpu_supports("avx2") ? keyRowAvx2 : keyRowSse2;
+#else
+    return keyRowPortable;
+#endif
+}
+
+const KeyRow keyRow = chooseKeyRow();
+
+// Both surfaces 32 bits a pixel: straight through their memory, nothing
+// allocated.
+void blit32(QImage &dest, const QImage &src, const Span &s, ColorRef transColor)
+{
+    const quint32 mask = keyMask(src.format());
+    const quint32 key = (0xff000000u | rgbFromColorRef(transColor)) & mask;
+    const Conversion conv = conversion(src.format(), dest.format());
+
+    const qsizetype destStride = dest.bytesPerLine();
+    const qsizetype srcStride = src.bytesPerLine();
+    uchar *destRow = dest.bits() + s.destY * destStride + s.destX * 4;
+    const uchar *srcRow = src.constBits() + s.srcY * srcStride + s.srcX * 4;
+    for (qint64 j = 0; j < s.height; ++j, destRow += destStride, srcRow += srcStride) {
+        auto *d = reinterpret_cast<quint32 *>(destRow);
+        const auto *p = reinterpret_cast<const quint32 *>(srcRow);
+        if (conv.kind == Convert::Set) {
+            keyRow(d, p, s.width, mask, key, conv.set);
+            continue;
+        }
+        for (qint64 i = 0; i < s.width; ++i) {
+            const quint32 px = p[i];
+            if ((px & mask) == key)
+                continue;
+            d[i] = (conv.kind == Convert::Premultiply ? qPremultiply(px) : qUnpremultiply(px)) | conv.set;
+        }
+    }
+}
+
+// Any other pair of formats. The key is turned into the source's own pixel
+// value and compared raw; the non-key pixels are converted by Qt into the
+// destination's format (and palette) before they are written.
+void blitGeneral(QImage &dest, const QImage &src, const Span &s, ColorRef transColor)
+{
+    constexpr Qt::ImageConversionFlags exact = Qt::ThresholdDither | Qt::ThresholdAlphaDither;
+    const auto inFormatOf = [&](const QImage &image, const QImage &like) {
+        return isIndexed(like.format())
+                   ? image.convertToFormat(QImage::Format_ARGB32).convertToFormat(like.format(), like.colorTable(), exact)
+                   : image.convertToFormat(like.format(), exact);
+    };
+
+    QImage keyImage(1, 1, QImage::Format_RGB32);
+    keyImage.setPixel(0, 0, rgbFromColorRef(transColor));
+    const QImage key = inFormatOf(keyImage, src);
+    const QImage part = src.copy(int(s.srcX), int(s.srcY), int(s.width), int(s.height));
+    const QImage converted = inFormatOf(part, dest);
+
+    const int srcDepth = src.depth();
+    const int destDepth = dest.depth();
+    const quint32 mask = keyMask(src.format());
+    const auto isKey = [&](int i, int j) {
+        if (srcDepth % 8 != 0)
+            return part.pixelIndex(i, j) == key.pixelIndex(0, 0);
+        const uchar *px = part.constScanLine(j) + qsizetype(i) * (srcDepth / 8);
+        if (srcDepth == 32) {
+            quint32 a, b;
+            std::memcpy(&a, px, 4);
+            std::memcpy(&b, key.constBits(), 4);
+            return (a & mask) == (b & mask);
+        }
+        return std::memcmp(px, key.constBits(), size_t(srcDepth / 8)) == 0;
+    };
+
+    for (int j = 0; j < int(s.height); ++j) {
+        const int y = int(s.destY) + j;
+        uchar *destLine = dest.scanLine(y);
+        for (int i = 0; i < int(s.width); ++i) {
+            if (isKey(i, j))
+                continue;
+            const int x = int(s.destX) + i;
+            if (destDepth % 8 != 0)
+                dest.setPixel(x, y, uint(converted.pixelIndex(i, j)));
+            else
+                std::memcpy(destLine + qsizetype(x) * (destDepth / 8),
+                            converted.constScanLine(j) + qsizetype(i) * (destDepth / 8), size_t(destDepth / 8));
+        }
+    }
+}
+
+} // namespace
+
+void BlitTransparent(DrawingContext &dest, qint32 destX, qint32 destY, qint32 width, qint32 height,
+                     DrawingContext &src, qint32 srcX, qint32 srcY, ColorRef transColor)
 {
     src.setBkColor(transColor);
     dest.setBkColor(transColor);
+
+    // Read the source through its own reference: a blit from a context onto
+    // itself then reads the pixels as they were before the call, and the
+    // source never detaches from a picture it shares.
+    const QImage source = src.surface();
+    QImage &target = dest.surface();
+    const Span span = clip(target, destX, destY, width, height, source, srcX, srcY);
+    if (span.isEmpty())
+        return;
+    if (isPlain32(source.format()) && isPlain32(target.format()))
+        blit32(target, source, span, transColor);
+    else
+        blitGeneral(target, source, span, transColor);
 }
 
 } // namespace tarvelin

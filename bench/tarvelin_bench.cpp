@@ -1,0 +1,269 @@
+#include "app/tarvelin.h"
+#include "app/textformat.h"
+#include "render/BitMapBas.h"
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QScrollBar>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+using namespace tarvelin;
+
+namespace {
+
+constexpr QRgb KeyRgb = qRgb(255, 0, 255);
+constexpr ColorRef Key = colorRef(255, 0, 255);
+
+// About half the pixels are the key, in irregular blobs of every size: a
+// smooth wavy field cut at zero. The rest is a gradient.
+QImage blobs(QSize size, double phase)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const double field = std::sin(x * 0.071 + 1.7 * std::sin(y * 0.023 + phase)) +
+                                 std::sin(y * 0.058 + 1.3 * std::cos(x * 0.031 - phase)) +
+                                 0.6 * std::sin((x + y) * 0.17 + phase);
+            line[x] = field > 0 ? KeyRgb : qRgb(x & 0xff, (x ^ y) & 0xff, y & 0xff);
+        }
+    }
+    return image;
+}
+
+QImage background(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(212, 208, 200));
+    return image;
+}
+
+double keyShare(const QImage &image)
+{
+    qint64 keys = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            keys += image.pixel(x, y) == KeyRgb;
+    return double(keys) / (qint64(image.width()) * image.height());
+}
+
+QSize sizeOf(const benchmark::State &state) { return QSize(int(state.range(0)), int(state.range(1))); }
+
+void countBytes(benchmark::State &state, QSize size)
+{
+    state.SetBytesProcessed(state.iterations() * qint64(size.width()) * size.height() * 4);
+}
+
+// What BlitTransparent leaves on the background, for checking the others.
+QImage reference(const QImage &source)
+{
+    DrawingContext src(source);
+    DrawingContext dest(background(source.size()));
+    BlitTransparent(dest, 0, 0, source.width(), source.height(), src, 0, 0, Key);
+    return dest.surface();
+}
+
+void BM_BlitTransparent(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    DrawingContext src(blobs(size, 0.4));
+    DrawingContext dest(background(size));
+    state.counters["key share"] = keyShare(src.surface());
+    for (auto _ : state) {
+        BlitTransparent(dest, 0, 0, size.width(), size.height(), src, 0, 0, Key);
+        benchmark::DoNotOptimize(dest.surface().constBits());
+        benchmark::ClobberMemory();
+    }
+    countBytes(state, size);
+}
+
+// The floor: the same bytes copied row by row.
+void BM_Memcpy(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    const QImage src = blobs(size, 0.4);
+    QImage dest = background(size);
+    const size_t rowBytes = size_t(size.width()) * 4;
+    for (auto _ : state) {
+        uchar *d = dest.bits();
+        const uchar *s = src.constBits();
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(d + y * dest.bytesPerLine(), s + y * src.bytesPerLine(), rowBytes);
+        benchmark::DoNotOptimize(dest.constBits());
+        benchmark::ClobberMemory();
+    }
+    countBytes(state, size);
+}
+
+struct SurfaceDeleter
+{
+    void operator()(SDL_Surface *s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// SDL's XRGB8888 is Qt's RGB32, so both surfaces wrap the same bytes.
+Surface wrap(QImage &image)
+{
+    return Surface(SDL_CreateRGBSurfaceWithFormatFrom(image.bits(), image.width(), image.height(), 32,
+                                                      int(image.bytesPerLine()), SDL_PIXELFORMAT_RGB888));
+}
+
+void BM_SdlColorKey(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    QImage srcImage = blobs(size, 0.4);
+    QImage destImage = background(size);
+    Surface src = wrap(srcImage);
+    Surface dest = wrap(destImage);
+    if (!src || !dest) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_SetSurfaceRLE(src.get(), 0);
+    SDL_SetColorKey(src.get(), SDL_TRUE, SDL_MapRGB(src->format, 255, 0, 255));
+    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(src.get(), nullptr, dest.get(), nullptr);
+    if (destImage != reference(srcImage)) {
+        state.SkipWithError("SDL's result differs from BlitTransparent's");
+        return;
+    }
+    for (auto _ : state) {
+        SDL_BlitSurface(src.get(), nullptr, dest.get(), nullptr);
+        benchmark::DoNotOptimize(destImage.constBits());
+        benchmark::ClobberMemory();
+    }
+    countBytes(state, size);
+}
+
+// The mask rebuilt from the key on every call, then drawn through it.
+void maskAndDraw(QImage &dest, const QImage &src)
+{
+    QImage masked = src.convertToFormat(QImage::Format_ARGB32);
+    masked.setAlphaChannel(src.createMaskFromColor(KeyRgb, Qt::MaskOutColor));
+    QPainter painter(&dest);
+    painter.drawImage(0, 0, masked);
+}
+
+void BM_QtMaskPerCall(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    const QImage src = blobs(size, 0.4);
+    QImage dest = background(size);
+    maskAndDraw(dest, src);
+    if (dest != reference(src)) {
+        state.SkipWithError("the masked drawing differs from BlitTransparent's");
+        return;
+    }
+    for (auto _ : state) {
+        maskAndDraw(dest, src);
+        benchmark::DoNotOptimize(dest.constBits());
+        benchmark::ClobberMemory();
+    }
+    countBytes(state, size);
+}
+
+// A cell like the shipped one: key-coloured, with a diamond outline.
+QImage cellPicture()
+{
+    QImage cell(41, 35, QImage::Format_RGB32);
+    cell.fill(KeyRgb);
+    QPainter painter(&cell);
+    painter.setPen(QColor(0, 128, 0));
+    painter.drawPolygon(QPolygon({QPoint(20, 0), QPoint(40, 17), QPoint(20, 34), QPoint(0, 17)}));
+    return cell;
+}
+
+// The cell bar's change handler on the real window, with an image and a
+// shadow of side x side pixels in their holders, centred as a paste puts
+// them.
+void BM_FullRedraw(benchmark::State &state)
+{
+    const int side = int(state.range(0));
+    QTemporaryDir programDir;
+    QDir(programDir.path()).mkpath(QStringLiteral("IMAGES"));
+    QDir(programDir.path()).mkpath(QStringLiteral("JSD"));
+    cellPicture().save(QDir(programDir.path()).filePath(QStringLiteral("IMAGES/CELL.BMP")), "BMP");
+    Tarvelin window(programDir.path(), {[](const QString &) {}, [] {}});
+    window.show();
+    QCoreApplication::processEvents();
+
+    window.ImageSize.setPicture(blobs(QSize(side, side), 0.4));
+    window.ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
+    const QSize canvas = window.WorkImage->innerPixels();
+    const qint32 x = roundToInt32((canvas.width() - side) / 2.0);
+    const qint32 y = roundToInt32((canvas.height() - side) / 2.0);
+    window.state.ImageX = window.state.BoxX = window.state.ShadowX = x;
+    window.state.ImageY = window.state.BoxY = window.state.ShadowY = y;
+    window.HScroll->setValue(1);
+
+    int position = 0;
+    for (auto _ : state) {
+        window.HScroll->setValue(2 + (position++ & 1));
+        benchmark::DoNotOptimize(window.WorkImage->surfaceContext().surface().constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Parts(benchmark::State &state)
+{
+    const int side = int(state.range(0));
+    const int part = int(state.range(1));
+    QTemporaryDir programDir;
+    QDir(programDir.path()).mkpath(QStringLiteral("IMAGES"));
+    cellPicture().save(QDir(programDir.path()).filePath(QStringLiteral("IMAGES/CELL.BMP")), "BMP");
+    Tarvelin window(programDir.path(), {[](const QString &) {}, [] {}});
+    window.show();
+    QCoreApplication::processEvents();
+    window.ImageSize.setPicture(blobs(QSize(side, side), 0.4));
+    window.ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
+    const QSize canvas = window.WorkImage->innerPixels();
+    const qint32 x = roundToInt32((canvas.width() - side) / 2.0);
+    const qint32 y = roundToInt32((canvas.height() - side) / 2.0);
+    window.state.ImageX = window.state.BoxX = window.state.ShadowX = x;
+    window.state.ImageY = window.state.BoxY = window.state.ShadowY = y;
+    window.HScroll->setValue(1);
+    int position = 0;
+    for (auto _ : state) {
+        switch (part) {
+        case 0: window.WorkImage->Cls(); break;
+        case 1: window.DisplayObraz(); break;
+        case 2: window.state.BoxX = (position++ & 1); window.GetBox(); break;
+        case 3: window.STIRow->setText(QString::number(position++)); break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Parts)->Args({64,0})->Args({64,1})->Args({4096,1})->Args({64,2})->Args({64,3});
+
+} // namespace
+
+BENCHMARK(BM_BlitTransparent)->Args({285, 223})->Args({1024, 1024});
+BENCHMARK(BM_Memcpy)->Args({285, 223})->Args({1024, 1024});
+BENCHMARK(BM_SdlColorKey)->Args({285, 223})->Args({1024, 1024});
+BENCHMARK(BM_QtMaskPerCall)->Args({285, 223});
+BENCHMARK(BM_FullRedraw)->Arg(64)->Arg(4096);
+
+int main(int argc, char **argv)
+{
+    // The window needs no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,443 @@
+#include "app/tarvelin.h"
+#include "programdir.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include <limits>
+
+using namespace tarvelin;
+
+namespace {
+
+const QRgb CanvasBack = qRgb(212, 208, 200);
+const QSize Canvas(285, 223);
+
+// A picture on a plain background (its top-left colour), with a band of
+// changing colours and background-coloured islands inside the band.
+QImage layerPicture(QSize size, QRgb back, int seed, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const bool band = (x + y + seed) % 9 < 5 && x > 0;
+            const bool island = (x * 3 + y * 7 + seed) % 11 == 0;
+            image.setPixel(x, y, band && !island ? qRgb((x * 13 + seed) & 0xff, (y * 29) & 0xff, 40 + seed) : back);
+        }
+    return image.convertToFormat(format);
+}
+
+// Draws a picture the plain way: every pixel that is not the picture's
+// top-left colour lands on the canvas, clipped to it.
+void stamp(QImage &canvas, const QImage &picture, int left, int top)
+{
+    const QRgb key = picture.pixel(0, 0);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int cx = left + x, cy = top + y;
+            if (canvas.valid(cx, cy) && picture.pixel(x, y) != key)
+                canvas.setPixel(cx, cy, picture.pixel(x, y));
+        }
+}
+
+QImage blankCanvas()
+{
+    QImage canvas(Canvas, QImage::Format_RGB32);
+    canvas.fill(CanvasBack);
+    return canvas;
+}
+
+// Something on the canvas that no layer draws, so that "draws nothing" shows.
+QImage paintPattern(Tarvelin &window)
+{
+    QImage &surface = window.WorkImage->hDC().surface();
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            surface.setPixel(x, y, qRgb((x * 7) & 0xff, (y * 5) & 0xff, (x ^ y) & 0xff));
+    return surface.copy();
+}
+
+const QImage &canvasOf(const Tarvelin &window) { return window.WorkImage->surfaceContext().surface(); }
+
+QString firstDifference(const QImage &actual, const QImage &wanted)
+{
+    if (actual.size() != wanted.size())
+        return QStringLiteral("size %1x%2").arg(actual.width()).arg(actual.height());
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (actual.pixel(x, y) != wanted.pixel(x, y))
+                return QStringLiteral("at (%1, %2): %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(actual.pixel(x, y), 8, 16)
+                    .arg(wanted.pixel(x, y), 8, 16);
+    return {};
+}
+
+#define COMPARE_CANVAS(actual, wanted)                                                                                 \
+    do {                                                                                                               \
+        const QString difference = firstDifference(actual, wanted);                                                    \
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));                                                        \
+    } while (false)
+
+enum class Layer { Image, Shadow, Box };
+
+struct LayerParts
+{
+    PictureHolder &holder;
+    PictureArea *source;
+    qint32 &x;
+    qint32 &y;
+    void (Tarvelin::*display)();
+};
+
+LayerParts partsOf(Tarvelin &w, Layer layer)
+{
+    switch (layer) {
+    case Layer::Image:
+        return {w.ImageSize, w.ImageSource, w.state.ImageX, w.state.ImageY, &Tarvelin::DisplayObraz};
+    case Layer::Shadow:
+        return {w.ShadowSize, w.ShadowSource, w.state.ShadowX, w.state.ShadowY, &Tarvelin::DisplayCien};
+    case Layer::Box:
+        break;
+    }
+    return {w.JSDSize, w.JSDSource, w.state.JSDX, w.state.JSDY, &Tarvelin::DisplayJSD};
+}
+
+void addLayerRows()
+{
+    QTest::addColumn<Layer>("layer");
+    QTest::newRow("DisplayObraz") << Layer::Image;
+    QTest::newRow("DisplayCien") << Layer::Shadow;
+    QTest::newRow("DisplayJSD") << Layer::Box;
+}
+
+constexpr qint32 Min32 = std::numeric_limits<qint32>::min();
+
+} // namespace
+
+Q_DECLARE_METATYPE(Layer)
+
+class TestLayers : public QObject
+{
+    Q_OBJECT
+
+    ProgramDir m_dir;
+    FeedbackLog m_log;
+
+    std::unique_ptr<Tarvelin> window() { return std::make_unique<Tarvelin>(m_dir.path(), m_log.feedback()); }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), testCell())); }
+
+    void captions_data()
+    {
+        QTest::addColumn<QPoint>("box");
+        QTest::addColumn<QPoint>("image");
+        QTest::addColumn<QPoint>("shadow");
+        QTest::addColumn<QString>("stiRow");
+        QTest::addColumn<QString>("stiCol");
+        QTest::newRow("image (5, -3)") << QPoint(0, 0) << QPoint(5, -3) << QPoint(0, 0) << "Obraz X,Y =  5, -3"
+                                       << "Cien   X,Y =  0,  0";
+        QTest::newRow("image (0, 0)") << QPoint(30, 40) << QPoint(30, 40) << QPoint(31, 39) << "Obraz X,Y =  0,  0"
+                                      << "Cien   X,Y =  1, -1";
+        QTest::newRow("shadow (-12, 7)") << QPoint(0, 0) << QPoint(0, 0) << QPoint(-12, 7) << "Obraz X,Y =  0,  0"
+                                         << "Cien   X,Y = -12,  7";
+        QTest::newRow("measured from the cell") << QPoint(40, -7) << QPoint(45, -10) << QPoint(28, 0)
+                                                << "Obraz X,Y =  5, -3" << "Cien   X,Y = -12,  7";
+        QTest::newRow("large negative") << QPoint(0, 100) << QPoint(Min32, 100 - 123456789) << QPoint(-70000, 0)
+                                        << "Obraz X,Y = -2147483648, -123456789" << "Cien   X,Y = -70000, -100";
+    }
+    void captions()
+    {
+        QFETCH(QPoint, box);
+        QFETCH(QPoint, image);
+        QFETCH(QPoint, shadow);
+        QFETCH(QString, stiRow);
+        QFETCH(QString, stiCol);
+        const auto w = window();
+        w->state.BoxX = box.x();
+        w->state.BoxY = box.y();
+        w->state.ImageX = image.x();
+        w->state.ImageY = image.y();
+        w->state.ShadowX = shadow.x();
+        w->state.ShadowY = shadow.y();
+
+        w->GetBox();
+
+        QCOMPARE(w->STIRow->text(), stiRow);
+        QCOMPARE(w->STICol->text(), stiCol);
+    }
+
+    // Before anything is pasted the source area takes the holder's layout
+    // size and shows only its background, which is then the key.
+    void layerWithoutPictureDrawsNothing_data() { addLayerRows(); }
+    void layerWithoutPictureDrawsNothing()
+    {
+        QFETCH(Layer, layer);
+        const auto w = window();
+        const LayerParts parts = partsOf(*w, layer);
+        parts.x = 10;
+        parts.y = -5;
+        const QImage before = paintPattern(*w);
+
+        (w.get()->*parts.display)();
+
+        COMPARE_CANVAS(canvasOf(*w), before);
+        QCOMPARE(parts.source->innerPixels(), parts.holder.pixelSize());
+    }
+
+    // The key is the top-left pixel, whatever the picture's background: the
+    // band's first colour here, found again all over the picture.
+    void keyIsTopLeftPixel_data() { addLayerRows(); }
+    void keyIsTopLeftPixel()
+    {
+        QFETCH(Layer, layer);
+        const auto w = window();
+        const LayerParts parts = partsOf(*w, layer);
+        QImage picture = layerPicture(QSize(37, 23), qRgb(0, 0, 255), 3);
+        const QRgb key = qRgb(250, 10, 10);
+        for (int i = 0; i < 23; ++i)
+            picture.setPixel((i * 5) % 37, i, key);
+        picture.setPixel(0, 0, key);
+        parts.holder.setPicture(picture);
+        parts.x = 7;
+        parts.y = 4;
+        QImage wanted = paintPattern(*w);
+
+        (w.get()->*parts.display)();
+
+        stamp(wanted, picture, 7, 4);
+        COMPARE_CANVAS(canvasOf(*w), wanted);
+        QCOMPARE(w->WorkImage->hDC().bkColor(), colorRef(250, 10, 10));
+        QCOMPARE(parts.source->innerPixels(), picture.size());
+    }
+
+    // A transparent pixel shows the area's background: a picture with a
+    // transparent corner keys out its transparent pixels and every opaque
+    // pixel of the background's colour.
+    void transparentPixelsShowBackground()
+    {
+        const auto w = window();
+        QImage picture(30, 20, QImage::Format_ARGB32);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                picture.setPixel(x, y, (x + y) % 4 == 0 ? qRgba(9, 9, 9, 0) : qRgb(x * 8, y * 12, 99));
+        picture.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        picture.setPixel(5, 6, CanvasBack);
+        w->ImageSize.setPicture(picture);
+        w->state.ImageX = -3;
+        w->state.ImageY = 200;
+        QImage wanted = paintPattern(*w);
+
+        w->DisplayObraz();
+
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) {
+                const QRgb shown = qAlpha(picture.pixel(x, y)) == 0 ? CanvasBack : picture.pixel(x, y);
+                if (shown != CanvasBack && wanted.valid(x - 3, y + 200))
+                    wanted.setPixel(x - 3, y + 200, shown);
+            }
+        COMPARE_CANVAS(canvasOf(*w), wanted);
+    }
+
+    void displayObrazTwice()
+    {
+        const auto w = window();
+        w->ImageSize.setPicture(layerPicture(QSize(64, 48), qRgb(255, 0, 255), 1));
+        w->state.ImageX = 100;
+        w->state.ImageY = -10;
+        paintPattern(*w);
+        w->DisplayObraz();
+        const QImage once = canvasOf(*w).copy();
+
+        w->DisplayObraz();
+
+        COMPARE_CANVAS(canvasOf(*w), once);
+    }
+
+    // GetBox takes the cell from BoxSource, which keeps what start-up gave
+    // it even when the cell holder gets another picture.
+    void cellComesFromBoxSource()
+    {
+        const auto w = window();
+        w->BoxSize.setPicture(layerPicture(QSize(50, 50), qRgb(0, 0, 0), 2));
+        w->state.BoxX = 3;
+        w->state.BoxY = 215;
+        const QImage before = paintPattern(*w);
+
+        w->GetBox();
+
+        QImage wanted = before;
+        stamp(wanted, testCell(), 3, 215);
+        COMPARE_CANVAS(canvasOf(*w), wanted);
+        QCOMPARE(w->BoxSource->innerPixels(), testCell().size());
+    }
+
+    // A bar change clears the canvas and draws the image, the shadow and the
+    // cell, in that order, from the moved position.
+    void barChange_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QRect>("image");  // position and size
+        QTest::addColumn<QRect>("shadow"); // position and size
+        QTest::addColumn<QPoint>("boxBefore");
+        QTest::addColumn<QPoint>("boxAfter");
+        QTest::addColumn<QPoint>("shadowAfter");
+        const QRect image(100, 90, 60, 40);
+        const QRect shadow(110, 95, 50, 30);
+        QTest::newRow("HScroll") << "HScroll" << 12 << image << shadow << QPoint(100, 90) << QPoint(112, 90)
+                                 << QPoint(110, 95);
+        QTest::newRow("VScroll") << "VScroll" << 9 << image << shadow << QPoint(100, 90) << QPoint(100, 99)
+                                 << QPoint(110, 95);
+        QTest::newRow("HSScroll") << "HSScroll" << 30 << image << shadow << QPoint(100, 90) << QPoint(100, 90)
+                                  << QPoint(130, 95);
+        QTest::newRow("VSScroll") << "VSScroll" << 4 << image << shadow << QPoint(100, 90) << QPoint(100, 90)
+                                  << QPoint(110, 94);
+        QTest::newRow("image over the top-left corner")
+            << "VSScroll" << 3 << QRect(-20, -15, 60, 40) << QRect(-30, 0, 50, 30) << QPoint(-20, -15)
+            << QPoint(-20, -15) << QPoint(-30, -12);
+        QTest::newRow("image larger than the canvas")
+            << "HSScroll" << 250 << QRect(-8, -6, 300, 240) << QRect(0, 0, 50, 30) << QPoint(-8, -6) << QPoint(-8, -6)
+            << QPoint(242, 0);
+        QTest::newRow("nothing pasted") << "HScroll" << 7 << QRect() << QRect() << QPoint(0, 0) << QPoint(7, 0)
+                                        << QPoint(0, 0);
+    }
+    void barChange()
+    {
+        QFETCH(QString, bar);
+        QFETCH(int, value);
+        QFETCH(QRect, image);
+        QFETCH(QRect, shadow);
+        QFETCH(QPoint, boxBefore);
+        QFETCH(QPoint, boxAfter);
+        QFETCH(QPoint, shadowAfter);
+        const auto w = window();
+        const QImage imagePicture = layerPicture(image.size(), qRgb(255, 0, 255), 4);
+        const QImage shadowPicture = layerPicture(shadow.size(), qRgb(0, 255, 0), 6);
+        if (!image.isEmpty())
+            w->ImageSize.setPicture(imagePicture);
+        if (!shadow.isEmpty())
+            w->ShadowSize.setPicture(shadowPicture);
+        w->state.ImageX = image.x();
+        w->state.ImageY = image.y();
+        w->state.ShadowX = shadow.x();
+        w->state.ShadowY = shadow.y();
+        w->state.BoxX = boxBefore.x();
+        w->state.BoxY = boxBefore.y();
+        // A JSD box drawn before: the bar change must clear it away.
+        w->JSDSize.setPicture(layerPicture(QSize(40, 40), qRgb(0, 0, 0), 5));
+        w->state.JSDX = 150;
+        w->state.JSDY = 100;
+        w->DisplayJSD();
+
+        w->findChild<QScrollBar *>(bar)->setValue(value);
+
+        QCOMPARE(QPoint(w->state.BoxX, w->state.BoxY), boxAfter);
+        QCOMPARE(QPoint(w->state.ShadowX, w->state.ShadowY), shadowAfter);
+        QCOMPARE(QPoint(w->state.ImageX, w->state.ImageY), image.topLeft());
+        QCOMPARE(QPoint(w->state.JSDX, w->state.JSDY), QPoint(150, 100));
+        QImage wanted = blankCanvas();
+        if (!image.isEmpty())
+            stamp(wanted, imagePicture, image.x(), image.y());
+        if (!shadow.isEmpty())
+            stamp(wanted, shadowPicture, shadowAfter.x(), shadowAfter.y());
+        stamp(wanted, testCell(), boxAfter.x(), boxAfter.y());
+        COMPARE_CANVAS(canvasOf(*w), wanted);
+        const QPoint toImage = image.topLeft() - boxAfter;
+        const QPoint toShadow = shadowAfter - boxAfter;
+        QCOMPARE(w->STIRow->text(), QStringLiteral("Obraz X,Y = %1%2, %3%4")
+                                        .arg(toImage.x() < 0 ? "" : " ")
+                                        .arg(toImage.x())
+                                        .arg(toImage.y() < 0 ? "" : " ")
+                                        .arg(toImage.y()));
+        QCOMPARE(w->STICol->text(), QStringLiteral("Cien   X,Y = %1%2, %3%4")
+                                        .arg(toShadow.x() < 0 ? "" : " ")
+                                        .arg(toShadow.x())
+                                        .arg(toShadow.y() < 0 ? "" : " ")
+                                        .arg(toShadow.y()));
+    }
+
+    // The canvas is a backing image: covering, hiding and repainting the
+    // window neither changes it nor loses it from the screen.
+    void canvasKeepsItsDrawing()
+    {
+        const auto w = window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->ImageSize.setPicture(layerPicture(QSize(80, 60), qRgb(255, 0, 255), 7));
+        w->state.ImageX = 20;
+        w->state.ImageY = 30;
+        w->HScroll->setValue(5);
+        const QImage drawn = canvasOf(*w).copy();
+
+        QWidget cover(w.get());
+        cover.setGeometry(w->WorkImage->geometry());
+        cover.show();
+        QCoreApplication::processEvents();
+        cover.hide();
+        w->hide();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->repaint();
+
+        COMPARE_CANVAS(canvasOf(*w), drawn);
+        const QImage shown = w->WorkImage->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        COMPARE_CANVAS(shown.copy(QRect(QPoint(2, 2), Canvas)), drawn);
+    }
+
+    // A copy of the canvas taken earlier keeps its pixels when the canvas
+    // is cleared and drawn again.
+    void earlierCopyOfCanvasKeepsItsPixels()
+    {
+        const auto w = window();
+        w->ImageSize.setPicture(layerPicture(QSize(80, 60), qRgb(255, 0, 255), 8));
+        w->HScroll->setValue(5);
+        const QImage held = canvasOf(*w);
+        const QImage heldPixels = held.copy();
+
+        w->HScroll->setValue(60);
+
+        COMPARE_CANVAS(held, heldPixels);
+        QVERIFY(firstDifference(canvasOf(*w), heldPixels).size() > 0);
+    }
+
+    // Drawing again with the same picture rebuilds nothing: an opaque RGB32
+    // picture is shown from its own memory, any other is converted once.
+    void samePictureIsNotRebuilt_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("RGB32") << QImage::Format_RGB32 << true;
+        QTest::newRow("RGB888") << QImage::Format_RGB888 << false;
+        QTest::newRow("ARGB32") << QImage::Format_ARGB32 << false;
+        QTest::newRow("Indexed8") << QImage::Format_Indexed8 << false;
+    }
+    void samePictureIsNotRebuilt()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(bool, shared);
+        const auto w = window();
+        const QImage picture = layerPicture(QSize(300, 200), qRgb(255, 0, 255), 9, format);
+        w->ImageSize.setPicture(picture);
+        w->ShadowSize.setPicture(picture);
+        w->DisplayObraz();
+        const QImage &surface = w->ImageSource->surfaceContext().surface();
+        const qint64 built = surface.cacheKey();
+        const uchar *pixels = surface.constBits();
+
+        w->DisplayObraz();
+        w->HScroll->setValue(3);
+        w->VSScroll->setValue(4);
+
+        QCOMPARE(w->ImageSource->surfaceContext().surface().cacheKey(), built);
+        QCOMPARE(w->ImageSource->surfaceContext().surface().constBits(), pixels);
+        QCOMPARE(pixels == picture.constBits(), shared);
+        QCOMPARE(w->ImageSize.picture().cacheKey(), picture.cacheKey());
+    }
+};
+
+QTEST_MAIN(TestLayers)
+#include "tst_layers.moc"
