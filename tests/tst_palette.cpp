@@ -47,14 +47,14 @@ QImage shownFromFile(const QString &path)
 const QImage TheImage = imagePicture(QSize(41, 20));
 const QImage TheShadow = shadowPicture(QSize(25, 15));
 const QPoint ImageCorner(122, 102);
-const QPoint CellPlace(127, 142);
+const QPoint CellPlace(127, 127);
 
 void prepare(Workspace &w)
 {
     w.pasteImage(TheImage);
     w.pasteShadow(TheShadow);
     w.window->HScroll->setValue(5);
-    w.window->VScroll->setValue(40);
+    w.window->VScroll->setValue(25);
     QCOMPARE(w.cellAt(), CellPlace);
     w.window->JSDImage_Click(6);
     QCOMPARE(w.state().JSDType, qint16(7));
