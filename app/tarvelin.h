@@ -95,9 +95,28 @@ private:
     void connectEvents();
     void Form_Load();
 
+    // What one layer's blit is made of: equal stamps draw equal pixels.
+    struct LayerStamp
+    {
+        qint64 surface = 0; // the source surface's cache key
+        qint32 x = 0, y = 0, width = 0, height = 0;
+        ColorRef key = 0;
+        bool operator==(const LayerStamp &) const = default;
+    };
+    // What the canvas shows under the cell after a full redraw depends on.
+    struct UnderCellStamp
+    {
+        QSize canvas;
+        QRgb canvasBack = 0;
+        qint64 canvasPicture = 0;
+        LayerStamp image, shadow;
+        bool operator==(const UnderCellStamp &) const = default;
+    };
+
     // The steps every layer shares: the holder's size and picture into its
     // source area, then the colour-keyed copy onto the canvas.
-    void displayLayer(const PictureHolder &holder, PictureArea *source, qint32 x, qint32 y);
+    void loadLayer(const PictureHolder &holder, PictureArea *source);
+    LayerStamp layerStamp(PictureArea *source, qint32 x, qint32 y) const;
     void drawLayer(PictureArea *source, qint32 x, qint32 y);
     // Clear the canvas and draw the image, the shadow and the cell on it.
     void fullRedraw();
@@ -116,6 +135,11 @@ private:
 
     QString m_programDir;
     Feedback m_feedback;
+
+    // The canvas as the last full redraw left it before the cell, shared
+    // with the canvas until the cell is drawn on it.
+    QImage m_underCell;
+    UnderCellStamp m_underCellStamp;
 };
 
 } // namespace tarvelin

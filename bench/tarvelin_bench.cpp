@@ -1,5 +1,4 @@
 #include "app/tarvelin.h"
-#include "app/textformat.h"
 #include "render/BitMapBas.h"
 
 #include <SDL2/SDL.h>
@@ -9,7 +8,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QScrollBar>
-#include <QLabel>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -112,11 +110,12 @@ struct SurfaceDeleter
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// SDL's XRGB8888 is Qt's RGB32, so both surfaces wrap the same bytes.
+// SDL's ARGB8888 lays pixels out as Qt's RGB32 does, so both surfaces wrap
+// the same bytes; its key test leaves out the alpha byte, as RGB32 does.
 Surface wrap(QImage &image)
 {
     return Surface(SDL_CreateRGBSurfaceWithFormatFrom(image.bits(), image.width(), image.height(), 32,
-                                                      int(image.bytesPerLine()), SDL_PIXELFORMAT_RGB888));
+                                                      int(image.bytesPerLine()), SDL_PIXELFORMAT_ARGB8888));
 }
 
 void BM_SdlColorKey(benchmark::State &state)
@@ -185,8 +184,8 @@ QImage cellPicture()
 }
 
 // The cell bar's change handler on the real window, with an image and a
-// shadow of side x side pixels in their holders, centred as a paste puts
-// them.
+// shadow of side x side pixels in their holders. Both stay at the canvas's
+// corner, where start-up leaves them, so the cell moves over them in view.
 void BM_FullRedraw(benchmark::State &state)
 {
     const int side = int(state.range(0));
@@ -200,11 +199,6 @@ void BM_FullRedraw(benchmark::State &state)
 
     window.ImageSize.setPicture(blobs(QSize(side, side), 0.4));
     window.ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
-    const QSize canvas = window.WorkImage->innerPixels();
-    const qint32 x = roundToInt32((canvas.width() - side) / 2.0);
-    const qint32 y = roundToInt32((canvas.height() - side) / 2.0);
-    window.state.ImageX = window.state.BoxX = window.state.ShadowX = x;
-    window.state.ImageY = window.state.BoxY = window.state.ShadowY = y;
     window.HScroll->setValue(1);
 
     int position = 0;
@@ -214,37 +208,6 @@ void BM_FullRedraw(benchmark::State &state)
         benchmark::ClobberMemory();
     }
 }
-
-void BM_Parts(benchmark::State &state)
-{
-    const int side = int(state.range(0));
-    const int part = int(state.range(1));
-    QTemporaryDir programDir;
-    QDir(programDir.path()).mkpath(QStringLiteral("IMAGES"));
-    cellPicture().save(QDir(programDir.path()).filePath(QStringLiteral("IMAGES/CELL.BMP")), "BMP");
-    Tarvelin window(programDir.path(), {[](const QString &) {}, [] {}});
-    window.show();
-    QCoreApplication::processEvents();
-    window.ImageSize.setPicture(blobs(QSize(side, side), 0.4));
-    window.ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
-    const QSize canvas = window.WorkImage->innerPixels();
-    const qint32 x = roundToInt32((canvas.width() - side) / 2.0);
-    const qint32 y = roundToInt32((canvas.height() - side) / 2.0);
-    window.state.ImageX = window.state.BoxX = window.state.ShadowX = x;
-    window.state.ImageY = window.state.BoxY = window.state.ShadowY = y;
-    window.HScroll->setValue(1);
-    int position = 0;
-    for (auto _ : state) {
-        switch (part) {
-        case 0: window.WorkImage->Cls(); break;
-        case 1: window.DisplayObraz(); break;
-        case 2: window.state.BoxX = (position++ & 1); window.GetBox(); break;
-        case 3: window.STIRow->setText(QString::number(position++)); break;
-        }
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_Parts)->Args({64,0})->Args({64,1})->Args({4096,1})->Args({64,2})->Args({64,3});
 
 } // namespace
 

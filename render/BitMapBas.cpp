@@ -68,10 +68,10 @@ struct Conversion
 Conversion conversion(QImage::Format from, QImage::Format to)
 {
     const quint32 opaque = to == QImage::Format_RGB32 ? 0xff000000u : 0u;
-    if (from == to)
-        return {};
     if (from == QImage::Format_RGB32)
         return {Convert::Set, 0xff000000u};
+    if (from == to)
+        return {};
     if (from == QImage::Format_ARGB32)
         return to == QImage::Format_RGB32 ? Conversion{Convert::Set, opaque} : Conversion{Convert::Premultiply, 0};
     return {Convert::Unpremultiply, opaque};
@@ -105,15 +105,32 @@ void keyRowSse2(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask, qui
     keyRowPortable(dst + i, src + i, n - i, mask, key, set);
 }
 
-// Every vector is blended and stored: on key-heavy pictures skipping stores
-// saves less than the mispredicted branches cost.
+// Every vector is blended and stored: skipping the stores of all-key
+// vectors saves less than the mispredicted branches cost.
 __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask,
                                                 quint32 key, quint32 set)
 {
     const __m256i vMask = _mm256_set1_epi32(int(mask));
     const __m256i vKey = _mm256_set1_epi32(int(key));
     const __m256i vSet = _mm256_set1_epi32(int(set));
-    qsizetype i = 0;
+    // The few pixels up to a 32-byte boundary go one by one, so that no
+    // store of the loop splits a cache line.
+    qsizetype i = std::min(n, qsizetype(((32 - (reinterpret_cast<quintptr>(dst) & 31)) & 31) / 4));
+    keyRowPortable(dst, src, i, mask, key, set);
+    // Two vectors at a time, both loaded before either is stored: the
+    // compiler cannot reorder across a store that might alias the source.
+    for (; i + 16 <= n; i += 16) {
+        const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
+        const __m256i k0 = _mm256_cmpeq_epi32(_mm256_and_si256(s0, vMask), vKey);
+        const __m256i k1 = _mm256_cmpeq_epi32(_mm256_and_si256(s1, vMask), vKey);
+        const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
+        const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
+                            _mm256_blendv_epi8(_mm256_or_si256(s0, vSet), d0, k0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8),
+                            _mm256_blendv_epi8(_mm256_or_si256(s1, vSet), d1, k1));
+    }
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
         const __m256i isKey = _mm256_cmpeq_epi32(_mm256_and_si256(s, vMask), vKey);
@@ -131,6 +148,9 @@ using KeyRow = void (*)(quint32 *, const quint32 *, qsizetype, quint32, quint32,
 KeyRow chooseKeyRow()
 {
 #ifdef TARVELIN_X86
+    // Chosen while static objects are built, possibly before the compiler's
+    // own CPU probe has run.
+    __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? keyRowAvx2 : keyRowSse2;
 #else
     return keyRowPortable;

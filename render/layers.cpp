@@ -7,11 +7,23 @@
 
 namespace tarvelin {
 
-void Tarvelin::DisplayObraz() { displayLayer(ImageSize, ImageSource, state.ImageX, state.ImageY); }
+void Tarvelin::DisplayObraz()
+{
+    loadLayer(ImageSize, ImageSource);
+    drawLayer(ImageSource, state.ImageX, state.ImageY);
+}
 
-void Tarvelin::DisplayCien() { displayLayer(ShadowSize, ShadowSource, state.ShadowX, state.ShadowY); }
+void Tarvelin::DisplayCien()
+{
+    loadLayer(ShadowSize, ShadowSource);
+    drawLayer(ShadowSource, state.ShadowX, state.ShadowY);
+}
 
-void Tarvelin::DisplayJSD() { displayLayer(JSDSize, JSDSource, state.JSDX, state.JSDY); }
+void Tarvelin::DisplayJSD()
+{
+    loadLayer(JSDSize, JSDSource);
+    drawLayer(JSDSource, state.JSDX, state.JSDY);
+}
 
 void Tarvelin::GetBox()
 {
@@ -25,31 +37,51 @@ void Tarvelin::GetBox()
 
 void Tarvelin::fullRedraw()
 {
-    WorkImage->Cls();
-    DisplayObraz();
-    DisplayCien();
+    loadLayer(ImageSize, ImageSource);
+    loadLayer(ShadowSize, ShadowSource);
+    const UnderCellStamp stamp{WorkImage->innerPixels(), WorkImage->backColor().rgba(), WorkImage->picture().cacheKey(),
+                               layerStamp(ImageSource, state.ImageX, state.ImageY),
+                               layerStamp(ShadowSource, state.ShadowX, state.ShadowY)};
+    if (!m_underCell.isNull() && stamp == m_underCellStamp) {
+        // Moving the cell changes nothing under it: the same canvas, pictures,
+        // places and keys give the pixels of last time. The sources keep the
+        // background colours the two blits would have left; the cell's blit
+        // sets the canvas's.
+        ImageSource->hDC().setBkColor(stamp.image.key);
+        ShadowSource->hDC().setBkColor(stamp.shadow.key);
+        WorkImage->hDC().setSurface(m_underCell);
+    } else {
+        WorkImage->Cls();
+        DisplayObraz();
+        DisplayCien();
+        m_underCell = WorkImage->surfaceContext().surface();
+        m_underCellStamp = stamp;
+    }
     GetBox();
 }
 
-void Tarvelin::displayLayer(const PictureHolder &holder, PictureArea *source, qint32 x, qint32 y)
+void Tarvelin::loadLayer(const PictureHolder &holder, PictureArea *source)
 {
     // Handing over the same size and picture again is free: the source area
     // rebuilds its surface only when one of them really changed.
     source->setHeightTwips(holder.height());
     source->setWidthTwips(holder.width());
     source->setPicture(holder.picture());
-    drawLayer(source, x, y);
+}
+
+Tarvelin::LayerStamp Tarvelin::layerStamp(PictureArea *source, qint32 x, qint32 y) const
+{
+    // The key is the top-left pixel as the area shows it, so a holder
+    // without a picture keys out the area's whole background.
+    const DrawingContext &shown = source->surfaceContext();
+    return {shown.surface().cacheKey(), x, y, roundToInt32(source->scaleWidth()), roundToInt32(source->scaleHeight()),
+            shown.pixel(0, 0)};
 }
 
 void Tarvelin::drawLayer(PictureArea *source, qint32 x, qint32 y)
 {
-    // The key is the top-left pixel as the area shows it, so a holder
-    // without a picture keys out the area's whole background.
-    const ColorRef key = source->surfaceContext().pixel(0, 0);
-    DrawingContext &canvas = WorkImage->hDC();
-    const qint32 width = roundToInt32(source->scaleWidth());
-    const qint32 height = roundToInt32(source->scaleHeight());
-    BlitTransparent(canvas, x, y, width, height, source->hDC(), 0, 0, key);
+    const LayerStamp s = layerStamp(source, x, y);
+    BlitTransparent(WorkImage->hDC(), s.x, s.y, s.width, s.height, source->hDC(), 0, 0, s.key);
 }
 
 } // namespace tarvelin

@@ -235,6 +235,31 @@ private slots:
         QCOMPARE(dest.bkColor(), Key);
     }
 
+    // Rows of every length the 32-bit path splits differently: whole double
+    // vectors, a single vector, a few pixels left over, at every alignment.
+    void rowLengths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("destX");
+        for (int width : {1, 3, 4, 7, 8, 9, 15, 16, 17, 24, 31, 33, 285})
+            for (int destX : {0, 1, 3})
+                QTest::addRow("%d wide at %d", width, destX) << width << destX;
+    }
+    void rowLengths()
+    {
+        QFETCH(int, width);
+        QFETCH(int, destX);
+        const QImage picture = source(QImage::Format_RGB32, QSize(width + 2, 5), Layout::Blobs);
+        const QImage before = destination(QImage::Format_RGB32, QSize(width + 6, 7));
+        DrawingContext src(picture);
+        DrawingContext dest(before.copy());
+
+        BlitTransparent(dest, destX, 1, width, 5, src, 1, 0, Key);
+
+        const QImage wanted = expected(before, picture, QImage::Format_RGB32, Layout::Blobs, destX, 1, width, 5, 1, 0);
+        QVERIFY2(sameBytes(dest.surface(), wanted), qPrintable(firstDifference(dest.surface(), wanted)));
+    }
+
     // Every pair of formats: the key is tested in the source's format and
     // the other pixels arrive in the destination's. The rectangle hangs over
     // the destination's left edge and the source's bottom edge.
@@ -341,7 +366,8 @@ private slots:
         for (int i = 0; i < 12; ++i) {
             const QRgb wanted = i % 3 == 0 ? before.pixel(i, 0) : inFormatOf(picture, before).pixel(i, 0);
             QCOMPARE(dest.surface().pixel(i, 0), wanted);
-            QCOMPARE(qAlpha(dest.surface().pixel(i, 0)), 255);
+            if (dest.surface().depth() == 32)
+                QCOMPARE(reinterpret_cast<const quint32 *>(dest.surface().constBits())[i] >> 24, 0xffu);
         }
     }
 

@@ -115,9 +115,13 @@ void addLayerRows()
 
 constexpr qint32 Min32 = std::numeric_limits<qint32>::min();
 
+// What happens between two cell-bar changes.
+enum class Between { Nothing, NewImage, ImageMoved, CanvasColour, JsdDrawn, ShadowBar, ImageCleared, SourceColours };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Layer)
+Q_DECLARE_METATYPE(Between)
 
 class TestLayers : public QObject
 {
@@ -358,6 +362,101 @@ private slots:
                                         .arg(toShadow.x())
                                         .arg(toShadow.y() < 0 ? "" : " ")
                                         .arg(toShadow.y()));
+    }
+
+    // A second bar change draws what the state says then, whatever the
+    // first one drew and whatever changed in between.
+    void secondBarChange_data()
+    {
+        QTest::addColumn<Between>("between");
+        QTest::addColumn<bool>("otherImage");
+        QTest::addColumn<QPoint>("imageAt");
+        QTest::addColumn<QPoint>("shadowAt");
+        QTest::addColumn<QPoint>("boxAt");
+        QTest::addColumn<QRgb>("back");
+        const QPoint image(20, 30), shadow(60, 50);
+        QTest::newRow("nothing") << Between::Nothing << false << image << shadow << QPoint(60, 30) << CanvasBack;
+        QTest::newRow("new image") << Between::NewImage << true << image << shadow << QPoint(60, 30) << CanvasBack;
+        QTest::newRow("image moved") << Between::ImageMoved << false << QPoint(5, 30) << shadow << QPoint(45, 30)
+                                     << CanvasBack;
+        QTest::newRow("canvas colour") << Between::CanvasColour << false << image << shadow << QPoint(60, 30)
+                                       << qRgb(1, 2, 3);
+        QTest::newRow("JSD box drawn") << Between::JsdDrawn << false << image << shadow << QPoint(60, 30)
+                                       << CanvasBack;
+        QTest::newRow("shadow bar") << Between::ShadowBar << false << image << QPoint(60, 37) << QPoint(60, 30)
+                                    << CanvasBack;
+        QTest::newRow("source colours") << Between::SourceColours << false << image << shadow << QPoint(60, 30)
+                                        << CanvasBack;
+        QTest::newRow("image taken away") << Between::ImageCleared << false << QPoint() << shadow << QPoint(40, 30)
+                                          << CanvasBack;
+    }
+    void secondBarChange()
+    {
+        QFETCH(Between, between);
+        QFETCH(bool, otherImage);
+        QFETCH(QPoint, imageAt);
+        QFETCH(QPoint, shadowAt);
+        QFETCH(QPoint, boxAt);
+        QFETCH(QRgb, back);
+        const auto w = window();
+        const QImage image = layerPicture(QSize(80, 60), qRgb(255, 0, 255), 10);
+        const QImage other = layerPicture(QSize(80, 60), qRgb(255, 0, 255), 11);
+        const QImage shadow = layerPicture(QSize(50, 40), qRgb(0, 255, 0), 12);
+        w->ImageSize.setPicture(image);
+        w->ShadowSize.setPicture(shadow);
+        w->state.ImageX = 20;
+        w->state.ImageY = 30;
+        w->state.ShadowX = 60;
+        w->state.ShadowY = 50;
+        w->state.BoxY = 30;
+        w->HScroll->setValue(12);
+
+        switch (between) {
+        case Between::Nothing:
+            break;
+        case Between::NewImage:
+            w->ImageSize.setPicture(other);
+            break;
+        case Between::ImageMoved:
+            w->state.ImageX = 5;
+            break;
+        case Between::CanvasColour:
+            w->WorkImage->setBackColor(QColor(back));
+            break;
+        case Between::JsdDrawn:
+            w->JSDSize.setPicture(layerPicture(QSize(40, 40), qRgb(0, 0, 0), 13));
+            w->state.JSDX = 70;
+            w->state.JSDY = 60;
+            w->DisplayJSD();
+            break;
+        case Between::ShadowBar:
+            w->VSScroll->setValue(7);
+            break;
+        case Between::SourceColours:
+            w->ImageSource->hDC().setBkColor(colorRef(1, 1, 1));
+            w->ShadowSource->hDC().setBkColor(colorRef(2, 2, 2));
+            break;
+        case Between::ImageCleared:
+            w->ImageSize.setPicture(QImage());
+            w->state.ImageX = 0;
+            w->state.ImageY = 30;
+            break;
+        }
+        w->HScroll->setValue(40);
+
+        QCOMPARE(QPoint(w->state.BoxX, w->state.BoxY), boxAt);
+        QImage wanted(Canvas, QImage::Format_RGB32);
+        wanted.fill(back);
+        if (between != Between::ImageCleared)
+            stamp(wanted, otherImage ? other : image, imageAt.x(), imageAt.y());
+        stamp(wanted, shadow, shadowAt.x(), shadowAt.y());
+        stamp(wanted, testCell(), boxAt.x(), boxAt.y());
+        COMPARE_CANVAS(canvasOf(*w), wanted);
+        QCOMPARE(w->WorkImage->hDC().bkColor(), colorRefFromRgb(testCell().pixel(0, 0)));
+        QCOMPARE(w->ShadowSource->hDC().bkColor(), colorRef(0, 255, 0));
+        QCOMPARE(w->ImageSource->hDC().bkColor(),
+                 between == Between::ImageCleared ? colorRef(212, 208, 200)
+                                                  : colorRefFromRgb((otherImage ? other : image).pixel(0, 0)));
     }
 
     // The canvas is a backing image: covering, hiding and repainting the
