@@ -1,8 +1,8 @@
 # Tarvelin: `make run` to start the window, `make test` to run every test.
 # Both install the missing Debian packages first.
 
-BUILD      ?= build
-ASAN_BUILD ?= build-asan
+BUILD      ?= out
+ASAN_BUILD ?= out-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-liberation2 \

@@ -32,29 +32,25 @@ void PictureArea::setBackColor(const QColor &color)
 void PictureArea::setLayoutBox(const QRect &box)
 {
     m_layoutBox = box;
-    if (m_outer != box.size()) {
-        m_outer = box.size();
-        m_surfaceStale = true;
-    }
+    setOuterPixels(box.size());
     updateGeometryFromSize();
 }
 
 void PictureArea::setWidthTwips(int twips)
 {
-    const int pixels = qMax(0, roundToInt32(twipsToPixels(twips)));
-    if (pixels == m_outer.width())
-        return;
-    m_outer.setWidth(pixels);
-    m_surfaceStale = true;
-    updateGeometryFromSize();
+    setOuterPixels(QSize(qMax(0, roundToInt32(twipsToPixels(twips))), m_outer.height()));
 }
 
 void PictureArea::setHeightTwips(int twips)
 {
-    const int pixels = qMax(0, roundToInt32(twipsToPixels(twips)));
-    if (pixels == m_outer.height())
+    setOuterPixels(QSize(m_outer.width(), qMax(0, roundToInt32(twipsToPixels(twips)))));
+}
+
+void PictureArea::setOuterPixels(const QSize &pixels)
+{
+    if (pixels == m_outer)
         return;
-    m_outer.setHeight(pixels);
+    m_outer = pixels;
     m_surfaceStale = true;
     updateGeometryFromSize();
 }

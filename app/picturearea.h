@@ -67,6 +67,7 @@ protected:
 private:
     void ensureSurface() const;
     void rebuildSurface() const;
+    void setOuterPixels(const QSize &pixels);
     void updateGeometryFromSize();
     int edge() const { return m_border == Border::Sunken ? 2 : 0; }
 

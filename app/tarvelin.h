@@ -128,6 +128,11 @@ private:
     void message(const QString &text);
     void beep();
 
+    // Puts the clipboard's picture, as the source area will show it, into
+    // the holder and the area at its natural size. False, with everything
+    // left as it was, once the user has been told there is no picture.
+    bool takeClipboardPicture(PictureHolder &holder, PictureArea &area);
+
     QString m_programDir;
     Feedback m_feedback;
 

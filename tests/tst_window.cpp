@@ -273,6 +273,24 @@ private slots:
         QCOMPARE(member->index(), qint16(index));
     }
 
+    // A large picture grows the drawing surface, not the widget: the preview
+    // is clipped to its layout box and never covers its neighbours.
+    void largePictureStaysInItsBox()
+    {
+        ProgramDir dir;
+        FeedbackLog log;
+        Tarvelin window(dir.path(), log.feedback());
+        QImage big(600, 400, QImage::Format_RGB32);
+        big.fill(Qt::darkCyan);
+        window.ImageSource->setHeightTwips(big.height() * 15);
+        window.ImageSource->setWidthTwips(big.width() * 15);
+        window.ImageSource->setPicture(big);
+        QCOMPARE(window.ImageSource->geometry(), QRect(4, 6, 163, 115));
+        QCOMPARE(window.ImageSource->surfaceContext().surface().size(), big.size());
+        QCOMPARE(window.ImageSource->scaleWidth(), 600.0);
+        QVERIFY(!window.ImageSource->geometry().intersects(window.btn_PasteImage->geometry()));
+    }
+
     void clientArea() { QCOMPARE(m_window->size(), QSize(658, 475)); }
 
     void missingCell()

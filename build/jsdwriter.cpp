@@ -1,0 +1,86 @@
+#include "build/jsdwriter.h"
+
+#include "build/BaseCode.h"
+#include "build/jsdfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tarvelin {
+
+namespace {
+
+struct TemplateRead
+{
+    QByteArray bytes;
+    QString error;
+};
+
+// Read-only on purpose: a missing template must not leave an empty file in
+// its place.
+TemplateRead readTemplate(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (FileExists(path) != TrueValue) {
+        const QString why = QFileInfo::exists(path) ? QStringLiteral("to nie jest zwykly plik")
+                                                    : QStringLiteral("brak pliku");
+        return {{}, QStringLiteral("Nie mozna odczytac wzorca %1: %2.").arg(shown, why)};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("Nie mozna otworzyc wzorca %1: %2.").arg(shown, file.errorString())};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {{}, QStringLiteral("Nie mozna odczytac wzorca %1: %2.").arg(shown, file.errorString())};
+    return {bytes, {}};
+}
+
+// QSaveFile writes a temporary file beside the target and renames it over the
+// old one only when everything is written, and removes it otherwise.
+QString replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("Nie mozna zapisac %1: w tym miejscu jest folder.").arg(shown);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Nie mozna zapisac %1: %2.").arg(shown, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Nie mozna zapisac %1: %2.").arg(shown, file.errorString());
+    return {};
+}
+
+} // namespace
+
+QString writeJsdFile(const QString &programDir, const QStringList &entries)
+{
+    // The count goes first so an overlong list reads no template at all.
+    if (QString error = jsdCountError(entries.size()); !error.isEmpty())
+        return error;
+
+    const QDir dir(programDir);
+    QList<int> types;
+    types.reserve(entries.size());
+    JsdTemplates templates;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const std::optional<int> type = jsdEntryType(entries[i]);
+        if (!type)
+            return QStringLiteral("Wpis %1 listy (\"%2\") nie jest numerem typu.").arg(i + 1).arg(entries[i]);
+        types << *type;
+        if (templates.contains(*type))
+            continue;
+        TemplateRead read = readTemplate(dir.filePath(jsdTemplateName(*type)));
+        if (!read.error.isEmpty())
+            return read.error;
+        templates.insert(*type, read.bytes);
+    }
+
+    const JsdFile file = assembleJsd(types, templates);
+    if (!file.error.isEmpty())
+        return file.error;
+    return replaceFile(dir.filePath(QLatin1String(JsdOutputName)), file.bytes);
+}
+
+} // namespace tarvelin

@@ -1,0 +1,179 @@
+#include "app/tarvelin.h"
+#include "jsdfixture.h"
+#include "programdir.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <tuple>
+
+using namespace tarvelin;
+
+namespace {
+
+auto stateFields(const WorkspaceState &s)
+{
+    return std::make_tuple(s.BoxX, s.BoxY, s.ImageX, s.ImageY, s.ShadowX, s.ShadowY, s.JSDX, s.JSDY, s.JSDType);
+}
+
+QStringList captions(const Tarvelin &w)
+{
+    return {w.STIRow->text(), w.STICol->text(), w.IloscJSD->text(), w.Label1[0]->text(), w.Label1[1]->text()};
+}
+
+QStringList listTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+using Lengths = QMap<int, int>;
+
+const QByteArray OldOutput = QByteArray(300, char(0x5A));
+
+} // namespace
+
+class TestJsdBuild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each failure leaves the folder exactly as it was, JSD/ and the old
+    // TARVELIN.JSD included, and says why in one message.
+    //
+    // templates: type -> length, or -1 for a folder in the template's place.
+    void failure_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<Lengths>("templates");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("reason");
+
+        QTest::newRow("256 entries") << QStringList(256, "1") << Lengths{{1, 9}} << "" << QStringList{"256", "255"};
+        QTest::newRow("missing template") << QStringList{"1", "7"} << Lengths{{1, 9}} << ""
+                                          << QStringList{"07.JSD", "brak pliku"};
+        QTest::newRow("template is a folder") << QStringList{"7"} << Lengths{{7, -1}} << ""
+                                              << QStringList{"07.JSD", "nie jest zwykly plik"};
+        QTest::newRow("8-byte template") << QStringList{"1", "7"} << Lengths{{1, 9}, {7, 8}} << ""
+                                         << QStringList{"07.JSD", "8", "9"};
+        QTest::newRow("no JSD folder") << QStringList{"3"} << Lengths{} << "no JSD"
+                                       << QStringList{"03.JSD", "brak pliku"};
+        QTest::newRow("JSD is a file") << QStringList{"3"} << Lengths{} << "JSD file"
+                                       << QStringList{"03.JSD", "brak pliku"};
+        QTest::newRow("body 32768") << QStringList{"2", "5", "2"} << Lengths{{2, 16000}, {5, 768}} << ""
+                                    << QStringList{"32768", "32767"};
+        QTest::newRow("entry not a number") << QStringList{"1", "x1"} << Lengths{{1, 9}} << ""
+                                            << QStringList{"x1"};
+        QTest::newRow("output is a folder") << QStringList{"1"} << Lengths{{1, 9}} << "output folder"
+                                            << QStringList{"TARVELIN.JSD", "folder"};
+        QTest::newRow("folder not writable") << QStringList{"1"} << Lengths{{1, 9}} << "read-only"
+                                             << QStringList{"TARVELIN.JSD"};
+        QTest::newRow("empty list, folder not writable") << QStringList{} << Lengths{} << "read-only"
+                                                         << QStringList{"TARVELIN.JSD"};
+    }
+    void failure()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(Lengths, templates);
+        QFETCH(QString, setup);
+        QFETCH(QStringList, reason);
+
+        ProgramDir dir;
+        QVERIFY(dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), testCell()));
+        for (auto it = templates.cbegin(); it != templates.cend(); ++it) {
+            const QString name = dir.file(QStringLiteral("JSD/%1.JSD").arg(it.key(), 2, 10, QLatin1Char('0')));
+            QVERIFY(it.value() < 0 ? QDir().mkpath(name) : writeBytes(name, templateBytes(it.value(), it.key())));
+        }
+        if (setup == "no JSD" || setup == "JSD file")
+            QVERIFY(QDir(dir.file("JSD")).removeRecursively());
+        if (setup == "JSD file")
+            QVERIFY(writeBytes(dir.file("JSD"), templateBytes(40, 3)));
+        if (setup == "output folder") {
+            QVERIFY(QDir().mkpath(dir.file("TARVELIN.JSD")));
+            QVERIFY(writeBytes(dir.file("TARVELIN.JSD/keep"), OldOutput));
+        } else {
+            QVERIFY(writeBytes(dir.file("TARVELIN.JSD"), OldOutput));
+        }
+
+        FeedbackLog log;
+        Tarvelin window(dir.path(), log.feedback());
+        QVERIFY(log.messages.isEmpty());
+        for (const QString &entry : entries)
+            window.JSDList->addItem(entry);
+        const auto before = folderSnapshot(dir.path());
+
+        std::optional<UnprivilegedFiles> guard;
+        const QFile::Permissions open = QFile::permissions(dir.path());
+        if (setup == "read-only") {
+            // Others may read and search, nobody may write: the templates can
+            // be read, but no file can be made beside them.
+            const QFile::Permissions readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+            QVERIFY(QFile::setPermissions(dir.path(), readable));
+            guard.emplace();
+            if (canCreateIn(dir.path())) {
+                guard.reset();
+                QFile::setPermissions(dir.path(), open);
+                QSKIP("this user writes into read-only folders");
+            }
+        }
+        window.Btn_BuildJSD->click();
+        guard.reset();
+        QFile::setPermissions(dir.path(), open);
+
+        QCOMPARE(folderSnapshot(dir.path()), before);
+        QCOMPARE(log.messages.size(), 1);
+        for (const QString &part : reason)
+            QVERIFY2(log.messages.first().contains(part), qPrintable(log.messages.first()));
+        QCOMPARE(listTexts(window.JSDList), entries);
+    }
+
+    void successFromTheWindow()
+    {
+        ProgramDir dir;
+        QVERIFY(dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), testCell()));
+        QVERIFY(writeBytes(dir.file("JSD/03.JSD"), templateBytes(20, 3)));
+        QVERIFY(writeBytes(dir.file("JSD/12.JSD"), templateBytes(40, 12)));
+        FeedbackLog log;
+        Tarvelin window(dir.path(), log.feedback());
+        for (int type : {3, 3, 12}) {
+            window.state.JSDType = qint16(type);
+            window.Btn_AddItem->click();
+        }
+        window.JSDList->setCurrentRow(1);
+        window.state.BoxX = 17;
+        window.state.ShadowY = -4;
+
+        const QStringList texts = listTexts(window.JSDList);
+        const QStringList labels = captions(window);
+        const auto state = stateFields(window.state);
+        const auto templates = folderSnapshot(dir.file("JSD"));
+
+        window.Btn_BuildJSD->click();
+
+        QVERIFY2(log.messages.isEmpty(), qPrintable(log.messages.join('\n')));
+        QCOMPARE(listTexts(window.JSDList), texts);
+        QCOMPARE(window.JSDList->currentRow(), 1);
+        QCOMPARE(window.JSDList->selectedItems().size(), 1);
+        QCOMPARE(window.JSDList->row(window.JSDList->selectedItems().first()), 1);
+        QCOMPARE(captions(window), labels);
+        QVERIFY(stateFields(window.state) == state);
+        QCOMPARE(folderSnapshot(dir.file("JSD")), templates);
+
+        const QByteArray out = readBytes(dir.file("TARVELIN.JSD"));
+        QCOMPARE(out.size(), 96);
+        QCOMPARE(out.left(16), QByteArray::fromHex("4A325344030003005000020000000000"));
+        QCOMPARE(out.mid(16, 8), templateBytes(20, 3).left(8));
+        QCOMPARE(quint8(out.at(16 + 8)), quint8(0));
+        QCOMPARE(quint8(out.at(36 + 8)), quint8(1));
+        QCOMPARE(quint8(out.at(56 + 8)), quint8(2));
+        QCOMPARE(out.mid(56 + 9), templateBytes(40, 12).mid(9));
+    }
+};
+
+QTEST_MAIN(TestJsdBuild)
+#include "tst_jsdbuild.moc"

@@ -1,0 +1,251 @@
+#include "app/palettemember.h"
+#include "app/tarvelin.h"
+#include "workspacefixture.h"
+
+#include <QImageReader>
+#include <QTest>
+
+using namespace tarvelin;
+
+namespace {
+
+QString boxFile(int type) { return QStringLiteral("IMAGES/BOX_%1.GIF").arg(type, 3, 10, QLatin1Char('0')); }
+
+// A stand-in box picture of its own size and ink for each type, stored as
+// PNG under the GIF name (the program reads pictures by their content), for
+// the cases that damage a picture file.
+QImage standInBox(int type)
+{
+    return layerPicture(QSize(14 + 2 * type, 9 + type), qRgb(0, 255, 255), qRgb(8 * type, 0, 60), qRgb(250, 120, 0));
+}
+
+void layStandInBoxes(const ProgramDir &dir)
+{
+    for (int type = 1; type <= 24; ++type)
+        if (type != 9 && type != 10 && type != 14 && type != 15)
+            QVERIFY(dir.writePicture(boxFile(type), standInBox(type), "PNG"));
+}
+
+// The file's picture as the box's source area shows it: clear pixels take
+// the area's background.
+QImage shownFromFile(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage read = reader.read().convertToFormat(QImage::Format_ARGB32);
+    QImage shown(read.size(), QImage::Format_RGB32);
+    for (int y = 0; y < read.height(); ++y)
+        for (int x = 0; x < read.width(); ++x) {
+            const QRgb p = read.pixel(x, y);
+            shown.setPixel(x, y, qAlpha(p) == 0 ? qRgb(212, 208, 200) : (p | 0xff000000));
+        }
+    return shown;
+}
+
+// An image and a shadow on the canvas and the cell moved off the image's
+// corner, then type 7 selected: the state every click below starts from.
+const QImage TheImage = imagePicture(QSize(41, 20));
+const QImage TheShadow = shadowPicture(QSize(25, 15));
+const QPoint ImageCorner(122, 102);
+const QPoint CellPlace(127, 127);
+
+void prepare(Workspace &w)
+{
+    w.pasteImage(TheImage);
+    w.pasteShadow(TheShadow);
+    w.window->HScroll->setValue(5);
+    w.window->VScroll->setValue(25);
+    QCOMPARE(w.cellAt(), CellPlace);
+    w.window->JSDImage_Click(6);
+    QCOMPARE(w.state().JSDType, qint16(7));
+}
+
+CanvasModel redrawn(const Workspace &w, QPoint cell)
+{
+    CanvasModel model = w.emptyCanvas();
+    model.draw(TheImage, ImageCorner);
+    model.draw(TheShadow, ImageCorner);
+    model.draw(w.cell, cell);
+    return model;
+}
+
+} // namespace
+
+class TestPalette : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void members_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QPoint>("offset");
+        const int offsets[24][2] = {{0, -21},   {0, -30},   {-18, -30}, {1, -39},   {-35, -39}, {-17, -39},
+                                    {-17, -48}, {-35, -48}, {-17, -57}, {-54, -57}, {1, -42},   {1, -51},
+                                    {-17, -51}, {1, -60},   {-36, -60}, {-17, -60}, {-17, -69}, {-36, -69},
+                                    {-18, -78}, {-53, -78}, {-18, -87}, {-72, -87}, {-18, -96}, {-90, -96}};
+        for (int i = 0; i < 24; ++i) {
+            const bool refused = i == 8 || i == 9 || i == 13 || i == 14;
+            const QString file = refused ? QString() : boxFile(i + 1);
+            QTest::addRow("JSDImage(%d)%s", i, refused ? " refused" : "")
+                << i << (refused ? 7 : i + 1) << file << QPoint(offsets[i][0], offsets[i][1]);
+        }
+    }
+    // Each member selects its type, loads its shipped picture and puts the
+    // box at the cell plus its offset, over a full redraw; a crossed-out
+    // member only beeps and leaves the state and the canvas as they were.
+    void members()
+    {
+        QFETCH(int, index);
+        QFETCH(int, type);
+        QFETCH(QString, file);
+        QFETCH(QPoint, offset);
+        Workspace w;
+        w.dir.copyShippedAssets();
+        prepare(w);
+        const Snapshot before(w);
+
+        w.window->JSDImage_Click(qint16(index));
+
+        QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
+        QCOMPARE(w.state().JSDType, qint16(type));
+        if (file.isEmpty()) {
+            QCOMPARE(w.log.beeps, 1);
+            Snapshot(w).compare(before);
+            return;
+        }
+        QCOMPARE(w.log.beeps, 0);
+        QVERIFY2(QFile::exists(w.dir.file(file)), qPrintable(file));
+        const QImage shown = shownFromFile(w.dir.file(file));
+        QVERIFY(!shown.isNull());
+        QCOMPARE(w.window->JSDSize.picture().convertToFormat(QImage::Format_RGB32), shown);
+        QCOMPARE(w.window->JSDSource->innerPixels(), shown.size());
+        QCOMPARE(w.window->JSDSource->surfaceContext().surface().convertToFormat(QImage::Format_RGB32), shown);
+        QCOMPARE(w.boxAt(), CellPlace + offset);
+        QCOMPARE(w.cellAt(), CellPlace);
+
+        CanvasModel model = redrawn(w, CellPlace);
+        model.draw(shown, CellPlace + offset);
+        QCOMPARE(w.canvas(), model.image());
+    }
+
+    // A mouse click reaches the same handler.
+    void refusedMemberClickedWithTheMouse()
+    {
+        Workspace w;
+        layStandInBoxes(w.dir);
+        prepare(w);
+        const Snapshot before(w);
+        QTest::mouseClick(w.window->JSDImage[13], Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(w.log.beeps, 1);
+        Snapshot(w).compare(before);
+        QTest::mouseClick(w.window->JSDImage[10], Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(w.state().JSDType, qint16(11));
+        QCOMPARE(w.boxAt(), CellPlace + QPoint(1, -42));
+    }
+
+    // An index no member has is ignored: no beep, no change.
+    void indexOutsideThePalette_data()
+    {
+        QTest::addColumn<int>("index");
+        for (const int index : {-1, 24, 25, 32767, -32768})
+            QTest::addRow("%d", index) << index;
+    }
+    void indexOutsideThePalette()
+    {
+        QFETCH(int, index);
+        Workspace w;
+        layStandInBoxes(w.dir);
+        prepare(w);
+        const Snapshot before(w);
+        w.window->JSDImage_Click(qint16(index));
+        QCOMPARE(w.log.beeps, 0);
+        QVERIFY(w.log.messages.isEmpty());
+        Snapshot(w).compare(before);
+    }
+
+    // A bar change redraws without the box and leaves its place alone; the
+    // next click puts it at the new cell place plus the same offset.
+    void scrollChangeRemovesTheBox()
+    {
+        Workspace w;
+        layStandInBoxes(w.dir);
+        prepare(w);
+        w.window->JSDImage_Click(0);
+        const QImage box = shownFromFile(w.dir.file(boxFile(1)));
+        CanvasModel model = redrawn(w, CellPlace);
+        model.draw(box, CellPlace + QPoint(0, -21));
+        QCOMPARE(w.canvas(), model.image());
+
+        w.window->HScroll->setValue(9);
+        const QPoint moved = CellPlace + QPoint(4, 0);
+        QCOMPARE(w.cellAt(), moved);
+        QCOMPARE(w.boxAt(), CellPlace + QPoint(0, -21));
+        QCOMPARE(w.canvas(), redrawn(w, moved).image());
+
+        w.window->JSDImage_Click(0);
+        QCOMPARE(w.boxAt(), moved + QPoint(0, -21));
+        model = redrawn(w, moved);
+        model.draw(box, moved + QPoint(0, -21));
+        QCOMPARE(w.canvas(), model.image());
+    }
+
+    // A box picture that cannot be read: the message names the file and the
+    // reason, the type is still selected (its template may well exist), and
+    // the holder is emptied so the canvas shows no box rather than the
+    // previous type's.
+    void unreadableBoxPicture_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "brak pliku";
+        QTest::newRow("not a picture") << "text" << "nieznany format obrazka";
+        QTest::newRow("broken GIF") << "gif" << "plik jest uszkodzony";
+        QTest::newRow("a folder") << "folder" << "to nie jest plik";
+    }
+    void unreadableBoxPicture()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        Workspace w;
+        layStandInBoxes(w.dir);
+        const QString path = w.dir.file(boxFile(4));
+        QVERIFY(QFile::remove(path));
+        if (damage == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (damage != QLatin1String("missing")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damage == QLatin1String("gif") ? QByteArray("GIF89a\x10\x00\x10\x00\xf7\x00\x00", 13)
+                                                       : QByteArray("no picture here"));
+        }
+        prepare(w);
+
+        w.window->JSDImage_Click(3);
+        QCOMPARE(w.log.messages.size(), 1);
+        const QString text = w.log.messages.first();
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+        QVERIFY2(text.contains(reason), qPrintable(text));
+        QCOMPARE(w.log.beeps, 0);
+        QCOMPARE(w.state().JSDType, qint16(4));
+        QCOMPARE(w.boxAt(), CellPlace + QPoint(1, -39));
+        QVERIFY(!w.window->JSDSize.hasPicture());
+        QCOMPARE(w.window->JSDSource->innerPixels(), QSize(139, 85));
+        QImage empty(139, 85, QImage::Format_RGB32);
+        empty.fill(qRgb(212, 208, 200));
+        QCOMPARE(w.window->JSDSource->surfaceContext().surface(), empty);
+        QCOMPARE(w.canvas(), redrawn(w, CellPlace).image());
+
+        // A readable type afterwards shows its box again.
+        w.window->JSDImage_Click(0);
+        QCOMPARE(w.log.messages.size(), 1);
+        CanvasModel model = redrawn(w, CellPlace);
+        model.draw(shownFromFile(w.dir.file(boxFile(1))), CellPlace + QPoint(0, -21));
+        QCOMPARE(w.canvas(), model.image());
+    }
+};
+
+QTEST_MAIN(TestPalette)
+#include "tst_palette.moc"

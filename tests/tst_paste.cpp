@@ -1,0 +1,502 @@
+#include "app/tarvelin.h"
+#include "app/textformat.h"
+#include "workspacefixture.h"
+
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace tarvelin;
+
+namespace {
+
+// The test cell is 20 x 10 and the real canvas 285 x 223.
+constexpr int CellW = 20;
+constexpr int CellH = 10;
+
+void compareRange(const QScrollBar *bar, int minimum, int maximum)
+{
+    QCOMPARE(bar->minimum(), minimum);
+    QCOMPARE(bar->maximum(), maximum);
+}
+
+} // namespace
+
+class TestPaste : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Centring rounds halves to the even neighbour. The first three rows use
+    // a canvas 300 pixels wide; the real 285-pixel canvas meets the same half
+    // cases with even widths (40, 42, 296) and with heights 10, 12 and 224.
+    // The shadow that follows is centred by the image's size, not its own.
+    void centring_data()
+    {
+        QTest::addColumn<int>("canvasWidth");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("41 on 300: 129.5 -> 130") << 300 << QSize(41, 20) << QPoint(130, 102);
+        QTest::newRow("43 on 300: 128.5 -> 128") << 300 << QSize(43, 21) << QPoint(128, 101);
+        QTest::newRow("311 on 300: -5.5 -> -6") << 300 << QSize(311, 225) << QPoint(-6, -1);
+        QTest::newRow("40 x 10 on 285: 122.5, 106.5") << 285 << QSize(40, 10) << QPoint(122, 106);
+        QTest::newRow("42 x 12 on 285: 121.5, 105.5") << 285 << QSize(42, 12) << QPoint(122, 106);
+        QTest::newRow("296 x 224 on 285: -5.5, -0.5") << 285 << QSize(296, 224) << QPoint(-6, 0);
+        QTest::newRow("1 x 1") << 285 << QSize(1, 1) << QPoint(142, 111);
+    }
+    void centring()
+    {
+        QFETCH(int, canvasWidth);
+        QFETCH(QSize, picture);
+        QFETCH(QPoint, expected);
+        Workspace w;
+        PictureArea *canvas = w.window->WorkImage;
+        const int edges = canvas->outerPixels().width() - canvas->innerPixels().width();
+        canvas->setWidthTwips(pixelsToTwips(canvasWidth + edges));
+        QCOMPARE(canvas->scaleWidth(), double(canvasWidth));
+
+        const QImage image = imagePicture(picture);
+        w.pasteImage(image);
+        QCOMPARE(w.imageAt(), expected);
+        QCOMPARE(w.cellAt(), expected);
+        QCOMPARE(w.shadowAt(), QPoint(0, 0));
+        QCOMPARE(w.window->ImageSize.picture(), image);
+        QCOMPARE(w.window->ImageSize.width(), pixelsToTwips(picture.width()));
+        QCOMPARE(w.window->ImageSource->innerPixels(), picture);
+        compareRange(w.window->VScroll, -CellH, CellH + picture.height());
+        compareRange(w.window->HScroll, -CellW, CellW + picture.width());
+        QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y =  0,  0"));
+
+        CanvasModel model = w.emptyCanvas();
+        model.draw(image, expected);
+        model.draw(w.cell, expected);
+        QCOMPARE(w.canvas(), model.image());
+
+        const QImage shadow = shadowPicture(QSize(17, 9));
+        w.pasteShadow(shadow);
+        QCOMPARE(w.shadowAt(), expected);
+        QCOMPARE(w.cellAt(), expected);
+        QCOMPARE(w.window->ShadowSource->innerPixels(), shadow.size());
+        compareRange(w.window->VSScroll, -CellH, 223);
+        compareRange(w.window->HSScroll, -CellW, canvasWidth);
+        QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y =  0,  0"));
+        model.draw(shadow, expected);
+        model.draw(w.cell, expected);
+        QCOMPARE(w.canvas(), model.image());
+    }
+
+    // The paste puts the cell on the image's corner and leaves the bars where
+    // they stood, so the label reads zero whatever the bars show.
+    void cellOnImageCorner_data()
+    {
+        QTest::addColumn<bool>("earlierImage");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("v");
+        QTest::newRow("bars at 0") << false << 0 << 0;
+        QTest::newRow("bars at 7, 3") << false << 7 << 3;
+        QTest::newRow("bars within the new range") << false << 49 << 21;
+        QTest::newRow("second image, bars below 0") << true << -20 << -10;
+        QTest::newRow("second image, bars at 12, -4") << true << 12 << -4;
+    }
+    void cellOnImageCorner()
+    {
+        QFETCH(bool, earlierImage);
+        QFETCH(int, h);
+        QFETCH(int, v);
+        Workspace w;
+        CanvasModel model = w.emptyCanvas();
+        QImage first;
+        if (earlierImage) {
+            first = imagePicture(QSize(100, 60));
+            w.pasteImage(first);
+            QCOMPARE(w.imageAt(), QPoint(92, 82));
+            model.draw(first, w.imageAt());
+            model.draw(w.cell, w.imageAt());
+        }
+        const QPoint firstImage = w.imageAt();
+        w.window->HScroll->setValue(h);
+        w.window->VScroll->setValue(v);
+        QCOMPARE(w.cellAt(), firstImage + QPoint(h, v));
+        if (h != 0 || v != 0) {
+            model.clear();
+            model.draw(first, firstImage);
+            model.draw(w.cell, firstImage + QPoint(h, v));
+        }
+        QCOMPARE(w.canvas(), model.image());
+
+        const QImage image = imagePicture(QSize(30, 12));
+        w.pasteImage(image);
+        QCOMPARE(w.imageAt(), QPoint(128, 106));
+        QCOMPARE(w.cellAt(), w.imageAt());
+        QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y =  0,  0"));
+        QCOMPARE(w.window->HScroll->value(), h);
+        QCOMPARE(w.window->VScroll->value(), v);
+        model.draw(image, w.imageAt());
+        model.draw(w.cell, w.imageAt());
+        QCOMPARE(w.canvas(), model.image());
+    }
+
+    // A paste that shrinks a bar's range clamps its position at once, and
+    // the bar's change handler then clears and redraws from the clamped
+    // position in the middle of the paste. The paste still ends with the
+    // cell on the image's corner, drawn over what the handler left.
+    void clampedCellBarsRedrawMidPaste()
+    {
+        Workspace w;
+        w.window->HScroll->setValue(285);
+        w.window->VScroll->setValue(223);
+        QCOMPARE(w.cellAt(), QPoint(285, 223));
+
+        const QImage image = imagePicture(QSize(30, 12));
+        w.pasteImage(image);
+        const QPoint corner(128, 106);
+        QCOMPARE(w.imageAt(), corner);
+        QCOMPARE(w.window->VScroll->value(), CellH + 12);
+        QCOMPARE(w.window->HScroll->value(), CellW + 30);
+        QCOMPARE(w.cellAt(), corner);
+        QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y =  0,  0"));
+
+        // VScroll clamps first (cell at the old BoxX, off the canvas), then
+        // HScroll, whose redraw is what stays under the final cell.
+        CanvasModel model = w.emptyCanvas();
+        model.draw(image, corner);
+        model.draw(w.cell, corner + QPoint(50, 22));
+        model.draw(w.cell, corner);
+        QCOMPARE(w.canvas(), model.image());
+
+        // The next arrow moves on from the clamped position.
+        w.window->HScroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(w.cellAt(), corner + QPoint(49, 0));
+    }
+
+    // A shadow bar clamped by the shadow paste moves the shadow, and that
+    // place stands after the paste.
+    void clampedShadowBarMovesTheShadow()
+    {
+        Workspace w;
+        w.window->HSScroll->setValue(300);
+        QCOMPARE(w.shadowAt(), QPoint(300, 0));
+        const QImage image = imagePicture(QSize(400, 30));
+        w.pasteImage(image);
+        const QPoint corner(-58, 96);
+        QCOMPARE(w.imageAt(), corner);
+
+        const QImage shadow = shadowPicture(QSize(50, 20));
+        w.pasteShadow(shadow);
+        QCOMPARE(w.window->HSScroll->value(), 285);
+        QCOMPARE(w.window->VSScroll->value(), 0);
+        QCOMPARE(w.shadowAt(), corner + QPoint(285, 0));
+        QCOMPARE(w.cellAt(), corner);
+        QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y =  285,  0"));
+
+        CanvasModel model = w.emptyCanvas();
+        model.draw(image, corner);
+        model.draw(shadow, w.shadowAt());
+        model.draw(w.cell, corner);
+        QCOMPARE(w.canvas(), model.image());
+    }
+
+    // A bar left at 7 before a paste steps to 8, measured from the new
+    // image's corner, not 1 pixel from where the paste put the layer.
+    void arrowAfterPaste_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QPoint>("cellMove");
+        QTest::addColumn<QPoint>("shadowMove");
+        QTest::newRow("HScroll") << "HScroll" << QPoint(8, 0) << QPoint(0, 0);
+        QTest::newRow("VScroll") << "VScroll" << QPoint(0, 8) << QPoint(0, 0);
+        QTest::newRow("HSScroll") << "HSScroll" << QPoint(0, 0) << QPoint(8, 0);
+        QTest::newRow("VSScroll") << "VSScroll" << QPoint(0, 0) << QPoint(0, 8);
+    }
+    void arrowAfterPaste()
+    {
+        QFETCH(QString, bar);
+        QFETCH(QPoint, cellMove);
+        QFETCH(QPoint, shadowMove);
+        Workspace w;
+        auto *scroll = w.window->findChild<QScrollBar *>(bar);
+        QVERIFY(scroll);
+        scroll->setValue(7);
+        const QImage image = imagePicture(QSize(41, 20));
+        const QImage shadow = shadowPicture(QSize(25, 15));
+        w.pasteImage(image);
+        w.pasteShadow(shadow);
+        const QPoint corner(122, 102);
+        QCOMPARE(w.cellAt(), corner);
+        QCOMPARE(w.shadowAt(), corner);
+        QCOMPARE(scroll->value(), 7);
+
+        scroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(scroll->value(), 8);
+        QCOMPARE(w.cellAt(), corner + cellMove);
+        QCOMPARE(w.shadowAt(), corner + shadowMove);
+
+        CanvasModel model = w.emptyCanvas();
+        model.draw(image, corner);
+        model.draw(shadow, corner + shadowMove);
+        model.draw(w.cell, corner + cellMove);
+        QCOMPARE(w.canvas(), model.image());
+    }
+
+    // Before any image paste the shadow is centred by the size ImageSource
+    // has then: its layout size, or the image holder's once a redraw has
+    // copied that in. A shadow bar then measures from the canvas's corner.
+    void shadowBeforeAnyImage_data()
+    {
+        QTest::addColumn<bool>("redrawFirst");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("fresh window: 163 x 115") << false << QPoint(61, 54);
+        QTest::newRow("after a redraw: 153 x 109") << true << QPoint(66, 57);
+    }
+    void shadowBeforeAnyImage()
+    {
+        QFETCH(bool, redrawFirst);
+        QFETCH(QPoint, expected);
+        Workspace w;
+        if (redrawFirst)
+            w.window->VSScroll->setValue(2);
+        const QImage shadow = shadowPicture(QSize(30, 20));
+        w.pasteShadow(shadow);
+        QCOMPARE(w.shadowAt(), expected);
+        QCOMPARE(w.imageAt(), QPoint(0, 0));
+        QCOMPARE(w.cellAt(), QPoint(0, 0));
+        QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y =  %1,  %2").arg(expected.x()).arg(expected.y()));
+
+        w.window->HSScroll->setValue(4);
+        QCOMPARE(w.shadowAt(), QPoint(4, expected.y()));
+        CanvasModel model = w.emptyCanvas();
+        model.draw(shadow, QPoint(4, expected.y()));
+        model.draw(w.cell, QPoint(0, 0));
+        QCOMPARE(w.canvas(), model.image());
+    }
+
+    // One picture pasted as both layers: the shadow covers the image and the
+    // labels agree; a shadow bar at 3 puts the shadow 3 pixels right, and
+    // once the cell bars move the labels read (-h, -v) and (s - h, t - v).
+    void sameImageAndShadow()
+    {
+        Workspace w;
+        const QImage picture = imagePicture(QSize(41, 20));
+        w.pasteImage(picture);
+        w.pasteShadow(picture);
+        const QPoint corner(122, 102);
+        QCOMPARE(w.shadowAt(), corner);
+        QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y =  0,  0"));
+        QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y =  0,  0"));
+        CanvasModel model = w.emptyCanvas();
+        model.draw(picture, corner);
+        model.draw(w.cell, corner);
+        model.draw(picture, corner);
+        model.draw(w.cell, corner);
+        QCOMPARE(w.canvas(), model.image());
+
+        w.window->HSScroll->setValue(3);
+        QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y =  0,  0"));
+        QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y =  3,  0"));
+        model.clear();
+        model.draw(picture, corner);
+        model.draw(picture, corner + QPoint(3, 0));
+        model.draw(w.cell, corner);
+        QCOMPARE(w.canvas(), model.image());
+
+        w.window->HScroll->setValue(5);
+        w.window->VScroll->setValue(4);
+        QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y = -5, -4"));
+        QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y = -2, -4"));
+    }
+
+    // Every depth the clipboard may offer lands in the holder as the pixels
+    // the source area shows: alpha goes over the area's background.
+    void pictureFormats_data()
+    {
+        QTest::addColumn<QImage>("offered");
+        QTest::addColumn<QImage>("expected");
+        QTest::addColumn<int>("tolerance");
+        const QRgb back = qRgb(212, 208, 200);
+        const QRgb colours[] = {qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 0, 0), qRgb(255, 255, 255),
+                                qRgb(255, 0, 0)};
+        QImage rgb(7, 5, QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                rgb.setPixel(x, y, colours[(x + 2 * y) % 5]);
+        QTest::newRow("RGB32") << rgb << rgb << 0;
+        QTest::newRow("RGB888") << rgb.convertToFormat(QImage::Format_RGB888) << rgb << 0;
+        QTest::newRow("RGB16") << rgb.convertToFormat(QImage::Format_RGB16) << rgb << 0;
+        QTest::newRow("Indexed8") << rgb.convertToFormat(QImage::Format_Indexed8) << rgb << 0;
+
+        QImage grey(6, 4, QImage::Format_Grayscale8);
+        QImage greyShown(grey.size(), QImage::Format_RGB32);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x) {
+                const int level = (x * 40 + y * 17) % 256;
+                grey.scanLine(y)[x] = uchar(level);
+                greyShown.setPixel(x, y, qRgb(level, level, level));
+            }
+        QTest::newRow("Grayscale8") << grey << greyShown << 0;
+
+        QImage mono(9, 3, QImage::Format_Mono);
+        mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        QImage monoShown(mono.size(), QImage::Format_RGB32);
+        for (int y = 0; y < mono.height(); ++y)
+            for (int x = 0; x < mono.width(); ++x) {
+                const int bit = (x + y) % 2;
+                mono.setPixel(x, y, uint(bit));
+                monoShown.setPixel(x, y, bit ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+            }
+        QTest::newRow("Mono") << mono << monoShown << 0;
+
+        QImage alpha(5, 4, QImage::Format_ARGB32);
+        QImage alphaShown(alpha.size(), QImage::Format_RGB32);
+        for (int y = 0; y < alpha.height(); ++y)
+            for (int x = 0; x < alpha.width(); ++x) {
+                const bool clear = (x + y) % 2 == 0;
+                alpha.setPixel(x, y, clear ? qRgba(255, 0, 0, 0) : qRgba(0, 128, 0, 255));
+                alphaShown.setPixel(x, y, clear ? back : qRgb(0, 128, 0));
+            }
+        QTest::newRow("ARGB32, clear and opaque") << alpha << alphaShown << 0;
+        QTest::newRow("ARGB32 premultiplied")
+            << alpha.convertToFormat(QImage::Format_ARGB32_Premultiplied) << alphaShown << 0;
+
+        QImage half(2, 2, QImage::Format_ARGB32);
+        half.fill(qRgba(255, 0, 0, 128));
+        QImage halfShown(half.size(), QImage::Format_RGB32);
+        const auto over = [](int src, int dst) { return (src * 128 + dst * 127 + 127) / 255; };
+        halfShown.fill(qRgb(over(255, 212), over(0, 208), over(0, 200)));
+        QTest::newRow("ARGB32, half alpha") << half << halfShown << 1;
+
+        QImage palette(4, 2, QImage::Format_Indexed8);
+        palette.setColorTable({qRgba(0, 0, 0, 0), qRgb(10, 20, 30)});
+        QImage paletteShown(palette.size(), QImage::Format_RGB32);
+        for (int x = 0; x < palette.width(); ++x)
+            for (int y = 0; y < palette.height(); ++y) {
+                palette.setPixel(x, y, uint(x % 2));
+                paletteShown.setPixel(x, y, x % 2 ? qRgb(10, 20, 30) : back);
+            }
+        QTest::newRow("Indexed8 with a clear entry") << palette << paletteShown << 0;
+    }
+    void pictureFormats()
+    {
+        QFETCH(QImage, offered);
+        QFETCH(QImage, expected);
+        QFETCH(int, tolerance);
+        for (const bool shadow : {false, true}) {
+            Workspace w;
+            if (shadow)
+                w.pasteShadow(offered);
+            else
+                w.pasteImage(offered);
+            QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
+            const PictureHolder &holder = shadow ? w.window->ShadowSize : w.window->ImageSize;
+            const PictureArea *area = shadow ? w.window->ShadowSource : w.window->ImageSource;
+            const QImage held = holder.picture();
+            QCOMPARE(held.size(), expected.size());
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x) {
+                    const QRgb got = held.pixel(x, y), want = expected.pixel(x, y);
+                    QVERIFY2(qAbs(qRed(got) - qRed(want)) <= tolerance && qAbs(qGreen(got) - qGreen(want)) <= tolerance &&
+                                 qAbs(qBlue(got) - qBlue(want)) <= tolerance,
+                             qPrintable(QStringLiteral("(%1, %2): %3 instead of %4")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(got & 0xffffff, 6, 16)
+                                            .arg(want & 0xffffff, 6, 16)));
+                }
+            QCOMPARE(area->surfaceContext().surface().convertToFormat(QImage::Format_RGB32),
+                     held.convertToFormat(QImage::Format_RGB32));
+
+            CanvasModel model = w.emptyCanvas();
+            const QPoint at = shadow ? w.shadowAt() : w.imageAt();
+            model.draw(held, at);
+            model.draw(w.cell, w.cellAt());
+            QCOMPARE(w.canvas(), model.image());
+        }
+    }
+
+    // No picture on the clipboard: the paste says so and changes nothing,
+    // neither the earlier layers nor the canvas, labels or bars.
+    void noPictureOnClipboard_data()
+    {
+        QTest::addColumn<bool>("shadow");
+        QTest::addColumn<QString>("offer");
+        for (const bool shadow : {false, true})
+            for (const char *offer : {"text", "nothing", "undecodable picture data"})
+                QTest::addRow("%s, %s", shadow ? "shadow" : "image", offer) << shadow << QString::fromLatin1(offer);
+    }
+    void noPictureOnClipboard()
+    {
+        QFETCH(bool, shadow);
+        QFETCH(QString, offer);
+        Workspace w;
+        w.pasteImage(imagePicture(QSize(41, 20)));
+        w.pasteShadow(shadowPicture(QSize(30, 12)));
+        w.window->HScroll->setValue(3);
+        w.window->VSScroll->setValue(-2);
+        const Snapshot before(w);
+
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (offer == QLatin1String("text")) {
+            clipboard->setText(QStringLiteral("Obraz"));
+        } else if (offer == QLatin1String("nothing")) {
+            clipboard->clear();
+        } else {
+            auto *data = new QMimeData;
+            data->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n broken"));
+            clipboard->setMimeData(data);
+        }
+        QVERIFY(clipboard->image().isNull());
+        w.log.messages.clear();
+        (shadow ? w.window->Btn_PasteShadow : w.window->btn_PasteImage)->click();
+
+        QCOMPARE(w.log.messages, QStringList{QStringLiteral("Schowek nie zawiera obrazka.")});
+        QCOMPARE(w.log.beeps, 0);
+        Snapshot(w).compare(before);
+    }
+
+    // Sizes whose sums pass the 16-bit range: the limits stop at 32767
+    // instead of wrapping, and positions still follow the rule.
+    void sizesPastTheScrollRange_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<int>("hMax");
+        QTest::addColumn<int>("vMax");
+        QTest::addColumn<QPoint>("corner");
+        QTest::newRow("32747 wide: 32767 just fits") << QSize(32747, 1) << 32767 << 11 << QPoint(-16231, 111);
+        QTest::newRow("32748 wide: 32768 stops at 32767") << QSize(32748, 1) << 32767 << 11 << QPoint(-16232, 111);
+        QTest::newRow("40000 wide") << QSize(40000, 1) << 32767 << 11 << QPoint(-19858, 111);
+        QTest::newRow("40000 high") << QSize(1, 40000) << 21 << 32767 << QPoint(142, -19888);
+    }
+    void sizesPastTheScrollRange()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(int, hMax);
+        QFETCH(int, vMax);
+        QFETCH(QPoint, corner);
+        Workspace w;
+        const QImage image = imagePicture(picture);
+        w.pasteImage(image);
+        QCOMPARE(w.imageAt(), corner);
+        QCOMPARE(w.cellAt(), corner);
+        compareRange(w.window->HScroll, -CellW, hMax);
+        compareRange(w.window->VScroll, -CellH, vMax);
+
+        w.pasteShadow(image);
+        QCOMPARE(w.shadowAt(), corner);
+        compareRange(w.window->HSScroll, -CellW, 285);
+        compareRange(w.window->VSScroll, -CellH, 223);
+
+        w.window->HScroll->setValue(32767);
+        w.window->VScroll->setValue(32767);
+        const QPoint cell = corner + QPoint(hMax, vMax);
+        QCOMPARE(w.cellAt(), cell);
+        QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y = %1, %2").arg(-hMax).arg(-vMax));
+        CanvasModel model = w.emptyCanvas();
+        model.draw(image, corner);
+        model.draw(image, corner);
+        model.draw(w.cell, cell);
+        QCOMPARE(w.canvas(), model.image());
+        QVERIFY(w.log.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPaste)
+#include "tst_paste.moc"
