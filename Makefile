@@ -4,6 +4,8 @@
 BUILD      ?= out
 ASAN_BUILD ?= out-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# ON where the project checks itself (make test), OFF for a user's make run.
+WERROR     ?= OFF
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-liberation2 \
             xvfb xauth xclip libbenchmark-dev libsdl2-dev
@@ -26,21 +28,28 @@ deps:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    echo "make run: no desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set);"; \
+	    echo "start it from a terminal inside your desktop, or under Xvfb with DISPLAY set."; \
+	    exit 1; \
+	fi
 	./$(BUILD)/tarvelin
 
 test: test-release test-asan
 
-test-release: build
+test-release:
+	$(MAKE) build WERROR=ON
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVELIN_SANITIZE=ON -DTARVELIN_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVELIN_SANITIZE=ON -DTARVELIN_BENCH=OFF \
+	    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)

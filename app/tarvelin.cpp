@@ -1,6 +1,7 @@
 #include "app/tarvelin.h"
 
 #include "app/layout.h"
+#include "app/messagequeue.h"
 #include "app/palettemember.h"
 #include "app/pictureload.h"
 #include "app/textformat.h"
@@ -11,7 +12,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -50,7 +50,7 @@ QLabel *makeLabel(const layout::Control &c, QWidget *parent)
 } // namespace
 
 Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent)
-    : QWidget(parent), m_programDir(programDir), m_feedback(std::move(feedback))
+    : QWidget(parent), m_programDir(programDir), m_feedback(std::move(feedback)), m_messages(new MessageQueue(this))
 {
     createControls();
     connectEvents();
@@ -228,11 +228,7 @@ void Tarvelin::message(const QString &text)
         m_feedback.message(text);
         return;
     }
-    // Non-modal: the window stays usable and no handler waits on the user.
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tarvelin"), text, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
+    m_messages->post(text);
 }
 
 void Tarvelin::beep()

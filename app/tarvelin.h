@@ -18,6 +18,7 @@ class QScrollBar;
 
 namespace tarvelin {
 
+class MessageQueue;
 class PaletteMember;
 
 // The one window: the measuring workspace and the JSD builder. Controls are
@@ -135,6 +136,7 @@ private:
 
     QString m_programDir;
     Feedback m_feedback;
+    MessageQueue *m_messages;
 
     // The canvas as the last full redraw left it before the cell, shared
     // with the canvas until the cell is drawn on it.

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -319,6 +320,42 @@ private slots:
         QCOMPARE(log.messages.size(), 1);
         QVERIFY(log.messages.first().contains(QStringLiteral("CELL.BMP")));
         QVERIFY(!window.BoxSize.hasPicture());
+    }
+
+    // The real boxes: none before the window is on screen, then one at a
+    // time, each a child window of the main window, none dropped.
+    void messagesWaitForTheWindow()
+    {
+        ProgramDir empty;
+        Tarvelin window(empty.path(), {{}, [] {}});
+        const auto boxes = [&window] {
+            QList<QMessageBox *> shown;
+            for (QMessageBox *box : window.findChildren<QMessageBox *>())
+                if (box->isVisible())
+                    shown << box;
+            return shown;
+        };
+        QCoreApplication::processEvents();
+        QVERIFY(boxes().isEmpty());
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(boxes().size(), 1);
+        QMessageBox *first = boxes().first();
+        QVERIFY(first->text().contains(QStringLiteral("CELL.BMP")));
+        QCOMPARE(first->parentWidget(), &window);
+        QVERIFY(first->isWindow());
+
+        // A box picture that is missing too: its message waits behind the first.
+        window.JSDImage_Click(6);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes(), QList<QMessageBox *>{first});
+
+        first->button(QMessageBox::Ok)->click();
+        QTRY_COMPARE(boxes().size(), 1);
+        QVERIFY2(boxes().first()->text().contains(QStringLiteral("BOX_007.GIF")), qPrintable(boxes().first()->text()));
+        boxes().first()->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(boxes().isEmpty());
     }
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QWidget;
+
+namespace tarvelin {
+
+// The window's warnings, one box at a time. A box is a child window of its
+// owner, so the window manager keeps it above the owner, and it opens only
+// once the owner is on screen: a box shown before its window would be
+// covered by it. Messages that arrive while a box is open wait their turn,
+// so none is lost and none hides another.
+class MessageQueue : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MessageQueue(QWidget *owner);
+
+    void post(const QString &text);
+
+    // The box on screen now, null when none is.
+    QMessageBox *current() const { return m_box; }
+    qsizetype waiting() const { return m_waiting.size(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showNext();
+
+    QWidget *m_owner;
+    QStringList m_waiting;
+    QPointer<QMessageBox> m_box;
+};
+
+} // namespace tarvelin
