@@ -2,6 +2,7 @@
 #include "app/tarvelin.h"
 #include "programdir.h"
 
+#include <QAbstractButton>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>

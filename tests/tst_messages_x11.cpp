@@ -1,0 +1,105 @@
+// Where a message opens, under a real window manager: openbox on the test's
+// own Xvfb decides the stacking, and the test reads it back as a user's
+// desktop would have it.
+
+#include "app/tarvelin.h"
+#include "programdir.h"
+#include "xserver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tarvelin;
+
+namespace {
+
+XServer *server = nullptr;
+
+// One property of the root window, as the window ids it lists.
+QList<WId> rootWindows(const char *property)
+{
+    QProcess xprop;
+    xprop.start(server->tool(QStringLiteral("xprop")),
+                {QStringLiteral("-root"), QStringLiteral("-notype"), QLatin1String(property)});
+    if (!xprop.waitForFinished(10000))
+        return {};
+    QList<WId> ids;
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(out))
+        ids << WId(m.captured().toULongLong(nullptr, 16));
+    return ids;
+}
+
+} // namespace
+
+class TestMessagesX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!server->missing().isEmpty())
+            QSKIP(qPrintable(server->missing()));
+        QVERIFY2(server->error().isEmpty(), qPrintable(server->error()));
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        // openbox announces itself on the root window once it manages windows.
+        QTRY_VERIFY_WITH_TIMEOUT(!rootWindows("_NET_SUPPORTING_WM_CHECK").isEmpty(), 20000);
+    }
+
+    // The warning about a missing cell comes from start-up, before the
+    // window is shown; the user must still find it on top and active.
+    void startUpWarningIsAboveTheWindow()
+    {
+        ProgramDir empty;
+        Tarvelin window(empty.path(), {{}, [] {}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = window.findChild<QMessageBox *>()) && box->isVisible());
+        QVERIFY(box->text().contains(QStringLiteral("CELL.BMP")));
+
+        const WId main = window.winId();
+        const WId message = box->winId();
+        QTRY_VERIFY_WITH_TIMEOUT(rootWindows("_NET_ACTIVE_WINDOW") == QList<WId>{message}, 10000);
+        const auto above = [&] {
+            const QList<WId> stacking = rootWindows("_NET_CLIENT_LIST_STACKING");
+            return stacking.contains(main) && stacking.indexOf(message) > stacking.indexOf(main);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(above(), 10000);
+        // Still above once the user has gone back to the window.
+        window.activateWindow();
+        QTest::qWait(300);
+        QVERIFY(above());
+        box->button(QMessageBox::Ok)->click();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    XServer x({QStringLiteral("openbox"), QStringLiteral("xprop")});
+    server = &x;
+    Child windowManager;
+    if (x.display().isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", x.display());
+        windowManager.start(x.tool(QStringLiteral("openbox")), {}, -1, true);
+    }
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        TestMessagesX11 test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    server = nullptr;
+    return status;
+}
+
+#include "tst_messages_x11.moc"
