@@ -1,8 +1,8 @@
 #include "assets/generate.h"
 
-#include "app/layout.h"
-#include "app/textformat.h"
-#include "app/workspace.h"
+#include "ui/layout.h"
+#include "core/textformat.h"
+#include "core/workspacestate.h"
 #include "assets/bmpwriter.h"
 #include "assets/gifwriter.h"
 #include "assets/indexed.h"

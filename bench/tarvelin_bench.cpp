@@ -1,5 +1,5 @@
-#include "app/tarvelin.h"
-#include "render/BitMapBas.h"
+#include "ui/tarvelin.h"
+#include "render/bitmapbas.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tarvelin.h"
+#include "ui/tarvelin.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,5 +1,5 @@
-#include "app/layout.h"
-#include "app/workspace.h"
+#include "ui/layout.h"
+#include "core/workspacestate.h"
 #include "assets/bmpwriter.h"
 #include "assets/generate.h"
 #include "assets/gifwriter.h"

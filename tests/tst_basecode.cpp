@@ -1,4 +1,4 @@
-#include "build/BaseCode.h"
+#include "jsd/basecode.h"
 #include "jsdfixture.h"
 
 #include <QDir>

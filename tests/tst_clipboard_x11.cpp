@@ -3,7 +3,7 @@
 // platform, pastes it. The X server and xclip are children that end with the
 // test however it ends.
 
-#include "app/tarvelin.h"
+#include "ui/tarvelin.h"
 #include "workspacefixture.h"
 
 #include "xserver.h"

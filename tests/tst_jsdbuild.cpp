@@ -1,4 +1,4 @@
-#include "app/tarvelin.h"
+#include "ui/tarvelin.h"
 #include "jsdfixture.h"
 #include "programdir.h"
 

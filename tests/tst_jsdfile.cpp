@@ -1,5 +1,5 @@
-#include "build/jsdfile.h"
-#include "build/jsdwriter.h"
+#include "jsd/jsdfile.h"
+#include "jsd/jsdwriter.h"
 #include "jsdfixture.h"
 
 #include <QRandomGenerator>

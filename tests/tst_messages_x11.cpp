@@ -2,7 +2,7 @@
 // own Xvfb decides the stacking, and the test reads it back as a user's
 // desktop would have it.
 
-#include "app/tarvelin.h"
+#include "ui/tarvelin.h"
 #include "programdir.h"
 #include "xserver.h"
 

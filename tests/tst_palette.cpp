@@ -1,5 +1,5 @@
-#include "app/palettemember.h"
-#include "app/tarvelin.h"
+#include "ui/palettemember.h"
+#include "ui/tarvelin.h"
 #include "workspacefixture.h"
 
 #include <QImageReader>

@@ -1,5 +1,5 @@
-#include "app/tarvelin.h"
-#include "app/textformat.h"
+#include "ui/tarvelin.h"
+#include "core/textformat.h"
 #include "workspacefixture.h"
 
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "app/textformat.h"
+#include "core/textformat.h"
 
 #include <QTest>
 

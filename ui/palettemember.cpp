@@ -1,4 +1,4 @@
-#include "app/palettemember.h"
+#include "ui/palettemember.h"
 
 #include <QMouseEvent>
 #include <QPainter>

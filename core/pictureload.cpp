@@ -1,4 +1,4 @@
-#include "app/pictureload.h"
+#include "core/pictureload.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "app/drawingcontext.h"
+#include "core/drawingcontext.h"
 
 namespace tarvelin {
 

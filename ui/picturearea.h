@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/drawingcontext.h"
+#include "core/drawingcontext.h"
 
 #include <QColor>
 #include <QFrame>

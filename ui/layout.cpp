@@ -1,6 +1,6 @@
-#include "app/layout.h"
+#include "ui/layout.h"
 
-#include "app/textformat.h"
+#include "core/textformat.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "app/programinfo.h"
+#include "ui/programinfo.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/picturearea.h"
-#include "app/pictureholder.h"
-#include "app/programinfo.h"
-#include "app/workspace.h"
+#include "ui/picturearea.h"
+#include "core/pictureholder.h"
+#include "ui/programinfo.h"
+#include "core/workspacestate.h"
 
 #include <QString>
 #include <QWidget>

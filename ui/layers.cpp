@@ -1,7 +1,7 @@
-#include "app/tarvelin.h"
+#include "ui/tarvelin.h"
 
-#include "app/textformat.h"
-#include "render/BitMapBas.h"
+#include "core/textformat.h"
+#include "render/bitmapbas.h"
 
 #include <QLabel>
 

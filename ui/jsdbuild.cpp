@@ -1,6 +1,6 @@
-#include "app/tarvelin.h"
+#include "ui/tarvelin.h"
 
-#include "build/jsdwriter.h"
+#include "jsd/jsdwriter.h"
 
 #include <QListWidget>
 

@@ -1,6 +1,6 @@
-#include "build/jsdfile.h"
+#include "jsd/jsdfile.h"
 
-#include "app/textformat.h"
+#include "core/textformat.h"
 
 #include <QDir>
 

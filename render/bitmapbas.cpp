@@ -1,4 +1,4 @@
-#include "render/BitMapBas.h"
+#include "render/bitmapbas.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "app/tarvelin.h"
+#include "ui/tarvelin.h"
 
-#include "app/layout.h"
-#include "app/messagequeue.h"
-#include "app/palettemember.h"
-#include "app/pictureload.h"
-#include "app/textformat.h"
+#include "ui/layout.h"
+#include "ui/messagequeue.h"
+#include "ui/palettemember.h"
+#include "core/pictureload.h"
+#include "core/textformat.h"
 #include "version.h"
 
 #include <QApplication>

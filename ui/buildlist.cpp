@@ -1,6 +1,6 @@
-#include "app/tarvelin.h"
+#include "ui/tarvelin.h"
 
-#include "app/textformat.h"
+#include "core/textformat.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "build/jsdwriter.h"
+#include "jsd/jsdwriter.h"
 
-#include "build/BaseCode.h"
-#include "build/jsdfile.h"
+#include "jsd/basecode.h"
+#include "jsd/jsdfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "app/tarvelin.h"
+#include "ui/tarvelin.h"
 
-#include "app/layout.h"
-#include "app/pictureload.h"
-#include "app/textformat.h"
+#include "ui/layout.h"
+#include "core/pictureload.h"
+#include "core/textformat.h"
 
 #include <QDir>
 

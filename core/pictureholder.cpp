@@ -1,6 +1,6 @@
-#include "app/pictureholder.h"
+#include "core/pictureholder.h"
 
-#include "app/textformat.h"
+#include "core/textformat.h"
 
 namespace tarvelin {
 

@@ -1,4 +1,4 @@
-#include "app/messagequeue.h"
+#include "ui/messagequeue.h"
 
 #include <QEvent>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "app/picturearea.h"
+#include "ui/picturearea.h"
 
-#include "app/textformat.h"
+#include "core/textformat.h"
 
 #include <QPainter>
 
