@@ -1,6 +1,6 @@
 #include "assets/generate.h"
 
-#include "ui/layout.h"
+#include "core/layout.h"
 #include "core/textformat.h"
 #include "core/workspacestate.h"
 #include "assets/bmpwriter.h"

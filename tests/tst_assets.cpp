@@ -1,4 +1,4 @@
-#include "ui/layout.h"
+#include "core/layout.h"
 #include "core/workspacestate.h"
 #include "assets/bmpwriter.h"
 #include "assets/generate.h"

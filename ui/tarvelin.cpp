@@ -1,15 +1,16 @@
 #include "ui/tarvelin.h"
 
-#include "ui/layout.h"
+#include "core/layout.h"
+#include "core/textformat.h"
 #include "ui/messagequeue.h"
 #include "ui/palettemember.h"
-#include "core/pictureload.h"
-#include "core/textformat.h"
+#include "ui/pictureareaview.h"
 #include "version.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QClipboard>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,9 +29,8 @@ QString paletteResource(int index)
 QScrollBar *makeScrollBar(Qt::Orientation orientation, QWidget *parent)
 {
     auto *bar = new QScrollBar(orientation, parent);
-    bar->setRange(0, 32767);
-    bar->setSingleStep(1);
-    bar->setPageStep(5);
+    bar->setSingleStep(ScrollBar::SingleStep);
+    bar->setPageStep(ScrollBar::PageStep);
     // A drag changes the position only when the thumb is let go.
     bar->setTracking(false);
     // Scroll bars take the focus so the arrow keys move them.
@@ -47,26 +47,51 @@ QLabel *makeLabel(const layout::Control &c, QWidget *parent)
     return label;
 }
 
+// The bar on screen mirrors the model's bar; a move of the one on screen is
+// handed to the model, whose change handler does the rest.
+void bindBar(QScrollBar *view, ScrollBar &model)
+{
+    view->setRange(model.minimum(), model.maximum());
+    view->setValue(model.value());
+    QObject::connect(&model, &ScrollBar::rangeChanged, view, [view](int minimum, int maximum) {
+        const QSignalBlocker quiet(view);
+        view->setRange(minimum, maximum);
+    });
+    QObject::connect(&model, &ScrollBar::valueChanged, view, [view](int value) {
+        const QSignalBlocker quiet(view);
+        view->setValue(value);
+    });
+    QObject::connect(view, &QScrollBar::valueChanged, &model, &ScrollBar::setValue);
+}
+
 } // namespace
 
 Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent)
-    : QWidget(parent), m_programDir(programDir), m_feedback(std::move(feedback)), m_messages(new MessageQueue(this))
+    : QWidget(parent), m_programDir(programDir), m_feedback(std::move(feedback)), m_messages(new MessageQueue(this)),
+      m_workspace(programDir)
 {
     createControls();
+    bindWorkspace();
+    bindBuildList();
     connectEvents();
     Form_Load();
 }
 
 Tarvelin::~Tarvelin() = default;
 
-QString Tarvelin::programFile(const QString &relative) const
-{
-    return QDir(m_programDir).filePath(relative);
-}
-
 void Tarvelin::createControls()
 {
     setFont(QFont(QStringLiteral("Arial"), 8));
+
+    const auto areaOf = [this](std::string_view name) -> PictureArea & {
+        Workspace &w = m_workspace;
+        for (auto [areaName, area] : {std::pair{"ImageSource", &w.ImageSource}, {"ShadowSource", &w.ShadowSource},
+                                      {"BoxSource", &w.BoxSource}, {"JSDSource", &w.JSDSource},
+                                      {"WorkImage", &w.WorkImage}})
+            if (name == areaName)
+                return *area;
+        Q_UNREACHABLE();
+    };
 
     QWidget *focusChain = nullptr;
     for (const layout::Control &c : layout::Controls) {
@@ -74,12 +99,9 @@ void Tarvelin::createControls()
         const QString text = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
         QWidget *widget = nullptr;
         switch (c.kind) {
-        case layout::Kind::PictureArea: {
-            auto *area = new PictureArea(this);
-            area->setLayoutBox(box);
-            widget = area;
+        case layout::Kind::PictureArea:
+            widget = new PictureAreaView(areaOf(c.name), box, this);
             break;
-        }
         case layout::Kind::CommandButton:
             widget = new QPushButton(text, this);
             break;
@@ -138,21 +160,10 @@ void Tarvelin::createControls()
     child(Label1[0], "Label1(0)");
     child(Label1[1], "Label1(1)");
 
-    ImageSize = PictureHolder(layout::pixelSize(layout::control("ImageSize")));
-    ShadowSize = PictureHolder(layout::pixelSize(layout::control("ShadowSize")));
-    BoxSize = PictureHolder(layout::pixelSize(layout::control("BoxSize")));
-    JSDSize = PictureHolder(layout::pixelSize(layout::control("JSDSize")));
-
     QFont readout(QString::fromLatin1(layout::ReadoutFontFamily.data(), qsizetype(layout::ReadoutFontFamily.size())),
                   layout::ReadoutFontPoints, QFont::Bold);
     STIRow->setFont(readout);
     STICol->setFont(readout);
-
-    WorkImage->setBorder(PictureArea::Border::Sunken);
-    WorkImage->setBackColor(layout::ColorButtonFace);
-    for (PictureArea *source : {ImageSource, ShadowSource, JSDSource})
-        source->setBackColor(layout::ColorActiveBorder);
-    BoxSource->setBackColor(layout::ColorWindow);
 
     for (int i = 0; i < int(JSDImage.size()); ++i) {
         const layout::PaletteMember &m = layout::Palette[size_t(i)];
@@ -177,14 +188,48 @@ void Tarvelin::createControls()
         move(screen->availableGeometry().center() - rect().center());
 }
 
+void Tarvelin::bindWorkspace()
+{
+    bindBar(HScroll, m_workspace.HScroll);
+    bindBar(VScroll, m_workspace.VScroll);
+    bindBar(HSScroll, m_workspace.HSScroll);
+    bindBar(VSScroll, m_workspace.VSScroll);
+    connect(&m_workspace, &Workspace::captionsChanged, this, [this] {
+        STIRow->setText(m_workspace.imageCaption());
+        STICol->setText(m_workspace.shadowCaption());
+    });
+}
+
+// The list on screen shows the model's entries and selection; a click that
+// selects or deselects an entry is handed to the model.
+void Tarvelin::bindBuildList()
+{
+    const auto showSelection = [this](int index) {
+        if (index < 0)
+            JSDList->selectionModel()->clear();
+        else
+            JSDList->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    };
+    connect(&m_list, &BuildList::entriesChanged, this, [this, showSelection] {
+        JSDList->clear();
+        JSDList->addItems(m_list.entries());
+        showSelection(m_list.selection());
+    });
+    connect(&m_list, &BuildList::selectionChanged, this, showSelection);
+    connect(&m_list, &BuildList::countCaptionChanged, IloscJSD, &QLabel::setText);
+    connect(JSDList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        // The selected entry is the one whose selection mark is set. The
+        // current row alone does not count: it stays on an entry the user
+        // has deselected.
+        const QModelIndexList selected = JSDList->selectionModel()->selectedIndexes();
+        m_list.setSelection(selected.isEmpty() ? -1 : selected.first().row());
+    });
+}
+
 void Tarvelin::connectEvents()
 {
     connect(btn_PasteImage, &QPushButton::clicked, this, &Tarvelin::btn_PasteImage_Click);
     connect(Btn_PasteShadow, &QPushButton::clicked, this, &Tarvelin::Btn_PasteShadow_Click);
-    connect(HScroll, &QScrollBar::valueChanged, this, &Tarvelin::HScroll_Change);
-    connect(VScroll, &QScrollBar::valueChanged, this, &Tarvelin::VScroll_Change);
-    connect(HSScroll, &QScrollBar::valueChanged, this, &Tarvelin::HSScroll_Change);
-    connect(VSScroll, &QScrollBar::valueChanged, this, &Tarvelin::VSScroll_Change);
     for (PaletteMember *member : JSDImage)
         connect(member, &PaletteMember::clicked, this, &Tarvelin::JSDImage_Click);
     connect(Btn_AddItem, &QPushButton::clicked, this, &Tarvelin::Btn_AddItem_Click);
@@ -195,31 +240,55 @@ void Tarvelin::connectEvents()
 void Tarvelin::Form_Load()
 {
     setWindowTitle(tarvelin::windowTitle(VersionMajor, VersionMinor, VersionRevision));
-
-    for (PictureArea *area : {WorkImage, ImageSource, ShadowSource, BoxSource, JSDSource})
-        area->setScaleMode(PictureArea::ScaleMode::Pixels);
-
     // Without the cell the window still opens: the JSD builder does not need
     // it, and the workspace then behaves as with an empty cell holder.
-    const QString cellPath = programFile(QStringLiteral("IMAGES/CELL.BMP"));
-    const LoadedPicture cell = loadPicture(cellPath);
-    if (cell.error.isEmpty())
-        BoxSize.setPicture(cell.picture);
-    else
-        message(QStringLiteral("Nie mozna wczytac kratki %1: %2. Program dziala bez kratki.")
-                    .arg(QDir::toNativeSeparators(cellPath), cell.error));
+    if (const QString error = m_workspace.Form_Load(); !error.isEmpty())
+        message(error);
+}
 
-    BoxSource->setHeightTwips(BoxSize.height());
-    BoxSource->setWidthTwips(BoxSize.width());
-    BoxSource->setPicture(BoxSize.picture());
+QImage Tarvelin::clipboardPicture()
+{
+    QImage offered = QGuiApplication::clipboard()->image();
+    if (offered.isNull())
+        message(QStringLiteral("Schowek nie zawiera obrazka."));
+    return offered;
+}
 
-    state.JSDType = 1;
+void Tarvelin::btn_PasteImage_Click()
+{
+    const QImage offered = clipboardPicture();
+    if (offered.isNull())
+        return;
+    if (const QString error = m_workspace.pasteImage(offered); !error.isEmpty())
+        message(error);
+}
 
-    HScroll->setMaximum(roundToInt16(WorkImage->scaleWidth()));
-    VScroll->setMaximum(roundToInt16(WorkImage->scaleHeight()));
+void Tarvelin::Btn_PasteShadow_Click()
+{
+    const QImage offered = clipboardPicture();
+    if (offered.isNull())
+        return;
+    if (const QString error = m_workspace.pasteShadow(offered); !error.isEmpty())
+        message(error);
+}
 
-    for (size_t row = 0; row < BoxOffsets.size(); ++row)
-        JSDOffset[row] = BoxOffsets[row];
+void Tarvelin::JSDImage_Click(qint16 index)
+{
+    const Workspace::BoxChoice choice = m_workspace.JSDImage_Click(index);
+    if (choice.refused)
+        beep();
+    if (!choice.error.isEmpty())
+        message(choice.error);
+}
+
+void Tarvelin::Btn_AddItem_Click() { m_list.add(m_workspace.state().JSDType); }
+
+void Tarvelin::btn_RemoveItem_Click() { m_list.remove(); }
+
+void Tarvelin::Btn_BuildJSD_Click()
+{
+    if (const QString error = m_list.build(m_programDir); !error.isEmpty())
+        message(error);
 }
 
 void Tarvelin::message(const QString &text)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "ui/picturearea.h"
-#include "core/pictureholder.h"
+#include "core/workspace.h"
+#include "jsd/buildlist.h"
 #include "ui/programinfo.h"
-#include "core/workspacestate.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,9 +19,11 @@ namespace tarvelin {
 
 class MessageQueue;
 class PaletteMember;
+class PictureAreaView;
 
-// The one window: the measuring workspace and the JSD builder. Controls are
-// public fields under their layout names, like the fields of a form.
+// The one window: it lays out the controls of the measuring workspace and
+// the JSD builder, forwards clicks, bar moves and clipboard pictures to the
+// two models and shows what they report.
 class Tarvelin : public QWidget
 {
     Q_OBJECT
@@ -41,51 +42,15 @@ public:
     ~Tarvelin() override;
 
     const QString &programDir() const { return m_programDir; }
-    // A file below the program directory, e.g. "IMAGES/CELL.BMP".
-    QString programFile(const QString &relative) const;
 
-    // Drawing methods: each puts one layer onto the canvas.
-    void DisplayObraz();
-    void DisplayCien();
-    void DisplayJSD();
-    void GetBox();
-
-    WorkspaceState state;
-    OffsetTable JSDOffset{};
-
-    PictureArea *ImageSource = nullptr;
-    QPushButton *btn_PasteImage = nullptr;
-    QPushButton *Btn_PasteShadow = nullptr;
-    PictureArea *BoxSource = nullptr;
-    QScrollBar *VScroll = nullptr;
-    QScrollBar *HScroll = nullptr;
-    QLabel *STIRow = nullptr;
-    QLabel *STICol = nullptr;
-    PictureArea *WorkImage = nullptr;
-    QScrollBar *VSScroll = nullptr;
-    QScrollBar *HSScroll = nullptr;
-    PictureArea *ShadowSource = nullptr;
-    PictureArea *JSDSource = nullptr;
-    QPushButton *Btn_AddItem = nullptr;
-    QListWidget *JSDList = nullptr;
-    QPushButton *btn_RemoveItem = nullptr;
-    QPushButton *Btn_BuildJSD = nullptr;
-    QLabel *IloscJSD = nullptr;
-    std::array<QLabel *, 2> Label1{};
-    std::array<PaletteMember *, 24> JSDImage{};
-
-    PictureHolder ImageSize;
-    PictureHolder ShadowSize;
-    PictureHolder BoxSize;
-    PictureHolder JSDSize;
+    Workspace &workspace() { return m_workspace; }
+    const Workspace &workspace() const { return m_workspace; }
+    BuildList &buildList() { return m_list; }
+    const BuildList &buildList() const { return m_list; }
 
 public slots:
     void btn_PasteImage_Click();
     void Btn_PasteShadow_Click();
-    void HScroll_Change();
-    void VScroll_Change();
-    void HSScroll_Change();
-    void VSScroll_Change();
     void JSDImage_Click(qint16 index);
     void Btn_AddItem_Click();
     void btn_RemoveItem_Click();
@@ -93,55 +58,44 @@ public slots:
 
 private:
     void createControls();
+    void bindWorkspace();
+    void bindBuildList();
     void connectEvents();
     void Form_Load();
 
-    // What one layer's blit is made of: equal stamps draw equal pixels.
-    struct LayerStamp
-    {
-        qint64 surface = 0; // the source surface's cache key
-        qint32 x = 0, y = 0, width = 0, height = 0;
-        ColorRef key = 0;
-        bool operator==(const LayerStamp &) const = default;
-    };
-    // What the canvas shows under the cell after a full redraw depends on.
-    struct UnderCellStamp
-    {
-        QSize canvas;
-        QRgb canvasBack = 0;
-        qint64 canvasPicture = 0;
-        LayerStamp image, shadow;
-        bool operator==(const UnderCellStamp &) const = default;
-    };
-
-    // The steps every layer shares: the holder's size and picture into its
-    // source area, then the colour-keyed copy onto the canvas.
-    void loadLayer(const PictureHolder &holder, PictureArea *source);
-    LayerStamp layerStamp(PictureArea *source, qint32 x, qint32 y) const;
-    void drawLayer(PictureArea *source, qint32 x, qint32 y);
-    // Clear the canvas and draw the image, the shadow and the cell on it.
-    void fullRedraw();
-
-    // The build list's selection: the selected entry's index, -1 for none.
-    int listIndex() const;
-    void setListIndex(int index);
+    // The clipboard's picture, or nothing once the user has been told why
+    // there is none.
+    QImage clipboardPicture();
 
     void message(const QString &text);
     void beep();
 
-    // Puts the clipboard's picture, as the source area will show it, into
-    // the holder and the area at its natural size. False, with everything
-    // left as it was, once the user has been told there is no picture.
-    bool takeClipboardPicture(PictureHolder &holder, PictureArea &area);
-
     QString m_programDir;
     Feedback m_feedback;
     MessageQueue *m_messages;
+    Workspace m_workspace;
+    BuildList m_list;
 
-    // The canvas as the last full redraw left it before the cell, shared
-    // with the canvas until the cell is drawn on it.
-    QImage m_underCell;
-    UnderCellStamp m_underCellStamp;
+    PictureAreaView *ImageSource = nullptr;
+    QPushButton *btn_PasteImage = nullptr;
+    QPushButton *Btn_PasteShadow = nullptr;
+    PictureAreaView *BoxSource = nullptr;
+    QScrollBar *VScroll = nullptr;
+    QScrollBar *HScroll = nullptr;
+    QLabel *STIRow = nullptr;
+    QLabel *STICol = nullptr;
+    PictureAreaView *WorkImage = nullptr;
+    QScrollBar *VSScroll = nullptr;
+    QScrollBar *HSScroll = nullptr;
+    PictureAreaView *ShadowSource = nullptr;
+    PictureAreaView *JSDSource = nullptr;
+    QPushButton *Btn_AddItem = nullptr;
+    QListWidget *JSDList = nullptr;
+    QPushButton *btn_RemoveItem = nullptr;
+    QPushButton *Btn_BuildJSD = nullptr;
+    QLabel *IloscJSD = nullptr;
+    std::array<QLabel *, 2> Label1{};
+    std::array<PaletteMember *, 24> JSDImage{};
 };
 
 } // namespace tarvelin

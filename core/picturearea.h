@@ -3,20 +3,18 @@
 #include "core/drawingcontext.h"
 
 #include <QColor>
-#include <QFrame>
 #include <QImage>
+#include <QObject>
 #include <QRect>
 
 namespace tarvelin {
 
-// A picture box: an outer size set in twips, an optional 2-pixel sunken
-// edge, a background colour and a picture shown from the top-left corner.
-// Everything drawn goes into a backing image (its drawing context), and the
-// widget only shows that image, so the drawing survives being covered.
-//
-// The widget never grows past its layout box: a large picture is clipped
-// there on screen, while the drawing surface keeps the picture's full size.
-class PictureArea : public QFrame
+// A picture box as the workspace sees it: an outer size set in twips, an
+// optional 2-pixel sunken edge, a background colour and a picture shown from
+// the top-left corner. Everything drawn goes into a backing image (its
+// drawing context); a view only shows that image and repaints what
+// `changed` reports.
+class PictureArea : public QObject
 {
     Q_OBJECT
 
@@ -24,23 +22,21 @@ public:
     enum class Border { None, Sunken };
     enum class ScaleMode { Twips, Pixels };
 
-    explicit PictureArea(QWidget *parent = nullptr);
+    explicit PictureArea(QSize outerPixels = {}, QObject *parent = nullptr);
 
     void setBorder(Border border);
     Border border() const { return m_border; }
+    int edge() const { return m_border == Border::Sunken ? 2 : 0; }
 
     void setBackColor(const QColor &color);
     QColor backColor() const { return m_backColor; }
-
-    // Where the layout puts the area, in pixels; also the most it shows.
-    void setLayoutBox(const QRect &box);
-    QRect layoutBox() const { return m_layoutBox; }
 
     // Outer size, in twips like the layout.
     void setWidthTwips(int twips);
     void setHeightTwips(int twips);
     int widthTwips() const;
     int heightTwips() const;
+    void setOuterPixels(const QSize &pixels);
     QSize outerPixels() const { return m_outer; }
 
     void setPicture(const QImage &picture);
@@ -53,28 +49,29 @@ public:
     double scaleHeight() const;
     QSize innerPixels() const;
 
-    // The drawing context. Taking it for writing schedules a repaint.
+    // The drawing context for writing; whoever draws through it reports
+    // the pixels it touched with markChanged.
     DrawingContext &hDC();
     const DrawingContext &surfaceContext() const;
+    void markChanged(const QRect &pixels);
 
     // Fill the drawing area with the background colour (and the picture, if
     // the area has one), dropping whatever was drawn.
     void Cls();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
+signals:
+    void resized();
+    // Pixels of the drawing area whose colour may be new.
+    void changed(const QRect &pixels);
 
 private:
     void ensureSurface() const;
     void rebuildSurface() const;
-    void setOuterPixels(const QSize &pixels);
-    void updateGeometryFromSize();
-    int edge() const { return m_border == Border::Sunken ? 2 : 0; }
+    void changedAll();
 
     Border m_border = Border::None;
     ScaleMode m_scaleMode = ScaleMode::Twips;
     QColor m_backColor = Qt::white;
-    QRect m_layoutBox;
     QSize m_outer;
     QImage m_picture;
 

@@ -1,4 +1,4 @@
-#include "ui/picturearea.h"
+#include "core/picturearea.h"
 
 #include "core/textformat.h"
 
@@ -6,18 +6,16 @@
 
 namespace tarvelin {
 
-PictureArea::PictureArea(QWidget *parent) : QFrame(parent)
-{
-    setFrameStyle(QFrame::NoFrame);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+PictureArea::PictureArea(QSize outerPixels, QObject *parent) : QObject(parent), m_outer(outerPixels) {}
 
 void PictureArea::setBorder(Border border)
 {
+    if (border == m_border)
+        return;
     m_border = border;
-    setFrameStyle(border == Border::Sunken ? (QFrame::WinPanel | QFrame::Sunken) : QFrame::NoFrame);
     m_surfaceStale = true;
-    update();
+    emit resized();
+    changedAll();
 }
 
 void PictureArea::setBackColor(const QColor &color)
@@ -26,14 +24,7 @@ void PictureArea::setBackColor(const QColor &color)
         return;
     m_backColor = color;
     m_surfaceStale = true;
-    update();
-}
-
-void PictureArea::setLayoutBox(const QRect &box)
-{
-    m_layoutBox = box;
-    setOuterPixels(box.size());
-    updateGeometryFromSize();
+    changedAll();
 }
 
 void PictureArea::setWidthTwips(int twips)
@@ -52,7 +43,8 @@ void PictureArea::setOuterPixels(const QSize &pixels)
         return;
     m_outer = pixels;
     m_surfaceStale = true;
-    updateGeometryFromSize();
+    emit resized();
+    changedAll();
 }
 
 int PictureArea::widthTwips() const { return pixelsToTwips(m_outer.width()); }
@@ -65,7 +57,7 @@ void PictureArea::setPicture(const QImage &picture)
         return;
     m_picture = picture;
     m_surfaceStale = true;
-    update();
+    changedAll();
 }
 
 QSize PictureArea::innerPixels() const
@@ -88,7 +80,6 @@ double PictureArea::scaleHeight() const
 DrawingContext &PictureArea::hDC()
 {
     ensureSurface();
-    update();
     return m_dc;
 }
 
@@ -98,11 +89,20 @@ const DrawingContext &PictureArea::surfaceContext() const
     return m_dc;
 }
 
+void PictureArea::markChanged(const QRect &pixels)
+{
+    const QRect shown = pixels & QRect(QPoint(0, 0), innerPixels());
+    if (!shown.isEmpty())
+        emit changed(shown);
+}
+
 void PictureArea::Cls()
 {
     rebuildSurface();
-    update();
+    changedAll();
 }
+
+void PictureArea::changedAll() { markChanged(QRect(QPoint(0, 0), innerPixels())); }
 
 void PictureArea::ensureSurface() const
 {
@@ -134,25 +134,6 @@ void PictureArea::rebuildSurface() const
         QPainter painter(&surface);
         painter.drawImage(0, 0, m_picture);
     }
-}
-
-void PictureArea::updateGeometryFromSize()
-{
-    const QSize shown = m_layoutBox.isValid() ? m_outer.boundedTo(m_layoutBox.size()) : m_outer;
-    setGeometry(QRect(m_layoutBox.topLeft(), shown));
-}
-
-void PictureArea::paintEvent(QPaintEvent *event)
-{
-    QFrame::paintEvent(event);
-    ensureSurface();
-    QPainter painter(this);
-    const QRect inner = contentsRect();
-    const QImage &surface = m_dc.surface();
-    if (surface.width() < inner.width() || surface.height() < inner.height())
-        painter.fillRect(inner, m_backColor);
-    if (!surface.isNull())
-        painter.drawImage(inner.topLeft(), surface, QRect(QPoint(0, 0), inner.size()));
 }
 
 } // namespace tarvelin

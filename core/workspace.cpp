@@ -1,0 +1,296 @@
+#include "core/workspace.h"
+
+#include "core/layout.h"
+#include "core/pictureload.h"
+#include "core/textformat.h"
+#include "render/bitmapbas.h"
+
+#include <QDir>
+#include <QPainter>
+
+namespace tarvelin {
+
+namespace {
+
+QString layoutText(std::string_view name)
+{
+    const std::string_view text = layout::control(name).text;
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QSize layoutPixels(std::string_view name) { return layout::pixelSize(layout::control(name)); }
+
+qint32 centred(double canvas, double picture) { return roundToInt32((canvas - picture) / 2.0); }
+
+} // namespace
+
+Workspace::Workspace(const QString &programDir, QObject *parent)
+    : QObject(parent), ImageSize(layoutPixels("ImageSize")), ShadowSize(layoutPixels("ShadowSize")),
+      BoxSize(layoutPixels("BoxSize")), JSDSize(layoutPixels("JSDSize")), ImageSource(layoutPixels("ImageSource")),
+      ShadowSource(layoutPixels("ShadowSource")), BoxSource(layoutPixels("BoxSource")),
+      JSDSource(layoutPixels("JSDSource")), WorkImage(layoutPixels("WorkImage")), m_programDir(programDir),
+      m_imageCaption(layoutText("STIRow")), m_shadowCaption(layoutText("STICol"))
+{
+    WorkImage.setBorder(PictureArea::Border::Sunken);
+    WorkImage.setBackColor(layout::ColorButtonFace);
+    for (PictureArea *source : {&ImageSource, &ShadowSource, &JSDSource})
+        source->setBackColor(layout::ColorActiveBorder);
+    BoxSource.setBackColor(layout::ColorWindow);
+
+    connect(&HScroll, &ScrollBar::valueChanged, this, &Workspace::HScroll_Change);
+    connect(&VScroll, &ScrollBar::valueChanged, this, &Workspace::VScroll_Change);
+    connect(&HSScroll, &ScrollBar::valueChanged, this, &Workspace::HSScroll_Change);
+    connect(&VSScroll, &ScrollBar::valueChanged, this, &Workspace::VSScroll_Change);
+}
+
+QString Workspace::Form_Load()
+{
+    for (PictureArea *area : {&WorkImage, &ImageSource, &ShadowSource, &BoxSource, &JSDSource})
+        area->setScaleMode(PictureArea::ScaleMode::Pixels);
+
+    const QString cellPath = QDir(m_programDir).filePath(QStringLiteral("IMAGES/CELL.BMP"));
+    const LoadedPicture cell = loadPicture(cellPath);
+    BoxSize.setPicture(cell.picture);
+
+    BoxSource.setHeightTwips(BoxSize.height());
+    BoxSource.setWidthTwips(BoxSize.width());
+    BoxSource.setPicture(BoxSize.picture());
+
+    m_state.JSDType = 1;
+
+    HScroll.setMaximum(roundToInt16(WorkImage.scaleWidth()));
+    VScroll.setMaximum(roundToInt16(WorkImage.scaleHeight()));
+
+    for (size_t row = 0; row < BoxOffsets.size(); ++row)
+        m_offsets[row] = BoxOffsets[row];
+
+    if (cell.error.isEmpty())
+        return {};
+    return QStringLiteral("Nie mozna wczytac kratki %1: %2. Program dziala bez kratki.")
+        .arg(QDir::toNativeSeparators(cellPath), cell.error);
+}
+
+QString Workspace::takePicture(const QImage &offered, PictureHolder &holder, PictureArea &area)
+{
+    // Whatever depth, palette or alpha the picture comes in, the area shows
+    // it over its own background. Flattening it once here gives the holder
+    // exactly those pixels, and the area then shares the picture instead of
+    // compositing it again.
+    QImage flat;
+    if (!offered.hasAlphaChannel()) {
+        flat = offered.convertToFormat(QImage::Format_RGB32);
+    } else {
+        flat = QImage(offered.size(), QImage::Format_RGB32);
+        if (!flat.isNull()) {
+            flat.fill(area.backColor());
+            QPainter(&flat).drawImage(0, 0, offered);
+        }
+    }
+    if (flat.isNull())
+        return QStringLiteral("Obrazek ze schowka jest za duzy (%1 x %2).").arg(offered.width()).arg(offered.height());
+
+    holder.setPicture(flat);
+    area.setHeightTwips(holder.height());
+    area.setWidthTwips(holder.width());
+    area.setPicture(holder.picture());
+    return {};
+}
+
+QString Workspace::pasteImage(const QImage &picture)
+{
+    if (QString error = takePicture(picture, ImageSize, ImageSource); !error.isEmpty())
+        return error;
+
+    m_state.ImageX = centred(WorkImage.scaleWidth(), ImageSource.scaleWidth());
+    m_state.ImageY = centred(WorkImage.scaleHeight(), ImageSource.scaleHeight());
+
+    DisplayObraz();
+
+    // A bar whose position falls outside its new range is clamped at once,
+    // and its change handler redraws from the clamped position; the cell is
+    // put on the image's corner after that, so the paste has the last word.
+    VScroll.setMaximum(roundToInt16(BoxSource.scaleHeight() + ImageSource.scaleHeight()));
+    VScroll.setMinimum(roundToInt16(-BoxSource.scaleHeight()));
+    HScroll.setMaximum(roundToInt16(BoxSource.scaleWidth() + ImageSource.scaleWidth()));
+    HScroll.setMinimum(roundToInt16(-BoxSource.scaleWidth()));
+
+    m_state.BoxX = m_state.ImageX;
+    m_state.BoxY = m_state.ImageY;
+
+    GetBox();
+    return {};
+}
+
+QString Workspace::pasteShadow(const QImage &picture)
+{
+    if (QString error = takePicture(picture, ShadowSize, ShadowSource); !error.isEmpty())
+        return error;
+
+    // Centred by the image's size, so a shadow pasted after its image starts
+    // on the image's corner, where a shadow-bar position of 0 puts it.
+    m_state.ShadowX = centred(WorkImage.scaleWidth(), ImageSource.scaleWidth());
+    m_state.ShadowY = centred(WorkImage.scaleHeight(), ImageSource.scaleHeight());
+
+    DisplayCien();
+
+    // A clamped bar's change handler moves the shadow, and that place stands.
+    VSScroll.setMaximum(roundToInt16(WorkImage.scaleHeight()));
+    HSScroll.setMaximum(roundToInt16(WorkImage.scaleWidth()));
+    VSScroll.setMinimum(roundToInt16(-BoxSource.scaleHeight()));
+    HSScroll.setMinimum(roundToInt16(-BoxSource.scaleWidth()));
+
+    GetBox();
+    return {};
+}
+
+void Workspace::HScroll_Change()
+{
+    m_state.BoxX = m_state.ImageX + HScroll.value();
+    fullRedraw();
+}
+
+void Workspace::VScroll_Change()
+{
+    m_state.BoxY = m_state.ImageY + VScroll.value();
+    fullRedraw();
+}
+
+void Workspace::HSScroll_Change()
+{
+    m_state.ShadowX = m_state.ImageX + HSScroll.value();
+    fullRedraw();
+}
+
+void Workspace::VSScroll_Change()
+{
+    m_state.ShadowY = m_state.ImageY + VSScroll.value();
+    fullRedraw();
+}
+
+Workspace::BoxChoice Workspace::JSDImage_Click(qint16 index)
+{
+    if (index < 0 || index >= qint16(layout::Palette.size()))
+        return {};
+    if (layout::Palette[size_t(index)].refused)
+        return {true, {}};
+
+    m_state.JSDType = qint16(index + 1);
+
+    // The type stays selected even without its picture: the picture is only
+    // a preview, and "Dod" builds from the type's template record.
+    const QString path =
+        QDir(m_programDir).filePath(QStringLiteral("IMAGES/BOX_%1.GIF").arg(zeroPadded(m_state.JSDType, 3)));
+    const LoadedPicture box = loadPicture(path);
+    BoxChoice choice;
+    if (!box.error.isEmpty())
+        choice.error = QStringLiteral("Nie mozna wczytac obrazka %1: %2. Typ %3 wybrany bez obrazka.")
+                           .arg(QDir::toNativeSeparators(path), box.error)
+                           .arg(m_state.JSDType);
+    // An empty holder draws nothing, so the previous type's box is not left
+    // on the canvas as if it were this one.
+    JSDSize.setPicture(box.picture);
+
+    JSDSource.setHeightTwips(JSDSize.height());
+    JSDSource.setWidthTwips(JSDSize.width());
+    JSDSource.setPicture(JSDSize.picture());
+
+    const std::array<qint16, 2> &offset = m_offsets[size_t(m_state.JSDType - 1)];
+    m_state.JSDX = m_state.BoxX + offset[0];
+    m_state.JSDY = m_state.BoxY + offset[1];
+
+    fullRedraw();
+    DisplayJSD();
+    return choice;
+}
+
+void Workspace::DisplayObraz()
+{
+    loadLayer(ImageSize, ImageSource);
+    drawLayer(ImageSource, m_state.ImageX, m_state.ImageY);
+}
+
+void Workspace::DisplayCien()
+{
+    loadLayer(ShadowSize, ShadowSource);
+    drawLayer(ShadowSource, m_state.ShadowX, m_state.ShadowY);
+}
+
+void Workspace::DisplayJSD()
+{
+    loadLayer(JSDSize, JSDSource);
+    drawLayer(JSDSource, m_state.JSDX, m_state.JSDY);
+}
+
+void Workspace::GetBox()
+{
+    // The cell stays in BoxSource from start-up on; nothing is copied in.
+    drawLayer(BoxSource, m_state.BoxX, m_state.BoxY);
+    const QString image = QStringLiteral("Obraz X,Y = ") + numberText(m_state.ImageX - m_state.BoxX) +
+                          QStringLiteral(", ") + numberText(m_state.ImageY - m_state.BoxY);
+    const QString shadow = QStringLiteral("Cien   X,Y = ") + numberText(m_state.ShadowX - m_state.BoxX) +
+                           QStringLiteral(", ") + numberText(m_state.ShadowY - m_state.BoxY);
+    if (image != m_imageCaption || shadow != m_shadowCaption) {
+        m_imageCaption = image;
+        m_shadowCaption = shadow;
+        emit captionsChanged();
+    }
+}
+
+void Workspace::fullRedraw()
+{
+    loadLayer(ImageSize, ImageSource);
+    loadLayer(ShadowSize, ShadowSource);
+    const UnderCellStamp stamp{WorkImage.innerPixels(), WorkImage.backColor().rgba(), WorkImage.picture().cacheKey(),
+                               layerStamp(ImageSource, m_state.ImageX, m_state.ImageY),
+                               layerStamp(ShadowSource, m_state.ShadowX, m_state.ShadowY)};
+    if (!m_underCell.isNull() && stamp == m_underCellStamp) {
+        // Moving the cell changes nothing under it: the same canvas, pictures,
+        // places and keys give the pixels of last time. The sources keep the
+        // background colours the two blits would have left; the cell's blit
+        // sets the canvas's.
+        ImageSource.hDC().setBkColor(stamp.image.key);
+        ShadowSource.hDC().setBkColor(stamp.shadow.key);
+        WorkImage.hDC().setSurface(m_underCell);
+        WorkImage.markChanged(QRect(QPoint(0, 0), WorkImage.innerPixels()));
+    } else {
+        WorkImage.Cls();
+        DisplayObraz();
+        DisplayCien();
+        m_underCell = WorkImage.surfaceContext().surface();
+        m_underCellStamp = stamp;
+    }
+    GetBox();
+}
+
+void Workspace::loadLayer(const PictureHolder &holder, PictureArea &source)
+{
+    // Handing over the same size and picture again is free: the source area
+    // rebuilds its surface only when one of them really changed.
+    source.setHeightTwips(holder.height());
+    source.setWidthTwips(holder.width());
+    source.setPicture(holder.picture());
+}
+
+Workspace::LayerStamp Workspace::layerStamp(const PictureArea &source, qint32 x, qint32 y) const
+{
+    // The key is the top-left pixel as the area shows it, so a holder
+    // without a picture keys out the area's whole background.
+    const DrawingContext &shown = source.surfaceContext();
+    return {shown.surface().cacheKey(), x, y, roundToInt32(source.scaleWidth()), roundToInt32(source.scaleHeight()),
+            shown.pixel(0, 0)};
+}
+
+void Workspace::drawLayer(PictureArea &source, qint32 x, qint32 y)
+{
+    const LayerStamp s = layerStamp(source, x, y);
+    BlitTransparent(WorkImage.hDC(), s.x, s.y, s.width, s.height, source.hDC(), 0, 0, s.key);
+    // Clipped in 64 bits: a layer far off the canvas must not wrap into it.
+    const QSize canvas = WorkImage.innerPixels();
+    const qint64 left = qMax<qint64>(0, s.x), top = qMax<qint64>(0, s.y);
+    const qint64 right = qMin<qint64>(canvas.width(), qint64(s.x) + s.width);
+    const qint64 bottom = qMin<qint64>(canvas.height(), qint64(s.y) + s.height);
+    if (left < right && top < bottom)
+        WorkImage.markChanged(QRect(int(left), int(top), int(right - left), int(bottom - top)));
+}
+
+} // namespace tarvelin

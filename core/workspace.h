@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/picturearea.h"
+#include "core/pictureholder.h"
+#include "core/scrollbar.h"
+#include "core/workspacestate.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+namespace tarvelin {
+
+// The measuring workspace: where the four layers lie, the pictures they are
+// drawn from, the four bars that move the cell and the shadow, the canvas
+// they are composited on and the two offset captions. Its operations are the
+// steps of the window's handlers; a view forwards input to them and shows
+// what the signals report.
+class Workspace : public QObject
+{
+    Q_OBJECT
+
+public:
+    // programDir: the folder that holds IMAGES/ with the cell and the box
+    // pictures.
+    explicit Workspace(const QString &programDir, QObject *parent = nullptr);
+
+    // Start-up: pixel units, the cell, box type 1, the cell bars' ranges and
+    // the offset table. Returns why the cell could not be read, or nothing;
+    // without it the workspace works with no cell drawn.
+    QString Form_Load();
+
+    const WorkspaceState &state() const { return m_state; }
+    const OffsetTable &JSDOffset() const { return m_offsets; }
+
+    // Each returns why the picture was refused, or nothing; a refused
+    // picture changes nothing.
+    QString pasteImage(const QImage &picture);
+    QString pasteShadow(const QImage &picture);
+
+    struct BoxChoice
+    {
+        bool refused = false; // a crossed-out member: nothing changed
+        QString error;        // the type was selected without its picture
+    };
+    BoxChoice JSDImage_Click(qint16 index);
+
+    // Drawing methods: each puts one layer onto the canvas.
+    void DisplayObraz();
+    void DisplayCien();
+    void DisplayJSD();
+    void GetBox();
+
+    ScrollBar HScroll, VScroll, HSScroll, VSScroll;
+
+    PictureHolder ImageSize, ShadowSize, BoxSize, JSDSize;
+    PictureArea ImageSource, ShadowSource, BoxSource, JSDSource, WorkImage;
+
+    QString imageCaption() const { return m_imageCaption; }
+    QString shadowCaption() const { return m_shadowCaption; }
+
+signals:
+    void captionsChanged();
+
+private:
+    void HScroll_Change();
+    void VScroll_Change();
+    void HSScroll_Change();
+    void VSScroll_Change();
+
+    // What one layer's blit is made of: equal stamps draw equal pixels.
+    struct LayerStamp
+    {
+        qint64 surface = 0; // the source surface's cache key
+        qint32 x = 0, y = 0, width = 0, height = 0;
+        ColorRef key = 0;
+        bool operator==(const LayerStamp &) const = default;
+    };
+    // What the canvas shows under the cell after a full redraw depends on.
+    struct UnderCellStamp
+    {
+        QSize canvas;
+        QRgb canvasBack = 0;
+        qint64 canvasPicture = 0;
+        LayerStamp image, shadow;
+        bool operator==(const UnderCellStamp &) const = default;
+    };
+
+    // The steps every layer shares: the holder's size and picture into its
+    // source area, then the colour-keyed copy onto the canvas.
+    static void loadLayer(const PictureHolder &holder, PictureArea &source);
+    LayerStamp layerStamp(const PictureArea &source, qint32 x, qint32 y) const;
+    void drawLayer(PictureArea &source, qint32 x, qint32 y);
+    // Clear the canvas and draw the image, the shadow and the cell on it.
+    void fullRedraw();
+
+    // Puts a picture, as the source area will show it, into the holder and
+    // the area at its natural size.
+    QString takePicture(const QImage &offered, PictureHolder &holder, PictureArea &area);
+
+    QString m_programDir;
+    WorkspaceState m_state;
+    OffsetTable m_offsets{};
+    QString m_imageCaption, m_shadowCaption;
+
+    // The canvas as the last full redraw left it before the cell, shared
+    // with the canvas until the cell is drawn on it.
+    QImage m_underCell;
+    UnderCellStamp m_underCellStamp;
+};
+
+} // namespace tarvelin

@@ -1,0 +1,37 @@
+#include "ui/pictureareaview.h"
+
+#include <QPainter>
+
+namespace tarvelin {
+
+PictureAreaView::PictureAreaView(PictureArea &area, const QRect &layoutBox, QWidget *parent)
+    : QFrame(parent), m_area(area), m_layoutBox(layoutBox)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&area, &PictureArea::resized, this, &PictureAreaView::followArea);
+    connect(&area, &PictureArea::changed, this,
+            [this](const QRect &pixels) { update(pixels.translated(contentsRect().topLeft())); });
+    followArea();
+}
+
+void PictureAreaView::followArea()
+{
+    setFrameStyle(m_area.border() == PictureArea::Border::Sunken ? (QFrame::WinPanel | QFrame::Sunken)
+                                                                  : QFrame::NoFrame);
+    setGeometry(QRect(m_layoutBox.topLeft(), m_area.outerPixels().boundedTo(m_layoutBox.size())));
+    update();
+}
+
+void PictureAreaView::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect inner = contentsRect();
+    const QImage &surface = m_area.surfaceContext().surface();
+    if (surface.width() < inner.width() || surface.height() < inner.height())
+        painter.fillRect(inner, m_area.backColor());
+    if (!surface.isNull())
+        painter.drawImage(inner.topLeft(), surface, QRect(QPoint(0, 0), inner.size()));
+}
+
+} // namespace tarvelin

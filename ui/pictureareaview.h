@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/picturearea.h"
+
+#include <QFrame>
+#include <QRect>
+
+namespace tarvelin {
+
+// Shows a picture area of the workspace: its edge, then its drawing surface
+// from the top-left corner. It repaints only what the area reports changed.
+//
+// The widget never grows past its layout box: a large picture is clipped
+// there on screen, while the area's surface keeps the picture's full size.
+class PictureAreaView : public QFrame
+{
+    Q_OBJECT
+
+public:
+    PictureAreaView(PictureArea &area, const QRect &layoutBox, QWidget *parent = nullptr);
+
+    const PictureArea &area() const { return m_area; }
+    QRect layoutBox() const { return m_layoutBox; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void followArea();
+
+    PictureArea &m_area;
+    QRect m_layoutBox;
+};
+
+} // namespace tarvelin
