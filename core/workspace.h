@@ -63,6 +63,8 @@ signals:
     void captionsChanged();
 
 private:
+    friend struct WorkspaceProbe;
+
     void HScroll_Change();
     void VScroll_Change();
     void HSScroll_Change();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/tarvelin.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -47,15 +45,16 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Collects what the window tells the user instead of showing it.
+// Collects what the program tells the user instead of showing it.
 struct FeedbackLog
 {
     QStringList messages;
     int beeps = 0;
 
-    tarvelin::Tarvelin::Feedback feedback()
+    void report(const QString &message)
     {
-        return {[this](const QString &text) { messages << text; }, [this] { ++beeps; }};
+        if (!message.isEmpty())
+            messages << message;
     }
 };
 

@@ -1,8 +1,6 @@
-#include "ui/tarvelin.h"
-#include "programdir.h"
+#include "core/workspace.h"
+#include "workspacefixture.h"
 
-#include <QLabel>
-#include <QScrollBar>
 #include <QTest>
 
 #include <limits>
@@ -49,16 +47,16 @@ QImage blankCanvas()
 }
 
 // Something on the canvas that no layer draws, so that "draws nothing" shows.
-QImage paintPattern(Tarvelin &window)
+QImage paintPattern(Workspace &window)
 {
-    QImage &surface = window.WorkImage->hDC().surface();
+    QImage &surface = window.WorkImage.hDC().surface();
     for (int y = 0; y < surface.height(); ++y)
         for (int x = 0; x < surface.width(); ++x)
             surface.setPixel(x, y, qRgb((x * 7) & 0xff, (y * 5) & 0xff, (x ^ y) & 0xff));
     return surface.copy();
 }
 
-const QImage &canvasOf(const Tarvelin &window) { return window.WorkImage->surfaceContext().surface(); }
+const QImage &canvasOf(const Workspace &window) { return window.WorkImage.surfaceContext().surface(); }
 
 QString firstDifference(const QImage &actual, const QImage &wanted)
 {
@@ -86,23 +84,23 @@ enum class Layer { Image, Shadow, Box };
 struct LayerParts
 {
     PictureHolder &holder;
-    PictureArea *source;
+    PictureArea &source;
     qint32 &x;
     qint32 &y;
-    void (Tarvelin::*display)();
+    void (Workspace::*display)();
 };
 
-LayerParts partsOf(Tarvelin &w, Layer layer)
+LayerParts partsOf(Workspace &w, Layer layer)
 {
     switch (layer) {
     case Layer::Image:
-        return {w.ImageSize, w.ImageSource, w.state.ImageX, w.state.ImageY, &Tarvelin::DisplayObraz};
+        return {w.ImageSize, w.ImageSource, stateOf(w).ImageX, stateOf(w).ImageY, &Workspace::DisplayObraz};
     case Layer::Shadow:
-        return {w.ShadowSize, w.ShadowSource, w.state.ShadowX, w.state.ShadowY, &Tarvelin::DisplayCien};
+        return {w.ShadowSize, w.ShadowSource, stateOf(w).ShadowX, stateOf(w).ShadowY, &Workspace::DisplayCien};
     case Layer::Box:
         break;
     }
-    return {w.JSDSize, w.JSDSource, w.state.JSDX, w.state.JSDY, &Tarvelin::DisplayJSD};
+    return {w.JSDSize, w.JSDSource, stateOf(w).JSDX, stateOf(w).JSDY, &Workspace::DisplayJSD};
 }
 
 void addLayerRows()
@@ -130,7 +128,12 @@ class TestLayers : public QObject
     ProgramDir m_dir;
     FeedbackLog m_log;
 
-    std::unique_ptr<Tarvelin> window() { return std::make_unique<Tarvelin>(m_dir.path(), m_log.feedback()); }
+    std::unique_ptr<Workspace> window()
+    {
+        auto w = std::make_unique<Workspace>(m_dir.path());
+        m_log.report(w->Form_Load());
+        return w;
+    }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), testCell())); }
@@ -161,17 +164,17 @@ private slots:
         QFETCH(QString, stiRow);
         QFETCH(QString, stiCol);
         const auto w = window();
-        w->state.BoxX = box.x();
-        w->state.BoxY = box.y();
-        w->state.ImageX = image.x();
-        w->state.ImageY = image.y();
-        w->state.ShadowX = shadow.x();
-        w->state.ShadowY = shadow.y();
+        stateOf(*w).BoxX = box.x();
+        stateOf(*w).BoxY = box.y();
+        stateOf(*w).ImageX = image.x();
+        stateOf(*w).ImageY = image.y();
+        stateOf(*w).ShadowX = shadow.x();
+        stateOf(*w).ShadowY = shadow.y();
 
         w->GetBox();
 
-        QCOMPARE(w->STIRow->text(), stiRow);
-        QCOMPARE(w->STICol->text(), stiCol);
+        QCOMPARE(w->imageCaption(), stiRow);
+        QCOMPARE(w->shadowCaption(), stiCol);
     }
 
     // Before anything is pasted the source area takes the holder's layout
@@ -189,7 +192,7 @@ private slots:
         (w.get()->*parts.display)();
 
         COMPARE_CANVAS(canvasOf(*w), before);
-        QCOMPARE(parts.source->innerPixels(), parts.holder.pixelSize());
+        QCOMPARE(parts.source.innerPixels(), parts.holder.pixelSize());
     }
 
     // The key is the top-left pixel, whatever the picture's background: the
@@ -214,8 +217,8 @@ private slots:
 
         stamp(wanted, picture, 7, 4);
         COMPARE_CANVAS(canvasOf(*w), wanted);
-        QCOMPARE(w->WorkImage->hDC().bkColor(), colorRef(250, 10, 10));
-        QCOMPARE(parts.source->innerPixels(), picture.size());
+        QCOMPARE(w->WorkImage.hDC().bkColor(), colorRef(250, 10, 10));
+        QCOMPARE(parts.source.innerPixels(), picture.size());
     }
 
     // A transparent pixel shows the area's background: a picture with a
@@ -231,8 +234,8 @@ private slots:
         picture.setPixel(0, 0, qRgba(0, 0, 0, 0));
         picture.setPixel(5, 6, CanvasBack);
         w->ImageSize.setPicture(picture);
-        w->state.ImageX = -3;
-        w->state.ImageY = 200;
+        stateOf(*w).ImageX = -3;
+        stateOf(*w).ImageY = 200;
         QImage wanted = paintPattern(*w);
 
         w->DisplayObraz();
@@ -250,8 +253,8 @@ private slots:
     {
         const auto w = window();
         w->ImageSize.setPicture(layerPicture(QSize(64, 48), qRgb(255, 0, 255), 1));
-        w->state.ImageX = 100;
-        w->state.ImageY = -10;
+        stateOf(*w).ImageX = 100;
+        stateOf(*w).ImageY = -10;
         paintPattern(*w);
         w->DisplayObraz();
         const QImage once = canvasOf(*w).copy();
@@ -267,8 +270,8 @@ private slots:
     {
         const auto w = window();
         w->BoxSize.setPicture(layerPicture(QSize(50, 50), qRgb(0, 0, 0), 2));
-        w->state.BoxX = 3;
-        w->state.BoxY = 215;
+        stateOf(*w).BoxX = 3;
+        stateOf(*w).BoxY = 215;
         const QImage before = paintPattern(*w);
 
         w->GetBox();
@@ -276,7 +279,7 @@ private slots:
         QImage wanted = before;
         stamp(wanted, testCell(), 3, 215);
         COMPARE_CANVAS(canvasOf(*w), wanted);
-        QCOMPARE(w->BoxSource->innerPixels(), testCell().size());
+        QCOMPARE(w->BoxSource.innerPixels(), testCell().size());
     }
 
     // A bar change clears the canvas and draws the image, the shadow and the
@@ -325,24 +328,24 @@ private slots:
             w->ImageSize.setPicture(imagePicture);
         if (!shadow.isEmpty())
             w->ShadowSize.setPicture(shadowPicture);
-        w->state.ImageX = image.x();
-        w->state.ImageY = image.y();
-        w->state.ShadowX = shadow.x();
-        w->state.ShadowY = shadow.y();
-        w->state.BoxX = boxBefore.x();
-        w->state.BoxY = boxBefore.y();
+        stateOf(*w).ImageX = image.x();
+        stateOf(*w).ImageY = image.y();
+        stateOf(*w).ShadowX = shadow.x();
+        stateOf(*w).ShadowY = shadow.y();
+        stateOf(*w).BoxX = boxBefore.x();
+        stateOf(*w).BoxY = boxBefore.y();
         // A JSD box drawn before: the bar change must clear it away.
         w->JSDSize.setPicture(layerPicture(QSize(40, 40), qRgb(0, 0, 0), 5));
-        w->state.JSDX = 150;
-        w->state.JSDY = 100;
+        stateOf(*w).JSDX = 150;
+        stateOf(*w).JSDY = 100;
         w->DisplayJSD();
 
-        w->findChild<QScrollBar *>(bar)->setValue(value);
+        barOf(*w, bar).setValue(value);
 
-        QCOMPARE(QPoint(w->state.BoxX, w->state.BoxY), boxAfter);
-        QCOMPARE(QPoint(w->state.ShadowX, w->state.ShadowY), shadowAfter);
-        QCOMPARE(QPoint(w->state.ImageX, w->state.ImageY), image.topLeft());
-        QCOMPARE(QPoint(w->state.JSDX, w->state.JSDY), QPoint(150, 100));
+        QCOMPARE(QPoint(stateOf(*w).BoxX, stateOf(*w).BoxY), boxAfter);
+        QCOMPARE(QPoint(stateOf(*w).ShadowX, stateOf(*w).ShadowY), shadowAfter);
+        QCOMPARE(QPoint(stateOf(*w).ImageX, stateOf(*w).ImageY), image.topLeft());
+        QCOMPARE(QPoint(stateOf(*w).JSDX, stateOf(*w).JSDY), QPoint(150, 100));
         QImage wanted = blankCanvas();
         if (!image.isEmpty())
             stamp(wanted, imagePicture, image.x(), image.y());
@@ -352,12 +355,12 @@ private slots:
         COMPARE_CANVAS(canvasOf(*w), wanted);
         const QPoint toImage = image.topLeft() - boxAfter;
         const QPoint toShadow = shadowAfter - boxAfter;
-        QCOMPARE(w->STIRow->text(), QStringLiteral("Obraz X,Y = %1%2, %3%4")
+        QCOMPARE(w->imageCaption(), QStringLiteral("Obraz X,Y = %1%2, %3%4")
                                         .arg(toImage.x() < 0 ? "" : " ")
                                         .arg(toImage.x())
                                         .arg(toImage.y() < 0 ? "" : " ")
                                         .arg(toImage.y()));
-        QCOMPARE(w->STICol->text(), QStringLiteral("Cien   X,Y = %1%2, %3%4")
+        QCOMPARE(w->shadowCaption(), QStringLiteral("Cien   X,Y = %1%2, %3%4")
                                         .arg(toShadow.x() < 0 ? "" : " ")
                                         .arg(toShadow.x())
                                         .arg(toShadow.y() < 0 ? "" : " ")
@@ -404,12 +407,12 @@ private slots:
         const QImage shadow = layerPicture(QSize(50, 40), qRgb(0, 255, 0), 12);
         w->ImageSize.setPicture(image);
         w->ShadowSize.setPicture(shadow);
-        w->state.ImageX = 20;
-        w->state.ImageY = 30;
-        w->state.ShadowX = 60;
-        w->state.ShadowY = 50;
-        w->state.BoxY = 30;
-        w->HScroll->setValue(12);
+        stateOf(*w).ImageX = 20;
+        stateOf(*w).ImageY = 30;
+        stateOf(*w).ShadowX = 60;
+        stateOf(*w).ShadowY = 50;
+        stateOf(*w).BoxY = 30;
+        w->HScroll.setValue(12);
 
         switch (between) {
         case Between::Nothing:
@@ -418,33 +421,33 @@ private slots:
             w->ImageSize.setPicture(other);
             break;
         case Between::ImageMoved:
-            w->state.ImageX = 5;
+            stateOf(*w).ImageX = 5;
             break;
         case Between::CanvasColour:
-            w->WorkImage->setBackColor(QColor(back));
+            w->WorkImage.setBackColor(QColor(back));
             break;
         case Between::JsdDrawn:
             w->JSDSize.setPicture(layerPicture(QSize(40, 40), qRgb(0, 0, 0), 13));
-            w->state.JSDX = 70;
-            w->state.JSDY = 60;
+            stateOf(*w).JSDX = 70;
+            stateOf(*w).JSDY = 60;
             w->DisplayJSD();
             break;
         case Between::ShadowBar:
-            w->VSScroll->setValue(7);
+            w->VSScroll.setValue(7);
             break;
         case Between::SourceColours:
-            w->ImageSource->hDC().setBkColor(colorRef(1, 1, 1));
-            w->ShadowSource->hDC().setBkColor(colorRef(2, 2, 2));
+            w->ImageSource.hDC().setBkColor(colorRef(1, 1, 1));
+            w->ShadowSource.hDC().setBkColor(colorRef(2, 2, 2));
             break;
         case Between::ImageCleared:
             w->ImageSize.setPicture(QImage());
-            w->state.ImageX = 0;
-            w->state.ImageY = 30;
+            stateOf(*w).ImageX = 0;
+            stateOf(*w).ImageY = 30;
             break;
         }
-        w->HScroll->setValue(40);
+        w->HScroll.setValue(40);
 
-        QCOMPARE(QPoint(w->state.BoxX, w->state.BoxY), boxAt);
+        QCOMPARE(QPoint(stateOf(*w).BoxX, stateOf(*w).BoxY), boxAt);
         QImage wanted(Canvas, QImage::Format_RGB32);
         wanted.fill(back);
         if (between != Between::ImageCleared)
@@ -452,39 +455,11 @@ private slots:
         stamp(wanted, shadow, shadowAt.x(), shadowAt.y());
         stamp(wanted, testCell(), boxAt.x(), boxAt.y());
         COMPARE_CANVAS(canvasOf(*w), wanted);
-        QCOMPARE(w->WorkImage->hDC().bkColor(), colorRefFromRgb(testCell().pixel(0, 0)));
-        QCOMPARE(w->ShadowSource->hDC().bkColor(), colorRef(0, 255, 0));
-        QCOMPARE(w->ImageSource->hDC().bkColor(),
+        QCOMPARE(w->WorkImage.hDC().bkColor(), colorRefFromRgb(testCell().pixel(0, 0)));
+        QCOMPARE(w->ShadowSource.hDC().bkColor(), colorRef(0, 255, 0));
+        QCOMPARE(w->ImageSource.hDC().bkColor(),
                  between == Between::ImageCleared ? colorRef(212, 208, 200)
                                                   : colorRefFromRgb((otherImage ? other : image).pixel(0, 0)));
-    }
-
-    // The canvas is a backing image: covering, hiding and repainting the
-    // window neither changes it nor loses it from the screen.
-    void canvasKeepsItsDrawing()
-    {
-        const auto w = window();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->ImageSize.setPicture(layerPicture(QSize(80, 60), qRgb(255, 0, 255), 7));
-        w->state.ImageX = 20;
-        w->state.ImageY = 30;
-        w->HScroll->setValue(5);
-        const QImage drawn = canvasOf(*w).copy();
-
-        QWidget cover(w.get());
-        cover.setGeometry(w->WorkImage->geometry());
-        cover.show();
-        QCoreApplication::processEvents();
-        cover.hide();
-        w->hide();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->repaint();
-
-        COMPARE_CANVAS(canvasOf(*w), drawn);
-        const QImage shown = w->WorkImage->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        COMPARE_CANVAS(shown.copy(QRect(QPoint(2, 2), Canvas)), drawn);
     }
 
     // A copy of the canvas taken earlier keeps its pixels when the canvas
@@ -493,11 +468,11 @@ private slots:
     {
         const auto w = window();
         w->ImageSize.setPicture(layerPicture(QSize(80, 60), qRgb(255, 0, 255), 8));
-        w->HScroll->setValue(5);
+        w->HScroll.setValue(5);
         const QImage held = canvasOf(*w);
         const QImage heldPixels = held.copy();
 
-        w->HScroll->setValue(60);
+        w->HScroll.setValue(60);
 
         COMPARE_CANVAS(held, heldPixels);
         QVERIFY(firstDifference(canvasOf(*w), heldPixels).size() > 0);
@@ -523,16 +498,16 @@ private slots:
         w->ImageSize.setPicture(picture);
         w->ShadowSize.setPicture(picture);
         w->DisplayObraz();
-        const QImage &surface = w->ImageSource->surfaceContext().surface();
+        const QImage &surface = w->ImageSource.surfaceContext().surface();
         const qint64 built = surface.cacheKey();
         const uchar *pixels = surface.constBits();
 
         w->DisplayObraz();
-        w->HScroll->setValue(3);
-        w->VSScroll->setValue(4);
+        w->HScroll.setValue(3);
+        w->VSScroll.setValue(4);
 
-        QCOMPARE(w->ImageSource->surfaceContext().surface().cacheKey(), built);
-        QCOMPARE(w->ImageSource->surfaceContext().surface().constBits(), pixels);
+        QCOMPARE(w->ImageSource.surfaceContext().surface().cacheKey(), built);
+        QCOMPARE(w->ImageSource.surfaceContext().surface().constBits(), pixels);
         QCOMPARE(pixels == picture.constBits(), shared);
         QCOMPARE(w->ImageSize.picture().cacheKey(), picture.cacheKey());
     }

@@ -1,5 +1,4 @@
-#include "ui/palettemember.h"
-#include "ui/tarvelin.h"
+#include "core/workspace.h"
 #include "workspacefixture.h"
 
 #include <QImageReader>
@@ -8,23 +7,6 @@
 using namespace tarvelin;
 
 namespace {
-
-QString boxFile(int type) { return QStringLiteral("IMAGES/BOX_%1.GIF").arg(type, 3, 10, QLatin1Char('0')); }
-
-// A stand-in box picture of its own size and ink for each type, stored as
-// PNG under the GIF name (the program reads pictures by their content), for
-// the cases that damage a picture file.
-QImage standInBox(int type)
-{
-    return layerPicture(QSize(14 + 2 * type, 9 + type), qRgb(0, 255, 255), qRgb(8 * type, 0, 60), qRgb(250, 120, 0));
-}
-
-void layStandInBoxes(const ProgramDir &dir)
-{
-    for (int type = 1; type <= 24; ++type)
-        if (type != 9 && type != 10 && type != 14 && type != 15)
-            QVERIFY(dir.writePicture(boxFile(type), standInBox(type), "PNG"));
-}
 
 // The file's picture as the box's source area shows it: clear pixels take
 // the area's background.
@@ -49,18 +31,18 @@ const QImage TheShadow = shadowPicture(QSize(25, 15));
 const QPoint ImageCorner(122, 102);
 const QPoint CellPlace(127, 127);
 
-void prepare(Workspace &w)
+void prepare(Desk &w)
 {
     w.pasteImage(TheImage);
     w.pasteShadow(TheShadow);
-    w.window->HScroll->setValue(5);
-    w.window->VScroll->setValue(25);
+    w.model->HScroll.setValue(5);
+    w.model->VScroll.setValue(25);
     QCOMPARE(w.cellAt(), CellPlace);
-    w.window->JSDImage_Click(6);
+    w.click(6);
     QCOMPARE(w.state().JSDType, qint16(7));
 }
 
-CanvasModel redrawn(const Workspace &w, QPoint cell)
+CanvasModel redrawn(const Desk &w, QPoint cell)
 {
     CanvasModel model = w.emptyCanvas();
     model.draw(TheImage, ImageCorner);
@@ -102,12 +84,12 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, file);
         QFETCH(QPoint, offset);
-        Workspace w;
+        Desk w;
         w.dir.copyShippedAssets();
         prepare(w);
         const Snapshot before(w);
 
-        w.window->JSDImage_Click(qint16(index));
+        w.click(qint16(index));
 
         QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
         QCOMPARE(w.state().JSDType, qint16(type));
@@ -120,30 +102,15 @@ private slots:
         QVERIFY2(QFile::exists(w.dir.file(file)), qPrintable(file));
         const QImage shown = shownFromFile(w.dir.file(file));
         QVERIFY(!shown.isNull());
-        QCOMPARE(w.window->JSDSize.picture().convertToFormat(QImage::Format_RGB32), shown);
-        QCOMPARE(w.window->JSDSource->innerPixels(), shown.size());
-        QCOMPARE(w.window->JSDSource->surfaceContext().surface().convertToFormat(QImage::Format_RGB32), shown);
+        QCOMPARE(w.model->JSDSize.picture().convertToFormat(QImage::Format_RGB32), shown);
+        QCOMPARE(w.model->JSDSource.innerPixels(), shown.size());
+        QCOMPARE(w.model->JSDSource.surfaceContext().surface().convertToFormat(QImage::Format_RGB32), shown);
         QCOMPARE(w.boxAt(), CellPlace + offset);
         QCOMPARE(w.cellAt(), CellPlace);
 
         CanvasModel model = redrawn(w, CellPlace);
         model.draw(shown, CellPlace + offset);
         QCOMPARE(w.canvas(), model.image());
-    }
-
-    // A mouse click reaches the same handler.
-    void refusedMemberClickedWithTheMouse()
-    {
-        Workspace w;
-        layStandInBoxes(w.dir);
-        prepare(w);
-        const Snapshot before(w);
-        QTest::mouseClick(w.window->JSDImage[13], Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(w.log.beeps, 1);
-        Snapshot(w).compare(before);
-        QTest::mouseClick(w.window->JSDImage[10], Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(w.state().JSDType, qint16(11));
-        QCOMPARE(w.boxAt(), CellPlace + QPoint(1, -42));
     }
 
     // An index no member has is ignored: no beep, no change.
@@ -156,11 +123,11 @@ private slots:
     void indexOutsideThePalette()
     {
         QFETCH(int, index);
-        Workspace w;
+        Desk w;
         layStandInBoxes(w.dir);
         prepare(w);
         const Snapshot before(w);
-        w.window->JSDImage_Click(qint16(index));
+        w.click(qint16(index));
         QCOMPARE(w.log.beeps, 0);
         QVERIFY(w.log.messages.isEmpty());
         Snapshot(w).compare(before);
@@ -170,22 +137,22 @@ private slots:
     // next click puts it at the new cell place plus the same offset.
     void scrollChangeRemovesTheBox()
     {
-        Workspace w;
+        Desk w;
         layStandInBoxes(w.dir);
         prepare(w);
-        w.window->JSDImage_Click(0);
+        w.click(0);
         const QImage box = shownFromFile(w.dir.file(boxFile(1)));
         CanvasModel model = redrawn(w, CellPlace);
         model.draw(box, CellPlace + QPoint(0, -21));
         QCOMPARE(w.canvas(), model.image());
 
-        w.window->HScroll->setValue(9);
+        w.model->HScroll.setValue(9);
         const QPoint moved = CellPlace + QPoint(4, 0);
         QCOMPARE(w.cellAt(), moved);
         QCOMPARE(w.boxAt(), CellPlace + QPoint(0, -21));
         QCOMPARE(w.canvas(), redrawn(w, moved).image());
 
-        w.window->JSDImage_Click(0);
+        w.click(0);
         QCOMPARE(w.boxAt(), moved + QPoint(0, -21));
         model = redrawn(w, moved);
         model.draw(box, moved + QPoint(0, -21));
@@ -209,7 +176,7 @@ private slots:
     {
         QFETCH(QString, damage);
         QFETCH(QString, reason);
-        Workspace w;
+        Desk w;
         layStandInBoxes(w.dir);
         const QString path = w.dir.file(boxFile(4));
         QVERIFY(QFile::remove(path));
@@ -223,7 +190,7 @@ private slots:
         }
         prepare(w);
 
-        w.window->JSDImage_Click(3);
+        w.click(3);
         QCOMPARE(w.log.messages.size(), 1);
         const QString text = w.log.messages.first();
         QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
@@ -231,15 +198,15 @@ private slots:
         QCOMPARE(w.log.beeps, 0);
         QCOMPARE(w.state().JSDType, qint16(4));
         QCOMPARE(w.boxAt(), CellPlace + QPoint(1, -39));
-        QVERIFY(!w.window->JSDSize.hasPicture());
-        QCOMPARE(w.window->JSDSource->innerPixels(), QSize(139, 85));
+        QVERIFY(!w.model->JSDSize.hasPicture());
+        QCOMPARE(w.model->JSDSource.innerPixels(), QSize(139, 85));
         QImage empty(139, 85, QImage::Format_RGB32);
         empty.fill(qRgb(212, 208, 200));
-        QCOMPARE(w.window->JSDSource->surfaceContext().surface(), empty);
+        QCOMPARE(w.model->JSDSource.surfaceContext().surface(), empty);
         QCOMPARE(w.canvas(), redrawn(w, CellPlace).image());
 
         // A readable type afterwards shows its box again.
-        w.window->JSDImage_Click(0);
+        w.click(0);
         QCOMPARE(w.log.messages.size(), 1);
         CanvasModel model = redrawn(w, CellPlace);
         model.draw(shownFromFile(w.dir.file(boxFile(1))), CellPlace + QPoint(0, -21));

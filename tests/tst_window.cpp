@@ -1,6 +1,6 @@
 #include "ui/palettemember.h"
-#include "ui/tarvelin.h"
-#include "programdir.h"
+#include "ui/pictureareaview.h"
+#include "windowfixture.h"
 
 #include <QAbstractButton>
 #include <QFontInfo>
@@ -30,7 +30,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), testCell()));
-        m_window = std::make_unique<Tarvelin>(m_dir.path(), m_log.feedback());
+        m_window = std::make_unique<Tarvelin>(m_dir.path(), feedbackTo(m_log));
     }
 
     void startsWithoutMessages() { QVERIFY2(m_log.messages.isEmpty(), qPrintable(m_log.messages.join('\n'))); }
@@ -39,7 +39,7 @@ private slots:
 
     void stateAfterStartUp()
     {
-        const WorkspaceState &s = m_window->state;
+        const WorkspaceState &s = m_window->workspace().state();
         QCOMPARE(s.BoxX, 0);
         QCOMPARE(s.BoxY, 0);
         QCOMPARE(s.ImageX, 0);
@@ -68,8 +68,8 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, x);
         QFETCH(int, y);
-        QCOMPARE(int(m_window->JSDOffset[size_t(row)][0]), x);
-        QCOMPARE(int(m_window->JSDOffset[size_t(row)][1]), y);
+        QCOMPARE(int(m_window->workspace().JSDOffset()[size_t(row)][0]), x);
+        QCOMPARE(int(m_window->workspace().JSDOffset()[size_t(row)][1]), y);
     }
 
     void controls_data()
@@ -133,9 +133,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QSize, outer);
-        auto *area = control<PictureArea>(name);
-        QVERIFY(area);
-        QCOMPARE(area->outerPixels(), outer);
+        auto *view = control<PictureAreaView>(name);
+        QVERIFY(view);
+        QCOMPARE(view->area().outerPixels(), outer);
     }
 
     void tabOrderFollowsLayout()
@@ -172,7 +172,7 @@ private slots:
 
     void canvas()
     {
-        PictureArea *canvas = m_window->WorkImage;
+        const PictureArea *canvas = &m_window->workspace().WorkImage;
         QCOMPARE(canvas->border(), PictureArea::Border::Sunken);
         QCOMPARE(canvas->innerPixels(), QSize(285, 223));
         QCOMPARE(canvas->scaleWidth(), 285.0);
@@ -204,16 +204,20 @@ private slots:
         QVERIFY2(!bar->hasTracking(), "a drag must not change the position before it ends");
     }
 
-    void listStartsEmpty() { QCOMPARE(m_window->JSDList->count(), 0); }
+    void listStartsEmpty()
+    {
+        QCOMPARE(control<QListWidget>(QStringLiteral("JSDList"))->count(), 0);
+        QCOMPARE(m_window->buildList().count(), 0);
+    }
 
     void boxSourceShowsTheCell()
     {
         const QImage cell = testCell();
-        PictureArea *box = m_window->BoxSource;
+        const PictureArea *box = &m_window->workspace().BoxSource;
         QCOMPARE(box->innerPixels(), cell.size());
         QCOMPARE(box->surfaceContext().surface().convertToFormat(QImage::Format_RGB32), cell);
-        QCOMPARE(m_window->BoxSize.width(), cell.width() * 15);
-        QCOMPARE(m_window->BoxSize.height(), cell.height() * 15);
+        QCOMPARE(m_window->workspace().BoxSize.width(), cell.width() * 15);
+        QCOMPARE(m_window->workspace().BoxSize.height(), cell.height() * 15);
     }
 
     void emptyAreasShowBackground_data()
@@ -228,7 +232,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QSize, size);
-        const QImage surface = control<PictureArea>(name)->surfaceContext().surface();
+        const QImage surface = control<PictureAreaView>(name)->area().surfaceContext().surface();
         QImage expected(size, QImage::Format_RGB32);
         expected.fill(qRgb(212, 208, 200));
         QCOMPARE(surface, expected);
@@ -246,7 +250,7 @@ private slots:
     {
         QFETCH(int, which);
         QFETCH(QSize, twips);
-        const PictureHolder *holders[] = {&m_window->ImageSize, &m_window->ShadowSize, &m_window->JSDSize};
+        const PictureHolder *holders[] = {&m_window->workspace().ImageSize, &m_window->workspace().ShadowSize, &m_window->workspace().JSDSize};
         QCOMPARE(QSize(holders[which]->width(), holders[which]->height()), twips);
         QVERIFY(!holders[which]->hasPicture());
     }
@@ -269,7 +273,7 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(QRect, geometry);
-        PaletteMember *member = m_window->JSDImage[size_t(index)];
+        PaletteMember *member = control<PaletteMember>(QStringLiteral("JSDImage(%1)").arg(index));
         QCOMPARE(member->geometry(), geometry);
         QCOMPARE(member->picture().size(), geometry.size());
         QCOMPARE(member->index(), qint16(index));
@@ -281,16 +285,18 @@ private slots:
     {
         ProgramDir dir;
         FeedbackLog log;
-        Tarvelin window(dir.path(), log.feedback());
+        Tarvelin window(dir.path(), feedbackTo(log));
         QImage big(600, 400, QImage::Format_RGB32);
         big.fill(Qt::darkCyan);
-        window.ImageSource->setHeightTwips(big.height() * 15);
-        window.ImageSource->setWidthTwips(big.width() * 15);
-        window.ImageSource->setPicture(big);
-        QCOMPARE(window.ImageSource->geometry(), QRect(4, 6, 163, 115));
-        QCOMPARE(window.ImageSource->surfaceContext().surface().size(), big.size());
-        QCOMPARE(window.ImageSource->scaleWidth(), 600.0);
-        QVERIFY(!window.ImageSource->geometry().intersects(window.btn_PasteImage->geometry()));
+        PictureArea &area = window.workspace().ImageSource;
+        area.setHeightTwips(big.height() * 15);
+        area.setWidthTwips(big.width() * 15);
+        area.setPicture(big);
+        const QWidget *view = ::control<PictureAreaView>(window, "ImageSource");
+        QCOMPARE(view->geometry(), QRect(4, 6, 163, 115));
+        QCOMPARE(area.surfaceContext().surface().size(), big.size());
+        QCOMPARE(area.scaleWidth(), 600.0);
+        QVERIFY(!view->geometry().intersects(::control<QPushButton>(window, "btn_PasteImage")->geometry()));
     }
 
     void clientArea() { QCOMPARE(m_window->size(), QSize(658, 475)); }
@@ -299,14 +305,14 @@ private slots:
     {
         ProgramDir empty;
         FeedbackLog log;
-        Tarvelin window(empty.path(), log.feedback());
+        Tarvelin window(empty.path(), feedbackTo(log));
         QCOMPARE(log.messages.size(), 1);
         QVERIFY2(log.messages.first().contains(QStringLiteral("CELL.BMP")), qPrintable(log.messages.first()));
         QVERIFY(log.messages.first().contains(QStringLiteral("brak pliku")));
-        QVERIFY(!window.BoxSize.hasPicture());
+        QVERIFY(!window.workspace().BoxSize.hasPicture());
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarvelin Version 01.00.10"));
-        QCOMPARE(window.HScroll->maximum(), 285);
-        QCOMPARE(window.state.JSDType, qint16(1));
+        QCOMPARE(::control<QScrollBar>(window, "HScroll")->maximum(), 285);
+        QCOMPARE(window.workspace().state().JSDType, qint16(1));
     }
 
     void unreadableCell()
@@ -317,10 +323,39 @@ private slots:
         broken.write("BM this is not a bitmap");
         broken.close();
         FeedbackLog log;
-        Tarvelin window(dir.path(), log.feedback());
+        Tarvelin window(dir.path(), feedbackTo(log));
         QCOMPARE(log.messages.size(), 1);
         QVERIFY(log.messages.first().contains(QStringLiteral("CELL.BMP")));
-        QVERIFY(!window.BoxSize.hasPicture());
+        QVERIFY(!window.workspace().BoxSize.hasPicture());
+    }
+
+    // The canvas is a backing image: covering, hiding and repainting the
+    // window neither changes it nor loses it from the screen.
+    void canvasKeepsItsDrawing()
+    {
+        WindowDesk w;
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.pasteImage(imagePicture(QSize(80, 60)));
+        w.get<QScrollBar>("HScroll")->setValue(5);
+        const QImage drawn = w.canvas();
+        QCOMPARE(w.get<QLabel>("STIRow")->text(), w.model().imageCaption());
+        QCOMPARE(w.get<QLabel>("STIRow")->text(), QStringLiteral("Obraz X,Y = -5,  0"));
+
+        auto *canvas = w.get<PictureAreaView>("WorkImage");
+        QWidget cover(w.window.get());
+        cover.setGeometry(canvas->geometry());
+        cover.show();
+        QCoreApplication::processEvents();
+        cover.hide();
+        w.window->hide();
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.window->repaint();
+
+        QCOMPARE(w.canvas(), drawn);
+        const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.copy(QRect(QPoint(2, 2), w.canvasSize())), drawn);
     }
 
     // The real boxes: none before the window is on screen, then one at a

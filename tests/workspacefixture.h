@@ -1,17 +1,15 @@
 #pragma once
 
+#include "core/workspace.h"
 #include "programdir.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QImage>
-#include <QLabel>
 #include <QPoint>
-#include <QPushButton>
 #include <QRgb>
-#include <QScrollBar>
 #include <QTest>
 #include <QSize>
+
+#include <memory>
 
 // What the canvas ought to show, worked out pixel by pixel: every layer is
 // copied over what is there already, leaving out each pixel of the colour of
@@ -73,47 +71,94 @@ inline QImage layerPicture(QSize size, QRgb key, QRgb ink, QRgb ink2)
 inline QImage imagePicture(QSize size) { return layerPicture(size, qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 128, 128)); }
 inline QImage shadowPicture(QSize size) { return layerPicture(size, qRgb(0, 255, 0), qRgb(64, 64, 64), qRgb(128, 0, 128)); }
 
-// A window on its own program directory with the test cell, and the model of
-// its canvas that a test keeps step by step beside it.
-struct Workspace
+namespace tarvelin {
+// Tests of the drawing methods place the layers where no paste would.
+struct WorkspaceProbe
 {
-    ProgramDir dir;
-    FeedbackLog log;
-    std::unique_ptr<tarvelin::Tarvelin> window;
-    QImage cell = testCell();
+    static WorkspaceState &state(Workspace &w) { return w.m_state; }
+};
+} // namespace tarvelin
 
-    Workspace()
-    {
-        dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), cell);
-        window = std::make_unique<tarvelin::Tarvelin>(dir.path(), log.feedback());
-    }
+inline tarvelin::WorkspaceState &stateOf(tarvelin::Workspace &w) { return tarvelin::WorkspaceProbe::state(w); }
 
-    const tarvelin::WorkspaceState &state() const { return window->state; }
+// A bar of the workspace by its layout name.
+inline tarvelin::ScrollBar &barOf(tarvelin::Workspace &w, const QString &name)
+{
+    if (name == QLatin1String("HScroll"))
+        return w.HScroll;
+    if (name == QLatin1String("VScroll"))
+        return w.VScroll;
+    if (name == QLatin1String("HSScroll"))
+        return w.HSScroll;
+    Q_ASSERT(name == QLatin1String("VSScroll"));
+    return w.VSScroll;
+}
+
+// The box pictures for the palette tests: a stand-in of its own size and
+// ink for each type, stored as PNG under the GIF name (the program reads
+// pictures by their content).
+inline QString boxFile(int type) { return QStringLiteral("IMAGES/BOX_%1.GIF").arg(type, 3, 10, QLatin1Char('0')); }
+
+inline QImage standInBox(int type)
+{
+    return layerPicture(QSize(14 + 2 * type, 9 + type), qRgb(0, 255, 255), qRgb(8 * type, 0, 60), qRgb(250, 120, 0));
+}
+
+inline void layStandInBoxes(const ProgramDir &dir)
+{
+    for (int type = 1; type <= 24; ++type)
+        if (type != 9 && type != 10 && type != 14 && type != 15)
+            QVERIFY(dir.writePicture(boxFile(type), standInBox(type), "PNG"));
+}
+
+// What a test reads off a workspace, wherever the workspace lives.
+struct Readout
+{
+    const tarvelin::Workspace *readModel = nullptr;
+
+    const tarvelin::WorkspaceState &state() const { return readModel->state(); }
     QPoint imageAt() const { return {state().ImageX, state().ImageY}; }
     QPoint shadowAt() const { return {state().ShadowX, state().ShadowY}; }
     QPoint cellAt() const { return {state().BoxX, state().BoxY}; }
     QPoint boxAt() const { return {state().JSDX, state().JSDY}; }
 
-    QSize canvasSize() const { return window->WorkImage->innerPixels(); }
+    QSize canvasSize() const { return readModel->WorkImage.innerPixels(); }
     CanvasModel emptyCanvas() const { return CanvasModel(canvasSize()); }
     QImage canvas() const
     {
-        return window->WorkImage->surfaceContext().surface().convertToFormat(QImage::Format_RGB32);
+        return readModel->WorkImage.surfaceContext().surface().convertToFormat(QImage::Format_RGB32);
     }
 
-    void pasteImage(const QImage &picture)
+    QString imageLabel() const { return readModel->imageCaption(); }
+    QString shadowLabel() const { return readModel->shadowCaption(); }
+};
+
+// A workspace model on its own program directory with the test cell, and
+// the model of its canvas that a test keeps step by step beside it. The
+// paste and the palette click report to the log as the window would.
+struct Desk : Readout
+{
+    ProgramDir dir;
+    FeedbackLog log;
+    QImage cell = testCell();
+    std::unique_ptr<tarvelin::Workspace> model;
+
+    Desk()
     {
-        QGuiApplication::clipboard()->setImage(picture);
-        window->btn_PasteImage->click();
-    }
-    void pasteShadow(const QImage &picture)
-    {
-        QGuiApplication::clipboard()->setImage(picture);
-        window->Btn_PasteShadow->click();
+        dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), cell);
+        model = std::make_unique<tarvelin::Workspace>(dir.path());
+        readModel = model.get();
+        log.report(model->Form_Load());
     }
 
-    QString imageLabel() const { return window->STIRow->text(); }
-    QString shadowLabel() const { return window->STICol->text(); }
+    void pasteImage(const QImage &picture) { log.report(model->pasteImage(picture)); }
+    void pasteShadow(const QImage &picture) { log.report(model->pasteShadow(picture)); }
+    void click(int index)
+    {
+        const tarvelin::Workspace::BoxChoice choice = model->JSDImage_Click(qint16(index));
+        log.beeps += choice.refused;
+        log.report(choice.error);
+    }
 };
 
 // Everything a handler could change, to show that a refused click or paste
@@ -128,20 +173,20 @@ struct Snapshot
     QStringList labels;
     QList<int> bars;
 
-    explicit Snapshot(const Workspace &w) : state(w.state()), canvas(w.canvas())
+    explicit Snapshot(const Desk &w) : Snapshot(*w.model) {}
+    explicit Snapshot(const tarvelin::Workspace &t)
+        : state(t.state()), canvas(t.WorkImage.surfaceContext().surface().convertToFormat(QImage::Format_RGB32))
     {
-        const tarvelin::Tarvelin &t = *w.window;
         for (const tarvelin::PictureHolder *holder : {&t.ImageSize, &t.ShadowSize, &t.JSDSize}) {
             held << holder->picture().cacheKey();
             holderSizes << QSize(holder->width(), holder->height());
         }
-        for (const tarvelin::PictureArea *area : {t.ImageSource, t.ShadowSource, t.JSDSource})
+        for (const tarvelin::PictureArea *area : {&t.ImageSource, &t.ShadowSource, &t.JSDSource})
             shown << area->surfaceContext().surface();
-        labels << w.imageLabel() << w.shadowLabel();
-        for (const QScrollBar *bar : {t.HScroll, t.VScroll, t.HSScroll, t.VSScroll})
+        labels << t.imageCaption() << t.shadowCaption();
+        for (const tarvelin::ScrollBar *bar : {&t.HScroll, &t.VScroll, &t.HSScroll, &t.VSScroll})
             bars << bar->minimum() << bar->maximum() << bar->value();
     }
-
     void compare(const Snapshot &before) const
     {
         QCOMPARE(state.BoxX, before.state.BoxX);
