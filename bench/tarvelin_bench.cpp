@@ -197,14 +197,16 @@ void BM_FullRedraw(benchmark::State &state)
     window.show();
     QCoreApplication::processEvents();
 
-    window.ImageSize.setPicture(blobs(QSize(side, side), 0.4));
-    window.ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
-    window.HScroll->setValue(1);
+    Workspace &model = window.workspace();
+    model.ImageSize.setPicture(blobs(QSize(side, side), 0.4));
+    model.ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
+    auto *bar = window.findChild<QScrollBar *>(QStringLiteral("HScroll"));
+    bar->setValue(1);
 
     int position = 0;
     for (auto _ : state) {
-        window.HScroll->setValue(2 + (position++ & 1));
-        benchmark::DoNotOptimize(window.WorkImage->surfaceContext().surface().constBits());
+        bar->setValue(2 + (position++ & 1));
+        benchmark::DoNotOptimize(model.WorkImage.surfaceContext().surface().constBits());
         benchmark::ClobberMemory();
     }
 }

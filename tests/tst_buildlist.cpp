@@ -1,5 +1,5 @@
-#include "ui/tarvelin.h"
-#include "programdir.h"
+#include "windowfixture.h"
+
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -41,8 +41,8 @@ class TestBuildList : public QObject
 
     void add(int type)
     {
-        m_window->state.JSDType = qint16(type);
-        m_window->Btn_AddItem->click();
+        stateOf(m_window->workspace()).JSDType = qint16(type);
+        control<QPushButton>(*m_window, "Btn_AddItem")->click();
     }
 
 private slots:
@@ -51,7 +51,7 @@ private slots:
         m_dir = std::make_unique<ProgramDir>();
         m_log = std::make_unique<FeedbackLog>();
         QVERIFY(m_dir->writePicture(QStringLiteral("IMAGES/CELL.BMP"), testCell()));
-        m_window = std::make_unique<Tarvelin>(m_dir->path(), m_log->feedback());
+        m_window = std::make_unique<Tarvelin>(m_dir->path(), feedbackTo(*m_log));
     }
 
     void cleanup()
@@ -62,30 +62,30 @@ private slots:
 
     void addRightAfterStartUp()
     {
-        m_window->Btn_AddItem->click();
-        QCOMPARE(entries(m_window->JSDList), QStringList{"1"});
-        QCOMPARE(m_window->IloscJSD->text(), QStringLiteral("Total JSD =  1"));
-        QCOMPARE(selectedRow(m_window->JSDList), 0);
-        QCOMPARE(m_window->JSDList->currentRow(), 0);
+        control<QPushButton>(*m_window, "Btn_AddItem")->click();
+        QCOMPARE(entries(control<QListWidget>(*m_window, "JSDList")), QStringList{"1"});
+        QCOMPARE(control<QLabel>(*m_window, "IloscJSD")->text(), QStringLiteral("Total JSD =  1"));
+        QCOMPARE(selectedRow(control<QListWidget>(*m_window, "JSDList")), 0);
+        QCOMPARE(control<QListWidget>(*m_window, "JSDList")->currentRow(), 0);
     }
 
     void sameTypeTwice()
     {
         add(3);
         add(3);
-        QCOMPARE(entries(m_window->JSDList), (QStringList{"3", "3"}));
-        QCOMPARE(m_window->IloscJSD->text(), QStringLiteral("Total JSD =  2"));
-        QCOMPARE(selectedRow(m_window->JSDList), 1);
+        QCOMPARE(entries(control<QListWidget>(*m_window, "JSDList")), (QStringList{"3", "3"}));
+        QCOMPARE(control<QLabel>(*m_window, "IloscJSD")->text(), QStringLiteral("Total JSD =  2"));
+        QCOMPARE(selectedRow(control<QListWidget>(*m_window, "JSDList")), 1);
     }
 
     void tenEntries()
     {
         for (int type = 15; type <= 24; ++type)
             add(type);
-        QCOMPARE(entries(m_window->JSDList),
+        QCOMPARE(entries(control<QListWidget>(*m_window, "JSDList")),
                  (QStringList{"15", "16", "17", "18", "19", "20", "21", "22", "23", "24"}));
-        QCOMPARE(m_window->IloscJSD->text(), QStringLiteral("Total JSD =  10"));
-        QCOMPARE(selectedRow(m_window->JSDList), 9);
+        QCOMPARE(control<QLabel>(*m_window, "IloscJSD")->text(), QStringLiteral("Total JSD =  10"));
+        QCOMPARE(selectedRow(control<QListWidget>(*m_window, "JSDList")), 9);
     }
 
     // select: the row to select before "Usun"; -1 nothing selected; -2 the
@@ -116,7 +116,7 @@ private slots:
         QFETCH(QString, caption);
         for (int type : types)
             add(type);
-        QListWidget *list = m_window->JSDList;
+        QListWidget *list = control<QListWidget>(*m_window, "JSDList");
         if (select >= 0) {
             list->setCurrentRow(select);
         } else {
@@ -124,11 +124,11 @@ private slots:
             list->selectionModel()->clearSelection();
             QCOMPARE(selectedRow(list), -1);
         }
-        m_window->btn_RemoveItem->click();
+        control<QPushButton>(*m_window, "btn_RemoveItem")->click();
         QCOMPARE(entries(list), left);
         QCOMPARE(selectedRow(list), selected);
         QCOMPARE(list->currentRow(), selected);
-        QCOMPARE(m_window->IloscJSD->text(), caption);
+        QCOMPARE(control<QLabel>(*m_window, "IloscJSD")->text(), caption);
     }
 
     void addAfterRemoveAppends()
@@ -136,12 +136,12 @@ private slots:
         add(1);
         add(2);
         add(3);
-        m_window->JSDList->setCurrentRow(0);
-        m_window->btn_RemoveItem->click();
+        control<QListWidget>(*m_window, "JSDList")->setCurrentRow(0);
+        control<QPushButton>(*m_window, "btn_RemoveItem")->click();
         add(9);
-        QCOMPARE(entries(m_window->JSDList), (QStringList{"2", "3", "9"}));
-        QCOMPARE(m_window->IloscJSD->text(), QStringLiteral("Total JSD =  3"));
-        QCOMPARE(selectedRow(m_window->JSDList), 2);
+        QCOMPARE(entries(control<QListWidget>(*m_window, "JSDList")), (QStringList{"2", "3", "9"}));
+        QCOMPARE(control<QLabel>(*m_window, "IloscJSD")->text(), QStringLiteral("Total JSD =  3"));
+        QCOMPARE(selectedRow(control<QListWidget>(*m_window, "JSDList")), 2);
     }
 
     // Emptying the list one press at a time: every press takes the entry
@@ -151,14 +151,14 @@ private slots:
         for (int type : {1, 2, 3})
             add(type);
         for (int count = 2; count >= 0; --count) {
-            m_window->btn_RemoveItem->click();
-            QCOMPARE(m_window->JSDList->count(), count);
-            QCOMPARE(selectedRow(m_window->JSDList), count - 1);
-            QCOMPARE(m_window->IloscJSD->text(), QStringLiteral("Total JSD =  %1").arg(count));
+            control<QPushButton>(*m_window, "btn_RemoveItem")->click();
+            QCOMPARE(control<QListWidget>(*m_window, "JSDList")->count(), count);
+            QCOMPARE(selectedRow(control<QListWidget>(*m_window, "JSDList")), count - 1);
+            QCOMPARE(control<QLabel>(*m_window, "IloscJSD")->text(), QStringLiteral("Total JSD =  %1").arg(count));
         }
-        m_window->btn_RemoveItem->click();
-        QCOMPARE(m_window->JSDList->count(), 0);
-        QCOMPARE(m_window->IloscJSD->text(), QStringLiteral("Total JSD =  0"));
+        control<QPushButton>(*m_window, "btn_RemoveItem")->click();
+        QCOMPARE(control<QListWidget>(*m_window, "JSDList")->count(), 0);
+        QCOMPARE(control<QLabel>(*m_window, "IloscJSD")->text(), QStringLiteral("Total JSD =  0"));
     }
 };
 

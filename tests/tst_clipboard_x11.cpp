@@ -3,8 +3,7 @@
 // platform, pastes it. The X server and xclip are children that end with the
 // test however it ends.
 
-#include "ui/tarvelin.h"
-#include "workspacefixture.h"
+#include "windowfixture.h"
 
 #include "xserver.h"
 
@@ -46,7 +45,7 @@ private slots:
         QFETCH(QString, mimeType);
         QFETCH(QByteArray, format);
         QFETCH(bool, shadow);
-        Workspace w;
+        WindowDesk w;
         const QImage picture = imagePicture(QSize(41, 20));
         const QString file = w.dir.file(QStringLiteral("offered.") + QString::fromLatin1(format).toLower());
         QVERIFY(picture.save(file, format.constData()));
@@ -60,10 +59,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->image().isNull(), 10000);
         QVERIFY(xclip.running());
 
-        (shadow ? w.window->Btn_PasteShadow : w.window->btn_PasteImage)->click();
+        w.get<QPushButton>(shadow ? "Btn_PasteShadow" : "btn_PasteImage")->click();
 
         QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
-        const PictureHolder &holder = shadow ? w.window->ShadowSize : w.window->ImageSize;
+        const PictureHolder &holder = shadow ? w.model().ShadowSize : w.model().ImageSize;
         QCOMPARE(holder.picture().convertToFormat(QImage::Format_RGB32), picture);
         QCOMPARE(holder.width(), 41 * 15);
         const QPoint at = shadow ? w.shadowAt() : w.imageAt();

@@ -1,12 +1,15 @@
-#include "ui/tarvelin.h"
+#include "windowfixture.h"
 #include "jsdfixture.h"
-#include "programdir.h"
+#include "jsd/jsdfile.h"
+#include "jsd/jsdwriter.h"
+
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <tuple>
 
 using namespace tarvelin;
@@ -20,7 +23,10 @@ auto stateFields(const WorkspaceState &s)
 
 QStringList captions(const Tarvelin &w)
 {
-    return {w.STIRow->text(), w.STICol->text(), w.IloscJSD->text(), w.Label1[0]->text(), w.Label1[1]->text()};
+    QStringList texts;
+    for (const char *name : {"STIRow", "STICol", "IloscJSD", "Label1(0)", "Label1(1)"})
+        texts << control<QLabel>(w, name)->text();
+    return texts;
 }
 
 QStringList listTexts(const QListWidget *list)
@@ -100,10 +106,15 @@ private slots:
         }
 
         FeedbackLog log;
-        Tarvelin window(dir.path(), log.feedback());
+        Tarvelin window(dir.path(), feedbackTo(log));
         QVERIFY(log.messages.isEmpty());
-        for (const QString &entry : entries)
-            window.JSDList->addItem(entry);
+        // No control puts a text that is not a type number into the list;
+        // such a list is built by the writer itself.
+        const bool numbers = std::all_of(entries.cbegin(), entries.cend(),
+                                         [](const QString &entry) { return jsdEntryType(entry).has_value(); });
+        if (numbers)
+            for (const QString &entry : entries)
+                window.buildList().add(qint16(entry.toInt()));
         const auto before = folderSnapshot(dir.path());
 
         std::optional<UnprivilegedFiles> guard;
@@ -121,7 +132,10 @@ private slots:
                 QSKIP("this user writes into read-only folders");
             }
         }
-        window.Btn_BuildJSD->click();
+        if (numbers)
+            control<QPushButton>(window, "Btn_BuildJSD")->click();
+        else
+            log.report(writeJsdFile(dir.path(), entries));
         guard.reset();
         QFile::setPermissions(dir.path(), open);
 
@@ -129,7 +143,8 @@ private slots:
         QCOMPARE(log.messages.size(), 1);
         for (const QString &part : reason)
             QVERIFY2(log.messages.first().contains(part), qPrintable(log.messages.first()));
-        QCOMPARE(listTexts(window.JSDList), entries);
+        if (numbers)
+            QCOMPARE(listTexts(control<QListWidget>(window, "JSDList")), entries);
     }
 
     void successFromTheWindow()
@@ -139,29 +154,30 @@ private slots:
         QVERIFY(writeBytes(dir.file("JSD/03.JSD"), templateBytes(20, 3)));
         QVERIFY(writeBytes(dir.file("JSD/12.JSD"), templateBytes(40, 12)));
         FeedbackLog log;
-        Tarvelin window(dir.path(), log.feedback());
+        Tarvelin window(dir.path(), feedbackTo(log));
         for (int type : {3, 3, 12}) {
-            window.state.JSDType = qint16(type);
-            window.Btn_AddItem->click();
+            stateOf(window.workspace()).JSDType = qint16(type);
+            control<QPushButton>(window, "Btn_AddItem")->click();
         }
-        window.JSDList->setCurrentRow(1);
-        window.state.BoxX = 17;
-        window.state.ShadowY = -4;
+        control<QListWidget>(window, "JSDList")->setCurrentRow(1);
+        stateOf(window.workspace()).BoxX = 17;
+        stateOf(window.workspace()).ShadowY = -4;
 
-        const QStringList texts = listTexts(window.JSDList);
+        const QStringList texts = listTexts(control<QListWidget>(window, "JSDList"));
         const QStringList labels = captions(window);
-        const auto state = stateFields(window.state);
+        const auto state = stateFields(window.workspace().state());
         const auto templates = folderSnapshot(dir.file("JSD"));
 
-        window.Btn_BuildJSD->click();
+        control<QPushButton>(window, "Btn_BuildJSD")->click();
 
         QVERIFY2(log.messages.isEmpty(), qPrintable(log.messages.join('\n')));
-        QCOMPARE(listTexts(window.JSDList), texts);
-        QCOMPARE(window.JSDList->currentRow(), 1);
-        QCOMPARE(window.JSDList->selectedItems().size(), 1);
-        QCOMPARE(window.JSDList->row(window.JSDList->selectedItems().first()), 1);
+        QCOMPARE(listTexts(control<QListWidget>(window, "JSDList")), texts);
+        const QListWidget *list = control<QListWidget>(window, "JSDList");
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->row(list->selectedItems().first()), 1);
         QCOMPARE(captions(window), labels);
-        QVERIFY(stateFields(window.state) == state);
+        QVERIFY(stateFields(window.workspace().state()) == state);
         QCOMPARE(folderSnapshot(dir.file("JSD")), templates);
 
         const QByteArray out = readBytes(dir.file("TARVELIN.JSD"));
