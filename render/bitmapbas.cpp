@@ -1,11 +1,12 @@
 #include "render/bitmapbas.h"
 
+#include "render/blitrows.h"
+
 #include <algorithm>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef TARVELIN_X86
 #include <immintrin.h>
-#define TARVELIN_X86 1
 #endif
 
 namespace tarvelin {
@@ -77,6 +78,8 @@ Conversion conversion(QImage::Format from, QImage::Format to)
     return {Convert::Unpremultiply, opaque};
 }
 
+} // namespace
+
 // One row: every source pixel that is not the key replaces the destination
 // pixel. Written with masks, not a condition, so that the compiler neither
 // branches on the key (half the pixels, in no order it could predict) nor
@@ -146,7 +149,7 @@ __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src
 
 #endif
 
-using KeyRow = void (*)(quint32 *, const quint32 *, qsizetype, quint32, quint32, quint32);
+namespace {
 
 KeyRow chooseKeyRow()
 {
@@ -170,9 +173,13 @@ void blit32(QImage &dest, const QImage &src, const Span &s, ColorRef transColor)
     const quint32 key = (0xff000000u | rgbFromColorRef(transColor)) & mask;
     const Conversion conv = conversion(src.format(), dest.format());
 
+    // bits() before the stride: a destination that shares its pixels
+    // detaches here into a copy, whose rows need not be as far apart as
+    // those of the memory it shared.
+    uchar *const destBits = dest.bits();
     const qsizetype destStride = dest.bytesPerLine();
     const qsizetype srcStride = src.bytesPerLine();
-    uchar *destRow = dest.bits() + s.destY * destStride + s.destX * 4;
+    uchar *destRow = destBits + s.destY * destStride + s.destX * 4;
     const uchar *srcRow = src.constBits() + s.srcY * srcStride + s.srcX * 4;
     for (qint64 j = 0; j < s.height; ++j, destRow += destStride, srcRow += srcStride) {
         auto *d = reinterpret_cast<quint32 *>(destRow);

@@ -1,9 +1,12 @@
 #include "render/bitmapbas.h"
+#include "render/blitrows.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -170,9 +173,60 @@ QString firstDifference(const QImage &actual, const QImage &wanted)
 constexpr qint32 Max32 = std::numeric_limits<qint32>::max();
 constexpr qint32 Min32 = std::numeric_limits<qint32>::min();
 
+// The image's pixels on memory of the test's own whose rows lie `padding`
+// bytes further apart than the pixels need; every padding byte is 0xa5.
+struct PaddedMemory
+{
+    std::vector<uchar> bytes;
+    qsizetype bytesPerLine;
+
+    PaddedMemory(const QImage &image, qsizetype padding)
+        : bytesPerLine(qsizetype(image.width()) * image.depth() / 8 + padding)
+    {
+        bytes.assign(size_t(bytesPerLine * image.height()), 0xa5);
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(bytes.data() + y * bytesPerLine, image.constScanLine(y), size_t(bytesPerLine - padding));
+    }
+};
+
+// The row functions the machine can run, each by name.
+enum class RowPath { Portable, Sse2, Avx2 };
+
+KeyRow rowFunction(RowPath path)
+{
+    switch (path) {
+    case RowPath::Portable:
+        return keyRowPortable;
+#ifdef TARVELIN_X86
+    case RowPath::Sse2:
+        return keyRowSse2;
+    case RowPath::Avx2:
+        return __builtin_cpu_supports("avx2") ? keyRowAvx2 : nullptr;
+#else
+    case RowPath::Sse2:
+    case RowPath::Avx2:
+        break;
+#endif
+    }
+    return nullptr;
+}
+
+// A small generator of its own, so that every run and every machine sees the
+// same pixels.
+struct Pixels
+{
+    quint32 state;
+    quint32 next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state ^ (state >> 15);
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Layout)
+Q_DECLARE_METATYPE(RowPath)
 
 class TestBlit : public QObject
 {
@@ -456,24 +510,146 @@ private slots:
 
     // A blit from a context onto itself reads the source as it was before
     // the call, whichever way the rectangles overlap.
+    // On padded rows the context's own surface is shared with the source
+    // the blit reads, so it detaches into rows of another length.
     void ontoItself_data()
     {
         QTest::addColumn<int>("destX");
         QTest::addColumn<int>("destY");
-        QTest::newRow("down and right") << 2 << 1;
-        QTest::newRow("up and left") << -2 << -1;
+        QTest::addColumn<bool>("padded");
+        QTest::newRow("down and right") << 2 << 1 << false;
+        QTest::newRow("up and left") << -2 << -1 << false;
+        QTest::newRow("down and left") << -3 << 2 << false;
+        QTest::newRow("padded rows, down and right") << 2 << 1 << true;
+        QTest::newRow("padded rows, up and left") << -2 << -1 << true;
     }
     void ontoItself()
     {
         QFETCH(int, destX);
         QFETCH(int, destY);
+        QFETCH(bool, padded);
         const QImage picture = source(QImage::Format_RGB32, QSize(10, 8), Layout::Blobs);
-        DrawingContext both(picture.copy());
+        PaddedMemory memory(picture, 24);
+        DrawingContext both(padded ? QImage(memory.bytes.data(), 10, 8, memory.bytesPerLine, QImage::Format_RGB32)
+                                   : picture.copy());
 
         BlitTransparent(both, destX, destY, 10, 8, both, 0, 0, Key);
 
         const QImage wanted = expected(picture, picture, QImage::Format_RGB32, Layout::Blobs, destX, destY, 10, 8, 0, 0);
         QVERIFY2(sameBytes(both.surface(), wanted), qPrintable(firstDifference(both.surface(), wanted)));
+    }
+
+    // A destination whose rows are padded and whose pixels another picture
+    // shares, or that lies on read-only memory: the blit detaches it into a
+    // copy with rows of its own length and must write that copy's rows, not
+    // the old ones. The memory it shared keeps every byte.
+    void sharedPaddedDestination_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("RGB32, shared with a picture") << QImage::Format_RGB32 << false;
+        QTest::newRow("RGB32, read-only memory") << QImage::Format_RGB32 << true;
+        QTest::newRow("ARGB32_Premultiplied, shared with a picture") << QImage::Format_ARGB32_Premultiplied << false;
+        QTest::newRow("RGB16, shared with a picture") << QImage::Format_RGB16 << false;
+    }
+    void sharedPaddedDestination()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(bool, readOnly);
+        const QImage picture = source(QImage::Format_RGB32, QSize(10, 8), Layout::Blobs);
+        const QImage before = destination(format, QSize(16, 12));
+        PaddedMemory memory(before, 36);
+        const std::vector<uchar> memoryBefore = memory.bytes;
+        const QImage onMemory = readOnly ? QImage(static_cast<const uchar *>(memory.bytes.data()), 16, 12,
+                                                  memory.bytesPerLine, format)
+                                         : QImage(memory.bytes.data(), 16, 12, memory.bytesPerLine, format);
+        QCOMPARE(onMemory.bytesPerLine(), memory.bytesPerLine);
+        DrawingContext src(picture);
+        DrawingContext dest(onMemory);
+
+        BlitTransparent(dest, 3, 2, 10, 8, src, 0, 0, Key);
+
+        const QImage wanted = expected(before, inFormatOf(picture, before), QImage::Format_RGB32, Layout::Blobs, 3, 2,
+                                       10, 8, 0, 0);
+        QVERIFY2(sameBytes(dest.surface(), wanted), qPrintable(firstDifference(dest.surface(), wanted)));
+        QVERIFY(memory.bytes == memoryBefore);
+        QVERIFY(sameBytes(onMemory, before));
+    }
+
+    // Each row function the CPU has, called directly, against a plain
+    // reference: every length a vector loop splits differently, every
+    // alignment of the destination, and source pixels that equal the key
+    // only under the mask. The bytes around the row stay as they were.
+    void rowFunctions_data()
+    {
+        QTest::addColumn<RowPath>("path");
+        QTest::addColumn<quint32>("mask");
+        QTest::addColumn<quint32>("key");
+        QTest::addColumn<quint32>("set");
+        const QList<QPair<const char *, RowPath>> paths = {
+            {"portable", RowPath::Portable}, {"SSE2", RowPath::Sse2}, {"AVX2", RowPath::Avx2}};
+        for (const auto &[name, path] : paths) {
+            QTest::addRow("%s, RGB32 source", name) << path << 0x00ffffffu << 0x00ff00ffu << 0xff000000u;
+            QTest::addRow("%s, alpha kept", name) << path << 0xffffffffu << 0xffff00ffu << 0u;
+            QTest::addRow("%s, alpha onto RGB32", name) << path << 0xffffffffu << 0xffff00ffu << 0xff000000u;
+        }
+    }
+    void rowFunctions()
+    {
+        QFETCH(RowPath, path);
+        QFETCH(quint32, mask);
+        QFETCH(quint32, key);
+        QFETCH(quint32, set);
+        const KeyRow row = rowFunction(path);
+        if (!row)
+            QSKIP("this CPU has no such row function");
+        constexpr qsizetype Guard = 16;
+        Pixels pixels{key};
+        for (qsizetype n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 32, 33, 40, 47, 48, 49, 285}) {
+            for (qsizetype offset = 0; offset < 8; ++offset) {
+                // The buffers start on 32 bytes, so the offset sets the
+                // destination's alignment; the source lies one pixel off it.
+                alignas(32) quint32 srcBuffer[300 + 2 * Guard];
+                alignas(32) quint32 dstBuffer[300 + 2 * Guard];
+                for (quint32 &px : srcBuffer) {
+                    const quint32 r = pixels.next();
+                    switch (r % 4) {
+                    case 0:
+                        px = key;
+                        break;
+                    case 1: // the key under the mask, anything above it
+                        px = (key & mask) | (pixels.next() & ~mask);
+                        break;
+                    case 2: // one bit off the key
+                        px = key ^ (1u << (pixels.next() % 32));
+                        break;
+                    default:
+                        px = pixels.next();
+                    }
+                }
+                for (quint32 &px : dstBuffer)
+                    px = pixels.next();
+                quint32 *dst = dstBuffer + Guard + offset;
+                const quint32 *src = srcBuffer + Guard + offset + 1;
+                std::vector<quint32> wanted(std::begin(dstBuffer), std::end(dstBuffer));
+                for (qsizetype i = 0; i < n; ++i)
+                    if ((src[i] & mask) != key)
+                        wanted[size_t(Guard + offset + i)] = src[i] | set;
+                const std::vector<quint32> srcBefore(std::begin(srcBuffer), std::end(srcBuffer));
+
+                row(dst, src, n, mask, key, set);
+
+                for (size_t i = 0; i < wanted.size(); ++i)
+                    QVERIFY2(dstBuffer[i] == wanted[i],
+                             qPrintable(QStringLiteral("%1 pixels at offset %2: pixel %3 is %4, expected %5")
+                                            .arg(n)
+                                            .arg(offset)
+                                            .arg(qsizetype(i) - Guard - offset)
+                                            .arg(dstBuffer[i], 8, 16)
+                                            .arg(wanted[i], 8, 16)));
+                QVERIFY(std::equal(srcBefore.begin(), srcBefore.end(), std::begin(srcBuffer)));
+            }
+        }
     }
 
     // 32 bits a pixel on both sides: nothing allocated, whatever the pair.

@@ -2,7 +2,7 @@
 #include "jsdfixture.h"
 #include "jsd/jsdfile.h"
 #include "jsd/jsdwriter.h"
-
+#include "storagelimits.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -60,6 +60,8 @@ private slots:
         QTest::addColumn<QStringList>("reason");
 
         QTest::newRow("256 entries") << QStringList(256, "1") << Lengths{{1, 9}} << "" << QStringList{"256", "255"};
+        QTest::newRow("256 entries, no templates") << QStringList(256, "1") << Lengths{} << ""
+                                                   << QStringList{"256", "255"};
         QTest::newRow("missing template") << QStringList{"1", "7"} << Lengths{{1, 9}} << ""
                                           << QStringList{"07.JSD", "brak pliku"};
         QTest::newRow("template is a folder") << QStringList{"7"} << Lengths{{7, -1}} << ""
@@ -80,6 +82,10 @@ private slots:
                                              << QStringList{"TARVELIN.JSD"};
         QTest::newRow("empty list, folder not writable") << QStringList{} << Lengths{} << "read-only"
                                                          << QStringList{"TARVELIN.JSD"};
+        QTest::newRow("output read-only") << QStringList{"1"} << Lengths{{1, 9}} << "read-only output"
+                                          << QStringList{"TARVELIN.JSD", "tylko do odczytu"};
+        QTest::newRow("file-size limit") << QStringList{"1"} << Lengths{{1, 246}} << "size limit"
+                                         << QStringList{"TARVELIN.JSD", "przekroczony limit rozmiaru pliku"};
     }
     void failure()
     {
@@ -132,10 +138,25 @@ private slots:
                 QSKIP("this user writes into read-only folders");
             }
         }
+        if (setup == "read-only output") {
+            // Anyone may make files in the folder, but the old output itself
+            // was made read-only on purpose.
+            QVERIFY(QFile::setPermissions(dir.path(), open | QFile::WriteOther | QFile::ExeOther |
+                                                          QFile::WriteGroup | QFile::ExeGroup));
+            QVERIFY(QFile::setPermissions(dir.file("TARVELIN.JSD"),
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            guard.emplace();
+        }
+        std::optional<FileSizeLimit> limit;
+        if (setup == "size limit") {
+            limit.emplace(100);
+            QVERIFY(limit->active());
+        }
         if (numbers)
             control<QPushButton>(window, "Btn_BuildJSD")->click();
         else
             log.report(writeJsdFile(dir.path(), entries));
+        limit.reset();
         guard.reset();
         QFile::setPermissions(dir.path(), open);
 
@@ -145,6 +166,57 @@ private slots:
             QVERIFY2(log.messages.first().contains(part), qPrintable(log.messages.first()));
         if (numbers)
             QCOMPARE(listTexts(control<QListWidget>(window, "JSDList")), entries);
+    }
+
+    // "Buduj" on a disk with room for the new file's name but not for all
+    // its bytes.
+    void fullDiskFromTheWindow_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("pagesFree");
+        QTest::newRow("262 bytes, no page free") << QStringList{"4"} << 246 << 0;
+        QTest::newRow("20016 bytes, two pages free") << QStringList{"4", "4"} << 10000 << 2;
+    }
+    void fullDiskFromTheWindow()
+    {
+        if (!inTestChild()) {
+            if (geteuid() != 0)
+                QSKIP("only root can mount the small tmpfs this needs");
+            const ChildRun run = runCurrentTestInChild();
+            if (!run.skipped.isEmpty())
+                QSKIP(qPrintable(run.skipped));
+            QVERIFY2(run.passed, qPrintable(run.output));
+            return;
+        }
+        QFETCH(QStringList, entries);
+        QFETCH(int, length);
+        QFETCH(int, pagesFree);
+        SmallTmpfs disk(64);
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        QVERIFY(QDir(disk.path()).mkpath("IMAGES") && QDir(disk.path()).mkpath("JSD"));
+        QVERIFY(testCell().save(disk.file("IMAGES/CELL.BMP"), "BMP"));
+        QVERIFY(writeBytes(disk.file("JSD/04.JSD"), templateBytes(length, 4)));
+        QVERIFY(writeBytes(disk.file("TARVELIN.JSD"), OldOutput));
+        FeedbackLog log;
+        Tarvelin window(disk.path(), feedbackTo(log));
+        QVERIFY(log.messages.isEmpty());
+        for (const QString &entry : entries)
+            window.buildList().add(qint16(entry.toInt()));
+        QVERIFY(fillToTheBrim(disk.file("FILLER"), pagesFree));
+        QVERIFY(canCreateIn(disk.path()));
+        const auto before = folderSnapshot(disk.path());
+
+        control<QPushButton>(window, "Btn_BuildJSD")->click();
+
+        QCOMPARE(folderSnapshot(disk.path()), before);
+        QCOMPARE(readBytes(disk.file("TARVELIN.JSD")), OldOutput);
+        QCOMPARE(log.messages.size(), 1);
+        const QString &shown = log.messages.first();
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(disk.file("TARVELIN.JSD"))), qPrintable(shown));
+        QVERIFY2(shown.contains("brak miejsca na dysku"), qPrintable(shown));
+        QCOMPARE(listTexts(control<QListWidget>(window, "JSDList")), entries);
     }
 
     void successFromTheWindow()

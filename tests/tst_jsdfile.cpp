@@ -1,16 +1,37 @@
 #include "jsd/jsdfile.h"
 #include "jsd/jsdwriter.h"
 #include "jsdfixture.h"
+#include "storagelimits.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace tarvelin;
 
 namespace {
 
 quint8 at(const QByteArray &bytes, qsizetype offset) { return quint8(bytes.at(offset)); }
+
+const QByteArray OldOutput = QByteArray(300, char(0x5A));
+
+// A folder with JSD/01.JSD of `length` bytes and an old TARVELIN.JSD.
+bool layTemplateAndOldOutput(const QString &folder, int length)
+{
+    return QDir(folder).mkpath("JSD") && writeBytes(QDir(folder).filePath("JSD/01.JSD"), templateBytes(length, 1)) &&
+           writeBytes(QDir(folder).filePath("TARVELIN.JSD"), OldOutput);
+}
+
+// Fails the calling test unless `error` names the output in `folder` and
+// contains `reason`.
+void verifyWriteError(const QString &error, const QString &folder, const QString &reason)
+{
+    const QString output = QDir::toNativeSeparators(QDir(folder).filePath("TARVELIN.JSD"));
+    QVERIFY2(error.contains(output), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+}
 
 // The byte-by-byte rule of a JSD file, checked against the templates each
 // entry names. Fails the calling test at the first byte that breaks it.
@@ -248,6 +269,144 @@ private slots:
         QCOMPARE(after, before);
         verifyJsd(first, {21, 2, 3, 2, 21},
                   {{2, templateBytes(22, 2)}, {3, templateBytes(23, 3)}, {21, templateBytes(41, 21)}});
+    }
+
+    // Small builds sit whole in a write buffer until the file is closed, big
+    // ones do not; either must fail before the old output is touched.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("262 bytes, limit 100") << 1 << 246 << 100 << false;
+        QTest::newRow("262 bytes, limit 261") << 1 << 246 << 261 << false;
+        QTest::newRow("262 bytes, limit 262") << 1 << 246 << 262 << true;
+        QTest::newRow("20016 bytes, limit 16384") << 2 << 10000 << 16384 << false;
+    }
+    void fileSizeLimit()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, length);
+        QFETCH(int, limit);
+        QFETCH(bool, fits);
+        QTemporaryDir dir;
+        QVERIFY(layTemplateAndOldOutput(dir.path(), length));
+        const auto before = folderSnapshot(dir.path());
+
+        QString error;
+        {
+            FileSizeLimit lowered{rlim_t(limit)};
+            QVERIFY(lowered.active());
+            error = writeJsdFile(dir.path(), QStringList(entries, "1"));
+        }
+        if (fits) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            verifyJsd(readBytes(dir.filePath("TARVELIN.JSD")), QList<int>(entries, 1), {{1, templateBytes(length, 1)}});
+            return;
+        }
+        QCOMPARE(folderSnapshot(dir.path()), before);
+        verifyWriteError(error, dir.path(), "przekroczony limit rozmiaru pliku");
+    }
+
+    // A program that does not expect SIGXFSZ is ended by it when a write
+    // crosses the limit, so a build that cannot fit must not be written at
+    // all. The child dies if the writer tries.
+    void fileSizeLimitLeavesTheProgramRunning()
+    {
+        if (!inTestChild()) {
+            const ChildRun run = runCurrentTestInChild();
+            QVERIFY2(run.passed, qPrintable(run.output));
+            return;
+        }
+        QTemporaryDir dir;
+        QVERIFY(layTemplateAndOldOutput(dir.path(), 246));
+        const auto before = folderSnapshot(dir.path());
+        QString error;
+        {
+            FileSizeLimit lowered(100, true);
+            QVERIFY(lowered.active());
+            error = writeJsdFile(dir.path(), {"1"});
+        }
+        QCOMPARE(folderSnapshot(dir.path()), before);
+        verifyWriteError(error, dir.path(), "przekroczony limit rozmiaru pliku");
+    }
+
+    // The new output has the old one's permissions, and a link to the old
+    // output still links to the file it named; without an old output the
+    // new one is made as any new file.
+    void replacedOutputKeepsPermissionsAndLink_data()
+    {
+        QTest::addColumn<int>("mode"); // -1: no old output
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("0640") << 0640 << false;
+        QTest::newRow("0604, through a link") << 0604 << true;
+        QTest::newRow("0777") << 0777 << false;
+        QTest::newRow("no old output") << -1 << false;
+    }
+    void replacedOutputKeepsPermissionsAndLink()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, linked);
+        QTemporaryDir dir;
+        QVERIFY(layTemplateAndOldOutput(dir.path(), 9));
+        const QString output = dir.filePath("TARVELIN.JSD");
+        const QString real = linked ? dir.filePath("real.jsd") : output;
+        if (mode < 0)
+            QVERIFY(QFile::remove(output));
+        if (linked)
+            QVERIFY(QFile::rename(output, real) && QFile::link(real, output));
+        if (mode >= 0)
+            QCOMPARE(chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+        const mode_t mask = umask(0);
+        umask(mask);
+
+        QCOMPARE(writeJsdFile(dir.path(), {"1"}), QString());
+
+        QCOMPARE(QFileInfo(output).isSymLink(), linked);
+        struct stat made{};
+        QCOMPARE(lstat(QFile::encodeName(real).constData(), &made), 0);
+        QVERIFY(S_ISREG(made.st_mode));
+        QCOMPARE(int(made.st_mode & 0777), mode >= 0 ? mode : int(0666 & ~mask));
+        QCOMPARE(readBytes(real).size(), 16 + 9);
+    }
+
+    // The disk has room for the new file's name but not for all its bytes.
+    void fullDisk_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("pagesFree");
+        QTest::newRow("262 bytes, no page free") << 1 << 246 << 0;
+        QTest::newRow("20016 bytes, two pages free") << 2 << 10000 << 2;
+    }
+    void fullDisk()
+    {
+        if (!inTestChild()) {
+            if (geteuid() != 0)
+                QSKIP("only root can mount the small tmpfs this needs");
+            const ChildRun run = runCurrentTestInChild();
+            if (!run.skipped.isEmpty())
+                QSKIP(qPrintable(run.skipped));
+            QVERIFY2(run.passed, qPrintable(run.output));
+            return;
+        }
+        QFETCH(int, entries);
+        QFETCH(int, length);
+        QFETCH(int, pagesFree);
+        SmallTmpfs disk(64);
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        QVERIFY(layTemplateAndOldOutput(disk.path(), length));
+        QVERIFY(fillToTheBrim(disk.file("FILLER"), pagesFree));
+        QVERIFY(canCreateIn(disk.path()));
+        const auto before = folderSnapshot(disk.path());
+
+        const QString error = writeJsdFile(disk.path(), QStringList(entries, "1"));
+
+        QCOMPARE(folderSnapshot(disk.path()), before);
+        QCOMPARE(readBytes(disk.file("TARVELIN.JSD")), OldOutput);
+        verifyWriteError(error, disk.path(), "brak miejsca na dysku");
     }
 };
 

@@ -367,6 +367,70 @@ private slots:
                                         .arg(toShadow.y()));
     }
 
+    // The shadow bars measure from the image, not from the cell: once the
+    // cell bars have moved the cell off the image's corner, a shadow bar
+    // still puts the shadow at the image's corner plus its value, and the
+    // shadow's caption reads its offset from the moved cell.
+    void shadowBarsAfterCellBars_data()
+    {
+        QTest::addColumn<QPoint>("cellBars");
+        QTest::addColumn<QPoint>("shadowBars");
+        QTest::addColumn<QPoint>("shadowAfterH");
+        QTest::addColumn<QPoint>("shadowAfter");
+        QTest::addColumn<QString>("stiRow");
+        QTest::addColumn<QString>("stiCol");
+        // The image lies at (100, 90), the shadow at (110, 95) before.
+        QTest::newRow("both cell bars, then both shadow bars")
+            << QPoint(12, 9) << QPoint(30, 4) << QPoint(130, 95) << QPoint(130, 94) << "Obraz X,Y = -12, -9"
+            << "Cien   X,Y =  18, -5";
+        QTest::newRow("shadow bars below the cell bars")
+            << QPoint(40, 25) << QPoint(3, 2) << QPoint(103, 95) << QPoint(103, 92) << "Obraz X,Y = -40, -25"
+            << "Cien   X,Y = -37, -23";
+        QTest::newRow("horizontal cell bar only") << QPoint(20, 0) << QPoint(20, 6) << QPoint(120, 95)
+                                                  << QPoint(120, 96) << "Obraz X,Y = -20,  0" << "Cien   X,Y =  0,  6";
+        QTest::newRow("vertical cell bar only") << QPoint(0, 15) << QPoint(5, 15) << QPoint(105, 95)
+                                                << QPoint(105, 105) << "Obraz X,Y =  0, -15" << "Cien   X,Y =  5,  0";
+    }
+    void shadowBarsAfterCellBars()
+    {
+        QFETCH(QPoint, cellBars);
+        QFETCH(QPoint, shadowBars);
+        QFETCH(QPoint, shadowAfterH);
+        QFETCH(QPoint, shadowAfter);
+        QFETCH(QString, stiRow);
+        QFETCH(QString, stiCol);
+        const auto w = window();
+        const QImage imagePicture = layerPicture(QSize(60, 40), qRgb(255, 0, 255), 4);
+        const QImage shadowPicture = layerPicture(QSize(50, 30), qRgb(0, 255, 0), 6);
+        w->ImageSize.setPicture(imagePicture);
+        w->ShadowSize.setPicture(shadowPicture);
+        stateOf(*w).ImageX = 100;
+        stateOf(*w).ImageY = 90;
+        stateOf(*w).ShadowX = 110;
+        stateOf(*w).ShadowY = 95;
+        stateOf(*w).BoxX = 100;
+        stateOf(*w).BoxY = 90;
+        w->HScroll.setValue(cellBars.x());
+        w->VScroll.setValue(cellBars.y());
+        const QPoint cell = QPoint(100, 90) + cellBars;
+        QCOMPARE(QPoint(stateOf(*w).BoxX, stateOf(*w).BoxY), cell);
+
+        w->HSScroll.setValue(shadowBars.x());
+        QCOMPARE(QPoint(stateOf(*w).ShadowX, stateOf(*w).ShadowY), shadowAfterH);
+        w->VSScroll.setValue(shadowBars.y());
+
+        QCOMPARE(QPoint(stateOf(*w).ShadowX, stateOf(*w).ShadowY), shadowAfter);
+        QCOMPARE(QPoint(stateOf(*w).BoxX, stateOf(*w).BoxY), cell);
+        QCOMPARE(QPoint(stateOf(*w).ImageX, stateOf(*w).ImageY), QPoint(100, 90));
+        QCOMPARE(w->imageCaption(), stiRow);
+        QCOMPARE(w->shadowCaption(), stiCol);
+        QImage wanted = blankCanvas();
+        stamp(wanted, imagePicture, 100, 90);
+        stamp(wanted, shadowPicture, shadowAfter.x(), shadowAfter.y());
+        stamp(wanted, testCell(), cell.x(), cell.y());
+        COMPARE_CANVAS(canvasOf(*w), wanted);
+    }
+
     // A second bar change draws what the state says then, whatever the
     // first one drew and whatever changed in between.
     void secondBarChange_data()

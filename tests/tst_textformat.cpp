@@ -64,6 +64,32 @@ private slots:
         QCOMPARE(tarvelin::zeroPadded(value, digits), text);
     }
 
+    // Fifteen twips to a pixel: a length between two whole pixels goes to
+    // the nearer one, on both sides of zero, never towards zero.
+    void twipsToWholePixels_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<qint32>("pixels");
+        QTest::newRow("7: 0.47 -> 0") << 7 << 0;
+        QTest::newRow("8: 0.53 -> 1") << 8 << 1;
+        QTest::newRow("22: 1.47 -> 1") << 22 << 1;
+        QTest::newRow("23: 1.53 -> 2") << 23 << 2;
+        QTest::newRow("350: 23.33 -> 23") << 350 << 23;
+        QTest::newRow("367: 24.47 -> 24") << 367 << 24;
+        QTest::newRow("368: 24.53 -> 25") << 368 << 25;
+        QTest::newRow("2445: whole") << 2445 << 163;
+        QTest::newRow("-7: -0.47 -> 0") << -7 << 0;
+        QTest::newRow("-8: -0.53 -> -1") << -8 << -1;
+        QTest::newRow("-23: -1.53 -> -2") << -23 << -2;
+    }
+    void twipsToWholePixels()
+    {
+        QFETCH(int, twips);
+        QFETCH(qint32, pixels);
+        QCOMPARE(roundToInt32(twipsToPixels(twips)), pixels);
+        QCOMPARE(roundToInt16(twipsToPixels(twips)), qint16(pixels));
+    }
+
     void rounding_data()
     {
         QTest::addColumn<double>("value");

@@ -1,3 +1,4 @@
+#include "core/layout.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
 #include "windowfixture.h"
@@ -297,6 +298,37 @@ private slots:
         QCOMPARE(area.surfaceContext().surface().size(), big.size());
         QCOMPARE(area.scaleWidth(), 600.0);
         QVERIFY(!view->geometry().intersects(::control<QPushButton>(window, "btn_PasteImage")->geometry()));
+    }
+
+    // Twips that fall between two pixels become the nearer pixel wherever
+    // the program turns them into pixels: a layout place and size, and a
+    // picture area's outer size.
+    void twipsBetweenPixels_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("7: 0.47 -> 0") << 7 << 0;
+        QTest::newRow("8: 0.53 -> 1") << 8 << 1;
+        QTest::newRow("23: 1.53 -> 2") << 23 << 2;
+        QTest::newRow("350: 23.33 -> 23") << 350 << 23;
+        QTest::newRow("368: 24.53 -> 25") << 368 << 25;
+        QTest::newRow("4337: 289.13 -> 289") << 4337 << 289;
+        QTest::newRow("4343: 289.53 -> 290") << 4343 << 290;
+    }
+    void twipsBetweenPixels()
+    {
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        const layout::Control control{"probe", layout::Kind::PictureArea, "", twips, twips, twips, twips, -1};
+        QCOMPARE(layout::pixelRect(control), QRect(pixels, pixels, pixels, pixels));
+        QCOMPARE(layout::pixelSize(control), QSize(pixels, pixels));
+
+        PictureArea area;
+        area.setWidthTwips(twips);
+        area.setHeightTwips(twips);
+        QCOMPARE(area.outerPixels(), QSize(pixels, pixels));
+        QCOMPARE(area.innerPixels(), QSize(pixels, pixels));
+        QCOMPARE(area.widthTwips(), pixels * 15);
     }
 
     void clientArea() { QCOMPARE(m_window->size(), QSize(658, 475)); }
