@@ -92,6 +92,22 @@ inline ChildRun runCurrentTestInChild()
     return run;
 }
 
+// The tmpfs tests run as a child of this binary with a mount namespace of
+// its own, and only root may make one. In the parent this reports the
+// child's outcome and leaves the test function; in the child it does nothing.
+#define TARVELIN_RUN_IN_ROOT_CHILD()                                                                                   \
+    do {                                                                                                               \
+        if (!inTestChild()) {                                                                                          \
+            if (geteuid() != 0)                                                                                        \
+                QSKIP("only root can mount the small tmpfs this needs");                                               \
+            const ChildRun run = runCurrentTestInChild();                                                              \
+            if (!run.skipped.isEmpty())                                                                                \
+                QSKIP(qPrintable(run.skipped));                                                                        \
+            QVERIFY2(run.passed, qPrintable(run.output));                                                              \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (false)
+
 // A tmpfs of `kib` KiB on a fresh folder, in a mount namespace this thread
 // alone enters; unmounted before the folder goes. Root only.
 class SmallTmpfs

@@ -25,10 +25,7 @@ class TestClipboardX11 : public QObject
 private slots:
     void initTestCase()
     {
-        if (!server->missing().isEmpty())
-            QSKIP(qPrintable(server->missing()));
-        QVERIFY2(server->error().isEmpty(), qPrintable(server->error()));
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        TARVELIN_REQUIRE_X_SERVER(server);
     }
 
     void pasteFromAnotherProcess_data()

@@ -180,15 +180,7 @@ private slots:
     }
     void fullDiskFromTheWindow()
     {
-        if (!inTestChild()) {
-            if (geteuid() != 0)
-                QSKIP("only root can mount the small tmpfs this needs");
-            const ChildRun run = runCurrentTestInChild();
-            if (!run.skipped.isEmpty())
-                QSKIP(qPrintable(run.skipped));
-            QVERIFY2(run.passed, qPrintable(run.output));
-            return;
-        }
+        TARVELIN_RUN_IN_ROOT_CHILD();
         QFETCH(QStringList, entries);
         QFETCH(int, length);
         QFETCH(int, pagesFree);

@@ -43,10 +43,7 @@ class TestMessagesX11 : public QObject
 private slots:
     void initTestCase()
     {
-        if (!server->missing().isEmpty())
-            QSKIP(qPrintable(server->missing()));
-        QVERIFY2(server->error().isEmpty(), qPrintable(server->error()));
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        TARVELIN_REQUIRE_X_SERVER(server);
         // openbox announces itself on the root window once it manages windows.
         QTRY_VERIFY_WITH_TIMEOUT(!rootWindows("_NET_SUPPORTING_WM_CHECK").isEmpty(), 20000);
     }

@@ -159,3 +159,13 @@ private:
     QByteArray m_display;
     Child m_process;
 };
+
+// The start of every X test: skipped without the programs, failed without
+// a server, and on the xcb platform from then on.
+#define TARVELIN_REQUIRE_X_SERVER(server)                                                                              \
+    do {                                                                                                               \
+        if (!(server)->missing().isEmpty())                                                                            \
+            QSKIP(qPrintable((server)->missing()));                                                                    \
+        QVERIFY2((server)->error().isEmpty(), qPrintable((server)->error()));                                          \
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));                                              \
+    } while (false)

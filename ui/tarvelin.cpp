@@ -254,21 +254,16 @@ QImage Tarvelin::clipboardPicture()
     return offered;
 }
 
-void Tarvelin::btn_PasteImage_Click()
-{
-    const QImage offered = clipboardPicture();
-    if (offered.isNull())
-        return;
-    if (const QString error = m_workspace.pasteImage(offered); !error.isEmpty())
-        message(error);
-}
+void Tarvelin::btn_PasteImage_Click() { pasteClipboard(&Workspace::pasteImage); }
 
-void Tarvelin::Btn_PasteShadow_Click()
+void Tarvelin::Btn_PasteShadow_Click() { pasteClipboard(&Workspace::pasteShadow); }
+
+void Tarvelin::pasteClipboard(QString (Workspace::*paste)(const QImage &))
 {
     const QImage offered = clipboardPicture();
     if (offered.isNull())
         return;
-    if (const QString error = m_workspace.pasteShadow(offered); !error.isEmpty())
+    if (const QString error = (m_workspace.*paste)(offered); !error.isEmpty())
         message(error);
 }
 

@@ -66,6 +66,8 @@ private:
     // The clipboard's picture, or nothing once the user has been told why
     // there is none.
     QImage clipboardPicture();
+    // The clipboard's picture into the workspace by one of its pastes.
+    void pasteClipboard(QString (Workspace::*paste)(const QImage &));
 
     void message(const QString &text);
     void beep();
