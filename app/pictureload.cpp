@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr qint64 MB = 1 << 20;
 constexpr qint64 LargestSide = 32767;
+// Qt's BMP reader takes no picture of more pixels than 16384 x 16384.
+constexpr qint64 BmpLargestPixels = qint64(16384) * 16384;
 
 qint64 limitBytes() { return qint64(pictureMemoryLimitMB()) * MB; }
 
@@ -96,7 +99,7 @@ Extent rleExtent(const QByteArray &data, qint64 rows, bool fourBit)
     return Extent::Complete;
 }
 
-Extent bmpExtent(QIODevice &device)
+Extent bmpExtent(QIODevice &device, QSize *declared)
 {
     const qint64 size = device.size();
     const QByteArray head = device.read(14 + 40);
@@ -130,6 +133,8 @@ Extent bmpExtent(QIODevice &device)
     if (width <= 0 || height == 0 || bits <= 0 || bits > 32)
         return Extent::Unknown;
     const qint64 rows = height < 0 ? -height : height;
+    if (width <= std::numeric_limits<int>::max() && rows <= std::numeric_limits<int>::max())
+        *declared = QSize(int(width), int(rows));
 
     // Masks after a 40-byte header, then the palette, then the pixels, which
     // the header's data offset may put further on still.
@@ -210,12 +215,14 @@ Extent gifExtent(QIODevice &device)
     }
 }
 
-Extent extent(QIODevice &device)
+// declared is set for a BMP, whose reader refuses some sizes before it
+// tells them.
+Extent extent(QIODevice &device, QSize *declared)
 {
     const QByteArray magic = device.peek(4);
     Extent result = Extent::Unknown;
     if (magic.startsWith("BM"))
-        result = bmpExtent(device);
+        result = bmpExtent(device, declared);
     else if (magic.startsWith("GIF8"))
         result = gifExtent(device);
     device.seek(0);
@@ -255,10 +262,21 @@ void applyPictureMemoryLimit() { QImageReader::setAllocationLimit(pictureMemoryL
 LoadedPicture decodePicture(QIODevice &device)
 {
     applyPictureMemoryLimit();
-    const Extent complete = extent(device);
+    QSize declared;
+    const Extent complete = extent(device, &declared);
 
     QImageReader reader(&device);
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    if (!size.isValid() && declared.isValid()) {
+        size = declared;
+        if (overLimit(size, QImage::Format_RGB32))
+            return tooBig(size, true);
+        if (qint64(size.width()) * size.height() > BmpLargestPixels) {
+            const QString detail =
+                QStringLiteral("%1 x %2, ponad %3 punktow w BMP").arg(size.width()).arg(size.height()).arg(BmpLargestPixels);
+            return failure(PictureFault::TooBig, QStringLiteral("obrazek jest za duzy (%1)").arg(detail), size, detail);
+        }
+    }
     if (size.isValid() && overLimit(size, reader.imageFormat()))
         return tooBig(size, true);
     if (complete == Extent::Short)
