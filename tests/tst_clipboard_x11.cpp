@@ -256,7 +256,7 @@ private slots:
         Workspace w;
         const QImage picture = largePicture(QSize(8000, 8000));
         const QString file = w.dir.file(QStringLiteral("large.png"));
-        QVERIFY(picture.save(file, "PNG", 90));
+        QVERIFY(picture.save(file, "PNG", 80)); // zlib level 1: quick, and compressed as programs offer it
 
         Child xclip;
         QVERIFY(offer(xclip, QStringLiteral("image/png"), file));
