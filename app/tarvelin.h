@@ -131,7 +131,8 @@ private:
 
     // Puts the clipboard's picture, as the source area will show it, into
     // the holder and the area at its natural size. False, with everything
-    // left as it was, once the user has been told there is no picture.
+    // left as it was, once the user has been told why not: no picture, a
+    // damaged one, or one too big to hold.
     bool takeClipboardPicture(PictureHolder &holder, PictureArea &area);
 
     QString m_programDir;

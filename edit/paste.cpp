@@ -1,10 +1,10 @@
 #include "app/tarvelin.h"
 
+#include "app/pictureload.h"
 #include "app/textformat.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScrollBar>
 
 namespace tarvelin {
@@ -13,35 +13,53 @@ namespace {
 
 qint32 centred(double canvas, double picture) { return roundToInt32((canvas - picture) / 2.0); }
 
+// The wait cursor for as long as it lives, whichever way the paste ends.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
 } // namespace
 
 bool Tarvelin::takeClipboardPicture(PictureHolder &holder, PictureArea &area)
 {
-    const QImage offered = QGuiApplication::clipboard()->image();
-    if (offered.isNull()) {
+    LoadedPicture offered;
+    {
+        // A picture of some thousand pixels a side takes a while to arrive
+        // from another program and to decode.
+        const BusyCursor busy;
+        offered = pictureFromMimeData(QGuiApplication::clipboard()->mimeData());
+        // Whatever depth, palette or alpha the clipboard offers, the area
+        // shows the picture over its own background. Flattening it once here,
+        // in place, gives the holder exactly those pixels, and the area then
+        // shares that one copy instead of compositing another.
+        if (offered.fault == PictureFault::None && !flattenPicture(offered.picture, area.backColor().rgb())) {
+            offered.fault = PictureFault::TooBig;
+            offered.detail = QStringLiteral("%1 x %2, brak pamieci").arg(offered.size.width()).arg(offered.size.height());
+        }
+    }
+    switch (offered.fault) {
+    case PictureFault::None:
+        break;
+    case PictureFault::TooBig:
+        message(QStringLiteral("Obrazek ze schowka jest za duzy (%1).").arg(offered.detail));
+        return false;
+    case PictureFault::Truncated:
+        message(QStringLiteral("Obrazek ze schowka jest uszkodzony (%1).").arg(offered.detail));
+        return false;
+    case PictureFault::Damaged:
+        message(QStringLiteral("Obrazek ze schowka jest uszkodzony."));
+        return false;
+    default:
         message(QStringLiteral("Schowek nie zawiera obrazka."));
         return false;
     }
-    // Whatever depth, palette or alpha the clipboard offers, the area shows
-    // the picture over its own background. Flattening it once here gives the
-    // holder exactly those pixels, and the area then shares the picture
-    // instead of compositing it again.
-    QImage flat;
-    if (!offered.hasAlphaChannel()) {
-        flat = offered.convertToFormat(QImage::Format_RGB32);
-    } else {
-        flat = QImage(offered.size(), QImage::Format_RGB32);
-        if (!flat.isNull()) {
-            flat.fill(area.backColor());
-            QPainter(&flat).drawImage(0, 0, offered);
-        }
-    }
-    if (flat.isNull()) {
-        message(QStringLiteral("Obrazek ze schowka jest za duzy (%1 x %2).").arg(offered.width()).arg(offered.height()));
-        return false;
-    }
 
-    holder.setPicture(flat);
+    holder.setPicture(offered.picture);
     area.setHeightTwips(holder.height());
     area.setWidthTwips(holder.width());
     area.setPicture(holder.picture());
