@@ -1,17 +1,61 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
+class QIODevice;
+class QMimeData;
+
 namespace tarvelin {
+
+enum class PictureFault {
+    None,
+    NoPicture, // the clipboard offers no picture, or nothing that reads as one
+    Missing,
+    NotAFile,
+    Unreadable,
+    UnknownFormat,
+    TooBig,
+    Truncated,
+    Damaged,
+};
 
 struct LoadedPicture
 {
     QImage picture;
     QString error; // empty on success; otherwise a short reason in Polish
+    PictureFault fault = PictureFault::None;
+    // What the picture's header declares, when it could be read.
+    QSize size;
+    // The bracketed part of a "too big" or "truncated" reason, for callers
+    // that word the message around it themselves.
+    QString detail;
 };
+
+// The most memory one picture may take: a 32767 x 32767 picture (the most the
+// 16-bit bars can hold) at 4 bytes a pixel, or half the machine's memory if
+// that is less. In whole megabytes, as the image readers count it.
+int pictureMemoryLimitMB();
+// Gives Qt's image readers that limit in place of their own, much lower
+// default. Every read below does it; the program also does it at start.
+void applyPictureMemoryLimit();
 
 // Reads a BMP or GIF picture from a file, by its content rather than its name.
 LoadedPicture loadPicture(const QString &path);
+
+// Decodes the picture a random-access device holds from its start. A BMP or
+// GIF whose data ends before its picture does is refused, so no pixel the
+// decoder never wrote can reach the caller.
+LoadedPicture decodePicture(QIODevice &device);
+
+// The picture clipboard data offers: encoded data (PNG first) is decoded
+// here, so a damaged or oversized picture is told apart from no picture.
+LoadedPicture pictureFromMimeData(const QMimeData *data);
+
+// Makes the picture opaque RGB32 as it would show over background, in place
+// where its depth allows. False, with the picture left null, when memory for
+// the conversion runs out.
+bool flattenPicture(QImage &picture, QRgb background);
 
 } // namespace tarvelin

@@ -6,7 +6,6 @@
 #include "render/bitmapbas.h"
 
 #include <QDir>
-#include <QPainter>
 
 namespace tarvelin {
 
@@ -70,35 +69,28 @@ QString Workspace::Form_Load()
         .arg(QDir::toNativeSeparators(cellPath), cell.error);
 }
 
-QString Workspace::takePicture(const QImage &offered, PictureHolder &holder, PictureArea &area)
+QString Workspace::takePicture(QImage picture, PictureHolder &holder, PictureArea &area)
 {
     // Whatever depth, palette or alpha the picture comes in, the area shows
-    // it over its own background. Flattening it once here gives the holder
-    // exactly those pixels, and the area then shares the picture instead of
-    // compositing it again.
-    QImage flat;
-    if (!offered.hasAlphaChannel()) {
-        flat = offered.convertToFormat(QImage::Format_RGB32);
-    } else {
-        flat = QImage(offered.size(), QImage::Format_RGB32);
-        if (!flat.isNull()) {
-            flat.fill(area.backColor());
-            QPainter(&flat).drawImage(0, 0, offered);
-        }
-    }
-    if (flat.isNull())
-        return QStringLiteral("Obrazek ze schowka jest za duzy (%1 x %2).").arg(offered.width()).arg(offered.height());
+    // it over its own background. Flattening it once here, in place, gives
+    // the holder exactly those pixels, and the area then shares that one
+    // copy instead of compositing another.
+    const QSize size = picture.size();
+    if (!flattenPicture(picture, area.backColor().rgb()))
+        return QStringLiteral("Obrazek ze schowka jest za duzy (%1 x %2, brak pamieci).")
+            .arg(size.width())
+            .arg(size.height());
 
-    holder.setPicture(flat);
+    holder.setPicture(picture);
     area.setHeightTwips(holder.height());
     area.setWidthTwips(holder.width());
     area.setPicture(holder.picture());
     return {};
 }
 
-QString Workspace::pasteImage(const QImage &picture)
+QString Workspace::pasteImage(QImage picture)
 {
-    if (QString error = takePicture(picture, ImageSize, ImageSource); !error.isEmpty())
+    if (QString error = takePicture(std::move(picture), ImageSize, ImageSource); !error.isEmpty())
         return error;
 
     m_state.ImageX = centred(WorkImage.scaleWidth(), ImageSource.scaleWidth());
@@ -121,9 +113,9 @@ QString Workspace::pasteImage(const QImage &picture)
     return {};
 }
 
-QString Workspace::pasteShadow(const QImage &picture)
+QString Workspace::pasteShadow(QImage picture)
 {
-    if (QString error = takePicture(picture, ShadowSize, ShadowSource); !error.isEmpty())
+    if (QString error = takePicture(std::move(picture), ShadowSize, ShadowSource); !error.isEmpty())
         return error;
 
     // Centred by the image's size, so a shadow pasted after its image starts

@@ -34,9 +34,10 @@ public:
     const OffsetTable &JSDOffset() const { return m_offsets; }
 
     // Each returns why the picture was refused, or nothing; a refused
-    // picture changes nothing.
-    QString pasteImage(const QImage &picture);
-    QString pasteShadow(const QImage &picture);
+    // picture changes nothing. The picture is flattened in place when
+    // nothing else shares it, so a large paste holds one full-size copy.
+    QString pasteImage(QImage picture);
+    QString pasteShadow(QImage picture);
 
     struct BoxChoice
     {
@@ -98,7 +99,7 @@ private:
 
     // Puts a picture, as the source area will show it, into the holder and
     // the area at its natural size.
-    QString takePicture(const QImage &offered, PictureHolder &holder, PictureArea &area);
+    QString takePicture(QImage picture, PictureHolder &holder, PictureArea &area);
 
     QString m_programDir;
     WorkspaceState m_state;

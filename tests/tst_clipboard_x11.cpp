@@ -8,6 +8,11 @@
 #include "xserver.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace tarvelin;
@@ -15,6 +20,40 @@ using namespace tarvelin;
 namespace {
 
 XServer *server = nullptr;
+
+// xclip offering file as type on the clipboard until it is stopped.
+bool offer(Child &xclip, const QString &type, const QString &file)
+{
+    return xclip.start(server->tool(QStringLiteral("xclip")),
+                       {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                        QStringLiteral("-t"), type, QStringLiteral("-i"), file},
+                       -1, true);
+}
+
+bool offered(const QString &type)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->formats().contains(type);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// A large layer picture written row by row: the key colour with two inks.
+QImage largePicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = (x / 16 + y / 16) % 3 == 0 ? qRgb(0, 0, 255) : (x + y) % 7 == 0 ? qRgb(255, 255, 0) : qRgb(0, 128, 128);
+    }
+    picture.setPixel(0, 0, qRgb(0, 0, 255));
+    return picture;
+}
 
 } // namespace
 
@@ -68,6 +107,73 @@ private slots:
         model.draw(picture, at);
         model.draw(w.cell, w.cellAt());
         QCOMPARE(w.canvas(), model.image());
+    }
+
+    // 8000 x 8000 is 244 MB as RGB32, far over the 128 MB Qt's readers
+    // allow by default: the program's own limit lets it through.
+    void largePictureFromAnotherProcess()
+    {
+        WindowDesk w;
+        const QImage picture = largePicture(QSize(8000, 8000));
+        const QString file = w.dir.file(QStringLiteral("large.png"));
+        QVERIFY(picture.save(file, "PNG", 80)); // zlib level 1: quick, and compressed as programs offer it
+
+        Child xclip;
+        QVERIFY(offer(xclip, QStringLiteral("image/png"), file));
+        QTRY_VERIFY_WITH_TIMEOUT(offered(QStringLiteral("image/png")), 10000);
+        w.get<QPushButton>("btn_PasteImage")->click();
+
+        QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
+        QCOMPARE(w.model().ImageSize.picture().size(), picture.size());
+        QVERIFY(w.model().ImageSize.picture().convertToFormat(QImage::Format_RGB32) == picture);
+        QCOMPARE(w.imageAt(), QPoint(-3858, -3888));
+        QCOMPARE(w.get<QScrollBar>("HScroll")->maximum(), 20 + 8000);
+        CanvasModel model = w.emptyCanvas();
+        model.draw(picture, w.imageAt());
+        model.draw(w.cell, w.cellAt());
+        QCOMPARE(w.canvas(), model.image());
+    }
+
+    // Picture data another program offers that cannot be used: the message
+    // names the cause, and nothing changes.
+    void refusedFromAnotherProcess_data()
+    {
+        QTest::addColumn<QString>("mimeType");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("expected");
+        QByteArray bmp;
+        {
+            QBuffer buffer(&bmp);
+            buffer.open(QIODevice::WriteOnly);
+            imagePicture(QSize(41, 20)).save(&buffer, "BMP");
+        }
+        QTest::newRow("BMP cut to half") << "image/bmp" << bmp.left(bmp.size() / 2)
+                                         << "Obrazek ze schowka jest uszkodzony (dane koncza sie przedwczesnie).";
+        QTest::newRow("PNG 40000 x 40000") << "image/png" << pngHeaderOnly(QSize(40000, 40000))
+                                           << "Obrazek ze schowka jest za duzy (40000 x 40000, ponad ";
+        QTest::newRow("no picture, only text") << "text/plain" << QByteArray("Obraz") << "Schowek nie zawiera obrazka.";
+    }
+    void refusedFromAnotherProcess()
+    {
+        QFETCH(QString, mimeType);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, expected);
+        WindowDesk w;
+        w.pasteImage(imagePicture(QSize(30, 12)));
+        w.get<QScrollBar>("HScroll")->setValue(4);
+        const Snapshot before(w.model());
+        const QString file = w.dir.file(QStringLiteral("offered"));
+        QVERIFY(writeFile(file, data));
+
+        Child xclip;
+        QVERIFY(offer(xclip, mimeType, file));
+        QTRY_VERIFY_WITH_TIMEOUT(offered(mimeType), 10000);
+        w.log.messages.clear();
+        w.get<QPushButton>("btn_PasteImage")->click();
+
+        QCOMPARE(w.log.messages.size(), 1);
+        QVERIFY2(w.log.messages.first().startsWith(expected), qPrintable(w.log.messages.first()));
+        Snapshot(w.model()).compare(before);
     }
 };
 

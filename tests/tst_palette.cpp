@@ -170,6 +170,9 @@ private slots:
         QTest::newRow("missing") << "missing" << "brak pliku";
         QTest::newRow("not a picture") << "text" << "nieznany format obrazka";
         QTest::newRow("broken GIF") << "gif" << "plik jest uszkodzony";
+        QTest::newRow("shipped GIF cut in half") << "cut 2" << "plik jest uszkodzony (dane koncza sie przedwczesnie)";
+        QTest::newRow("shipped GIF without its last data block")
+            << "cut 4" << "plik jest uszkodzony (dane koncza sie przedwczesnie)";
         QTest::newRow("a folder") << "folder" << "to nie jest plik";
     }
     void unreadableBoxPicture()
@@ -182,6 +185,16 @@ private slots:
         QVERIFY(QFile::remove(path));
         if (damage == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
+        } else if (damage.startsWith(QLatin1String("cut"))) {
+            // "cut 2" keeps half the shipped file; "cut 4" drops its last 4
+            // bytes: the trailer, the blocks' terminator and the end of the data.
+            QFile shipped(QStringLiteral(TARVELIN_ASSETS_DIR "/IMAGES/BOX_004.GIF"));
+            QVERIFY(shipped.open(QIODevice::ReadOnly));
+            const QByteArray whole = shipped.readAll();
+            QVERIFY(whole.endsWith(QByteArray("\x00\x3b", 2)));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damage == QLatin1String("cut 2") ? whole.left(whole.size() / 2) : whole.chopped(4));
         } else if (damage != QLatin1String("missing")) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));

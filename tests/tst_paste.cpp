@@ -359,6 +359,8 @@ private slots:
                 }
             QCOMPARE(area->surfaceContext().surface().convertToFormat(QImage::Format_RGB32),
                      held.convertToFormat(QImage::Format_RGB32));
+            // The holder and the area share one copy of the pasted picture.
+            QCOMPARE(area->surfaceContext().surface().constBits(), held.constBits());
 
             CanvasModel model = w.emptyCanvas();
             const QPoint at = shadow ? w.shadowAt() : w.imageAt();

@@ -4,15 +4,57 @@
 #include "windowfixture.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDataStream>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace tarvelin;
+
+namespace {
+
+// A BMP header with its palette (grey ramps for 1 and 8 bits); the pixel
+// data, which follows, is the caller's.
+QByteArray bmpHeader(int width, int height, int bits, qint64 *fileSize)
+{
+    const qint64 row = (qint64(width) * bits + 31) / 32 * 4;
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    const quint32 offset = quint32(54 + colours * 4);
+    *fileSize = offset + row * height;
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(*fileSize) << quint32(0) << offset << quint32(40) << qint32(width) << qint32(height) << quint16(1)
+        << quint16(bits) << quint32(0) << quint32(row * height) << qint32(2835) << qint32(2835) << quint32(0)
+        << quint32(0);
+    for (int i = 0; i < colours; ++i)
+        out << quint32(0x010101u * quint32(i * 255 / (colours - 1)));
+    return header;
+}
+
+// A complete BMP of any size whose pixels are all the first colour, stored
+// sparse, so a picture of hundreds of megabytes costs no disk and no time.
+bool writeLargeBmp(const QString &path, int width, int height, int bits)
+{
+    qint64 size = 0;
+    const QByteArray header = bmpHeader(width, height, bits, &size);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(header) == header.size() && file.resize(size);
+}
+
+bool truncateFile(const QString &path, qint64 size) { return QFile(path).resize(size); }
+
+} // namespace
 
 class TestWindow : public QObject
 {
@@ -424,6 +466,95 @@ private slots:
         QVERIFY2(boxes().first()->text().contains(QStringLiteral("BOX_007.GIF")), qPrintable(boxes().first()->text()));
         boxes().first()->button(QMessageBox::Ok)->click();
         QTRY_VERIFY(boxes().isEmpty());
+    }
+
+    // A cell that cannot be used is named by its real cause, and the window
+    // starts with no cell at all rather than with pixels nobody wrote.
+    void refusedCell_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("shipped cell cut to 1200 of 2334 bytes")
+            << "cut 1200" << "plik jest uszkodzony (dane koncza sie przedwczesnie)";
+        QTest::newRow("shipped cell one byte short") << "cut 2333" << "plik jest uszkodzony (dane koncza sie przedwczesnie)";
+        QTest::newRow("shipped cell cut inside its header") << "cut 40" << "plik jest uszkodzony";
+        QTest::newRow("valid 40000 x 40000, 1 bit") << "large 40000" << "obrazek jest za duzy (40000 x 40000, ponad ";
+        QTest::newRow("valid 20000 x 20000, 1 bit, past the BMP reader")
+            << "large 20000" << "obrazek jest za duzy (20000 x 20000, ponad 268435456 punktow w BMP)";
+    }
+    void refusedCell()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        ProgramDir dir;
+        const QString path = dir.file(QStringLiteral("IMAGES/CELL.BMP"));
+        if (damage.startsWith(QLatin1String("large"))) {
+            const int side = damage.mid(6).toInt();
+            QVERIFY(writeLargeBmp(path, side, side, 1));
+        } else {
+            QVERIFY(QFile::copy(QStringLiteral(TARVELIN_ASSETS_DIR "/IMAGES/CELL.BMP"), path));
+            QCOMPARE(QFileInfo(path).size(), 2334);
+            QVERIFY(truncateFile(path, damage.mid(4).toLongLong()));
+        }
+        FeedbackLog log;
+        Tarvelin window(dir.path(), feedbackTo(log));
+        QCOMPARE(log.messages.size(), 1);
+        const QString text = log.messages.first();
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+        QVERIFY2(text.contains(reason), qPrintable(text));
+        QVERIFY(!window.workspace().BoxSize.hasPicture());
+        // Exactly what a window without any cell file shows.
+        ProgramDir empty;
+        FeedbackLog quiet;
+        const Tarvelin without(empty.path(), feedbackTo(quiet));
+        QCOMPARE(window.workspace().BoxSource.innerPixels(), without.workspace().BoxSource.innerPixels());
+        QCOMPARE(window.workspace().BoxSource.surfaceContext().surface(), without.workspace().BoxSource.surfaceContext().surface());
+        QCOMPARE(window.workspace().WorkImage.surfaceContext().surface(), without.workspace().WorkImage.surfaceContext().surface());
+    }
+
+    // Far over Qt's own 128 MB default, well within the program's limit.
+    void largeCellLoads()
+    {
+        ProgramDir dir;
+        QVERIFY(writeLargeBmp(dir.file(QStringLiteral("IMAGES/CELL.BMP")), 10000, 10000, 24));
+        FeedbackLog log;
+        Tarvelin window(dir.path(), feedbackTo(log));
+        QVERIFY2(log.messages.isEmpty(), qPrintable(log.messages.join('\n')));
+        QCOMPARE(window.workspace().BoxSize.picture().size(), QSize(10000, 10000));
+        QCOMPARE(window.workspace().BoxSize.picture().pixel(9999, 9999), qRgb(0, 0, 0));
+        QCOMPARE(window.workspace().BoxSource.innerPixels(), QSize(10000, 10000));
+    }
+
+    // Root reads any file, so as root the case runs again in a child process
+    // as the unprivileged user "nobody".
+    void cellWithoutReadPermission()
+    {
+        if (geteuid() == 0) {
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            if (setpriv.isEmpty())
+                QSKIP("as root this needs setpriv (package util-linux) to run as an ordinary user");
+            QProcess child;
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                                  QStringLiteral("cellWithoutReadPermission")});
+            QVERIFY2(child.waitForFinished(120000), "the child did not finish");
+            const QByteArray output = child.readAll();
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+            QVERIFY2(output.contains("PASS   : TestWindow::cellWithoutReadPermission()"), output.constData());
+            return;
+        }
+        ProgramDir dir;
+        const QString path = dir.file(QStringLiteral("IMAGES/CELL.BMP"));
+        QVERIFY(dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), testCell()));
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        FeedbackLog log;
+        Tarvelin window(dir.path(), feedbackTo(log));
+        QCOMPARE(log.messages.size(), 1);
+        const QString text = log.messages.first();
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("nie mozna odczytac pliku: Permission denied")), qPrintable(text));
+        QVERIFY(!window.workspace().BoxSize.hasPicture());
     }
 };
 

@@ -4,6 +4,8 @@
 #include "ui/palettemember.h"
 #include "windowfixture.h"
 
+#include <QCursor>
+#include <QFile>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
@@ -74,20 +76,39 @@ private slots:
         QCOMPARE(w.canvas(), model.image());
     }
 
-    // No picture on the clipboard: the paste says so and changes nothing,
-    // neither the earlier layers nor the canvas, labels or bars.
+    // No usable picture on the clipboard: the paste says why, naming the
+    // real cause, and changes nothing, neither the earlier layers nor the
+    // canvas, labels or bars.
     void noPictureOnClipboard_data()
     {
         QTest::addColumn<bool>("shadow");
         QTest::addColumn<QString>("offer");
+        QTest::addColumn<QString>("expected");
+        const QString none = QStringLiteral("Schowek nie zawiera obrazka.");
+        const QString cut = QStringLiteral("Obrazek ze schowka jest uszkodzony (dane koncza sie przedwczesnie).");
+        const struct
+        {
+            const char *offer;
+            QString expected;
+        } offers[] = {
+            {"text", none},
+            {"nothing", none},
+            {"undecodable picture data", none},
+            {"BMP cut to half", cut},
+            {"BMP one byte short", cut},
+            {"GIF cut to half", cut},
+            {"PNG 40000 x 40000, header only", QStringLiteral("Obrazek ze schowka jest za duzy (40000 x 40000, ponad ")},
+        };
         for (const bool shadow : {false, true})
-            for (const char *offer : {"text", "nothing", "undecodable picture data"})
-                QTest::addRow("%s, %s", shadow ? "shadow" : "image", offer) << shadow << QString::fromLatin1(offer);
+            for (const auto &o : offers)
+                QTest::addRow("%s, %s", shadow ? "shadow" : "image", o.offer)
+                    << shadow << QString::fromLatin1(o.offer) << o.expected;
     }
     void noPictureOnClipboard()
     {
         QFETCH(bool, shadow);
         QFETCH(QString, offer);
+        QFETCH(QString, expected);
         WindowDesk w;
         w.pasteImage(imagePicture(QSize(41, 20)));
         w.pasteShadow(shadowPicture(QSize(30, 12)));
@@ -96,22 +117,88 @@ private slots:
         const Snapshot before(w.model());
 
         QClipboard *clipboard = QGuiApplication::clipboard();
+        const QImage picture = imagePicture(QSize(37, 23));
+        const auto offerData = [clipboard](const char *type, const QByteArray &bytes) {
+            auto *data = new QMimeData;
+            data->setData(QString::fromLatin1(type), bytes);
+            clipboard->setMimeData(data);
+        };
         if (offer == QLatin1String("text")) {
             clipboard->setText(QStringLiteral("Obraz"));
         } else if (offer == QLatin1String("nothing")) {
             clipboard->clear();
+        } else if (offer == QLatin1String("undecodable picture data")) {
+            offerData("image/png", QByteArray("\x89PNG\r\n\x1a\n broken"));
+        } else if (offer == QLatin1String("BMP cut to half")) {
+            const QByteArray bmp = encoded(picture, "BMP");
+            offerData("image/bmp", bmp.left(bmp.size() / 2));
+        } else if (offer == QLatin1String("BMP one byte short")) {
+            offerData("image/bmp", encoded(picture, "BMP").chopped(1));
+        } else if (offer == QLatin1String("GIF cut to half")) {
+            QFile shipped(QStringLiteral(TARVELIN_ASSETS_DIR "/IMAGES/BOX_007.GIF"));
+            QVERIFY(shipped.open(QIODevice::ReadOnly));
+            const QByteArray gif = shipped.readAll();
+            offerData("image/gif", gif.left(gif.size() / 2));
         } else {
-            auto *data = new QMimeData;
-            data->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n broken"));
-            clipboard->setMimeData(data);
+            offerData("image/png", pngHeaderOnly(QSize(40000, 40000)));
         }
         QVERIFY(clipboard->image().isNull());
         w.log.messages.clear();
         w.get<QPushButton>(shadow ? "Btn_PasteShadow" : "btn_PasteImage")->click();
 
-        QCOMPARE(w.log.messages, QStringList{QStringLiteral("Schowek nie zawiera obrazka.")});
+        QCOMPARE(w.log.messages.size(), 1);
+        QVERIFY2(w.log.messages.first().startsWith(expected), qPrintable(w.log.messages.first()));
         QCOMPARE(w.log.beeps, 0);
         Snapshot(w.model()).compare(before);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // While the paste fetches and decodes the clipboard's picture the wait
+    // cursor shows, and it is gone again however the paste ends.
+    void busyCursorWhilePasting_data()
+    {
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("picture pasted") << true;
+        QTest::newRow("damaged picture refused") << false;
+    }
+    void busyCursorWhilePasting()
+    {
+        QFETCH(bool, usable);
+        // Notes the cursor each time the paste asks the clipboard for data.
+        class WatchedData : public QMimeData
+        {
+        public:
+            explicit WatchedData(QList<int> *shapes) : m_shapes(shapes) {}
+
+        protected:
+            QVariant retrieveData(const QString &type, QMetaType meta) const override
+            {
+                const QCursor *cursor = QGuiApplication::overrideCursor();
+                *m_shapes << (cursor ? int(cursor->shape()) : -1);
+                return QMimeData::retrieveData(type, meta);
+            }
+
+        private:
+            QList<int> *m_shapes;
+        };
+
+        WindowDesk w;
+        QList<int> shapes;
+        auto *data = new WatchedData(&shapes);
+        const QImage picture = imagePicture(QSize(30, 12));
+        if (usable)
+            data->setImageData(picture);
+        else
+            data->setData(QStringLiteral("image/bmp"), encoded(picture, "BMP").chopped(5));
+        QGuiApplication::clipboard()->setMimeData(data);
+        shapes.clear();
+        w.get<QPushButton>("btn_PasteImage")->click();
+
+        QVERIFY(!shapes.isEmpty());
+        QCOMPARE(shapes, QList<int>(shapes.size(), int(Qt::WaitCursor)));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(w.model().ImageSize.hasPicture(), usable);
+        QCOMPARE(w.log.messages.size(), usable ? 0 : 1);
     }
 };
 

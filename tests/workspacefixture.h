@@ -3,6 +3,8 @@
 #include "core/workspace.h"
 #include "programdir.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 #include <QRgb>
@@ -70,6 +72,44 @@ inline QImage layerPicture(QSize size, QRgb key, QRgb ink, QRgb ink2)
 
 inline QImage imagePicture(QSize size) { return layerPicture(size, qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 128, 128)); }
 inline QImage shadowPicture(QSize size) { return layerPicture(size, qRgb(0, 255, 0), qRgb(64, 64, 64), qRgb(128, 0, 128)); }
+
+// The start of a PNG of any size, with a valid header and a first data
+// chunk: enough for a reader to tell the size, far too little to decode.
+inline QByteArray pngHeaderOnly(QSize size)
+{
+    const auto crc32 = [](const QByteArray &bytes) {
+        quint32 crc = 0xffffffffu;
+        for (const char c : bytes) {
+            crc ^= uchar(c);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = char(value >> (24 - 8 * i));
+        return bytes;
+    };
+    const auto chunk = [&](const char *type, const QByteArray &data) {
+        const QByteArray typed = QByteArray(type) + data;
+        return bigEndian(quint32(data.size())) + typed + bigEndian(crc32(typed));
+    };
+    QByteArray header = bigEndian(quint32(size.width())) + bigEndian(quint32(size.height()));
+    header += QByteArray("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray("\x78\x9c", 2));
+}
+
+// A picture in a file format, in memory.
+inline QByteArray encoded(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
 
 namespace tarvelin {
 // Tests of the drawing methods place the layers where no paste would.

@@ -1,3 +1,4 @@
+#include "core/pictureload.h"
 #include "ui/tarvelin.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    tarvelin::applyPictureMemoryLimit();
     tarvelin::Tarvelin window;
     window.show();
     return app.exec();

@@ -1,6 +1,7 @@
 #include "ui/tarvelin.h"
 
 #include "core/layout.h"
+#include "core/pictureload.h"
 #include "core/textformat.h"
 #include "ui/messagequeue.h"
 #include "ui/palettemember.h"
@@ -25,6 +26,16 @@ QString paletteResource(int index)
 {
     return QStringLiteral(":/assets/palette/jsd_%1.bmp").arg(zeroPadded(index, 2));
 }
+
+// The wait cursor for as long as it lives, whichever way the paste ends.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
 
 QScrollBar *makeScrollBar(Qt::Orientation orientation, QWidget *parent)
 {
@@ -246,24 +257,33 @@ void Tarvelin::Form_Load()
         message(error);
 }
 
-QImage Tarvelin::clipboardPicture()
-{
-    QImage offered = QGuiApplication::clipboard()->image();
-    if (offered.isNull())
-        message(QStringLiteral("Schowek nie zawiera obrazka."));
-    return offered;
-}
-
 void Tarvelin::btn_PasteImage_Click() { pasteClipboard(&Workspace::pasteImage); }
 
 void Tarvelin::Btn_PasteShadow_Click() { pasteClipboard(&Workspace::pasteShadow); }
 
-void Tarvelin::pasteClipboard(QString (Workspace::*paste)(const QImage &))
+void Tarvelin::pasteClipboard(QString (Workspace::*paste)(QImage))
 {
-    const QImage offered = clipboardPicture();
-    if (offered.isNull())
+    // A picture of some thousand pixels a side takes a while to arrive from
+    // another program, to decode and to draw.
+    const BusyCursor busy;
+    LoadedPicture offered = pictureFromMimeData(QGuiApplication::clipboard()->mimeData());
+    switch (offered.fault) {
+    case PictureFault::None:
+        break;
+    case PictureFault::TooBig:
+        message(QStringLiteral("Obrazek ze schowka jest za duzy (%1).").arg(offered.detail));
         return;
-    if (const QString error = (m_workspace.*paste)(offered); !error.isEmpty())
+    case PictureFault::Truncated:
+        message(QStringLiteral("Obrazek ze schowka jest uszkodzony (%1).").arg(offered.detail));
+        return;
+    case PictureFault::Damaged:
+        message(QStringLiteral("Obrazek ze schowka jest uszkodzony."));
+        return;
+    default:
+        message(QStringLiteral("Schowek nie zawiera obrazka."));
+        return;
+    }
+    if (const QString error = (m_workspace.*paste)(std::move(offered.picture)); !error.isEmpty())
         message(error);
 }
 

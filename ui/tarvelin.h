@@ -63,11 +63,10 @@ private:
     void connectEvents();
     void Form_Load();
 
-    // The clipboard's picture, or nothing once the user has been told why
-    // there is none.
-    QImage clipboardPicture();
-    // The clipboard's picture into the workspace by one of its pastes.
-    void pasteClipboard(QString (Workspace::*paste)(const QImage &));
+    // The clipboard's picture into the workspace by one of its pastes, or
+    // a message that says why there is none to paste: no picture, a damaged
+    // one, or one too big to hold.
+    void pasteClipboard(QString (Workspace::*paste)(QImage));
 
     void message(const QString &text);
     void beep();
