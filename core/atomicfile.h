@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tarvelin {
+
+// Replaces the file at path with bytes in one step: the new file takes the
+// old one's place only when every write, the flush to the disk and the close
+// succeeded. Returns the reason it could not ("Nie mozna zapisac FILE:
+// REASON."), or nothing; then the old file is byte-for-byte as it was and
+// nothing is left beside it.
+QString replaceFile(const QString &path, const QByteArray &bytes);
+
+} // namespace tarvelin
