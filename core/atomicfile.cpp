@@ -50,6 +50,53 @@ bool exceedsFileSizeLimit(qsizetype size)
 // the disk and the close succeeded; otherwise it is removed and the old file
 // is untouched. Like an edited file, the result keeps the old one's
 // permissions, and a symbolic link keeps pointing at it.
+// A new file of a free name beside target; -1 with errno set when none
+// could be made.
+int openTemporary(const QByteArray &target, mode_t mode, QByteArray &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    name.clear();
+    errno = EEXIST;
+    return -1;
+}
+
+// 0 once every byte is written, otherwise the error.
+int writeAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written > 0)
+            done += written;
+        else if (written == 0)
+            return EIO;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// Gives the finished unnamed file a free name beside target, for the
+// rename that puts it in target's place. 0, or the error.
+int nameUnnamed(int fd, const QByteArray &target, QByteArray &name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST)
+            break;
+    }
+    const int code = errno;
+    name.clear();
+    return code;
+}
+
 } // namespace
 
 QString replaceFile(const QString &path, const QByteArray &bytes)
@@ -73,38 +120,34 @@ QString replaceFile(const QString &path, const QByteArray &bytes)
         return failed(systemReason(EFBIG));
 
     // Nobody else may read the new file before it has the old one's
-    // permissions.
+    // permissions. Where the file system allows, the new file has no name
+    // until it is complete: a program killed while writing leaves nothing.
+    const mode_t mode = replacing ? 0600 : 0666;
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    const bool unnamed = fd >= 0;
     QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    if (!unnamed)
+        fd = openTemporary(target, mode, temporary);
     if (fd < 0)
         return failed(systemReason(errno));
 
     int code = 0;
     if (replacing && ::fchmod(fd, old.st_mode & 0777) != 0)
         code = errno;
-    for (qsizetype done = 0; code == 0 && done < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written > 0)
-            done += written;
-        else if (written == 0)
-            code = EIO;
-        else if (errno != EINTR)
-            code = errno;
-    }
+    if (code == 0)
+        code = writeAll(fd, bytes);
     if (code == 0 && ::fsync(fd) != 0)
         code = errno;
+    if (code == 0 && unnamed)
+        code = nameUnnamed(fd, target, temporary);
     if (::close(fd) != 0 && code == 0)
         code = errno;
     if (code == 0 && ::rename(temporary.constData(), target.constData()) != 0)
         code = errno;
     if (code != 0) {
-        ::unlink(temporary.constData());
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
         return failed(systemReason(code));
     }
     return {};
