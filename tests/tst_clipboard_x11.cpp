@@ -181,18 +181,7 @@ int main(int argc, char **argv)
 {
     XServer x({QStringLiteral("xclip")});
     server = &x;
-    if (x.display().isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", x.display());
-    }
-    int status = 0;
-    {
-        QApplication app(argc, argv);
-        TestClipboardX11 test;
-        status = QTest::qExec(&test, argc, argv);
-    }
+    const int status = runOnServer<TestClipboardX11>(x, argc, argv);
     server = nullptr;
     return status;
 }

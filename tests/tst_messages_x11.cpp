@@ -81,20 +81,7 @@ int main(int argc, char **argv)
 {
     XServer x({QStringLiteral("openbox"), QStringLiteral("xprop")});
     server = &x;
-    Child windowManager;
-    if (x.display().isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", x.display());
-        windowManager.start(x.tool(QStringLiteral("openbox")), {}, -1, true);
-    }
-    int status = 0;
-    {
-        QApplication app(argc, argv);
-        TestMessagesX11 test;
-        status = QTest::qExec(&test, argc, argv);
-    }
+    const int status = runOnServer<TestMessagesX11>(x, argc, argv, QStringLiteral("openbox"));
     server = nullptr;
     return status;
 }

@@ -4,11 +4,13 @@
 // display, and the programs they talk to as children that end with the test
 // however it ends.
 
+#include <QApplication>
 #include <QByteArray>
 #include <QHash>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -159,6 +161,26 @@ private:
     QByteArray m_display;
     Child m_process;
 };
+
+// Runs the test object on the server's display with the xcb platform, or,
+// without a server, offscreen, where the test's start skips or fails.
+// `windowManager`, when given, is started on the display first.
+template <typename Test>
+int runOnServer(XServer &x, int argc, char **argv, const QString &windowManager = {})
+{
+    Child manager;
+    if (x.display().isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", x.display());
+        if (!windowManager.isEmpty())
+            manager.start(x.tool(windowManager), {}, -1, true);
+    }
+    QApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 // The start of every X test: skipped without the programs, failed without
 // a server, and on the xcb platform from then on.
