@@ -159,9 +159,11 @@ void EditHistory::watchBar(int index)
 {
     ScrollBar *bar = m_bars[size_t(index)];
     m_values[size_t(index)] = bar->value();
-    // A new range that leaves the position outside clamps it at once: the
-    // move that follows is the range's, not the user's.
+    // A new range comes with a new picture: moves after it are a step of
+    // their own. A range that leaves the position outside clamps it at once,
+    // and that move is the range's, not the user's.
     connect(bar, &ScrollBar::rangeChanged, this, [this, index](int minimum, int maximum) {
+        closeStep();
         const int value = m_values[size_t(index)];
         if (value < minimum || value > maximum)
             m_clamping[size_t(index)] = true;

@@ -17,8 +17,9 @@ class MoveCommand;
 // it) and every box-type selection. A bar that a new range clamps is not the
 // user's move and is not recorded, nor is anything undo and redo themselves
 // change. Consecutive moves of one layer (the cell's two bars, or the
-// shadow's) make one step until another step comes or closeStep() is called;
-// a step that ends where it began is dropped.
+// shadow's) make one step until another step comes, a bar's range changes
+// (a paste) or closeStep() is called; a step that ends where it began is
+// dropped.
 class EditHistory : public QObject
 {
     Q_OBJECT

@@ -70,7 +70,16 @@ void BuildList::load(const QStringList &entries)
         emit edited(before);
 }
 
-void BuildList::restore(const ListSnapshot &snapshot) { setEntries(snapshot.entries, snapshot.selection); }
+void BuildList::restore(const ListSnapshot &snapshot)
+{
+    setEntries(snapshot.entries, snapshot.selection);
+    // The caption too: a list taken back to before its first edit reads as
+    // it did then, not as a list emptied by hand.
+    if (m_countCaption != snapshot.caption) {
+        m_countCaption = snapshot.caption;
+        emit countCaptionChanged(m_countCaption);
+    }
+}
 
 void BuildList::setEntries(const QStringList &entries, int selection)
 {

@@ -10,11 +10,13 @@ namespace tarvelin {
 
 // The JSD builder's list: box types as decimal texts in build order, the
 // selected entry, the count caption, and the build of TARVELIN.JSD from it.
-// What one edit of the list changed: the entries and the selected entry.
+// What one edit of the list changed: the entries, the selected entry and the
+// count caption.
 struct ListSnapshot
 {
     QStringList entries;
     int selection = -1;
+    QString caption;
     bool operator==(const ListSnapshot &) const = default;
 };
 
@@ -44,7 +46,7 @@ public:
     // Replaces the whole list, as a loaded file does; nothing is selected.
     void load(const QStringList &entries);
 
-    ListSnapshot snapshot() const { return {m_entries, m_selection}; }
+    ListSnapshot snapshot() const { return {m_entries, m_selection, m_countCaption}; }
     // Puts the list back as it was at a snapshot. Not an edit: undo and redo
     // use it, and it is not reported as edited.
     void restore(const ListSnapshot &snapshot);
