@@ -188,6 +188,14 @@ private slots:
         QVERIFY(!desk.history->stack().canRedo());
         desk.history->undo();
         QCOMPARE(desk.frame(), afterFirst);
+
+        // A step undone and redone is closed: the next nudge is its own.
+        desk.history->undo();
+        desk.history->redo();
+        desk.run("H+1");
+        QCOMPARE(desk.history->stack().count(), 2);
+        desk.history->undo();
+        QCOMPARE(desk.frame(), afterFirst);
     }
 
     // Nudges that come back where they began leave no step.
