@@ -192,7 +192,26 @@ Workspace::BoxChoice Workspace::JSDImage_Click(qint16 index)
 
     fullRedraw();
     DisplayJSD();
+    emit boxSelected();
     return choice;
+}
+
+Workspace::BoxSelection Workspace::boxSelection() const
+{
+    return {m_state.JSDType, m_state.JSDX, m_state.JSDY, JSDSize.picture()};
+}
+
+void Workspace::restoreBox(const BoxSelection &selection)
+{
+    m_state.JSDType = selection.type;
+    m_state.JSDX = selection.x;
+    m_state.JSDY = selection.y;
+    JSDSize.setPicture(selection.picture);
+    JSDSource.setHeightTwips(JSDSize.height());
+    JSDSource.setWidthTwips(JSDSize.width());
+    JSDSource.setPicture(JSDSize.picture());
+    fullRedraw();
+    DisplayJSD();
 }
 
 void Workspace::DisplayObraz()

@@ -46,6 +46,19 @@ public:
     };
     BoxChoice JSDImage_Click(qint16 index);
 
+    // What a box-type selection sets: the type, where its box lies and the
+    // box picture. restoreBox puts an earlier selection back and draws it as
+    // the click did, without reading the picture again and without
+    // signalling boxSelected.
+    struct BoxSelection
+    {
+        qint16 type = 0;
+        qint32 x = 0, y = 0;
+        QImage picture;
+    };
+    BoxSelection boxSelection() const;
+    void restoreBox(const BoxSelection &selection);
+
     // Drawing methods: each puts one layer onto the canvas.
     void DisplayObraz();
     void DisplayCien();
@@ -62,6 +75,8 @@ public:
 
 signals:
     void captionsChanged();
+    // After a palette click that selected a type.
+    void boxSelected();
 
 private:
     friend struct WorkspaceProbe;

@@ -4,6 +4,8 @@
 #include "core/textformat.h"
 #include "jsd/jsdwriter.h"
 
+#include <QDir>
+
 namespace tarvelin {
 
 BuildList::BuildList(QObject *parent) : QObject(parent)
@@ -24,14 +26,17 @@ void BuildList::setSelection(int index)
 
 void BuildList::add(qint16 type)
 {
+    const ListSnapshot before = snapshot();
     m_entries << QString::number(type);
     emit entriesChanged();
     setCountCaption();
     setSelection(count() - 1);
+    emit edited(before);
 }
 
 void BuildList::remove()
 {
+    const ListSnapshot before = snapshot();
     if (m_selection >= 0) {
         m_entries.removeAt(m_selection);
         // The entry is gone: nothing is selected until the last one is.
@@ -40,6 +45,53 @@ void BuildList::remove()
         setCountCaption();
     }
     setSelection(count() - 1);
+    if (before.entries != m_entries)
+        emit edited(before);
+}
+
+bool BuildList::moveSelected(int by)
+{
+    const int to = m_selection + by;
+    if (m_selection < 0 || by == 0 || to < 0 || to >= count())
+        return false;
+    const ListSnapshot before = snapshot();
+    QStringList entries = m_entries;
+    entries.move(m_selection, to);
+    setEntries(entries, to);
+    emit edited(before);
+    return true;
+}
+
+void BuildList::load(const QStringList &entries)
+{
+    const ListSnapshot before = snapshot();
+    setEntries(entries, -1);
+    if (before.entries != m_entries)
+        emit edited(before);
+}
+
+void BuildList::restore(const ListSnapshot &snapshot)
+{
+    setEntries(snapshot.entries, snapshot.selection);
+    // The caption too: a list taken back to before its first edit reads as
+    // it did then, not as a list emptied by hand.
+    if (m_countCaption != snapshot.caption) {
+        m_countCaption = snapshot.caption;
+        emit countCaptionChanged(m_countCaption);
+    }
+}
+
+void BuildList::setEntries(const QStringList &entries, int selection)
+{
+    if (entries != m_entries) {
+        m_entries = entries;
+        // The view rebuilds its rows from the entries and shows the model's
+        // selection, so the old index must not outlive the old rows.
+        m_selection = -1;
+        emit entriesChanged();
+        setCountCaption();
+    }
+    setSelection(selection);
 }
 
 void BuildList::setCountCaption()
@@ -49,5 +101,14 @@ void BuildList::setCountCaption()
 }
 
 QString BuildList::build(const QString &programDir) const { return writeJsdFile(programDir, m_entries); }
+
+JsdWritten BuildList::buildFile(const QString &programDir)
+{
+    JsdWritten written =
+        writeJsdFileTo(programDir, m_entries, QDir(programDir).filePath(QLatin1String(JsdOutputName)));
+    if (written.error.isEmpty())
+        markSaved();
+    return written;
+}
 
 } // namespace tarvelin

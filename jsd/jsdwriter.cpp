@@ -41,9 +41,14 @@ TemplateRead readTemplate(const QString &path)
 
 QString writeJsdFile(const QString &programDir, const QStringList &entries)
 {
+    return writeJsdFileTo(programDir, entries, QDir(programDir).filePath(QLatin1String(JsdOutputName))).error;
+}
+
+JsdWritten writeJsdFileTo(const QString &programDir, const QStringList &entries, const QString &output)
+{
     // The count goes first so an overlong list reads no template at all.
     if (QString error = jsdCountError(entries.size()); !error.isEmpty())
-        return error;
+        return {0, error};
 
     const QDir dir(programDir);
     QList<int> types;
@@ -52,20 +57,22 @@ QString writeJsdFile(const QString &programDir, const QStringList &entries)
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const std::optional<int> type = jsdEntryType(entries[i]);
         if (!type)
-            return QStringLiteral("Wpis %1 listy (\"%2\") nie jest numerem typu.").arg(i + 1).arg(entries[i]);
+            return {0, QStringLiteral("Wpis %1 listy (\"%2\") nie jest numerem typu.").arg(i + 1).arg(entries[i])};
         types << *type;
         if (templates.contains(*type))
             continue;
         TemplateRead read = readTemplate(dir.filePath(jsdTemplateName(*type)));
         if (!read.error.isEmpty())
-            return read.error;
+            return {0, read.error};
         templates.insert(*type, read.bytes);
     }
 
     const JsdFile file = assembleJsd(types, templates);
     if (!file.error.isEmpty())
-        return file.error;
-    return replaceFile(dir.filePath(QLatin1String(JsdOutputName)), file.bytes);
+        return {0, file.error};
+    if (QString error = replaceFile(output, file.bytes); !error.isEmpty())
+        return {0, error};
+    return {file.bytes.size(), {}};
 }
 
 } // namespace tarvelin

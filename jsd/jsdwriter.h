@@ -14,4 +14,14 @@ inline constexpr char JsdOutputName[] = "TARVELIN.JSD";
 // the previous output is untouched and no file has been created anywhere.
 QString writeJsdFile(const QString &programDir, const QStringList &entries);
 
+struct JsdWritten
+{
+    qint64 bytes = 0; // the size of the file written
+    QString error;    // or why nothing was written
+};
+
+// The same build into `output` instead of programDir/TARVELIN.JSD; the
+// templates still come from programDir/JSD.
+JsdWritten writeJsdFileTo(const QString &programDir, const QStringList &entries, const QString &output);
+
 } // namespace tarvelin

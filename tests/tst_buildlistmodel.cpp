@@ -13,7 +13,8 @@ class TestBuildListModel : public QObject
     Q_OBJECT
 
 private slots:
-    // steps: "+N" adds type N, "sN" selects entry N, "-" removes.
+    // steps: "+N" adds type N, "sN" selects entry N, "-" removes, "mN"
+    // moves the selected entry N places, "L a,b" loads the list a, b.
     void edits_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -31,6 +32,19 @@ private slots:
         QTest::newRow("remove the only entry") << QStringList{"+8", "-"} << QStringList{} << -1 << "Total JSD =  0";
         QTest::newRow("selection outside the list") << QStringList{"+1", "s5"} << QStringList{"1"} << -1
                                                     << "Total JSD =  1";
+        QTest::newRow("move up, selection follows") << QStringList{"+1", "+2", "+3", "m-1"}
+                                                    << QStringList{"1", "3", "2"} << 1 << "Total JSD =  3";
+        QTest::newRow("move down twice") << QStringList{"+1", "+2", "+3", "s0", "m1", "m1"}
+                                         << QStringList{"2", "3", "1"} << 2 << "Total JSD =  3";
+        QTest::newRow("move past the end") << QStringList{"+1", "+2", "m1"} << QStringList{"1", "2"} << 1
+                                           << "Total JSD =  2";
+        QTest::newRow("move past the start") << QStringList{"+1", "+2", "s0", "m-1"} << QStringList{"1", "2"} << 0
+                                             << "Total JSD =  2";
+        QTest::newRow("move with nothing selected") << QStringList{"+1", "+2", "s-1", "m-1"}
+                                                    << QStringList{"1", "2"} << -1 << "Total JSD =  2";
+        QTest::newRow("load selects nothing") << QStringList{"+5", "L 7,8,9"} << QStringList{"7", "8", "9"} << -1
+                                              << "Total JSD =  3";
+        QTest::newRow("load nothing") << QStringList{"+5", "L "} << QStringList{} << -1 << "Total JSD =  0";
     }
     void edits()
     {
@@ -45,6 +59,10 @@ private slots:
                 list.add(qint16(step.mid(1).toInt()));
             else if (step.startsWith('s'))
                 list.setSelection(step.mid(1).toInt());
+            else if (step.startsWith('m'))
+                list.moveSelected(step.mid(1).toInt());
+            else if (step.startsWith('L'))
+                list.load(step.mid(2).split(',', Qt::SkipEmptyParts));
             else
                 list.remove();
         }
@@ -54,6 +72,50 @@ private slots:
         QCOMPARE(list.countCaption(), caption);
         if (!captions.isEmpty())
             QCOMPARE(captions.last().first().toString(), caption);
+    }
+
+    // Every edit that changed the entries reports the list before it, and
+    // nothing else does; restoring is not an edit.
+    void editsReported()
+    {
+        BuildList list;
+        QList<ListSnapshot> reported;
+        connect(&list, &BuildList::edited, this, [&](const ListSnapshot &before) { reported << before; });
+        list.add(3);
+        list.add(4);
+        list.setSelection(0);
+        list.moveSelected(1);
+        list.moveSelected(1); // at the end: nothing moves
+        list.setSelection(-1);
+        list.remove();        // nothing selected: nothing removed
+        list.load({"9"});
+        list.load({"9"});     // the same list
+        list.restore({{"1", "2"}, 1, "Ilosc JSDs = "});
+        QCOMPARE(reported, (QList<ListSnapshot>{{{}, -1, "Ilosc JSDs = "},
+                                                {{"3"}, 0, "Total JSD =  1"},
+                                                {{"3", "4"}, 0, "Total JSD =  2"},
+                                                {{"4", "3"}, 1, "Total JSD =  2"}}));
+        QCOMPARE(list.snapshot(), (ListSnapshot{{"1", "2"}, 1, "Ilosc JSDs = "}));
+        QCOMPARE(list.countCaption(), QStringLiteral("Ilosc JSDs = "));
+    }
+
+    // Changed since the last save: by content, so an edit undone by hand
+    // counts as unchanged.
+    void changedSinceSaved()
+    {
+        BuildList list;
+        QVERIFY(!list.changedSinceSaved());
+        list.add(3);
+        QVERIFY(list.changedSinceSaved());
+        list.remove();
+        QVERIFY(!list.changedSinceSaved());
+        list.add(5);
+        list.markSaved();
+        QVERIFY(!list.changedSinceSaved());
+        list.add(6);
+        QVERIFY(list.changedSinceSaved());
+        list.restore({{"5"}, -1, "Total JSD =  1"});
+        QVERIFY(!list.changedSinceSaved());
     }
 };
 

@@ -114,6 +114,13 @@ private slots:
         FeedbackLog log;
         Tarvelin window(dir.path(), feedbackTo(log));
         QVERIFY(log.messages.isEmpty());
+        // An empty list over the old output asks first; the answer is to
+        // write, so the build meets the same failure.
+        ListQuestions questions;
+        questions.ask = [](ListQuestions::Question, const QString &, std::function<void(ListQuestions::Answer)> reply) {
+            reply(ListQuestions::Answer::Save);
+        };
+        window.setListQuestions(questions);
         // No control puts a text that is not a type number into the list;
         // such a list is built by the writer itself.
         const bool numbers = std::all_of(entries.cbegin(), entries.cend(),

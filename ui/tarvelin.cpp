@@ -1,5 +1,6 @@
 #include "ui/tarvelin.h"
 
+#include "core/edithistory.h"
 #include "core/layout.h"
 #include "core/pictureload.h"
 #include "core/textformat.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -86,7 +88,13 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     bindBuildList();
     connectEvents();
     Form_Load();
+    // After start-up, so the history starts from the workspace as it opens.
+    m_history = new EditHistory(m_workspace, m_list, this);
+    m_listActions = new ListActions(this, JSDList, Btn_BuildJSD, m_list, *m_history, m_programDir,
+                                    [this](const QString &text) { message(text); });
 }
+
+void Tarvelin::setListQuestions(ListQuestions questions) { m_listActions->setQuestions(std::move(questions)); }
 
 Tarvelin::~Tarvelin() = default;
 
@@ -300,10 +308,14 @@ void Tarvelin::Btn_AddItem_Click() { m_list.add(m_workspace.state().JSDType); }
 
 void Tarvelin::btn_RemoveItem_Click() { m_list.remove(); }
 
-void Tarvelin::Btn_BuildJSD_Click()
+void Tarvelin::Btn_BuildJSD_Click() { m_listActions->build(); }
+
+void Tarvelin::closeEvent(QCloseEvent *event)
 {
-    if (const QString error = m_list.build(m_programDir); !error.isEmpty())
-        message(error);
+    if (m_listActions->mayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void Tarvelin::message(const QString &text)

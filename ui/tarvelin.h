@@ -2,6 +2,7 @@
 
 #include "core/workspace.h"
 #include "jsd/buildlist.h"
+#include "ui/listactions.h"
 #include "ui/programinfo.h"
 
 #include <QString>
@@ -17,6 +18,7 @@ class QScrollBar;
 
 namespace tarvelin {
 
+class EditHistory;
 class MessageQueue;
 class PaletteMember;
 class PictureAreaView;
@@ -47,6 +49,11 @@ public:
     const Workspace &workspace() const { return m_workspace; }
     BuildList &buildList() { return m_list; }
     const BuildList &buildList() const { return m_list; }
+    // Undo and redo of the list's edits and the workspace's moves.
+    EditHistory &history() { return *m_history; }
+    // Who answers the list's questions and file choices, and hears its
+    // notices; tests answer them, the user gets window-modal boxes.
+    void setListQuestions(ListQuestions questions);
 
 public slots:
     void btn_PasteImage_Click();
@@ -55,6 +62,9 @@ public slots:
     void Btn_AddItem_Click();
     void btn_RemoveItem_Click();
     void Btn_BuildJSD_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
@@ -76,6 +86,8 @@ private:
     MessageQueue *m_messages;
     Workspace m_workspace;
     BuildList m_list;
+    EditHistory *m_history = nullptr;
+    ListActions *m_listActions = nullptr;
 
     PictureAreaView *ImageSource = nullptr;
     QPushButton *btn_PasteImage = nullptr;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "jsd/jsdfile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tarvelin {
+
+struct JsdRecovered
+{
+    QList<int> types;  // the list the file was built from, valid when error is empty
+    QStringList notes; // records that more than one template fits, and the type taken
+    QString error;     // why the file was refused
+};
+
+// Splits a JSD file back into the box types it was built from. The header
+// must be the one the builder writes (signature "J2SD", the entry count twice,
+// the body length equal to what follows the header) and the body must split,
+// record by record, into templates: a record is type T's when its bytes are
+// T's template with byte 8 set to the record's position. Where several ways
+// to split are possible the lowest type at each record is taken, so building
+// the recovered list from the same templates gives the file's bytes. A
+// refused file names the record that matches no template by its number
+// (from 1) and its offset in the file.
+JsdRecovered readJsd(const QByteArray &bytes, const JsdTemplates &templates, const QString &shownName);
+
+struct JsdTemplatesRead
+{
+    JsdTemplates templates;
+    QString error;
+};
+
+// The templates of types 1 to 24 found in programDir/JSD. A missing one is
+// left out; one that is there but cannot be read refuses them all.
+JsdTemplatesRead loadJsdTemplates(const QString &programDir);
+
+// The file at path read against the templates in programDir/JSD.
+JsdRecovered readJsdFile(const QString &path, const QString &programDir);
+
+} // namespace tarvelin

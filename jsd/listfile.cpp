@@ -1,0 +1,69 @@
+#include "jsd/listfile.h"
+
+#include "core/atomicfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tarvelin {
+
+QByteArray listFileText(const QStringList &entries)
+{
+    QByteArray text("# Tarvelin: box types of TARVELIN.JSD, one a line, in build order\n");
+    for (const QString &entry : entries)
+        text += entry.toLatin1() + '\n';
+    return text;
+}
+
+ListRead parseListFile(const QByteArray &text, const QString &shownName)
+{
+    // A file from another system may end its lines with CR LF.
+    const QList<QByteArray> lines = text.split('\n');
+    QStringList entries;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (const qsizetype hash = line.indexOf('#'); hash >= 0)
+            line.truncate(hash);
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        bool ok = false;
+        const int type = line.toInt(&ok, 10);
+        // "+7" and "07" read as numbers but would not rebuild as written.
+        const bool plain = ok && QByteArray::number(type) == line;
+        if (!plain || type < ListFirstType || type > ListLastType) {
+            const QString shown = QString::fromUtf8(line.left(40));
+            return {{},
+                    QStringLiteral("Plik %1, wiersz %2: \"%3\" nie jest typem od %4 do %5.")
+                        .arg(shownName)
+                        .arg(i + 1)
+                        .arg(shown)
+                        .arg(ListFirstType)
+                        .arg(ListLastType)};
+        }
+        entries << QString::number(type);
+    }
+    return {entries, {}};
+}
+
+ListRead loadListFile(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile())
+        return {{}, QStringLiteral("Nie mozna odczytac listy %1: brak pliku.").arg(shown)};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("Nie mozna otworzyc listy %1: %2.").arg(shown, file.errorString())};
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {{}, QStringLiteral("Nie mozna odczytac listy %1: %2.").arg(shown, file.errorString())};
+    return parseListFile(text, shown);
+}
+
+QString saveListFile(const QString &path, const QStringList &entries)
+{
+    return replaceFile(path, listFileText(entries));
+}
+
+} // namespace tarvelin

@@ -1,0 +1,208 @@
+// The command-line build and read, run as the real program in a process of
+// its own with no display: exit status, standard error, the bytes written,
+// and the old file intact on every refusal.
+
+#include "jsdfixture.h"
+#include "programdir.h"
+#include "jsd/jsdfile.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace tarvelin;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out, err;
+};
+
+// A program directory with its own copy of the program, so the program finds
+// these templates beside itself.
+struct CommandDir : ProgramDir
+{
+    CommandDir()
+    {
+        QFile::copy(QStringLiteral(TARVELIN_BINARY), file(QStringLiteral("tarvelin")));
+        for (int type = 1; type <= 24; ++type)
+            if (type != 6)
+                writeBytes(file(jsdTemplateName(type)), templateBytes(9 + type, type));
+    }
+
+    Run run(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+            env.remove(QLatin1String(name));
+        process.setProcessEnvironment(env);
+        process.start(file(QStringLiteral("tarvelin")), arguments);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    QByteArray expected(const QList<int> &types) const
+    {
+        JsdTemplates templates;
+        for (int type : types)
+            templates.insert(type, templateBytes(9 + type, type));
+        return assembleJsd(types, templates).bytes;
+    }
+};
+
+const QByteArray OldOutput(300, char(0x5A));
+
+} // namespace
+
+class TestBuildCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void build_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("beside the program") << QStringList{"--build", "3,1,3"} << "TARVELIN.JSD" << QList<int>{3, 1, 3}
+                                            << "Zapisano TARVELIN.JSD: 3 wpisy, 50 bajtow";
+        QTest::newRow("one type, = form") << QStringList{"--build=24"} << "TARVELIN.JSD" << QList<int>{24}
+                                          << "Zapisano TARVELIN.JSD: 1 wpis, 49 bajtow";
+        QTest::newRow("--output") << QStringList{"--build", "2,2", "--output", "out/PACK.JSD"} << "out/PACK.JSD"
+                                  << QList<int>{2, 2} << "Zapisano PACK.JSD: 2 wpisy, 38 bajtow";
+        QTest::newRow("--output first") << QStringList{"--output", "X.JSD", "--build", "1"} << "X.JSD"
+                                        << QList<int>{1} << "Zapisano X.JSD: 1 wpis, 26 bajtow";
+    }
+    void build()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, output);
+        QFETCH(QList<int>, types);
+        QFETCH(QString, summary);
+        CommandDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
+        QVERIFY(writeBytes(dir.file(output), OldOutput));
+        for (QString &argument : arguments)
+            if (argument.endsWith(QLatin1String(".JSD")))
+                argument = dir.file(argument);
+        const Run run = dir.run(arguments);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        const QString folder = QFileInfo(dir.file(output)).absolutePath();
+        QCOMPARE(run.out, summary + QStringLiteral("\nw ") + folder + QLatin1Char('\n'));
+        QCOMPARE(readBytes(dir.file(output)), dir.expected(types));
+    }
+
+    // Refused builds: status 1, the reason on standard error, the folder as
+    // it was. Usage errors: status 2, and nothing is read or written.
+    void refused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing template") << QStringList{"--build", "1,6"} << 1
+                                          << "Nie mozna odczytac wzorca %1/JSD/06.JSD: brak pliku.";
+        QTest::newRow("too many entries") << QStringList{"--build", QStringList(256, "1").join(',')} << 1
+                                          << "Lista ma 256 wpisow, a plik JSD miesci najwyzej 255.";
+        QTest::newRow("output in a missing folder")
+            << QStringList{"--build", "1", "--output", "%1/none/X.JSD"} << 1 << "Nie mozna zapisac %1/none/X.JSD";
+        QTest::newRow("not a type") << QStringList{"--build", "1,x"} << 2 << "--build: \"x\" nie jest typem od 1 do 24.";
+        QTest::newRow("type 25") << QStringList{"--build", "25"} << 2 << "--build: \"25\" nie jest typem od 1 do 24.";
+        QTest::newRow("empty list") << QStringList{"--build", ""} << 2 << "--build: \"\" nie jest typem od 1 do 24.";
+        QTest::newRow("trailing comma") << QStringList{"--build", "1,"} << 2
+                                        << "--build: \"\" nie jest typem od 1 do 24.";
+        QTest::newRow("no value") << QStringList{"--build"} << 2 << "Missing value after '--build'.";
+        QTest::newRow("build and read") << QStringList{"--build", "1", "--read", "A.JSD"} << 2
+                                        << "Podaj albo --build, albo --read.";
+        QTest::newRow("only --output") << QStringList{"--output", "A.JSD"} << 2 << "Podaj albo --build, albo --read.";
+        QTest::newRow("read with --output") << QStringList{"--read", "A.JSD", "--output", "B.JSD"} << 2
+                                            << "--output idzie tylko z --build.";
+        QTest::newRow("unknown option") << QStringList{"--build", "1", "--fast"} << 2 << "Unknown option 'fast'.";
+        QTest::newRow("stray argument") << QStringList{"--build", "1", "extra"} << 2
+                                        << "Nieznany argument \"extra\".";
+        QTest::newRow("build twice") << QStringList{"--build", "1", "--build", "2"} << 2
+                                     << "Kazda opcja moze byc podana tylko raz.";
+    }
+    void refused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        CommandDir dir;
+        QVERIFY(writeBytes(dir.file(QStringLiteral("TARVELIN.JSD")), OldOutput));
+        for (QString &argument : arguments)
+            argument.replace(QLatin1String("%1"), dir.path());
+        const auto before = folderSnapshot(dir.path());
+        const Run run = dir.run(arguments);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, QString());
+        const QString first = run.err.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(first.startsWith(error.replace(QLatin1String("%1"), dir.path())), qPrintable(run.err));
+        if (status == 2)
+            QVERIFY(run.err.contains(QLatin1String("Uzycie: tarvelin --build")));
+        QCOMPARE(folderSnapshot(dir.path()), before);
+        QCOMPARE(readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))), OldOutput);
+    }
+
+    void read()
+    {
+        CommandDir dir;
+        const QString path = dir.file(QStringLiteral("TARVELIN.JSD"));
+        QVERIFY(writeBytes(path, dir.expected({5, 12, 5, 1})));
+        Run run = dir.run({"--read", path});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("5\n12\n5\n1\n"));
+
+        // Built by the command line, read back by it.
+        run = dir.run({"--build", "7,7,24,3"});
+        QCOMPARE(run.status, 0);
+        run = dir.run({"--read", path});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("7\n7\n24\n3\n"));
+
+        // Two equal templates: the lower type, and a note on standard error.
+        QVERIFY(writeBytes(dir.file(jsdTemplateName(20)), templateBytes(9 + 4, 4)));
+        QVERIFY(writeBytes(path, dir.expected({4})));
+        run = dir.run({"--read", path});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("4\n"));
+        QCOMPARE(run.err, QStringLiteral("Rekord 1 (offset 16): wzorce typow 4 i 20 sa rowne, wzieto typ 4.\n"));
+    }
+
+    void readRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QByteArray cut = CommandDir().expected({2, 3});
+        cut.chop(2);
+        QTest::newRow("truncated") << cut << "Plik %1: naglowek podaje 23 bajtow rekordow, a po naglowku jest 21.";
+        QByteArray changed = CommandDir().expected({2, 3});
+        changed[16 + 11 + 2] ^= 1;
+        QTest::newRow("record matches nothing") << changed
+                                                << "Plik %1: rekord 2 (offset 27) nie pasuje do zadnego wzorca.";
+        QTest::newRow("not a JSD") << QByteArray("hello, world, this is text") << "Plik %1: brak podpisu J2SD";
+    }
+    void readRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        CommandDir dir;
+        const QString path = dir.file(QStringLiteral("TARVELIN.JSD"));
+        QVERIFY(writeBytes(path, bytes));
+        const auto before = folderSnapshot(dir.path());
+        const Run run = dir.run({"--read", path});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith(error.arg(path)), qPrintable(run.err));
+        QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBuildCommand)
+#include "tst_buildcommand.moc"

@@ -1,0 +1,246 @@
+// Undo and redo over the build list and the workspace: sequences of edits
+// and moves replayed back and forth, with the list, the state, the captions,
+// the bars and the built file checked at every step.
+
+#include "jsdfixture.h"
+#include "workspacefixture.h"
+#include "core/edithistory.h"
+#include "jsd/buildlist.h"
+#include "jsd/jsdfile.h"
+
+#include <QTest>
+
+#include <tuple>
+
+using namespace tarvelin;
+
+namespace {
+
+// Everything one step may change, and the file the list builds.
+struct Frame
+{
+    ListSnapshot list;
+    std::tuple<qint32, qint32, qint32, qint32, qint32, qint32, qint32, qint32, qint16> state;
+    QStringList captions;
+    QList<int> bars;
+    QByteArray built;
+    bool operator==(const Frame &) const = default;
+};
+
+char *describe(const Frame &f)
+{
+    const auto &s = f.state;
+    QString text = QStringLiteral("list [%1] sel %2 '%3' | cell %4,%5 image %6,%7 shadow %8,%9 box %10,%11 type %12 | "
+                                  "%13 | %14 | bars")
+                       .arg(f.list.entries.join(','))
+                       .arg(f.list.selection)
+                       .arg(f.list.caption)
+                       .arg(std::get<0>(s))
+                       .arg(std::get<1>(s))
+                       .arg(std::get<2>(s))
+                       .arg(std::get<3>(s))
+                       .arg(std::get<4>(s))
+                       .arg(std::get<5>(s))
+                       .arg(std::get<6>(s))
+                       .arg(std::get<7>(s))
+                       .arg(std::get<8>(s))
+                       .arg(f.captions.join(" / "))
+                       .arg(f.built.size());
+    for (int v : f.bars)
+        text += QLatin1Char(' ') + QString::number(v);
+    return qstrdup(qPrintable(text));
+}
+
+struct HistoryDesk : Desk
+{
+    BuildList list;
+    std::unique_ptr<EditHistory> history;
+
+    HistoryDesk()
+    {
+        for (int type = 1; type <= 24; ++type)
+            writeBytes(dir.file(jsdTemplateName(type)), templateBytes(9 + type % 3, type));
+        layStandInBoxes(dir);
+        pasteImage(imagePicture(QSize(30, 24)));
+        pasteShadow(shadowPicture(QSize(26, 12)));
+        history = std::make_unique<EditHistory>(*model, list);
+    }
+
+    Frame frame()
+    {
+        const WorkspaceState &s = state();
+        Frame f{list.snapshot(),
+                {s.BoxX, s.BoxY, s.ImageX, s.ImageY, s.ShadowX, s.ShadowY, s.JSDX, s.JSDY, s.JSDType},
+                {imageLabel(), shadowLabel()},
+                {},
+                {}};
+        for (const ScrollBar *bar : {&model->HScroll, &model->VScroll, &model->HSScroll, &model->VSScroll})
+            f.bars << bar->value();
+        const QString error = list.build(dir.path());
+        f.built = error.isEmpty() ? readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))) : error.toUtf8();
+        return f;
+    }
+
+    // "H+3" / "V-2" / "S+1" / "T-1": nudge the cell's or the shadow's bar;
+    // "|" closes the step; "+N" adds type N; "-" removes; "sN" selects;
+    // "mN" moves the selected entry; "L a,b" loads; "cN" clicks palette
+    // member N.
+    void run(const QString &op)
+    {
+        if (op == QLatin1String("|"))
+            return history->closeStep();
+        const QChar kind = op.at(0);
+        const QString rest = op.mid(1);
+        if (QStringLiteral("HVST").contains(kind)) {
+            ScrollBar &bar = barOf(*model, QStringList{"HScroll", "VScroll", "HSScroll", "VSScroll"}
+                                               [QStringLiteral("HVST").indexOf(kind)]);
+            bar.setValue(bar.value() + rest.toInt());
+        } else if (kind == '+') {
+            list.add(qint16(rest.toInt()));
+        } else if (kind == '-') {
+            list.remove();
+        } else if (kind == 's') {
+            list.setSelection(rest.toInt());
+        } else if (kind == 'm') {
+            list.moveSelected(rest.toInt());
+        } else if (kind == 'L') {
+            list.load(rest.trimmed().split(',', Qt::SkipEmptyParts));
+        } else {
+            Q_ASSERT(kind == 'c');
+            click(rest.toInt());
+        }
+    }
+};
+
+} // namespace
+
+namespace QTest {
+template <> inline char *toString(const Frame &f) { return describe(f); }
+} // namespace QTest
+
+using Steps = QList<QStringList>;
+Q_DECLARE_METATYPE(Steps)
+
+class TestEditHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each inner list is what one step must hold: after it the history is
+    // one step longer, and undo and redo walk the frames back and forth.
+    // A selection is no step of its own; one at the start of a step is part
+    // of what undoing the step goes back to.
+    void replay_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::newRow("list edits") << Steps{{"+3"}, {"+7"}, {"+3"}, {"s0", "-"}, {"s1", "m-1"}, {"L 5,6,7,8"},
+                                             {"s3", "m-1"}, {"s0", "-"}};
+        QTest::newRow("a run of nudges is one step")
+            << Steps{{"H+1", "H+1", "H+1", "V-2"}, {"S+4", "T+1", "S+1"}, {"H-5"}};
+        QTest::newRow("closeStep ends a run") << Steps{{"H+2", "V+1", "|"}, {"H+3", "|"}, {"V+4"}};
+        QTest::newRow("another command ends a run") << Steps{{"H+2"}, {"+4"}, {"H+2", "V+2"}, {"c3"}, {"V-1"}};
+        QTest::newRow("box selections") << Steps{{"c5"}, {"H+3"}, {"c12"}, {"+13"}, {"c0"}};
+        QTest::newRow("everything mixed")
+            << Steps{{"c7"}, {"+8"}, {"T+2", "T+2"}, {"+1"}, {"H+1", "V+1"}, {"L 2,2"}, {"s0", "m1"}, {"c1"},
+                     {"S-3"}, {"-"}};
+    }
+    void replay()
+    {
+        QFETCH(Steps, steps);
+        HistoryDesk desk;
+        QList<Frame> frames{desk.frame()}, starts{desk.frame()};
+        for (const QStringList &step : steps) {
+            qsizetype op = 0;
+            while (op < step.size() && step[op].startsWith('s'))
+                desk.run(step[op++]);
+            starts << desk.frame();
+            while (op < step.size())
+                desk.run(step[op++]);
+            frames << desk.frame();
+            QCOMPARE(desk.history->stack().count(), frames.size() - 1);
+        }
+        for (qsizetype i = frames.size() - 1; i > 0; --i) {
+            QVERIFY(desk.history->stack().canUndo());
+            desk.history->undo();
+            QCOMPARE(desk.frame(), starts[i]);
+        }
+        QVERIFY(!desk.history->stack().canUndo());
+        for (qsizetype i = 1; i < frames.size(); ++i) {
+            desk.history->redo();
+            QCOMPARE(desk.frame(), frames[i]);
+        }
+        QVERIFY(!desk.history->stack().canRedo());
+        // Nothing undo and redo did was taken for a new step.
+        QCOMPARE(desk.history->stack().count(), frames.size() - 1);
+    }
+
+    // After an undo a new move starts a step of its own: it neither merges
+    // into the step before nor keeps the undone one.
+    void moveAfterUndo()
+    {
+        HistoryDesk desk;
+        desk.run("H+2");
+        const Frame afterFirst = desk.frame();
+        desk.run("+5");
+        desk.history->undo();
+        desk.run("H+1");
+        QCOMPARE(desk.history->stack().count(), 2);
+        QVERIFY(!desk.history->stack().canRedo());
+        desk.history->undo();
+        QCOMPARE(desk.frame(), afterFirst);
+
+        // A step undone and redone is closed: the next nudge is its own.
+        desk.history->undo();
+        desk.history->redo();
+        desk.run("H+1");
+        QCOMPARE(desk.history->stack().count(), 2);
+        desk.history->undo();
+        QCOMPARE(desk.frame(), afterFirst);
+    }
+
+    // Nudges that come back where they began leave no step.
+    void runBackToStart()
+    {
+        HistoryDesk desk;
+        desk.run("+1");
+        desk.run("H+2");
+        desk.run("H-2");
+        QCOMPARE(desk.history->stack().count(), 1);
+        desk.history->undo();
+        QVERIFY(desk.list.entries().isEmpty());
+    }
+
+    // A paste that clamps a bar moves it, but that is the paste's doing: no
+    // step. Undoing the user's move afterwards goes back within the new range.
+    void pasteClampIsNoStep()
+    {
+        HistoryDesk desk;
+        const int start = desk.model->HScroll.value();
+        desk.model->HScroll.setValue(desk.model->HScroll.maximum());
+        QCOMPARE(desk.history->stack().count(), 1);
+        desk.pasteImage(imagePicture(QSize(4, 4)));
+        QCOMPARE(desk.model->HScroll.value(), desk.model->HScroll.maximum());
+        QCOMPARE(desk.history->stack().count(), 1);
+        // The paste ended the run: the next nudge is a step of its own.
+        desk.run("H-1");
+        QCOMPARE(desk.history->stack().count(), 2);
+        desk.history->undo();
+        desk.history->undo();
+        QCOMPARE(desk.model->HScroll.value(), start);
+        QCOMPARE(desk.history->stack().count(), 2);
+    }
+
+    // A click on a crossed-out member or on the type already shown is no step.
+    void clicksThatChangeNothing()
+    {
+        HistoryDesk desk;
+        desk.run("c8"); // type 9, crossed out
+        QCOMPARE(desk.history->stack().count(), 0);
+        desk.run("c2");
+        desk.run("c2");
+        QCOMPARE(desk.history->stack().count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEditHistory)
+#include "tst_edithistory.moc"

@@ -1,0 +1,210 @@
+// Reading a TARVELIN.JSD back into the list it was built from: damaged files
+// refused by their cause, records split by the templates, and any built file
+// read back to its list.
+
+#include "jsdfixture.h"
+#include "programdir.h"
+#include "jsd/jsdfile.h"
+#include "jsd/jsdreader.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace tarvelin;
+
+namespace {
+
+JsdTemplates sampleTemplates()
+{
+    JsdTemplates templates;
+    for (int type = 1; type <= 24; ++type)
+        templates.insert(type, templateBytes(9 + type % 4, type));
+    return templates;
+}
+
+QByteArray built(const QList<int> &types, const JsdTemplates &templates)
+{
+    const JsdFile file = assembleJsd(types, templates);
+    Q_ASSERT(file.error.isEmpty());
+    return file.bytes;
+}
+
+} // namespace
+
+using Edit = std::function<void(QByteArray &)>;
+Q_DECLARE_METATYPE(Edit)
+
+class TestJsdReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reads_data()
+    {
+        QTest::addColumn<QList<int>>("types");
+        QTest::newRow("empty") << QList<int>{};
+        QTest::newRow("one") << QList<int>{7};
+        QTest::newRow("repeats") << QList<int>{3, 3, 24, 1, 3};
+        QList<int> full;
+        for (int i = 0; i < 255; ++i)
+            full << 1 + (i * 5) % 24;
+        QTest::newRow("255 entries, byte 8 up to 254") << full;
+    }
+    void reads()
+    {
+        QFETCH(QList<int>, types);
+        const JsdTemplates templates = sampleTemplates();
+        const QByteArray bytes = built(types, templates);
+        const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.types, types);
+        QVERIFY(read.notes.isEmpty());
+        QCOMPARE(built(read.types, templates), bytes);
+    }
+
+    // Random templates (random lengths, random bytes, byte 8 included) and
+    // random lists: the file built reads back to its list and rebuilds to
+    // its bytes.
+    void randomLists()
+    {
+        QRandomGenerator random(20240613);
+        for (int round = 0; round < 300; ++round) {
+            JsdTemplates templates;
+            const int kinds = 1 + int(random.bounded(24));
+            for (int type = 1; type <= kinds; ++type) {
+                QByteArray bytes(9 + int(random.bounded(round % 3 == 0 ? 3 : 60)), '\0');
+                for (char &b : bytes)
+                    b = char(random.bounded(256));
+                templates.insert(type, bytes);
+            }
+            QList<int> types;
+            const int count = int(random.bounded(round % 10 == 0 ? 256 : 30));
+            qint64 body = 0;
+            for (int i = 0; i < count; ++i) {
+                const int type = 1 + int(random.bounded(kinds));
+                if (body + templates[type].size() > JsdMaxBody)
+                    break;
+                body += templates[type].size();
+                types << type;
+            }
+            const QByteArray bytes = built(types, templates);
+            const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+            QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+            QCOMPARE(built(read.types, templates), bytes);
+            // Random templates of nine bytes and more are told apart.
+            QCOMPARE(read.types, types);
+        }
+    }
+
+    // Each damage is refused with its cause, and nothing is recovered.
+    void refuses_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("error");
+        // The file: types 2, 5, 2 with the sample templates (lengths 11, 10, 11).
+        QTest::newRow("shorter than a header") << Edit([](QByteArray &b) { b.truncate(15); })
+                                               << "Plik T.JSD: ma 15 bajtow, a sam naglowek JSD ma 16.";
+        QTest::newRow("empty file") << Edit([](QByteArray &b) { b.clear(); })
+                                    << "Plik T.JSD: ma 0 bajtow, a sam naglowek JSD ma 16.";
+        QTest::newRow("wrong signature") << Edit([](QByteArray &b) { b[1] = '3'; })
+                                         << "Plik T.JSD: brak podpisu J2SD, to nie jest plik JSD.";
+        QTest::newRow("counts differ") << Edit([](QByteArray &b) { b[6] = 2; })
+                                       << "Plik T.JSD: liczby wpisow w naglowku nie zgadzaja sie (3 i 2).";
+        QTest::newRow("count's high byte") << Edit([](QByteArray &b) { b[5] = 1; })
+                                           << "Plik T.JSD: liczby wpisow w naglowku nie zgadzaja sie (259 i 3).";
+        QTest::newRow("both counts too big") << Edit([](QByteArray &b) { b[5] = b[7] = 1; })
+                                             << "Plik T.JSD: naglowek podaje 259 wpisow, a plik JSD miesci najwyzej 255.";
+        QTest::newRow("truncated body") << Edit([](QByteArray &b) { b.chop(1); })
+                                        << "Plik T.JSD: naglowek podaje 32 bajtow rekordow, a po naglowku jest 31.";
+        QTest::newRow("bytes appended") << Edit([](QByteArray &b) { b.append('x'); })
+                                        << "Plik T.JSD: naglowek podaje 32 bajtow rekordow, a po naglowku jest 33.";
+        QTest::newRow("body length changed") << Edit([](QByteArray &b) { b[8] = 31; })
+                                             << "Plik T.JSD: naglowek podaje 31 bajtow rekordow, a po naglowku jest 32.";
+        QTest::newRow("unknown header byte") << Edit([](QByteArray &b) { b[12] = 1; })
+                                             << "Plik T.JSD: nieznane bajty 10-15 naglowka.";
+        QTest::newRow("first record changed") << Edit([](QByteArray &b) { b[16 + 3] ^= 1; })
+                                              << "Plik T.JSD: rekord 1 (offset 16) nie pasuje do zadnego wzorca.";
+        QTest::newRow("third record's position") << Edit([](QByteArray &b) { b[16 + 21 + 8] = 7; })
+                                                 << "Plik T.JSD: rekord 3 (offset 37) nie pasuje do zadnego wzorca.";
+        QTest::newRow("second record's last byte") << Edit([](QByteArray &b) { b[16 + 20] ^= 0x40; })
+                                                   << "Plik T.JSD: rekord 2 (offset 27) nie pasuje do zadnego wzorca.";
+        QTest::newRow("one record more counted")
+            << Edit([](QByteArray &b) { b[4] = b[6] = 4; })
+            << "Plik T.JSD: rekord 4 (offset 48) nie pasuje do zadnego wzorca.";
+        QTest::newRow("one record less counted")
+            << Edit([](QByteArray &b) { b[4] = b[6] = 2; })
+            << "Plik T.JSD: po 2 rekordach zostaje 11 bajtow, ktore nie naleza do zadnego.";
+    }
+    void refuses()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(QString, error);
+        const JsdTemplates templates = sampleTemplates();
+        QByteArray bytes = built({2, 5, 2}, templates);
+        QCOMPARE(bytes.size(), 48);
+        edit(bytes);
+        const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+        QCOMPARE(read.error, error);
+        QVERIFY(read.types.isEmpty());
+    }
+
+    // Equal templates: the lower type is taken and the note says so; the
+    // rebuild is the same either way. Equal but for byte 8 counts as equal.
+    void equalTemplates()
+    {
+        JsdTemplates templates = sampleTemplates();
+        templates[9] = templates[4];
+        templates[9][JsdPositionOffset] = char(0x33);
+        const QByteArray bytes = built({9, 1, 4}, templates);
+        const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.types, (QList<int>{4, 1, 4}));
+        QCOMPARE(read.notes, (QStringList{"Rekord 1 (offset 16): wzorce typow 4 i 9 sa rowne, wzieto typ 4.",
+                                          "Rekord 3 (offset 35): wzorce typow 4 i 9 sa rowne, wzieto typ 4."}));
+        QCOMPARE(built(read.types, templates), bytes);
+    }
+
+    // A template that is the start of a longer one: the split that takes the
+    // short one first does not reach the end, so the long one is taken.
+    void prefixTemplates()
+    {
+        JsdTemplates templates;
+        templates.insert(1, templateBytes(9, 1));
+        templates.insert(2, templateBytes(9, 1) + templateBytes(9, 2));
+        for (const QList<int> &types : {QList<int>{2}, QList<int>{1, 2, 1}, QList<int>{2, 2, 1}}) {
+            const QByteArray bytes = built(types, templates);
+            const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+            QCOMPARE(read.error, QString());
+            QCOMPARE(built(read.types, templates), bytes);
+            QCOMPARE(read.types, types);
+        }
+    }
+
+    // From the disk: the file and the templates beside the program.
+    void fromFiles()
+    {
+        ProgramDir dir;
+        const JsdTemplates templates = sampleTemplates();
+        for (auto it = templates.cbegin(); it != templates.cend(); ++it)
+            QVERIFY(writeBytes(dir.file(jsdTemplateName(it.key())), it.value()));
+        const QString path = dir.file(QStringLiteral("TARVELIN.JSD"));
+        QVERIFY(writeBytes(path, built({12, 8}, templates)));
+        JsdRecovered read = readJsdFile(path, dir.path());
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.types, (QList<int>{12, 8}));
+
+        QVERIFY(QFile::remove(dir.file(jsdTemplateName(8))));
+        read = readJsdFile(path, dir.path());
+        QCOMPARE(read.error, QStringLiteral("Plik %1: rekord 2 (offset 25) nie pasuje do zadnego wzorca.").arg(path));
+
+        read = readJsdFile(dir.file(QStringLiteral("NONE.JSD")), dir.path());
+        QCOMPARE(read.error, QStringLiteral("Nie mozna odczytac %1: brak pliku.").arg(dir.file("NONE.JSD")));
+
+        QVERIFY(writeBytes(path, QByteArray(JsdHeaderSize + JsdMaxBody + 1, 'J')));
+        read = readJsdFile(path, dir.path());
+        QCOMPARE(read.error, QStringLiteral("Plik %1: ma 32784 bajtow, a plik JSD najwyzej 32783.").arg(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJsdReader)
+#include "tst_jsdreader.moc"

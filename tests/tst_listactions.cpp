@@ -1,0 +1,311 @@
+// The build list's keys, files and questions in the window: each key reaches
+// its action, a refused file changes nothing, "Buduj" says what it wrote, and
+// the questions before an empty build and before closing are answered here.
+
+#include "windowfixture.h"
+#include "jsdfixture.h"
+#include "core/edithistory.h"
+#include "jsd/buildsummary.h"
+#include "jsd/jsdfile.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace tarvelin;
+
+using Answer = ListQuestions::Answer;
+using Question = ListQuestions::Question;
+using FileRole = ListQuestions::FileRole;
+
+namespace {
+
+// The window with templates of 82 bytes, so three entries make 262 bytes,
+// and questions answered from a script.
+struct ListDesk : WindowDesk
+{
+    QList<Question> asked;
+    QList<FileRole> chosen;
+    QStringList notices;
+    Answer answer = Answer::Cancel;
+    QString file;
+
+    ListDesk()
+    {
+        for (int type = 1; type <= 24; ++type)
+            writeBytes(dir.file(jsdTemplateName(type)), templateBytes(82, type));
+        ListQuestions questions;
+        questions.ask = [this](Question q, const QString &, std::function<void(Answer)> reply) {
+            asked << q;
+            reply(answer);
+        };
+        questions.chooseFile = [this](FileRole role, std::function<void(const QString &)> reply) {
+            chosen << role;
+            if (!file.isEmpty())
+                reply(file);
+        };
+        questions.notice = [this](const QString &text) { notices << text; };
+        window->setListQuestions(questions);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QStringList entries() const { return window->buildList().entries(); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers, QWidget *on = nullptr)
+    {
+        QTest::keyClick(on ? on : get<QListWidget>("JSDList"), key, modifiers);
+    }
+    void add(std::initializer_list<int> types)
+    {
+        for (int type : types) {
+            model().JSDImage_Click(qint16(type - 1));
+            get<QPushButton>("Btn_AddItem")->click();
+        }
+    }
+    QByteArray output() const { return readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))); }
+};
+
+} // namespace
+
+class TestListActions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void polishCounts_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<QString>("bytes");
+        QTest::newRow("0") << 0 << "0 wpisow" << "0 bajtow";
+        QTest::newRow("1") << 1 << "1 wpis" << "1 bajt";
+        QTest::newRow("2") << 2 << "2 wpisy" << "2 bajty";
+        QTest::newRow("4") << 4 << "4 wpisy" << "4 bajty";
+        QTest::newRow("5") << 5 << "5 wpisow" << "5 bajtow";
+        QTest::newRow("11") << 11 << "11 wpisow" << "11 bajtow";
+        QTest::newRow("12") << 12 << "12 wpisow" << "12 bajtow";
+        QTest::newRow("14") << 14 << "14 wpisow" << "14 bajtow";
+        QTest::newRow("21") << 21 << "21 wpisow" << "21 bajtow";
+        QTest::newRow("22") << 22 << "22 wpisy" << "22 bajty";
+        QTest::newRow("112") << 112 << "112 wpisow" << "112 bajtow";
+        QTest::newRow("262") << 262 << "262 wpisy" << "262 bajty";
+    }
+    void polishCounts()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, entries);
+        QFETCH(QString, bytes);
+        QCOMPARE(entriesText(count), entries);
+        QCOMPARE(bytesText(count), bytes);
+    }
+
+    // "Buduj" says what it wrote, without a box to dismiss; the designed
+    // caption under the list stays.
+    void buildSummary()
+    {
+        ListDesk desk;
+        desk.add({3, 7, 3});
+        desk.get<QPushButton>("Btn_BuildJSD")->click();
+        const QString summary =
+            QStringLiteral("Zapisano TARVELIN.JSD: 3 wpisy, 262 bajty\nw ") + QDir::toNativeSeparators(desk.dir.path());
+        QCOMPARE(desk.notices, QStringList{summary});
+        QCOMPARE(desk.get<QPushButton>("Btn_BuildJSD")->toolTip(), summary);
+        QVERIFY(desk.log.messages.isEmpty());
+        QCOMPARE(desk.output().size(), 262);
+        QCOMPARE(desk.get<QLabel>("Label1(1)")->text(), QStringLiteral("TARVELIN.JSD"));
+    }
+
+    // An empty list over a file with records asks; "Anuluj" keeps the file,
+    // "Zapisz" writes the designed empty file. Over no file or an empty one
+    // it does not ask.
+    void emptyBuild()
+    {
+        ListDesk desk;
+        desk.add({2});
+        desk.get<QPushButton>("Btn_BuildJSD")->click();
+        const QByteArray withRecord = desk.output();
+        QCOMPARE(withRecord.size(), 98);
+        desk.get<QPushButton>("btn_RemoveItem")->click();
+
+        desk.answer = Answer::Cancel;
+        desk.get<QPushButton>("Btn_BuildJSD")->click();
+        QCOMPARE(desk.asked, QList<Question>{Question::EmptyBuild});
+        QCOMPARE(desk.output(), withRecord);
+
+        desk.answer = Answer::Save;
+        desk.get<QPushButton>("Btn_BuildJSD")->click();
+        QCOMPARE(desk.asked.size(), 2);
+        QCOMPARE(desk.output(), assembleJsd({}, {}).bytes);
+
+        desk.get<QPushButton>("Btn_BuildJSD")->click();
+        QCOMPARE(desk.asked.size(), 2);
+        QCOMPARE(desk.notices.last().section('\n', 0, 0), QStringLiteral("Zapisano TARVELIN.JSD: 0 wpisow, 16 bajtow"));
+    }
+
+    // Alt+Up and Alt+Down move the selected entry and the selection follows,
+    // on screen too; at an end nothing moves.
+    void reorderKeys()
+    {
+        ListDesk desk;
+        desk.add({1, 2, 3});
+        auto *list = desk.get<QListWidget>("JSDList");
+        desk.key(Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(desk.entries(), (QStringList{"1", "3", "2"}));
+        QCOMPARE(desk.window->buildList().selection(), 1);
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("3"));
+        desk.key(Qt::Key_Up, Qt::AltModifier);
+        desk.key(Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(desk.entries(), (QStringList{"3", "1", "2"}));
+        QCOMPARE(list->selectedItems().value(0)->text(), QStringLiteral("3"));
+        desk.key(Qt::Key_Down, Qt::AltModifier, desk.get<QScrollBar>("HScroll"));
+        QCOMPARE(desk.entries(), (QStringList{"1", "3", "2"}));
+        QCOMPARE(desk.window->buildList().selection(), 1);
+    }
+
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, wherever the focus is; a
+    // bar move from the window's own bar is a step like a list edit.
+    void undoKeys()
+    {
+        ListDesk desk;
+        desk.add({4, 5});
+        auto *bar = desk.get<QScrollBar>("HScroll");
+        bar->setValue(bar->value() + 3);
+        const int moved = desk.model().HScroll.value();
+        desk.key(Qt::Key_Z, Qt::ControlModifier, bar);
+        QCOMPARE(desk.model().HScroll.value(), moved - 3);
+        QCOMPARE(bar->value(), moved - 3);
+        desk.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(desk.entries(), QStringList{"4"});
+        QCOMPARE(desk.get<QListWidget>("JSDList")->count(), 1);
+        desk.key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(desk.entries(), (QStringList{"4", "5"}));
+        desk.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(desk.model().HScroll.value(), moved);
+        QCOMPARE(desk.get<QLabel>("IloscJSD")->text(), QStringLiteral("Total JSD =  2"));
+    }
+
+    // Ctrl+S saves (asking for the file the first time only), Ctrl+L loads,
+    // a bad line refuses the load with the list as it was, and the load is
+    // one undo step.
+    void saveAndLoadKeys()
+    {
+        ListDesk desk;
+        desk.add({9 + 2, 1});
+        desk.file = desk.dir.file(QStringLiteral("pack.txt"));
+        desk.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readBytes(desk.file), QByteArray("# Tarvelin: box types of TARVELIN.JSD, one a line, in build order\n11\n1\n"));
+        QCOMPARE(desk.notices.last(), QStringLiteral("Zapisano liste pack.txt: 2 wpisy"));
+        desk.add({6});
+        desk.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(desk.chosen, QList<FileRole>{FileRole::SaveList});
+        QVERIFY(readBytes(desk.file).endsWith("11\n1\n6\n"));
+
+        const QString bad = desk.dir.file(QStringLiteral("bad.txt"));
+        QVERIFY(writeBytes(bad, "4\n# fine\nfive\n"));
+        desk.file = bad;
+        desk.key(Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(desk.log.messages,
+                 QStringList{QStringLiteral("Plik %1, wiersz 3: \"five\" nie jest typem od 1 do 24.").arg(bad)});
+        QCOMPARE(desk.entries(), (QStringList{"11", "1", "6"}));
+
+        QVERIFY(writeBytes(bad, "20\n21\n"));
+        desk.key(Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(desk.entries(), (QStringList{"20", "21"}));
+        QCOMPARE(desk.get<QLabel>("IloscJSD")->text(), QStringLiteral("Total JSD =  2"));
+        desk.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(desk.entries(), (QStringList{"11", "1", "6"}));
+    }
+
+    // Ctrl+J reads a built file back; a damaged one changes nothing.
+    void readJsdKey()
+    {
+        ListDesk desk;
+        desk.add({8, 2, 8});
+        desk.get<QPushButton>("Btn_BuildJSD")->click();
+        const QByteArray built = desk.output();
+        desk.get<QPushButton>("btn_RemoveItem")->click();
+        desk.file = desk.dir.file(QStringLiteral("TARVELIN.JSD"));
+        desk.key(Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(desk.entries(), (QStringList{"8", "2", "8"}));
+        QCOMPARE(desk.chosen, QList<FileRole>{FileRole::OpenJsd});
+
+        QByteArray damaged = built;
+        damaged[16 + 82 + 40] ^= 1;
+        QVERIFY(writeBytes(desk.file, damaged));
+        desk.add({5});
+        desk.key(Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(desk.log.messages,
+                 QStringList{QStringLiteral("Plik %1: rekord 2 (offset 98) nie pasuje do zadnego wzorca.").arg(desk.file)});
+        QCOMPARE(desk.entries(), (QStringList{"8", "2", "8", "5"}));
+    }
+
+    // Closing with a changed list asks: "Anuluj" keeps the window, "Zapisz"
+    // saves the list and closes, "Nie zapisuj" closes. An unchanged list,
+    // or one built since its change, closes without a word.
+    void closeQuestion_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<bool>("build");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("unchanged") << false << false << Answer::Cancel << false << true;
+        QTest::newRow("built since") << true << true << Answer::Cancel << false << true;
+        QTest::newRow("changed, Anuluj") << true << false << Answer::Cancel << true << false;
+        QTest::newRow("changed, Nie zapisuj") << true << false << Answer::Discard << true << true;
+        QTest::newRow("changed, Zapisz") << true << false << Answer::Save << true << true;
+    }
+    void closeQuestion()
+    {
+        QFETCH(bool, change);
+        QFETCH(bool, build);
+        QFETCH(Answer, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        ListDesk desk;
+        if (change)
+            desk.add({12, 13});
+        if (build)
+            desk.get<QPushButton>("Btn_BuildJSD")->click();
+        desk.answer = answer;
+        desk.file = desk.dir.file(QStringLiteral("kept.txt"));
+        desk.window->close();
+        QCOMPARE(desk.asked, asked ? QList<Question>{Question::SaveBeforeClose} : QList<Question>{});
+        QTRY_COMPARE(desk.window->isVisible(), !closed);
+        QTest::qWait(20);
+        QCOMPARE(desk.window->isVisible(), !closed);
+        QCOMPARE(QFileInfo::exists(desk.file), answer == Answer::Save && asked);
+        if (answer == Answer::Save && asked)
+            QVERIFY(readBytes(desk.file).endsWith("\n12\n13\n"));
+    }
+
+    // The context menu on the list holds the same actions, enabled by what
+    // they can do now.
+    void contextMenu()
+    {
+        ListDesk desk;
+        desk.add({1, 2});
+        auto *list = desk.get<QListWidget>("JSDList");
+        emit list->customContextMenuRequested(QPoint(5, 5));
+        auto *menu = list->findChild<QMenu *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QStringList texts;
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text() + (action->isEnabled() ? "" : " (off)");
+        QCOMPARE(texts, (QStringList{"Zapisz liste", "Zapisz liste jako...", "Wczytaj liste...",
+                                     "Wczytaj plik JSD...", "Przesun w gore", "Przesun w dol (off)", "Cofnij",
+                                     "Ponow (off)"}));
+        menu->close();
+    }
+};
+
+QTEST_MAIN(TestListActions)
+#include "tst_listactions.moc"

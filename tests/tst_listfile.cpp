@@ -1,0 +1,149 @@
+// The build list's text file: what it reads, what it refuses by line, and
+// that a saved list loads and builds to the bytes of the list it came from.
+
+#include "jsdfixture.h"
+#include "programdir.h"
+#include "jsd/buildlist.h"
+#include "jsd/jsdfile.h"
+#include "jsd/listfile.h"
+
+#include <QTest>
+
+using namespace tarvelin;
+
+class TestListFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reads_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("one a line") << QByteArray("7\n3\n24\n1\n") << QStringList{"7", "3", "24", "1"};
+        QTest::newRow("no final newline") << QByteArray("5\n6") << QStringList{"5", "6"};
+        QTest::newRow("comments and blanks")
+            << QByteArray("# my pack\n\n  4  \n\t12 # the tall one\n#8\n") << QStringList{"4", "12"};
+        QTest::newRow("CR LF lines") << QByteArray("2\r\n3\r\n") << QStringList{"2", "3"};
+        QTest::newRow("repeats kept in order") << QByteArray("1\n1\n2\n1\n") << QStringList{"1", "1", "2", "1"};
+    }
+    void reads()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, entries);
+        const ListRead read = parseListFile(text, QStringLiteral("a.txt"));
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.entries, entries);
+    }
+
+    // The first bad line refuses the whole file, by its number.
+    void refuses_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("word") << QByteArray("1\n2\nabc\n4\n")
+                              << "Plik a.txt, wiersz 3: \"abc\" nie jest typem od 1 do 24.";
+        QTest::newRow("zero") << QByteArray("0\n") << "Plik a.txt, wiersz 1: \"0\" nie jest typem od 1 do 24.";
+        QTest::newRow("past the palette") << QByteArray("# x\n25\n")
+                                          << "Plik a.txt, wiersz 2: \"25\" nie jest typem od 1 do 24.";
+        QTest::newRow("negative") << QByteArray("3\n-1\n") << "Plik a.txt, wiersz 2: \"-1\" nie jest typem od 1 do 24.";
+        QTest::newRow("leading zero") << QByteArray("07\n") << "Plik a.txt, wiersz 1: \"07\" nie jest typem od 1 do 24.";
+        QTest::newRow("two on a line") << QByteArray("1\n\n2 3\n")
+                                       << "Plik a.txt, wiersz 3: \"2 3\" nie jest typem od 1 do 24.";
+        QTest::newRow("comma list") << QByteArray("1,2\n") << "Plik a.txt, wiersz 1: \"1,2\" nie jest typem od 1 do 24.";
+        QTest::newRow("bad after CR LF") << QByteArray("1\r\nx\r\n")
+                                         << "Plik a.txt, wiersz 2: \"x\" nie jest typem od 1 do 24.";
+    }
+    void refuses()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        const ListRead read = parseListFile(text, QStringLiteral("a.txt"));
+        QCOMPARE(read.error, error);
+        QVERIFY(read.entries.isEmpty());
+    }
+
+    // Saving, loading into a list and building gives the bytes the list
+    // built before it was saved.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("one") << QStringList{"9"};
+        QTest::newRow("several with repeats") << QStringList{"3", "24", "3", "1", "17"};
+        QStringList many;
+        for (int i = 0; i < 255; ++i)
+            many << QString::number(1 + (i * 7) % 24);
+        QTest::newRow("the most a file holds") << many;
+    }
+    void roundTrip()
+    {
+        QFETCH(QStringList, entries);
+        ProgramDir dir;
+        for (int type = 1; type <= 24; ++type)
+            QVERIFY(writeBytes(dir.file(jsdTemplateName(type)), templateBytes(9 + type % 5, type)));
+
+        BuildList original;
+        original.load(entries);
+        QCOMPARE(original.build(dir.path()), QString());
+        const QByteArray built = readBytes(dir.file(QStringLiteral("TARVELIN.JSD")));
+
+        const QString listPath = dir.file(QStringLiteral("pack.txt"));
+        QCOMPARE(saveListFile(listPath, entries), QString());
+        const ListRead read = loadListFile(listPath);
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.entries, entries);
+
+        QVERIFY(QFile::remove(dir.file(QStringLiteral("TARVELIN.JSD"))));
+        BuildList loaded;
+        loaded.load(read.entries);
+        QCOMPARE(loaded.build(dir.path()), QString());
+        QCOMPARE(readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))), built);
+    }
+
+    // A save that cannot be written leaves the old file as it was and
+    // nothing beside it.
+    void saveRefused()
+    {
+        ProgramDir dir;
+        const QString path = dir.file(QStringLiteral("pack.txt"));
+        QVERIFY(writeBytes(path, "5\n"));
+        const auto before = folderSnapshot(dir.path());
+        const QFile::Permissions open = QFile::permissions(dir.path());
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QString error;
+        {
+            const UnprivilegedFiles user;
+            if (canCreateIn(dir.path())) {
+                QFile::setPermissions(dir.path(), open);
+                QSKIP("this user writes into read-only folders");
+            }
+            error = saveListFile(path, {"1", "2"});
+        }
+        QFile::setPermissions(dir.path(), open);
+        QCOMPARE(error, QStringLiteral("Nie mozna zapisac %1: plik jest tylko do odczytu.").arg(path));
+        QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+
+    void loadRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing") << "none.txt" << "Nie mozna odczytac listy %1: brak pliku.";
+        QTest::newRow("a folder") << "JSD" << "Nie mozna odczytac listy %1: brak pliku.";
+    }
+    void loadRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        ProgramDir dir;
+        const ListRead read = loadListFile(dir.file(name));
+        QCOMPARE(read.error, error.arg(dir.file(name)));
+        QVERIFY(read.entries.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListFile)
+#include "tst_listfile.moc"

@@ -1,0 +1,113 @@
+#include "ui/buildcommand.h"
+
+#include "jsd/buildsummary.h"
+#include "jsd/jsdreader.h"
+#include "jsd/jsdwriter.h"
+#include "jsd/listfile.h"
+#include "ui/programinfo.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstring>
+
+namespace tarvelin {
+
+namespace {
+
+enum Status { Done = 0, Refused = 1, Usage = 2 };
+
+void say(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int usage(const QString &why)
+{
+    say(stderr, why);
+    say(stderr, QStringLiteral("Uzycie: tarvelin --build TYP[,TYP...] [--output PLIK]\n"
+                               "        tarvelin --read PLIK"));
+    return Usage;
+}
+
+int build(const QString &list, const QString &output)
+{
+    QStringList entries;
+    for (const QString &type : list.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int value = type.toInt(&ok, 10);
+        if (!ok || QString::number(value) != type || value < ListFirstType || value > ListLastType)
+            return usage(QStringLiteral("--build: \"%1\" nie jest typem od %2 do %3.")
+                             .arg(type)
+                             .arg(ListFirstType)
+                             .arg(ListLastType));
+        entries << type;
+    }
+    const QString programDir = programDirectory();
+    const QString path = output.isEmpty() ? QDir(programDir).filePath(QLatin1String(JsdOutputName)) : output;
+    const JsdWritten written = writeJsdFileTo(programDir, entries, path);
+    if (!written.error.isEmpty()) {
+        say(stderr, written.error);
+        return Refused;
+    }
+    say(stdout, buildSummary(path, entries.size(), written.bytes));
+    return Done;
+}
+
+int read(const QString &path)
+{
+    const JsdRecovered read = readJsdFile(path, programDirectory());
+    if (!read.error.isEmpty()) {
+        say(stderr, read.error);
+        return Refused;
+    }
+    for (const QString &note : read.notes)
+        say(stderr, note);
+    for (const int type : read.types)
+        say(stdout, QString::number(type));
+    return Done;
+}
+
+} // namespace
+
+std::optional<int> runBuildCommand(int argc, char **argv)
+{
+    bool asked = false;
+    for (int i = 1; i < argc; ++i)
+        for (const char *option : {"--build", "--read", "--output"})
+            if (std::strncmp(argv[i], option, std::strlen(option)) == 0)
+                asked = true;
+    if (!asked)
+        return std::nullopt;
+
+    const QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption buildOption(QStringLiteral("build"), {}, QStringLiteral("TYP,..."));
+    const QCommandLineOption outputOption(QStringLiteral("output"), {}, QStringLiteral("PLIK"));
+    const QCommandLineOption readOption(QStringLiteral("read"), {}, QStringLiteral("PLIK"));
+    parser.addOptions({buildOption, outputOption, readOption});
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usage(parser.errorText() + QLatin1Char('.'));
+    if (!parser.positionalArguments().isEmpty())
+        return usage(QStringLiteral("Nieznany argument \"%1\".").arg(parser.positionalArguments().first()));
+    const bool building = parser.isSet(buildOption), reading = parser.isSet(readOption);
+    if (building == reading)
+        return usage(QStringLiteral("Podaj albo --build, albo --read."));
+    if (parser.values(buildOption).size() > 1 || parser.values(readOption).size() > 1 ||
+        parser.values(outputOption).size() > 1)
+        return usage(QStringLiteral("Kazda opcja moze byc podana tylko raz."));
+    if (reading) {
+        if (parser.isSet(outputOption))
+            return usage(QStringLiteral("--output idzie tylko z --build."));
+        return read(parser.value(readOption));
+    }
+    if (parser.isSet(outputOption) && parser.value(outputOption).isEmpty())
+        return usage(QStringLiteral("--output: pusta nazwa pliku."));
+    return build(parser.value(buildOption), parser.value(outputOption));
+}
+
+} // namespace tarvelin

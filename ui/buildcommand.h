@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+
+namespace tarvelin {
+
+// The command line without a window or a display:
+//   tarvelin --build TYPE[,TYPE...] [--output FILE]
+//   tarvelin --read FILE
+// Runs when the arguments ask for one of these, before any application
+// object exists, and returns the exit status: 0 done, 1 refused (nothing
+// written), 2 a usage error. Returns nothing for any other arguments.
+std::optional<int> runBuildCommand(int argc, char **argv);
+
+} // namespace tarvelin

@@ -1,0 +1,265 @@
+#include "ui/listactions.h"
+
+#include "core/edithistory.h"
+#include "jsd/buildlist.h"
+#include "jsd/buildsummary.h"
+#include "jsd/jsdfile.h"
+#include "jsd/jsdreader.h"
+#include "jsd/jsdwriter.h"
+#include "jsd/listfile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolTip>
+
+namespace tarvelin {
+
+namespace {
+
+using Question = ListQuestions::Question;
+using Answer = ListQuestions::Answer;
+using FileRole = ListQuestions::FileRole;
+
+// How long the build's summary stays beside "Buduj".
+constexpr int NoticeMilliseconds = 6000;
+
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+} // namespace
+
+ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildButton, BuildList &list,
+                         EditHistory &history, const QString &programDir,
+                         std::function<void(const QString &)> message)
+    : QObject(window), m_window(window), m_view(view), m_buildButton(buildButton), m_list(list),
+      m_history(history), m_programDir(programDir), m_message(std::move(message)), m_menu(new QMenu(view))
+{
+    addAction("saveList", QStringLiteral("Zapisz liste"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+              &ListActions::saveList);
+    addAction("saveListAs", QStringLiteral("Zapisz liste jako..."), {}, &ListActions::saveListAs);
+    addAction("loadList", QStringLiteral("Wczytaj liste..."), {QKeySequence(Qt::CTRL | Qt::Key_L)},
+              &ListActions::loadList);
+    addAction("readJsd", QStringLiteral("Wczytaj plik JSD..."), {QKeySequence(Qt::CTRL | Qt::Key_J)},
+              &ListActions::readJsd);
+    m_menu->addSeparator();
+    addAction("moveUp", QStringLiteral("Przesun w gore"), {QKeySequence(Qt::ALT | Qt::Key_Up)},
+              &ListActions::moveUp);
+    addAction("moveDown", QStringLiteral("Przesun w dol"), {QKeySequence(Qt::ALT | Qt::Key_Down)},
+              &ListActions::moveDown);
+    m_menu->addSeparator();
+    addAction("undo", QStringLiteral("Cofnij"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &ListActions::undo);
+    addAction("redo", QStringLiteral("Ponow"),
+              {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+              &ListActions::redo);
+
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const int selected = m_list.selection();
+        action("moveUp")->setEnabled(selected > 0);
+        action("moveDown")->setEnabled(selected >= 0 && selected < m_list.count() - 1);
+        action("undo")->setEnabled(m_history.stack().canUndo());
+        action("redo")->setEnabled(m_history.stack().canRedo());
+        m_menu->popup(m_view->viewport()->mapToGlobal(at));
+    });
+}
+
+QAction *ListActions::addAction(const char *name, const QString &text, const QList<QKeySequence> &keys,
+                                void (ListActions::*slot)())
+{
+    auto *action = new QAction(text, m_window);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcuts(keys);
+    // The keys work wherever the focus is in the window: on a bar, the list
+    // or a button.
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, slot);
+    m_window->addAction(action);
+    m_menu->addAction(action);
+    return action;
+}
+
+QAction *ListActions::action(const char *name) const
+{
+    return m_window->findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
+void ListActions::saveList()
+{
+    if (m_listPath.isEmpty())
+        return saveListAs();
+    saveTo(m_listPath, {});
+}
+
+void ListActions::saveListAs()
+{
+    chooseFile(FileRole::SaveList, [this](const QString &path) { saveTo(path, {}); });
+}
+
+void ListActions::saveTo(const QString &path, std::function<void()> then)
+{
+    if (const QString error = saveListFile(path, m_list.entries()); !error.isEmpty())
+        return m_message(error);
+    m_listPath = path;
+    m_list.markSaved();
+    noticeText(QStringLiteral("Zapisano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(m_list.count())));
+    if (then)
+        then();
+}
+
+void ListActions::loadList()
+{
+    chooseFile(FileRole::OpenList, [this](const QString &path) {
+        const ListRead read = loadListFile(path);
+        if (!read.error.isEmpty())
+            return m_message(read.error);
+        m_list.load(read.entries);
+        m_list.markSaved();
+        m_listPath = path;
+        noticeText(QStringLiteral("Wczytano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(read.entries.size())));
+    });
+}
+
+void ListActions::readJsd()
+{
+    chooseFile(FileRole::OpenJsd, [this](const QString &path) {
+        const JsdRecovered read = readJsdFile(path, m_programDir);
+        if (!read.error.isEmpty())
+            return m_message(read.error);
+        QStringList entries;
+        for (const int type : read.types)
+            entries << QString::number(type);
+        m_list.load(entries);
+        // The list is what the file holds: closing loses nothing.
+        m_list.markSaved();
+        noticeText(QStringLiteral("Wczytano %1: %2").arg(QFileInfo(path).fileName(), entriesText(entries.size())));
+        if (!read.notes.isEmpty())
+            m_message(read.notes.join(QLatin1Char('\n')));
+    });
+}
+
+void ListActions::moveUp() { m_list.moveSelected(-1); }
+
+void ListActions::moveDown() { m_list.moveSelected(1); }
+
+void ListActions::undo() { m_history.undo(); }
+
+void ListActions::redo() { m_history.redo(); }
+
+void ListActions::build()
+{
+    const QString output = QDir(m_programDir).filePath(QLatin1String(JsdOutputName));
+    if (m_list.count() == 0 && QFileInfo(output).isFile() && QFileInfo(output).size() > JsdHeaderSize) {
+        ask(Question::EmptyBuild,
+            QStringLiteral("Lista jest pusta, a %1 zawiera rekordy. Zapisac pusty plik?").arg(shown(output)),
+            [this](Answer answer) {
+                if (answer == Answer::Save)
+                    writeBuild();
+            });
+        return;
+    }
+    writeBuild();
+}
+
+void ListActions::writeBuild()
+{
+    const JsdWritten written = m_list.buildFile(m_programDir);
+    if (!written.error.isEmpty())
+        return m_message(written.error);
+    noticeText(buildSummary(QDir(m_programDir).filePath(QLatin1String(JsdOutputName)), m_list.count(), written.bytes));
+}
+
+bool ListActions::mayClose()
+{
+    if (m_closeAgreed || !m_list.changedSinceSaved())
+        return true;
+    ask(Question::SaveBeforeClose, QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu. Zapisac ja?"),
+        [this](Answer answer) {
+            switch (answer) {
+            case Answer::Save:
+                if (m_listPath.isEmpty())
+                    chooseFile(FileRole::SaveList,
+                               [this](const QString &path) { saveTo(path, [this] { closeWindow(); }); });
+                else
+                    saveTo(m_listPath, [this] { closeWindow(); });
+                break;
+            case Answer::Discard:
+                closeWindow();
+                break;
+            case Answer::Cancel:
+                break;
+            }
+        });
+    return false;
+}
+
+void ListActions::closeWindow()
+{
+    m_closeAgreed = true;
+    // Not from inside the close event that asked: the window closes once that
+    // event is over.
+    QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
+}
+
+void ListActions::noticeText(const QString &text)
+{
+    // Kept on the button as well, so the last summary can be read again.
+    m_buildButton->setToolTip(text);
+    if (m_questions.notice)
+        return m_questions.notice(text);
+    QToolTip::showText(m_buildButton->mapToGlobal(QPoint(0, m_buildButton->height())), text, m_buildButton, {},
+                       NoticeMilliseconds);
+}
+
+void ListActions::ask(Question question, const QString &text, std::function<void(Answer)> reply)
+{
+    if (m_questions.ask)
+        return m_questions.ask(question, text, std::move(reply));
+    auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Tarvelin"), text, QMessageBox::NoButton,
+                                m_window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QAbstractButton *save = box->addButton(question == Question::SaveBeforeClose ? QStringLiteral("Zapisz")
+                                                                                 : QStringLiteral("Zapisz pusty"),
+                                           QMessageBox::AcceptRole);
+    QAbstractButton *discard = nullptr;
+    if (question == Question::SaveBeforeClose)
+        discard = box->addButton(QStringLiteral("Nie zapisuj"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box->addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::finished, this, [box, save, discard, reply = std::move(reply)] {
+        const QAbstractButton *clicked = box->clickedButton();
+        reply(clicked == save ? Answer::Save : clicked && clicked == discard ? Answer::Discard : Answer::Cancel);
+    });
+    box->open();
+}
+
+void ListActions::chooseFile(FileRole role, std::function<void(const QString &)> reply)
+{
+    if (m_questions.chooseFile)
+        return m_questions.chooseFile(role, std::move(reply));
+    const bool saving = role == FileRole::SaveList;
+    const QString title = saving ? QStringLiteral("Zapisz liste")
+                          : role == FileRole::OpenList ? QStringLiteral("Wczytaj liste")
+                                                       : QStringLiteral("Wczytaj plik JSD");
+    const QString filter = role == FileRole::OpenJsd ? QStringLiteral("Pliki JSD (*.JSD *.jsd);;Wszystkie pliki (*)")
+                                                     : QStringLiteral("Listy (*.txt);;Wszystkie pliki (*)");
+    const QString start = m_listPath.isEmpty() || role == FileRole::OpenJsd ? m_programDir : m_listPath;
+    auto *dialog = new QFileDialog(m_window, title, start, filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (saving)
+        dialog->setDefaultSuffix(QStringLiteral("txt"));
+    connect(dialog, &QFileDialog::fileSelected, this, [reply = std::move(reply)](const QString &path) { reply(path); });
+    dialog->open();
+}
+
+} // namespace tarvelin

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace tarvelin {
+
+class BuildList;
+class EditHistory;
+
+// The questions the list's actions ask. None of them blocks: each reply
+// comes through its callback, at once from a test or when the user has
+// answered a window-modal box.
+struct ListQuestions
+{
+    enum class Question { SaveBeforeClose, EmptyBuild };
+    enum class Answer { Save, Discard, Cancel };
+    enum class FileRole { SaveList, OpenList, OpenJsd };
+
+    // SaveBeforeClose offers Save, Discard and Cancel; EmptyBuild offers Save
+    // (write the empty file) and Cancel.
+    std::function<void(Question question, const QString &text, std::function<void(Answer)> reply)> ask;
+    // reply gets the chosen path; a cancelled choice does not reply.
+    std::function<void(FileRole role, std::function<void(const QString &path)> reply)> chooseFile;
+    // A success worth a word that needs no answer.
+    std::function<void(const QString &text)> notice;
+};
+
+// The build list's keys, context menu, files and questions: save and load
+// the list, read a TARVELIN.JSD back, reorder, undo and redo, the build's
+// summary, and the question before closing a window whose list has changed.
+class ListActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    ListActions(QWidget *window, QListWidget *view, QPushButton *buildButton, BuildList &list,
+                EditHistory &history, const QString &programDir, std::function<void(const QString &)> message);
+
+    void setQuestions(ListQuestions questions) { m_questions = std::move(questions); }
+
+    void saveList();
+    void saveListAs();
+    void loadList();
+    void readJsd();
+    void moveUp();
+    void moveDown();
+    void undo();
+    void redo();
+    // "Buduj": asks first when an empty list would replace a file that holds
+    // records; says what it wrote.
+    void build();
+    // Whether the window may close now. When the list has changed since its
+    // last build or save it asks first and closes the window itself once
+    // the answer allows it.
+    bool mayClose();
+
+    QAction *action(const char *name) const;
+
+private:
+    QAction *addAction(const char *name, const QString &text, const QList<QKeySequence> &keys,
+                       void (ListActions::*slot)());
+    void saveTo(const QString &path, std::function<void()> then);
+    void writeBuild();
+    void noticeText(const QString &text);
+    void ask(ListQuestions::Question question, const QString &text, std::function<void(ListQuestions::Answer)> reply);
+    void chooseFile(ListQuestions::FileRole role, std::function<void(const QString &)> reply);
+    void closeWindow();
+
+    QWidget *m_window;
+    QListWidget *m_view;
+    QPushButton *m_buildButton;
+    BuildList &m_list;
+    EditHistory &m_history;
+    QString m_programDir;
+    ListQuestions m_questions;
+    std::function<void(const QString &)> m_message;
+    QMenu *m_menu;
+    QString m_listPath;
+    bool m_closeAgreed = false;
+};
+
+} // namespace tarvelin
