@@ -2,7 +2,10 @@
 
 #include "core/layout.h"
 #include "core/pictureload.h"
+#include "core/picturepaste.h"
 #include "core/textformat.h"
+#include "ui/busycursor.h"
+#include "ui/fileinput.h"
 #include "ui/messagequeue.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
@@ -26,16 +29,6 @@ QString paletteResource(int index)
 {
     return QStringLiteral(":/assets/palette/jsd_%1.bmp").arg(zeroPadded(index, 2));
 }
-
-// The wait cursor for as long as it lives, whichever way the paste ends.
-class BusyCursor
-{
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QScrollBar *makeScrollBar(Qt::Orientation orientation, QWidget *parent)
 {
@@ -86,6 +79,9 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     bindBuildList();
     connectEvents();
     Form_Load();
+    m_files = new FileInput(
+        this, m_workspace, {ImageSource, WorkImage}, ShadowSource, [this](const QString &text) { message(text); },
+        [this] { beep(); });
 }
 
 Tarvelin::~Tarvelin() = default;
@@ -257,33 +253,18 @@ void Tarvelin::Form_Load()
         message(error);
 }
 
-void Tarvelin::btn_PasteImage_Click() { pasteClipboard(&Workspace::pasteImage); }
+void Tarvelin::btn_PasteImage_Click() { pasteClipboard(Layer::Image); }
 
-void Tarvelin::Btn_PasteShadow_Click() { pasteClipboard(&Workspace::pasteShadow); }
+void Tarvelin::Btn_PasteShadow_Click() { pasteClipboard(Layer::Shadow); }
 
-void Tarvelin::pasteClipboard(QString (Workspace::*paste)(QImage))
+void Tarvelin::pasteClipboard(Layer layer)
 {
     // A picture of some thousand pixels a side takes a while to arrive from
     // another program, to decode and to draw.
     const BusyCursor busy;
-    LoadedPicture offered = pictureFromMimeData(QGuiApplication::clipboard()->mimeData());
-    switch (offered.fault) {
-    case PictureFault::None:
-        break;
-    case PictureFault::TooBig:
-        message(QStringLiteral("Obrazek ze schowka jest za duzy (%1).").arg(offered.detail));
-        return;
-    case PictureFault::Truncated:
-        message(QStringLiteral("Obrazek ze schowka jest uszkodzony (%1).").arg(offered.detail));
-        return;
-    case PictureFault::Damaged:
-        message(QStringLiteral("Obrazek ze schowka jest uszkodzony."));
-        return;
-    default:
-        message(QStringLiteral("Schowek nie zawiera obrazka."));
-        return;
-    }
-    if (const QString error = (m_workspace.*paste)(std::move(offered.picture)); !error.isEmpty())
+    if (const QString error =
+            pastePicture(m_workspace, layer, pictureFromMimeData(QGuiApplication::clipboard()->mimeData()));
+        !error.isEmpty())
         message(error);
 }
 

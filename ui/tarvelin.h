@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/picturepaste.h"
 #include "core/workspace.h"
 #include "jsd/buildlist.h"
 #include "ui/programinfo.h"
@@ -17,6 +18,7 @@ class QScrollBar;
 
 namespace tarvelin {
 
+class FileInput;
 class MessageQueue;
 class PaletteMember;
 class PictureAreaView;
@@ -47,6 +49,8 @@ public:
     const Workspace &workspace() const { return m_workspace; }
     BuildList &buildList() { return m_list; }
     const BuildList &buildList() const { return m_list; }
+    // Pictures and frame sets from files, their keys and drops.
+    FileInput &fileInput() const { return *m_files; }
 
 public slots:
     void btn_PasteImage_Click();
@@ -66,7 +70,7 @@ private:
     // The clipboard's picture into the workspace by one of its pastes, or
     // a message that says why there is none to paste: no picture, a damaged
     // one, or one too big to hold.
-    void pasteClipboard(QString (Workspace::*paste)(QImage));
+    void pasteClipboard(Layer layer);
 
     void message(const QString &text);
     void beep();
@@ -76,6 +80,7 @@ private:
     MessageQueue *m_messages;
     Workspace m_workspace;
     BuildList m_list;
+    FileInput *m_files = nullptr;
 
     PictureAreaView *ImageSource = nullptr;
     QPushButton *btn_PasteImage = nullptr;
