@@ -444,9 +444,9 @@ private slots:
         press(w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         const QString line = QStringLiteral("image -2,0 shadow -2,3 type 1");
         QCOMPARE(QGuiApplication::clipboard()->text(), line);
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/2 a_1.png - w schowku: ") + line);
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/2 a_1.png - przesuniecia w schowku"));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 2/2 a_2.png - w schowku: ") + line);
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 2/2 a_2.png - przesuniecia w schowku"));
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
         QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 2/2 a_2.png"));
 

@@ -28,7 +28,8 @@ QString pictureFilter()
     return QStringLiteral("Obrazki (%1);;Wszystkie pliki (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
-QString copiedNote(const QString &line) { return QStringLiteral("w schowku: ") + line; }
+// Short enough for the title bar of the designed width to show it whole.
+QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
 
 // Where each dialog was last left, kept for the next start.
 QSettings settings() { return QSettings(QStringLiteral("Tarvelin"), QStringLiteral("Tarvelin")); }
@@ -124,7 +125,7 @@ void FileInput::openFrames(const QStringList &paths, const QString &first)
     }
     const int start = first.isEmpty() ? 0 : qMax(0, set.indexOf(first));
     const QStringList messages = m_frames.open(std::move(set), start);
-    m_note = m_copied.isEmpty() ? QString() : copiedNote(m_copied);
+    m_note = m_copied.isEmpty() ? QString() : copiedNote();
     showTitle();
     report(messages);
 }
@@ -145,7 +146,7 @@ void FileInput::step(int delta)
     }
     // What the clipboard holds is still true of it; "saved" was of the
     // frame before.
-    m_note = m_copied.isEmpty() ? QString() : copiedNote(m_copied);
+    m_note = m_copied.isEmpty() ? QString() : copiedNote();
     showTitle();
     report(messages);
 }
@@ -154,7 +155,7 @@ void FileInput::copyOffsets()
 {
     m_copied = offsetsLine(currentOffsets(m_workspace));
     QGuiApplication::clipboard()->setText(m_copied);
-    setNote(copiedNote(m_copied));
+    setNote(copiedNote());
 }
 
 void FileInput::saveLog(const QString &path)
