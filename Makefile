@@ -8,7 +8,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR     ?= OFF
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-liberation2 \
-            xvfb xauth xclip openbox x11-utils libbenchmark-dev libsdl2-dev
+            xvfb xauth xclip openbox x11-utils libbenchmark-dev libsdl2-dev \
+            libsdl2-image-dev qt6-image-formats-plugins
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

@@ -1,5 +1,7 @@
 #include "core/pictureload.h"
 
+#include "core/pcxread.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -241,6 +243,27 @@ QStringList pictureMimeTypes()
     return types;
 }
 
+// SDL2_image allocates as it likes, so the declared size is held against
+// the program's limit before it starts.
+LoadedPicture decodePcxPicture(QIODevice &device, QSize declared)
+{
+    if (overLimit(declared, QImage::Format_RGB32))
+        return tooBig(declared, true);
+    LoadedPicture result;
+    switch (decodePcx(device.readAll(), &result.picture)) {
+    case PcxResult::Decoded:
+        result.size = result.picture.size();
+        return result;
+    case PcxResult::Truncated:
+        return truncated(declared);
+    case PcxResult::OutOfMemory:
+        return tooBig(declared, false);
+    case PcxResult::Damaged:
+        break;
+    }
+    return failure(PictureFault::Damaged, QStringLiteral("plik jest uszkodzony"), declared);
+}
+
 } // namespace
 
 int pictureMemoryLimitMB()
@@ -262,6 +285,8 @@ void applyPictureMemoryLimit() { QImageReader::setAllocationLimit(pictureMemoryL
 LoadedPicture decodePicture(QIODevice &device)
 {
     applyPictureMemoryLimit();
+    if (const QSize pcx = pcxSize(device.peek(PcxHeaderSize)); pcx.isValid())
+        return decodePcxPicture(device, pcx);
     QSize declared;
     const Extent complete = extent(device, &declared);
 

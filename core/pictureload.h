@@ -41,7 +41,8 @@ int pictureMemoryLimitMB();
 // default. Every read below does it; the program also does it at start.
 void applyPictureMemoryLimit();
 
-// Reads a BMP or GIF picture from a file, by its content rather than its name.
+// Reads a picture from a file, by its content rather than its name: any
+// format Qt reads, and PCX.
 LoadedPicture loadPicture(const QString &path);
 
 // Decodes the picture a random-access device holds from its start. A BMP or

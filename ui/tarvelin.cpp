@@ -3,7 +3,10 @@
 #include "core/edithistory.h"
 #include "core/layout.h"
 #include "core/pictureload.h"
+#include "core/picturepaste.h"
 #include "core/textformat.h"
+#include "ui/busycursor.h"
+#include "ui/fileinput.h"
 #include "ui/messagequeue.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
@@ -28,16 +31,6 @@ QString paletteResource(int index)
 {
     return QStringLiteral(":/assets/palette/jsd_%1.bmp").arg(zeroPadded(index, 2));
 }
-
-// The wait cursor for as long as it lives, whichever way the paste ends.
-class BusyCursor
-{
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QScrollBar *makeScrollBar(Qt::Orientation orientation, QWidget *parent)
 {
@@ -92,6 +85,9 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     m_history = new EditHistory(m_workspace, m_list, this);
     m_listActions = new ListActions(this, JSDList, Btn_BuildJSD, m_list, *m_history, m_programDir,
                                     [this](const QString &text) { message(text); });
+    m_files = new FileInput(
+        this, m_workspace, {ImageSource, WorkImage}, ShadowSource, [this](const QString &text) { message(text); },
+        [this] { beep(); });
 }
 
 void Tarvelin::setListQuestions(ListQuestions questions) { m_listActions->setQuestions(std::move(questions)); }
@@ -265,33 +261,18 @@ void Tarvelin::Form_Load()
         message(error);
 }
 
-void Tarvelin::btn_PasteImage_Click() { pasteClipboard(&Workspace::pasteImage); }
+void Tarvelin::btn_PasteImage_Click() { pasteClipboard(Layer::Image); }
 
-void Tarvelin::Btn_PasteShadow_Click() { pasteClipboard(&Workspace::pasteShadow); }
+void Tarvelin::Btn_PasteShadow_Click() { pasteClipboard(Layer::Shadow); }
 
-void Tarvelin::pasteClipboard(QString (Workspace::*paste)(QImage))
+void Tarvelin::pasteClipboard(Layer layer)
 {
     // A picture of some thousand pixels a side takes a while to arrive from
     // another program, to decode and to draw.
     const BusyCursor busy;
-    LoadedPicture offered = pictureFromMimeData(QGuiApplication::clipboard()->mimeData());
-    switch (offered.fault) {
-    case PictureFault::None:
-        break;
-    case PictureFault::TooBig:
-        message(QStringLiteral("Obrazek ze schowka jest za duzy (%1).").arg(offered.detail));
-        return;
-    case PictureFault::Truncated:
-        message(QStringLiteral("Obrazek ze schowka jest uszkodzony (%1).").arg(offered.detail));
-        return;
-    case PictureFault::Damaged:
-        message(QStringLiteral("Obrazek ze schowka jest uszkodzony."));
-        return;
-    default:
-        message(QStringLiteral("Schowek nie zawiera obrazka."));
-        return;
-    }
-    if (const QString error = (m_workspace.*paste)(std::move(offered.picture)); !error.isEmpty())
+    if (const QString error =
+            pastePicture(m_workspace, layer, pictureFromMimeData(QGuiApplication::clipboard()->mimeData()));
+        !error.isEmpty())
         message(error);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/picturepaste.h"
 #include "core/workspace.h"
 #include "jsd/buildlist.h"
 #include "ui/listactions.h"
@@ -19,6 +20,7 @@ class QScrollBar;
 namespace tarvelin {
 
 class EditHistory;
+class FileInput;
 class MessageQueue;
 class PaletteMember;
 class PictureAreaView;
@@ -54,6 +56,8 @@ public:
     // Who answers the list's questions and file choices, and hears its
     // notices; tests answer them, the user gets window-modal boxes.
     void setListQuestions(ListQuestions questions);
+    // Pictures and frame sets from files, their keys and drops.
+    FileInput &fileInput() const { return *m_files; }
 
 public slots:
     void btn_PasteImage_Click();
@@ -76,7 +80,7 @@ private:
     // The clipboard's picture into the workspace by one of its pastes, or
     // a message that says why there is none to paste: no picture, a damaged
     // one, or one too big to hold.
-    void pasteClipboard(QString (Workspace::*paste)(QImage));
+    void pasteClipboard(Layer layer);
 
     void message(const QString &text);
     void beep();
@@ -88,6 +92,7 @@ private:
     BuildList m_list;
     EditHistory *m_history = nullptr;
     ListActions *m_listActions = nullptr;
+    FileInput *m_files = nullptr;
 
     PictureAreaView *ImageSource = nullptr;
     QPushButton *btn_PasteImage = nullptr;

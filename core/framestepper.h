@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/frameset.h"
+#include "core/offsetlog.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tarvelin {
+
+class Workspace;
+
+// Steps the workspace through a frame set. Each frame's image, then its
+// shadow, goes through the paste of its layer; then the four bars are set
+// again to where they stood, so the cell and the shadow keep their offsets
+// from the new image. The offsets each frame was left with are logged.
+class FrameStepper
+{
+public:
+    explicit FrameStepper(Workspace &workspace) : m_workspace(workspace) {}
+
+    // A new set, shown from frame first; the log starts again. An empty set
+    // changes nothing. Returns the messages of showing the frame.
+    QStringList open(FrameSet set, int first = 0);
+    // Steps forward (delta 1) or back (-1); false when there is no frame
+    // that way, and then nothing changes.
+    bool step(int delta, QStringList *messages);
+
+    bool isOpen() const { return m_index >= 0; }
+    int index() const { return m_index; }
+    int count() const { return m_set.count(); }
+    const FrameSet &frames() const { return m_set; }
+    // "3/40 walk_03.png", or nothing without a set.
+    QString caption() const;
+
+    // Every frame's offsets as it was left, and the frame on screen's as
+    // they stand now.
+    OffsetLog log() const;
+
+private:
+    QStringList show(int index);
+    void recordShown(OffsetLog &log) const;
+
+    Workspace &m_workspace;
+    FrameSet m_set;
+    int m_index = -1;
+    // Whether the frame at m_index reached the workspace: a frame whose
+    // image could not be read is not logged.
+    bool m_shown = false;
+    OffsetLog m_log;
+};
+
+} // namespace tarvelin

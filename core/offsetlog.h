@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace tarvelin {
+
+class Workspace;
+
+// What the two captions read, image and shadow each from the cell, and the
+// selected box type.
+struct Offsets
+{
+    qint32 imageX = 0, imageY = 0;
+    qint32 shadowX = 0, shadowY = 0;
+    qint16 type = 0;
+    bool operator==(const Offsets &) const = default;
+};
+
+Offsets currentOffsets(const Workspace &workspace);
+
+// "image -2,0 shadow 4,3 type 7": one line, no padding, for pasting into
+// another program.
+QString offsetsLine(const Offsets &offsets);
+// The offsets a line of that form holds, or nothing when it is not one.
+std::optional<Offsets> parseOffsetsLine(const QString &line);
+
+// The offsets found for each frame of a set, one row a file name, kept in
+// the order of the frames' names.
+class OffsetLog
+{
+public:
+    struct Row
+    {
+        QString file;
+        Offsets offsets;
+        bool operator==(const Row &) const = default;
+    };
+
+    // Replaces the row of that file name, or adds one in its place.
+    void record(const QString &file, const Offsets &offsets);
+    void clear() { m_rows.clear(); }
+
+    const QList<Row> &rows() const { return m_rows; }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool operator==(const OffsetLog &) const = default;
+
+    // A header line and one line a row: file,image_dx,image_dy,shadow_dx,
+    // shadow_dy,type. A name with a comma, a quote or a line break is quoted.
+    QByteArray csv() const;
+    // The log a CSV of that form holds; error says which line is wrong.
+    static std::optional<OffsetLog> fromCsv(const QByteArray &csv, QString *error = nullptr);
+
+    // Written in one step through replaceFile; returns why it could not be.
+    QString save(const QString &path) const;
+
+private:
+    QList<Row> m_rows;
+};
+
+} // namespace tarvelin

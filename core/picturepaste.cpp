@@ -1,0 +1,47 @@
+#include "core/picturepaste.h"
+
+#include "core/workspace.h"
+
+#include <QDir>
+
+namespace tarvelin {
+
+namespace {
+
+QString clipboardRefusal(const LoadedPicture &offered)
+{
+    switch (offered.fault) {
+    case PictureFault::TooBig:
+        return QStringLiteral("Obrazek ze schowka jest za duzy (%1).").arg(offered.detail);
+    case PictureFault::Truncated:
+        return QStringLiteral("Obrazek ze schowka jest uszkodzony (%1).").arg(offered.detail);
+    case PictureFault::Damaged:
+        return QStringLiteral("Obrazek ze schowka jest uszkodzony.");
+    default:
+        return QStringLiteral("Schowek nie zawiera obrazka.");
+    }
+}
+
+QString fileRefusal(Layer layer, const LoadedPicture &offered, const QString &file)
+{
+    return QStringLiteral("Nie mozna wczytac %1 %2: %3.")
+        .arg(layer == Layer::Image ? QStringLiteral("obrazu") : QStringLiteral("cienia"),
+             QDir::toNativeSeparators(file), offered.error);
+}
+
+} // namespace
+
+QString pastePicture(Workspace &workspace, Layer layer, LoadedPicture offered, const QString &file)
+{
+    if (offered.fault != PictureFault::None)
+        return file.isEmpty() ? clipboardRefusal(offered) : fileRefusal(layer, offered, file);
+    return layer == Layer::Image ? workspace.pasteImage(std::move(offered.picture))
+                                 : workspace.pasteShadow(std::move(offered.picture));
+}
+
+QString pasteFile(Workspace &workspace, Layer layer, const QString &path)
+{
+    return pastePicture(workspace, layer, loadPicture(path), path);
+}
+
+} // namespace tarvelin

@@ -1,0 +1,488 @@
+// Pictures from files as the user gives them: the open keys, drops on the
+// views and the command line, each through the paste of its layer, so that
+// a file gives exactly what the same picture pasted from the clipboard
+// gives. Also the window's side of frame sets: keys, title, clipboard text.
+
+#include "pictureformats.h"
+#include "ui/commandline.h"
+#include "core/offsetlog.h"
+#include "core/textformat.h"
+#include "ui/fileinput.h"
+#include "version.h"
+#include "windowfixture.h"
+
+#include <QClipboard>
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUrl>
+
+using namespace tarvelin;
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// Hands the dialogs' answers to the window and notes the folders they
+// were opened in.
+struct Answers
+{
+    QStringList files;
+    QString folder;
+    QString save;
+    QStringList openedIn;
+};
+
+void answerDialogs(Tarvelin &window, Answers &answers)
+{
+    window.fileInput().setChooser({
+        [&answers](const QString &, const QString &folder, const QString &) {
+            answers.openedIn << folder;
+            return answers.files.value(0);
+        },
+        [&answers](const QString &, const QString &folder, const QString &) {
+            answers.openedIn << folder;
+            return answers.files;
+        },
+        [&answers](const QString &, const QString &folder) {
+            answers.openedIn << folder;
+            return answers.folder;
+        },
+        [&answers](const QString &, const QString &path, const QString &) {
+            answers.openedIn << path;
+            return answers.save;
+        },
+    });
+}
+
+// A key on the window as the user presses it: the shortcut map sees it
+// first, whichever control has the focus.
+void press(WindowDesk &w, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : w.window.get(), key, modifiers);
+}
+
+void showActive(WindowDesk &w)
+{
+    w.window->show();
+    QApplication::setActiveWindow(w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+}
+
+bool dropFiles(QWidget *target, const QStringList &paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+// Everything the user can see or read of the workspace, compared between
+// two windows.
+void compareWorkspaces(const WindowDesk &got, const WindowDesk &want)
+{
+    const WorkspaceState &a = got.state(), &b = want.state();
+    QCOMPARE(QPoint(a.ImageX, a.ImageY), QPoint(b.ImageX, b.ImageY));
+    QCOMPARE(QPoint(a.ShadowX, a.ShadowY), QPoint(b.ShadowX, b.ShadowY));
+    QCOMPARE(QPoint(a.BoxX, a.BoxY), QPoint(b.BoxX, b.BoxY));
+    QCOMPARE(QPoint(a.JSDX, a.JSDY), QPoint(b.JSDX, b.JSDY));
+    QCOMPARE(a.JSDType, b.JSDType);
+    QCOMPARE(got.imageLabel(), want.imageLabel());
+    QCOMPARE(got.shadowLabel(), want.shadowLabel());
+    QCOMPARE(got.get<QLabel>("STIRow")->text(), want.get<QLabel>("STIRow")->text());
+    QCOMPARE(got.get<QLabel>("STICol")->text(), want.get<QLabel>("STICol")->text());
+    for (const char *bar : {"HScroll", "VScroll", "HSScroll", "VSScroll"}) {
+        const QScrollBar *x = got.get<QScrollBar>(bar), *y = want.get<QScrollBar>(bar);
+        QCOMPARE(QList<int>({x->minimum(), x->maximum(), x->value()}),
+                 QList<int>({y->minimum(), y->maximum(), y->value()}));
+    }
+    const Workspace &m = got.model(), &n = want.model();
+    QCOMPARE(m.ImageSize.picture().convertToFormat(QImage::Format_RGB32),
+             n.ImageSize.picture().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(m.ShadowSize.picture().convertToFormat(QImage::Format_RGB32),
+             n.ShadowSize.picture().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(got.canvas(), want.canvas());
+}
+
+// Bars moved before the pictures come, so the pastes' clamping and the
+// cell's reset show.
+void moveBars(WindowDesk &w)
+{
+    w.get<QScrollBar>("HScroll")->setValue(4);
+    w.get<QScrollBar>("VSScroll")->setValue(-3);
+}
+
+const QImage &sourceImage()
+{
+    static const QImage picture = imagePicture(QSize(41, 20));
+    return picture;
+}
+
+const QImage &sourceShadow()
+{
+    static const QImage picture = shadowPicture(QSize(25, 15));
+    return picture;
+}
+
+} // namespace
+
+class TestFileInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("Tarvelin"), QStringLiteral("Tarvelin")).clear();
+    }
+
+    // Each format, by each way a file comes in, gives the state, captions,
+    // bars and canvas of the same picture pasted from the clipboard.
+    void fileIsLikeClipboard_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("route");
+        const QList<PictureFormat> formats = pictureFormats();
+        for (int f = 0; f < formats.size(); ++f)
+            for (const char *route : {"Ctrl+O", "drop on ImageSource", "drop on canvas", "command line"})
+                QTest::addRow("%s, %s", formats[f].name, route) << f << QString::fromLatin1(route);
+    }
+    void fileIsLikeClipboard()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, route);
+        const PictureFormat kind = pictureFormats()[format];
+        const QImage image = kind.keepsAlpha ? withAlpha(sourceImage()) : sourceImage();
+        const QImage shadow = kind.keepsAlpha ? withAlpha(sourceShadow()) : sourceShadow();
+        const QByteArray imageBytes = kind.encode(image), shadowBytes = kind.encode(shadow);
+
+        WindowDesk clipboard;
+        moveBars(clipboard);
+        clipboard.pasteImage(kind.expected(image, imageBytes));
+        clipboard.pasteShadow(kind.expected(shadow, shadowBytes));
+        QVERIFY(clipboard.log.messages.isEmpty());
+
+        WindowDesk files;
+        const QString imagePath = files.dir.file(QStringLiteral("sprites/walk 01.") + QLatin1String(kind.suffix));
+        const QString shadowPath = files.dir.file(QStringLiteral("sprites/walk 01 cien.") + QLatin1String(kind.suffix));
+        QVERIFY(writeFile(imagePath, imageBytes));
+        QVERIFY(writeFile(shadowPath, shadowBytes));
+        moveBars(files);
+        if (route == QLatin1String("Ctrl+O")) {
+            showActive(files);
+            Answers answers;
+            answerDialogs(*files.window, answers);
+            answers.files = {imagePath};
+            press(files, Qt::Key_O, Qt::ControlModifier);
+            answers.files = {shadowPath};
+            press(files, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(answers.openedIn.size(), 2);
+        } else if (route.startsWith(QLatin1String("drop"))) {
+            QVERIFY(dropFiles(files.get<QWidget>(route.endsWith(QLatin1String("canvas")) ? "WorkImage" : "ImageSource"),
+                              {imagePath}));
+            QVERIFY(dropFiles(files.get<QWidget>("ShadowSource"), {shadowPath}));
+        } else {
+            const CommandLine line = parseCommandLine({QStringLiteral("tarvelin"), imagePath, shadowPath});
+            QCOMPARE(line.action, CommandLine::Action::Window);
+            openFromCommandLine(files.window->fileInput(), line);
+        }
+        QCOMPARE(files.log.messages, QStringList());
+        compareWorkspaces(files, clipboard);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A file that cannot be used changes nothing and gets one message that
+    // names it and says why, by every way it can come in.
+    void unusableFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("shadow");
+        QTest::addColumn<QString>("reason");
+        const struct
+        {
+            const char *kind, *reason;
+        } kinds[] = {
+            {"missing", "brak pliku"},
+            {"text", "nieznany format obrazka"},
+            {"empty", "nieznany format obrazka"},
+            {"BMP cut to half", "plik jest uszkodzony (dane koncza sie przedwczesnie)"},
+            {"PNG damaged", "plik jest uszkodzony"},
+            {"PCX cut to half", "plik jest uszkodzony (dane koncza sie przedwczesnie)"},
+            {"PCX 60000 x 60000, header only", "obrazek jest za duzy (60000 x 60000, ponad "},
+        };
+        for (const auto &k : kinds)
+            for (const char *route : {"Ctrl+O", "drop", "command line"})
+                for (const bool shadow : {false, true})
+                    QTest::addRow("%s, %s, %s", k.kind, route, shadow ? "shadow" : "image")
+                        << QString::fromLatin1(k.kind) << QString::fromLatin1(route) << shadow
+                        << QString::fromLatin1(k.reason);
+    }
+    void unusableFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, route);
+        QFETCH(bool, shadow);
+        QFETCH(QString, reason);
+        const auto prepare = [](WindowDesk &desk) {
+            desk.pasteImage(sourceImage());
+            desk.pasteShadow(sourceShadow());
+            desk.get<QScrollBar>("HScroll")->setValue(3);
+            desk.get<QScrollBar>("VSScroll")->setValue(-2);
+        };
+        // On the command line a bad shadow follows a good image, which is
+        // pasted as "Wklej Obraz" would.
+        const bool imageFirst = shadow && route == QLatin1String("command line");
+        WindowDesk reference;
+        prepare(reference);
+        if (imageFirst)
+            reference.pasteImage(sourceImage());
+        WindowDesk w;
+        prepare(w);
+        const Snapshot before(w.model());
+        const QString titleBefore = w.window->windowTitle();
+
+        const QString path = w.dir.file(QStringLiteral("in/bad.file"));
+        const QByteArray bmp = tarvelin::assets::bmp24(imagePicture(QSize(37, 23)));
+        const QByteArray pcxBytes = pcx(imagePicture(QSize(37, 23)));
+        QByteArray png = encoded(imagePicture(QSize(37, 23)), "PNG");
+        png.replace(40, 30, QByteArray(30, '\x55'));
+        const QMap<QString, QByteArray> contents{
+            {QStringLiteral("text"), QByteArray("image -2,0 shadow 4,3 type 7\n")},
+            {QStringLiteral("empty"), QByteArray()},
+            {QStringLiteral("BMP cut to half"), bmp.left(bmp.size() / 2)},
+            {QStringLiteral("PNG damaged"), png},
+            {QStringLiteral("PCX cut to half"), pcxBytes.left(pcxBytes.size() / 2)},
+            {QStringLiteral("PCX 60000 x 60000, header only"), pcxHeaderOnly(60000, 60000)},
+        };
+        if (kind == QLatin1String("missing"))
+            QDir().mkpath(QFileInfo(path).absolutePath());
+        else
+            QVERIFY(writeFile(path, contents.value(kind)));
+
+        if (route == QLatin1String("Ctrl+O")) {
+            showActive(w);
+            Answers answers;
+            answerDialogs(*w.window, answers);
+            answers.files = {path};
+            press(w, Qt::Key_O, shadow ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+        } else if (route == QLatin1String("drop")) {
+            QVERIFY(dropFiles(w.get<QWidget>(shadow ? "ShadowSource" : "WorkImage"), {path}));
+        } else {
+            const QString image = shadow ? w.dir.file(QStringLiteral("in/image.bmp")) : path;
+            if (shadow)
+                QVERIFY(writeFile(image, tarvelin::assets::bmp24(sourceImage())));
+            openFromCommandLine(w.window->fileInput(),
+                                parseCommandLine(shadow ? QStringList{QStringLiteral("tarvelin"), image, path}
+                                                        : QStringList{QStringLiteral("tarvelin"), path}));
+        }
+
+        QCOMPARE(w.log.messages.size(), 1);
+        const QString expected = QStringLiteral("Nie mozna wczytac %1 %2: %3")
+                                     .arg(shadow ? QStringLiteral("cienia") : QStringLiteral("obrazu"),
+                                          QDir::toNativeSeparators(path), reason);
+        QVERIFY2(w.log.messages.first().startsWith(expected), qPrintable(w.log.messages.first()));
+        QVERIFY(w.log.messages.first().endsWith(QLatin1Char('.')));
+        if (!imageFirst)
+            Snapshot(w.model()).compare(before);
+        compareWorkspaces(w, reference);
+        QCOMPARE(w.window->windowTitle(), titleBefore);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // Each open dialog starts in the folder it was last left in, also in
+    // the next window; a cancelled dialog changes nothing.
+    void dialogsRememberTheirFolders()
+    {
+        QSettings(QStringLiteral("Tarvelin"), QStringLiteral("Tarvelin")).clear();
+        ProgramDir pictures;
+        const QString image = pictures.file(QStringLiteral("images/a.bmp"));
+        const QString shadow = pictures.file(QStringLiteral("shadows/a.bmp"));
+        QVERIFY(writeFile(image, tarvelin::assets::bmp24(sourceImage())));
+        QVERIFY(writeFile(shadow, tarvelin::assets::bmp24(sourceShadow())));
+        {
+            WindowDesk w;
+            showActive(w);
+            Answers answers;
+            answerDialogs(*w.window, answers);
+            press(w, Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(answers.openedIn, QStringList({QString()}));
+            QVERIFY(!w.model().ImageSize.hasPicture());
+            answers.files = {image};
+            press(w, Qt::Key_O, Qt::ControlModifier);
+            answers.files = {shadow};
+            press(w, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY(w.model().ImageSize.hasPicture());
+            QVERIFY(w.model().ShadowSize.hasPicture());
+        }
+        WindowDesk next;
+        showActive(next);
+        Answers answers;
+        answerDialogs(*next.window, answers);
+        press(next, Qt::Key_O, Qt::ControlModifier);
+        press(next, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(answers.openedIn, QStringList({QFileInfo(image).absolutePath(), QFileInfo(shadow).absolutePath()}));
+    }
+
+    // Drops that are no files are left to the view, and change nothing.
+    void dropWithoutFilesIsRefused()
+    {
+        WindowDesk w;
+        auto *canvas = w.get<QWidget>("WorkImage");
+        QMimeData data;
+        data.setText(QStringLiteral("walk_01.png"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        enter.setAccepted(false);
+        QCoreApplication::sendEvent(canvas, &enter);
+        QVERIFY(!enter.isAccepted());
+        QVERIFY(!w.model().ImageSize.hasPicture());
+    }
+
+    // The frame keys reach the set from whichever control has the focus;
+    // plain PgDn stays the bar's. The title keeps the designed text and
+    // shows the frame after it.
+    void frameKeysAndTitle()
+    {
+        WindowDesk w;
+        const QString designed = windowTitle(VersionMajor, VersionMinor, VersionRevision);
+        QCOMPARE(w.window->windowTitle(), designed);
+        for (const char *name : {"walk_01.png", "walk_02.png", "walk_03.png"})
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/") + QLatin1String(name)),
+                              encoded(imagePicture(QSize(30 + 3 * int(name[6] - '0'), 20)), "PNG")));
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        // One file stands for its folder, shown from that file.
+        answers.files = {w.dir.file(QStringLiteral("set/walk_02.png"))};
+        press(w, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 2/3 walk_02.png"));
+        QCOMPARE(w.model().ImageSize.width(), 36 * 15);
+
+        auto *bar = w.get<QScrollBar>("HScroll");
+        bar->setFocus();
+        bar->setValue(10);
+        press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 3/3 walk_03.png"));
+        QCOMPARE(bar->value(), 10);
+        QCOMPARE(w.cellAt(), w.imageAt() + QPoint(10, 0));
+        press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w.log.beeps, 1);
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 3/3 walk_03.png"));
+        press(w, Qt::Key_PageDown, Qt::NoModifier);
+        QCOMPARE(bar->value(), 10 + ScrollBar::PageStep);
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 3/3 walk_03.png"));
+
+        w.get<QWidget>("JSDList")->setFocus();
+        press(w, Qt::Key_PageUp, Qt::ControlModifier);
+        press(w, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.cellAt(), w.imageAt() + QPoint(15, 0));
+
+        // Several files are just those; a folder, by its dialog or dropped
+        // on the canvas, is all its pictures.
+        answers.files = {w.dir.file(QStringLiteral("set/walk_03.png")), w.dir.file(QStringLiteral("set/walk_01.png"))};
+        press(w, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/2 walk_01.png"));
+        answers.folder = w.dir.file(QStringLiteral("set"));
+        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/3 walk_01.png"));
+        press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        QVERIFY(dropFiles(w.get<QWidget>("WorkImage"), {w.dir.file(QStringLiteral("set"))}));
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/3 walk_01.png"));
+        QVERIFY(w.log.messages.isEmpty());
+
+        // A folder without pictures is named, and the set stays.
+        QDir().mkpath(w.dir.file(QStringLiteral("empty")));
+        answers.folder = w.dir.file(QStringLiteral("empty"));
+        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.log.messages.size(), 1);
+        QVERIFY(w.log.messages.first().contains(QDir::toNativeSeparators(w.dir.file(QStringLiteral("empty")))));
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/3 walk_01.png"));
+    }
+
+    // Ctrl+Shift+C puts the offsets line on the clipboard and says so in
+    // the title for as long as the clipboard holds it; Ctrl+Shift+S saves
+    // the log where the dialog says, starting beside the frames.
+    void copyOffsetsAndSaveTheLog()
+    {
+        WindowDesk w;
+        const QString designed = windowTitle(VersionMajor, VersionMinor, VersionRevision);
+        for (const char *name : {"a_1.png", "a_2.png"})
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/") + QLatin1String(name)),
+                              encoded(imagePicture(QSize(30, 20)), "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1_shadow.png")), encoded(sourceShadow(), "PNG")));
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        answers.folder = w.dir.file(QStringLiteral("set"));
+        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        w.get<QScrollBar>("HScroll")->setValue(2);
+        w.get<QScrollBar>("VSScroll")->setValue(3);
+
+        press(w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const QString line = QStringLiteral("image -2,0 shadow -2,3 type 1");
+        QCOMPARE(QGuiApplication::clipboard()->text(), line);
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/2 a_1.png - przesuniecia w schowku"));
+        press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 2/2 a_2.png - przesuniecia w schowku"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 2/2 a_2.png"));
+
+        const QString path = w.dir.file(QStringLiteral("out/walk.csv"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        answers.save = path;
+        answers.openedIn.clear();
+        press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(answers.openedIn, QStringList({w.dir.file(QStringLiteral("set/offsets.csv"))}));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const std::optional<OffsetLog> log = OffsetLog::fromCsv(saved.readAll());
+        QVERIFY(log);
+        QCOMPARE(log->rows().size(), 2);
+        QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("a_1.png"), {-2, 0, -2, 3, 1}}));
+        QCOMPARE(log->rows().at(1), (OffsetLog::Row{QStringLiteral("a_2.png"), {-2, 0, -2, 3, 1}}));
+        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 2/2 a_2.png - zapisano walk.csv"));
+        QVERIFY(w.log.messages.isEmpty());
+    }
+
+    // Without a frame set there is no log to save: said, nothing written.
+    void noLogWithoutFrames()
+    {
+        WindowDesk w;
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        answers.save = w.dir.file(QStringLiteral("offsets.csv"));
+        press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.log.messages.size(), 1);
+        QVERIFY(answers.openedIn.isEmpty());
+        QVERIFY(!QFile::exists(answers.save));
+        press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w.log.beeps, 1);
+    }
+};
+
+QTEST_MAIN(TestFileInput)
+#include "tst_fileinput.moc"

@@ -1,0 +1,438 @@
+// Frame sets on the workspace model: which files make a set and which
+// shadow goes with each, stepping that keeps the offsets from each new
+// image, the offset log and its CSV, and the offsets as one line of text.
+
+#include "core/atomicfile.h"
+#include "core/frameset.h"
+#include "core/framestepper.h"
+#include "core/offsetlog.h"
+#include "pcxwriter.h"
+#include "workspacefixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+
+using namespace tarvelin;
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// A picture in the format its file name says.
+QByteArray encodedAs(const char *name, const QImage &picture)
+{
+    const QString suffix = QFileInfo(QLatin1String(name)).suffix();
+    if (suffix == QLatin1String("pcx"))
+        return pcx(picture);
+    return encoded(picture, suffix.toUpper().toLatin1().constData());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A frame: key background, a 5 x 5 sprite whose top-left corner is at a
+// known place, and a second ink so the frames differ everywhere.
+QImage framePicture(QSize size, QPoint sprite, QRgb ink)
+{
+    QImage picture = layerPicture(size, qRgb(0, 0, 255), ink, qRgb(0, 128, 128));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            picture.setPixel(sprite.x() + x, sprite.y() + y, qRgb(255, 0, 0));
+    return picture;
+}
+
+// Where the paste puts a picture: centred, halves to the even neighbour.
+QPoint centredOn(QSize canvas, QSize picture)
+{
+    return {int(std::nearbyint((canvas.width() - picture.width()) / 2.0)),
+            int(std::nearbyint((canvas.height() - picture.height()) / 2.0))};
+}
+
+// The numbers a caption shows: "Obraz X,Y = -2,  0".
+QPoint captionNumbers(const QString &caption)
+{
+    static const QRegularExpression numbers(QStringLiteral("= *(-?\\d+), *(-?\\d+)$"));
+    const QRegularExpressionMatch m = numbers.match(caption);
+    return m.hasMatch() ? QPoint(m.captured(1).toInt(), m.captured(2).toInt()) : QPoint(9999, 9999);
+}
+
+void setBars(Desk &w, QPoint cell, QPoint shadow)
+{
+    w.model->HScroll.setValue(cell.x());
+    w.model->VScroll.setValue(cell.y());
+    w.model->HSScroll.setValue(shadow.x());
+    w.model->VSScroll.setValue(shadow.y());
+}
+
+QStringList names(const FrameSet &set)
+{
+    QStringList result;
+    for (int i = 0; i < set.count(); ++i)
+        result << QDir(QFileInfo(set.frame(i).image).absolutePath()).dirName() + QLatin1Char('/') +
+                      QFileInfo(set.frame(i).image).fileName();
+    return result;
+}
+
+} // namespace
+
+class TestFrames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // NAME_shadow.EXT beside the image first, else shadow/NAME.EXT; case
+    // does not matter; another extension is not a pair.
+    void shadowPairing_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("shadow");
+        QTest::newRow("beside") << QStringList{"walk_03.png", "walk_03_shadow.png"} << "walk_03.png"
+                                << "walk_03_shadow.png";
+        QTest::newRow("beside, other case") << QStringList{"WALK_03.PCX", "walk_03_SHADOW.pcx"} << "WALK_03.PCX"
+                                            << "walk_03_SHADOW.pcx";
+        QTest::newRow("subfolder") << QStringList{"walk_03.png", "shadow/walk_03.png"} << "walk_03.png"
+                                   << "shadow/walk_03.png";
+        QTest::newRow("subfolder, other case") << QStringList{"walk_03.png", "Shadow/WALK_03.PNG"} << "walk_03.png"
+                                               << "Shadow/WALK_03.PNG";
+        QTest::newRow("beside before subfolder")
+            << QStringList{"walk_03.png", "walk_03_shadow.png", "shadow/walk_03.png"} << "walk_03.png"
+            << "walk_03_shadow.png";
+        QTest::newRow("other extension") << QStringList{"walk_03.png", "walk_03_shadow.bmp"} << "walk_03.png" << "";
+        QTest::newRow("another frame's shadow") << QStringList{"walk_03.png", "walk_04_shadow.png"} << "walk_03.png"
+                                                << "";
+        QTest::newRow("a folder of that name") << QStringList{"walk_03.png", "walk_03_shadow.png/x.png"}
+                                               << "walk_03.png" << "";
+        QTest::newRow("none") << QStringList{"walk_03.png"} << "walk_03.png" << "";
+    }
+    void shadowPairing()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, image);
+        QFETCH(QString, shadow);
+        ProgramDir dir;
+        for (const QString &file : files)
+            QVERIFY(writeFile(dir.file(QStringLiteral("set/") + file), encoded(imagePicture(QSize(4, 4)), "PNG")));
+        const QString found = FrameSet::shadowFor(dir.file(QStringLiteral("set/") + image));
+        QCOMPARE(found.isEmpty() ? QString() : QDir(dir.file(QStringLiteral("set"))).relativeFilePath(found), shadow);
+
+        const FrameSet set = FrameSet::fromPaths({dir.file(QStringLiteral("set"))});
+        const int at = set.indexOf(dir.file(QStringLiteral("set/") + image));
+        QVERIFY(at >= 0);
+        QCOMPARE(set.frame(at).shadow, found);
+    }
+
+    // A folder gives its pictures by number, not the shadows, not other
+    // files and not what lies in subfolders; chosen files give just those.
+    void framesOfAFolder()
+    {
+        ProgramDir dir;
+        const QByteArray png = encoded(imagePicture(QSize(4, 4)), "PNG");
+        for (const char *name : {"walk_10.png", "walk_2.PCX", "Walk_3.bmp", "walk_1.png", "walk_01_shadow.png",
+                                 "walk_1_SHADOW.png", "offsets.csv", "notes.txt", "shadow/walk_1.png", "old/walk_0.png"})
+            QVERIFY(writeFile(dir.file(QStringLiteral("set/") + QLatin1String(name)), png));
+        QCOMPARE(names(FrameSet::fromPaths({dir.file(QStringLiteral("set"))})),
+                 QStringList({"set/walk_1.png", "set/walk_2.PCX", "set/Walk_3.bmp", "set/walk_10.png"}));
+        QCOMPARE(names(FrameSet::fromPaths({dir.file(QStringLiteral("set/walk_10.png")),
+                                            dir.file(QStringLiteral("set/walk_1_SHADOW.png")),
+                                            dir.file(QStringLiteral("set/walk_1.png")),
+                                            dir.file(QStringLiteral("old/walk_0.png"))})),
+                 QStringList({"old/walk_0.png", "set/walk_1.png", "set/walk_10.png"}));
+        QCOMPARE(FrameSet::fromPaths({dir.file(QStringLiteral("set/walk_1.png"))}).frame(0).shadow,
+                 dir.file(QStringLiteral("set/walk_1_SHADOW.png")));
+        QDir().mkpath(dir.file(QStringLiteral("nothing")));
+        QVERIFY(FrameSet::fromPaths({dir.file(QStringLiteral("nothing"))}).isEmpty());
+    }
+
+    void naturalOrder_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("numbers by value") << "walk_2.png" << "walk_10.png";
+        QTest::newRow("leading zeros") << "walk_02.png" << "walk_3.png";
+        QTest::newRow("case ignored") << "Walk_1.png" << "walk_2.png";
+        QTest::newRow("shorter first") << "walk.png" << "walk_1.png";
+        QTest::newRow("letters before letters") << "run_9.png" << "walk_1.png";
+        QTest::newRow("long numbers") << "f_99999999999999999999.png" << "f_100000000000000000000.png";
+    }
+    void naturalOrder()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QVERIFY(naturalLess(a, b));
+        QVERIFY(!naturalLess(b, a));
+        QVERIFY(!naturalLess(a, a));
+    }
+
+    // Frames of different sizes with the sprite at known places. Each step
+    // pastes the frame (and its shadow, or keeps the last one) and sets the
+    // bars again, so the offsets stay what they were on the frame before;
+    // the cell is then put on the sprite. The log holds exactly those
+    // offsets, forward and then back.
+    void steppingLogsEachFramesOffsets()
+    {
+        struct Made
+        {
+            const char *name;
+            QSize size;
+            QPoint sprite;
+            const char *shadow; // where its shadow lies, or nothing
+        };
+        const Made made[] = {
+            {"walk_1.png", {41, 20}, {7, 3}, "walk_1_shadow.png"},
+            {"walk_2.png", {37, 25}, {20, 11}, nullptr},
+            {"walk_3.pcx", {50, 18}, {2, 12}, "shadow/walk_3.pcx"},
+            {"walk_10.bmp", {30, 31}, {24, 24}, nullptr},
+        };
+        Desk w;
+        QList<QImage> frames, shadows;
+        for (int i = 0; i < 4; ++i) {
+            const Made &m = made[i];
+            frames << framePicture(m.size, m.sprite, qRgb(40 * i, 200, 0));
+            shadows << shadowPicture(QSize(12 + 3 * i, 7 + i));
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/") + QLatin1String(m.name)), encodedAs(m.name, frames[i])));
+            if (m.shadow)
+                QVERIFY(writeFile(w.dir.file(QStringLiteral("set/") + QLatin1String(m.shadow)),
+                                  encodedAs(m.shadow, shadows[i])));
+        }
+
+        FrameStepper stepper(*w.model);
+        QCOMPARE(stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))})), QStringList());
+        QCOMPARE(stepper.count(), 4);
+        QCOMPARE(stepper.caption(), QStringLiteral("1/4 walk_1.png"));
+
+        // The shadow a little right of and below the sprite.
+        const auto onSprite = [&](int i, QPoint extra) {
+            setBars(w, made[i].sprite + extra, made[i].sprite + extra + QPoint(3, 2));
+        };
+        const auto expected = [&](int i, QPoint extra) {
+            const QPoint cell = made[i].sprite + extra, shadow = cell + QPoint(3, 2);
+            return Offsets{-cell.x(), -cell.y(), shadow.x() - cell.x(), shadow.y() - cell.y(), 1};
+        };
+        const auto checkFrame = [&](int i, QPoint cellBars, QPoint shadowBars, const QImage &shadow) {
+            const QPoint image = centredOn(w.canvasSize(), made[i].size);
+            QCOMPARE(w.imageAt(), image);
+            QCOMPARE(w.cellAt(), image + cellBars);
+            QCOMPARE(w.shadowAt(), image + shadowBars);
+            QCOMPARE(captionNumbers(w.imageLabel()), -cellBars);
+            QCOMPARE(captionNumbers(w.shadowLabel()), shadowBars - cellBars);
+            CanvasModel canvas = w.emptyCanvas();
+            canvas.draw(frames[i], image);
+            canvas.draw(shadow, image + shadowBars);
+            canvas.draw(w.cell, image + cellBars);
+            QCOMPARE(w.canvas(), canvas.image());
+        };
+
+        OffsetLog want;
+        QImage shadowShown = shadows[0];
+        onSprite(0, {});
+        for (int i = 1; i < 4; ++i) {
+            want.record(QLatin1String(made[i - 1].name), expected(i - 1, {}));
+            const QPoint cellBars = made[i - 1].sprite, shadowBars = cellBars + QPoint(3, 2);
+            QStringList messages;
+            QVERIFY(stepper.step(1, &messages));
+            QCOMPARE(messages, QStringList());
+            if (made[i].shadow)
+                shadowShown = shadows[i];
+            checkFrame(i, cellBars, shadowBars, shadowShown);
+            QCOMPARE(stepper.caption(), QStringLiteral("%1/4 %2").arg(i + 1).arg(QLatin1String(made[i].name)));
+            onSprite(i, {});
+        }
+        want.record(QStringLiteral("walk_10.bmp"), expected(3, {}));
+        QCOMPARE(stepper.log(), want);
+
+        // No frame after the last: nothing changes.
+        const Snapshot atEnd(w);
+        QStringList messages;
+        QVERIFY(!stepper.step(1, &messages));
+        Snapshot(w).compare(atEnd);
+        QCOMPARE(stepper.index(), 3);
+
+        // Back, each frame put on its sprite one pixel further.
+        onSprite(3, {1, 1});
+        for (int i = 2; i >= 0; --i) {
+            want.record(QLatin1String(made[i + 1].name), expected(i + 1, {1, 1}));
+            QVERIFY(stepper.step(-1, &messages));
+            const QPoint cellBars = made[i + 1].sprite + QPoint(1, 1);
+            checkFrame(i, cellBars, cellBars + QPoint(3, 2), made[i].shadow ? shadows[i] : shadowShown);
+            if (made[i].shadow)
+                shadowShown = shadows[i];
+            onSprite(i, {1, 1});
+        }
+        want.record(QStringLiteral("walk_1.png"), expected(0, {1, 1}));
+        const OffsetLog log = stepper.log();
+        QCOMPARE(log, want);
+        QCOMPARE(log.rows().size(), 4);
+        QCOMPARE(log.rows().first().file, QStringLiteral("walk_1.png"));
+        QCOMPARE(log.rows().last().file, QStringLiteral("walk_10.bmp"));
+        QVERIFY(!stepper.step(-1, &messages));
+
+        // The CSV of the log reads back as the log.
+        const QString path = w.dir.file(QStringLiteral("set/offsets.csv"));
+        QCOMPARE(log.save(path), QString());
+        const std::optional<OffsetLog> back = OffsetLog::fromCsv(readFile(path));
+        QVERIFY(back);
+        QCOMPARE(*back, log);
+    }
+
+    // A frame whose image cannot be read is named and changes nothing on
+    // the canvas; it is not logged, and the next step goes on from it.
+    void unreadableFrameIsNamedAndSkippedInTheLog()
+    {
+        Desk w;
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1.png")), encoded(imagePicture(QSize(30, 20)), "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_2.png")), QByteArray("not a picture")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_3.png")), encoded(imagePicture(QSize(20, 30)), "PNG")));
+        FrameStepper stepper(*w.model);
+        stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
+        setBars(w, {4, 5}, {1, 2});
+        const Snapshot before(w);
+        QStringList messages;
+        QVERIFY(stepper.step(1, &messages));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(QStringLiteral("Nie mozna wczytac obrazu %1: ")
+                                                 .arg(QDir::toNativeSeparators(w.dir.file(QStringLiteral("set/a_2.png"))))),
+                 qPrintable(messages.first()));
+        Snapshot(w).compare(before);
+        QCOMPARE(stepper.caption(), QStringLiteral("2/3 a_2.png"));
+        QVERIFY(stepper.step(1, &messages));
+        QCOMPARE(messages, QStringList());
+        const OffsetLog log = stepper.log();
+        QStringList logged;
+        for (const OffsetLog::Row &row : log.rows())
+            logged << row.file;
+        QCOMPARE(logged, QStringList({"a_1.png", "a_3.png"}));
+        QCOMPARE(log.rows().last().offsets, (Offsets{-4, -5, -3, -3, 1}));
+    }
+
+    // The line built from the offsets reads back as the numbers the two
+    // captions show, for offsets below, at and above zero.
+    void offsetsLineReadsAsTheCaptions_data()
+    {
+        QTest::addColumn<QPoint>("cellBars");
+        QTest::addColumn<QPoint>("shadowBars");
+        QTest::addColumn<int>("palette");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("negative image, positive shadow") << QPoint(2, 7) << QPoint(6, 10) << 6
+                                                         << "image -2,-7 shadow 4,3 type 7";
+        QTest::newRow("zero") << QPoint(0, 0) << QPoint(0, 0) << 0 << "image 0,0 shadow 0,0 type 1";
+        QTest::newRow("positive image, negative shadow") << QPoint(-5, -3) << QPoint(-9, -4) << 23
+                                                         << "image 5,3 shadow -4,-1 type 24";
+        QTest::newRow("mixed") << QPoint(3, -2) << QPoint(3, -6) << 10 << "image -3,2 shadow 0,-4 type 11";
+    }
+    void offsetsLineReadsAsTheCaptions()
+    {
+        QFETCH(QPoint, cellBars);
+        QFETCH(QPoint, shadowBars);
+        QFETCH(int, palette);
+        QFETCH(QString, line);
+        Desk w;
+        layStandInBoxes(w.dir);
+        w.pasteImage(imagePicture(QSize(41, 20)));
+        w.pasteShadow(shadowPicture(QSize(25, 15)));
+        w.click(palette);
+        setBars(w, cellBars, shadowBars);
+
+        const QString text = offsetsLine(currentOffsets(*w.model));
+        QCOMPARE(text, line);
+        const std::optional<Offsets> read = parseOffsetsLine(text);
+        QVERIFY(read);
+        QCOMPARE(QPoint(read->imageX, read->imageY), captionNumbers(w.imageLabel()));
+        QCOMPARE(QPoint(read->shadowX, read->shadowY), captionNumbers(w.shadowLabel()));
+        QCOMPARE(read->type, w.state().JSDType);
+    }
+
+    void notAnOffsetsLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("empty") << "";
+        QTest::newRow("caption") << "Obraz X,Y = -2,  0";
+        QTest::newRow("padded number") << "image - 2,0 shadow 4,3 type 7";
+        QTest::newRow("no type") << "image -2,0 shadow 4,3";
+        QTest::newRow("trailing text") << "image -2,0 shadow 4,3 type 7 x";
+        QTest::newRow("number too big") << "image 99999999999,0 shadow 4,3 type 7";
+    }
+    void notAnOffsetsLine()
+    {
+        QFETCH(QString, line);
+        QVERIFY(!parseOffsetsLine(line));
+    }
+
+    // Names with commas, quotes and other letters survive the CSV; the
+    // header and the six fields are checked on reading.
+    void csvReadsBack()
+    {
+        OffsetLog log;
+        log.record(QStringLiteral("walk, \"left\" 10.png"), {-2, 0, 4, 3, 7});
+        log.record(QStringLiteral("walk 2.png"), {0, 0, 0, 0, 1});
+        log.record(QStringLiteral("chodzenie_ł_1.png"), {32767, -32768, 12, -12, 24});
+        const QByteArray csv = log.csv();
+        QVERIFY(csv.startsWith("file,image_dx,image_dy,shadow_dx,shadow_dy,type\n"));
+        QVERIFY(csv.contains("walk 2.png,0,0,0,0,1\n"));
+        QVERIFY(csv.contains("\"walk, \"\"left\"\" 10.png\",-2,0,4,3,7\n"));
+        const std::optional<OffsetLog> back = OffsetLog::fromCsv(csv);
+        QVERIFY(back);
+        QCOMPARE(*back, log);
+        QCOMPARE(log.rows().first().file, QStringLiteral("chodzenie_ł_1.png"));
+        const std::optional<OffsetLog> crlf = OffsetLog::fromCsv(QByteArray(csv).replace("\n", "\r\n"));
+        QVERIFY(crlf);
+        QCOMPARE(*crlf, log);
+    }
+
+    void badCsvNamesTheLine_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("error");
+        const QByteArray header("file,image_dx,image_dy,shadow_dx,shadow_dy,type\n");
+        QTest::newRow("no header") << QByteArray("a.png,1,2,3,4,5\n") << "wiersz 1: brak naglowka";
+        QTest::newRow("five fields") << header + "a.png,1,2,3,4\n" << "wiersz 2:";
+        QTest::newRow("not a number") << header + "a.png,1,2,x,4,5\n" << "wiersz 2:";
+        QTest::newRow("third line") << header + "a.png,1,2,3,4,5\nb.png,1,2,3,4,5,6\n" << "wiersz 3:";
+        QTest::newRow("open quote") << header + "\"a.png,1,2,3,4,5\n" << "niezamkniety cudzyslow";
+    }
+    void badCsvNamesTheLine()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, error);
+        QString why;
+        QVERIFY(!OffsetLog::fromCsv(csv, &why));
+        QVERIFY2(why.startsWith(error), qPrintable(why));
+    }
+
+    // The log goes through the one atomic writer: refused, it leaves the
+    // folder as it was and names the file; written, it replaces the old
+    // file whole.
+    void savingTheLog()
+    {
+        ProgramDir dir;
+        OffsetLog log;
+        log.record(QStringLiteral("a.png"), {1, 2, 3, 4, 5});
+        const QString blocked = dir.file(QStringLiteral("offsets.csv"));
+        QVERIFY(QDir().mkpath(blocked));
+        const QString error = log.save(blocked);
+        QCOMPARE(error, QStringLiteral("Nie mozna zapisac %1: w tym miejscu jest folder.")
+                            .arg(QDir::toNativeSeparators(blocked)));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        const QString path = dir.file(QStringLiteral("log.csv"));
+        QVERIFY(writeFile(path, "an older, longer log that must not show through"));
+        QCOMPARE(log.save(path), QString());
+        QCOMPARE(readFile(path), log.csv());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"log.csv"}));
+    }
+};
+
+QTEST_MAIN(TestFrames)
+#include "tst_frames.moc"

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/framestepper.h"
+#include "core/picturepaste.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace tarvelin {
+
+class Workspace;
+
+// Pictures and frame sets from files, for the window: the open dialogs
+// (each remembers its folder), drops on the picture views, stepping through
+// a frame set, the offsets as text on the clipboard and the offset log saved
+// as CSV. Every picture takes the paste path of its layer, as the clipboard
+// buttons do. The window's title shows the frame and what was copied or
+// saved after the designed text.
+class FileInput : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the user chose, or nothing when the dialog was cancelled. Tests
+    // put their own in place of the file dialogs.
+    struct Chooser
+    {
+        std::function<QString(const QString &caption, const QString &folder, const QString &filter)> openFile;
+        std::function<QStringList(const QString &caption, const QString &folder, const QString &filter)> openFiles;
+        std::function<QString(const QString &caption, const QString &folder)> openFolder;
+        std::function<QString(const QString &caption, const QString &path, const QString &filter)> saveFile;
+    };
+
+    // A drop on one of imageViews is the image, on shadowView the shadow.
+    FileInput(QWidget *window, Workspace &workspace, QList<QWidget *> imageViews, QWidget *shadowView,
+              std::function<void(const QString &)> message, std::function<void()> beep);
+
+    void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+
+    void openImage(const QString &path);
+    void openShadow(const QString &path);
+    // Several files, or folders, as one frame set, shown from the frame of
+    // the image file first (the first frame when it is none of them).
+    void openFrames(const QStringList &paths, const QString &first = {});
+    void step(int delta);
+    void copyOffsets();
+    void saveLog(const QString &path);
+
+    const FrameStepper &frames() const { return m_frames; }
+
+    // The dialogs behind the keys: Ctrl+O, Ctrl+Shift+O, Ctrl+F (one file
+    // stands for its whole folder), Ctrl+Shift+F and Ctrl+Shift+S.
+    void chooseImage();
+    void chooseShadow();
+    void chooseFrames();
+    void chooseFrameFolder();
+    void chooseLogFile();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void openFile(Layer layer, const QString &path);
+    void report(const QStringList &messages);
+    void setNote(const QString &note);
+    void showTitle();
+    QString folder(const char *purpose) const;
+    void remember(const char *purpose, const QString &folder);
+
+    QWidget *m_window;
+    Workspace &m_workspace;
+    QList<QWidget *> m_imageViews;
+    QWidget *m_shadowView;
+    std::function<void(const QString &)> m_message;
+    std::function<void()> m_beep;
+    Chooser m_chooser;
+    FrameStepper m_frames;
+    QString m_designedTitle;
+    QString m_note;
+    QString m_copied; // the line the clipboard was given, while it holds it
+};
+
+} // namespace tarvelin
