@@ -3,7 +3,11 @@
 #include "core/layout.h"
 #include "core/pictureload.h"
 #include "core/textformat.h"
+#include "ui/canvasinput.h"
+#include "ui/focuscues.h"
+#include "ui/magnifier.h"
 #include "ui/messagequeue.h"
+#include "ui/palettefocus.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
 #include "version.h"
@@ -17,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace tarvelin {
 
@@ -188,6 +193,8 @@ void Tarvelin::createControls()
         member->move(m.left, m.top);
         JSDImage[size_t(i)] = member;
     }
+    new PaletteFocus(JSDImage, Btn_BuildJSD, this);
+    new FocusCues(this);
 
     QIcon icon;
     icon.addFile(QStringLiteral(":/assets/icon/icon16.bmp"), QSize(16, 16));
@@ -246,6 +253,11 @@ void Tarvelin::connectEvents()
     connect(Btn_AddItem, &QPushButton::clicked, this, &Tarvelin::Btn_AddItem_Click);
     connect(btn_RemoveItem, &QPushButton::clicked, this, &Tarvelin::btn_RemoveItem_Click);
     connect(Btn_BuildJSD, &QPushButton::clicked, this, &Tarvelin::Btn_BuildJSD_Click);
+
+    m_canvasInput = new CanvasInput(WorkImage, {HScroll, VScroll, HSScroll, VSScroll}, this);
+    setTabOrder(HScroll, WorkImage);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+            &Tarvelin::toggleMagnifier);
 }
 
 void Tarvelin::Form_Load()
@@ -304,6 +316,16 @@ void Tarvelin::Btn_BuildJSD_Click()
 {
     if (const QString error = m_list.build(m_programDir); !error.isEmpty())
         message(error);
+}
+
+void Tarvelin::toggleMagnifier()
+{
+    if (!m_magnifier) {
+        m_magnifier = new Magnifier(m_workspace, this);
+        m_magnifier->adjustSize();
+        m_magnifier->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    m_magnifier->setVisible(!m_magnifier->isVisible());
 }
 
 void Tarvelin::message(const QString &text)

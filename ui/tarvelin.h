@@ -17,6 +17,8 @@ class QScrollBar;
 
 namespace tarvelin {
 
+class CanvasInput;
+class Magnifier;
 class MessageQueue;
 class PaletteMember;
 class PictureAreaView;
@@ -48,6 +50,12 @@ public:
     BuildList &buildList() { return m_list; }
     const BuildList &buildList() const { return m_list; }
 
+    // The keyboard and the mouse on the canvas; its drag signals mark where
+    // a drag begins and ends.
+    CanvasInput *canvasInput() const { return m_canvasInput; }
+    // The magnifier window, or null before F2 first opened it.
+    Magnifier *magnifier() const { return m_magnifier; }
+
 public slots:
     void btn_PasteImage_Click();
     void Btn_PasteShadow_Click();
@@ -55,6 +63,7 @@ public slots:
     void Btn_AddItem_Click();
     void btn_RemoveItem_Click();
     void Btn_BuildJSD_Click();
+    void toggleMagnifier();
 
 private:
     void createControls();
@@ -97,6 +106,9 @@ private:
     QLabel *IloscJSD = nullptr;
     std::array<QLabel *, 2> Label1{};
     std::array<PaletteMember *, 24> JSDImage{};
+
+    CanvasInput *m_canvasInput = nullptr;
+    Magnifier *m_magnifier = nullptr;
 };
 
 } // namespace tarvelin
