@@ -18,7 +18,8 @@ constexpr int RingWidth = 2;
 
 } // namespace
 
-PaletteFocus::PaletteFocus(std::span<PaletteMember *const> members, QWidget *after, QWidget *window)
+PaletteFocus::PaletteFocus(std::span<PaletteMember *const> members, QWidget *after, QWidget *next,
+                           QWidget *window)
     : QObject(window), m_members(members.begin(), members.end()), m_ring(new FocusRing(window))
 {
     // The layout lists the members row by row, left to right: a member left
@@ -39,7 +40,9 @@ PaletteFocus::PaletteFocus(std::span<PaletteMember *const> members, QWidget *aft
             refused ? QStringLiteral("Typ %1 - niedostepny").arg(type) : QStringLiteral("Typ %1").arg(type);
         member->setToolTip(name);
         member->setAccessibleName(name);
-        member->setFocusPolicy(Qt::NoFocus);
+        // Chained while they take the focus: Qt leaves a control that takes
+        // none out of any reordering.
+        member->setFocusPolicy(Qt::TabFocus);
         member->installEventFilter(this);
         QWidget::setTabOrder(previous, member);
         previous = member;
@@ -49,8 +52,10 @@ PaletteFocus::PaletteFocus(std::span<PaletteMember *const> members, QWidget *aft
                     makeCurrent(int(i));
         });
     }
-    if (!m_members.empty())
-        m_members.front()->setFocusPolicy(Qt::TabFocus);
+    if (next)
+        QWidget::setTabOrder(previous, next);
+    for (size_t i = 1; i < m_members.size(); ++i)
+        m_members[i]->setFocusPolicy(Qt::NoFocus);
 }
 
 void PaletteFocus::makeCurrent(int index)

@@ -22,8 +22,9 @@ class PaletteFocus : public QObject
     Q_OBJECT
 
 public:
-    // after: the control the palette follows in the Tab chain.
-    PaletteFocus(std::span<PaletteMember *const> members, QWidget *after, QWidget *window);
+    // after, next: the controls before and after the palette in the Tab
+    // chain (next may be null).
+    PaletteFocus(std::span<PaletteMember *const> members, QWidget *after, QWidget *next, QWidget *window);
 
     int current() const { return m_current; }
 

@@ -193,7 +193,6 @@ void Tarvelin::createControls()
         member->move(m.left, m.top);
         JSDImage[size_t(i)] = member;
     }
-    new PaletteFocus(JSDImage, Btn_BuildJSD, this);
     new FocusCues(this);
 
     QIcon icon;
@@ -255,7 +254,8 @@ void Tarvelin::connectEvents()
     connect(Btn_BuildJSD, &QPushButton::clicked, this, &Tarvelin::Btn_BuildJSD_Click);
 
     m_canvasInput = new CanvasInput(WorkImage, {HScroll, VScroll, HSScroll, VSScroll}, this);
-    setTabOrder(HScroll, WorkImage);
+    // New stops come after the designed chain: the palette, then the canvas.
+    new PaletteFocus(JSDImage, Btn_BuildJSD, WorkImage, this);
     connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
             &Tarvelin::toggleMagnifier);
 }
