@@ -323,7 +323,15 @@ void Tarvelin::toggleMagnifier()
     if (!m_magnifier) {
         m_magnifier = new Magnifier(m_workspace, this);
         m_magnifier->adjustSize();
-        m_magnifier->move(frameGeometry().topRight() + QPoint(8, 0));
+        // Beside the window, on the side where the screen has room for it.
+        QRect place(frameGeometry().topRight() + QPoint(8, 0), m_magnifier->frameSize());
+        if (const QScreen *shown = screen()) {
+            const QRect room = shown->availableGeometry();
+            if (!room.contains(place))
+                place.moveRight(frameGeometry().left() - 8);
+            place.moveLeft(qBound(room.left(), place.left(), qMax(room.left(), room.right() - place.width())));
+        }
+        m_magnifier->move(place.topLeft());
     }
     m_magnifier->setVisible(!m_magnifier->isVisible());
 }
