@@ -49,6 +49,7 @@ protected:
         m_owner->paintView(painter);
     }
     void resizeEvent(QResizeEvent *) override { m_owner->m_frameStale = true; }
+    void wheelEvent(QWheelEvent *event) override { m_owner->wheelEvent(event); }
 
 private:
     Magnifier *m_owner;
