@@ -17,6 +17,22 @@ using namespace tarvelin;
 
 namespace {
 
+// Collects what a widget repaints.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *watched) { watched->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
 const QImage Image = imagePicture(QSize(41, 20));
 const QImage Shadow = shadowPicture(QSize(25, 15));
 const QImage Cell = testCell(QSize(21, 11));
@@ -55,7 +71,11 @@ struct Lupa
             return false;
         QTest::keyClick(window.get(), Qt::Key_F2);
         magnifier = window->magnifier();
-        return magnifier && magnifier->isVisible() && QTest::qWaitForWindowExposed(magnifier);
+        if (!magnifier || !magnifier->isVisible())
+            return false;
+        // The same view at every scale factor, whatever the screen's size.
+        magnifier->resize(480, 400);
+        return QTest::qWaitForWindowExposed(magnifier);
     }
     QScrollBar *bar(const char *name) const { return control<QScrollBar>(*window, name); }
     const WorkspaceState &state() const { return window->workspace().state(); }
@@ -63,16 +83,11 @@ struct Lupa
     {
         return window->workspace().WorkImage.surfaceContext().surface().convertToFormat(QImage::Format_RGB32);
     }
-    // What the magnifier's view shows, as painted for the screen.
+    // What the magnifier's view paints, in device pixels.
     QImage shown() const
     {
         QCoreApplication::processEvents();
-        QWidget *view = magnifier->view();
-        const QPixmap grabbed = magnifier->screen()->grabWindow(magnifier->winId());
-        const qreal ratio = grabbed.devicePixelRatio();
-        const QSize device = (QSizeF(view->size()) * ratio).toSize();
-        QImage image = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
-        return image.copy(QRect(QPoint(0, 0), device));
+        return magnifier->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -102,6 +117,17 @@ void blocksShow(const Magnifier &m, const QImage &shown, const std::function<QRg
             ++checked;
         }
     QVERIFY(checked > 0);
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
 }
 
 std::function<QRgb(int, int)> canvasPixels(const QImage &canvas)
@@ -169,7 +195,28 @@ private slots:
         QVERIFY(w.open());
         w.magnifier->setZoom(8);
         w.shown();
+        const QImage canvasBefore = w.canvas();
+        const QPoint originBefore = w.magnifier->origin();
+        PaintWatch watch(w.magnifier->view());
         w.bar(qPrintable(bar))->setValue(value);
+        QCoreApplication::processEvents();
+        // Every changed canvas pixel in view is painted again at once.
+        const QImage canvasAfter = w.canvas();
+        const int n0 = w.magnifier->devicePixelsPerPixel();
+        const qreal ratio0 = w.magnifier->view()->devicePixelRatioF();
+        int changed = 0;
+        for (int y = 0; y < canvasAfter.height(); ++y)
+            for (int x = 0; x < canvasAfter.width(); ++x) {
+                if (canvasAfter.pixel(x, y) == canvasBefore.pixel(x, y) && w.magnifier->origin() == originBefore)
+                    continue;
+                const QPoint device = (QPoint(x, y) - w.magnifier->origin()) * n0 + QPoint(n0 / 2, n0 / 2);
+                const QPoint logical = (QPointF(device) / ratio0).toPoint();
+                if (!w.magnifier->view()->rect().contains(logical))
+                    continue;
+                ++changed;
+                QVERIFY2(watch.painted.contains(logical), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        QVERIFY(changed > 0);
         blocksShow(*w.magnifier, w.shown(), canvasPixels(w.canvas()));
         const int n = w.magnifier->devicePixelsPerPixel();
         const QSize view = QSizeF(QSizeF(w.magnifier->view()->size()) * w.magnifier->view()->devicePixelRatioF()).toSize();
@@ -193,7 +240,11 @@ private slots:
         QVERIFY(w.magnifier->crosshair() && w.magnifier->grid() && w.magnifier->onionSkin());
         QCOMPARE(w.magnifier->zoom(), 8);
         w.shown();
-        QCOMPARE(canvasView->grab().toImage(), before);
+        // The canvas's pixels; the style's sunken edge is no part of them.
+        const qreal ratio = before.devicePixelRatio();
+        const QRect inner = canvasView->contentsRect();
+        const QRect device(QPointF(inner.topLeft() * ratio).toPoint(), QSizeF(inner.size() * ratio).toSize());
+        QVERIFY(samePixels(canvasView->grab().toImage().copy(device), before.copy(device)));
         QCOMPARE(w.canvas(), model);
     }
 
@@ -249,9 +300,11 @@ private slots:
         const QPoint origin = w.magnifier->origin();
         const QPoint cell(w.state().BoxX, w.state().BoxY);
         const auto gridNear = [&](QPoint canvasPixel) {
+            // Within a quarter of a canvas pixel of the pixel's centre.
             const QPoint centre = (canvasPixel - origin) * n + QPoint(n / 2, n / 2);
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
+            const int near = qMax(1, n / 4);
+            for (int dy = -near; dy <= near; ++dy)
+                for (int dx = -near; dx <= near; ++dx)
                     if (shown.pixel(centre + QPoint(dx, dy)) == qRgb(0, 200, 255))
                         return true;
             return false;

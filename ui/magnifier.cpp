@@ -364,6 +364,8 @@ void Magnifier::paintView(QPainter &painter)
         m_frameStale = false;
         magnify(QRect(QPoint(0, 0), blocks));
         if (m_grid) {
+            // The overlay is drawn in the frame's own pixels.
+            m_frame.setDevicePixelRatio(1);
             QPainter overlay(&m_frame);
             overlay.setPen(QPen(QColor(GridColor), 1));
             drawGrid(overlay);
