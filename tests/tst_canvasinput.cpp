@@ -7,6 +7,7 @@
 #include "windowfixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -244,6 +245,10 @@ private slots:
         const QPoint at(120, 90), shadow = w.shadowAt();
 
         QTest::mousePress(canvas, Qt::RightButton, {}, at);
+        // What the desktop sends on a right press, where menus open on the
+        // press.
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, canvas->mapToGlobal(at));
+        QApplication::sendEvent(canvas, &menu);
         if (!move.isNull())
             QTest::mouseMove(canvas, at + move);
         QTest::mouseRelease(canvas, Qt::RightButton, {}, at + move);
