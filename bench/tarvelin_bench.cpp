@@ -232,3 +232,89 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     return 0;
 }
+
+// Input on the canvas, through the real window.
+#include "ui/magnifier.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+struct CanvasBench
+{
+    QTemporaryDir programDir;
+    std::unique_ptr<Tarvelin> window;
+    QWidget *canvas = nullptr;
+
+    explicit CanvasBench(int side)
+    {
+        QDir(programDir.path()).mkpath(QStringLiteral("IMAGES"));
+        cellPicture().save(QDir(programDir.path()).filePath(QStringLiteral("IMAGES/CELL.BMP")), "BMP");
+        window = std::make_unique<Tarvelin>(programDir.path(), Tarvelin::Feedback{[](const QString &) {}, [] {}});
+        Workspace &model = window->workspace();
+        model.ImageSize.setPicture(blobs(QSize(side, side), 0.4));
+        model.ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
+        window->show();
+        QCoreApplication::processEvents();
+        canvas = window->findChild<QWidget *>(QStringLiteral("WorkImage"));
+        window->findChild<QScrollBar *>(QStringLiteral("HScroll"))->setValue(20);
+        QCoreApplication::processEvents();
+    }
+    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF at)
+    {
+        QMouseEvent event(type, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &event);
+    }
+    void key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &press);
+    }
+};
+
+// One step of a left-button drag: the pointer moves a pixel, the cell bar
+// follows and its change handler redraws.
+void BM_DragStep(benchmark::State &state)
+{
+    CanvasBench bench(int(state.range(0)));
+    const QPointF at(100, 100);
+    bench.mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+    int step = 0;
+    for (auto _ : state) {
+        bench.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + QPointF(1 + (step++ & 1), 0));
+        benchmark::ClobberMemory();
+    }
+    bench.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+}
+
+// An arrow key on the canvas until the window has painted it, without and
+// with the magnifier open at x8 (which paints its own view too).
+void nudge(benchmark::State &state, bool magnifier)
+{
+    CanvasBench bench(int(state.range(0)));
+    if (magnifier) {
+        bench.window->toggleMagnifier();
+        Magnifier *lupa = bench.window->magnifier();
+        if (!lupa) {
+            state.SkipWithError("F2 opened no magnifier");
+            return;
+        }
+        lupa->setZoom(8);
+        QCoreApplication::processEvents();
+    }
+    int step = 0;
+    for (auto _ : state) {
+        bench.key((step++ & 1) ? Qt::Key_Left : Qt::Key_Right);
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_Nudge(benchmark::State &state) { nudge(state, false); }
+void BM_NudgeMagnifier8(benchmark::State &state) { nudge(state, true); }
+
+} // namespace
+
+BENCHMARK(BM_DragStep)->Arg(64)->Arg(4096);
+BENCHMARK(BM_Nudge)->Arg(64)->Arg(4096);
+BENCHMARK(BM_NudgeMagnifier8)->Arg(64)->Arg(4096);

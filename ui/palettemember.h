@@ -16,6 +16,9 @@ public:
     qint16 index() const { return m_index; }
     const QImage &picture() const { return m_picture; }
 
+    // What a click does, for the keyboard.
+    void activate() { emit clicked(m_index); }
+
 signals:
     void clicked(qint16 index);
 

@@ -7,7 +7,11 @@
 #include "core/textformat.h"
 #include "ui/busycursor.h"
 #include "ui/fileinput.h"
+#include "ui/canvasinput.h"
+#include "ui/focuscues.h"
+#include "ui/magnifier.h"
 #include "ui/messagequeue.h"
+#include "ui/palettefocus.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
 #include "version.h"
@@ -22,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace tarvelin {
 
@@ -83,6 +88,10 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     Form_Load();
     // After start-up, so the history starts from the workspace as it opens.
     m_history = new EditHistory(m_workspace, m_list, this);
+    // One drag is one step of its own: a run of nudges before it stays a
+    // step apart, and so do the moves after it.
+    connect(m_canvasInput, &CanvasInput::dragStarted, m_history, &EditHistory::closeStep);
+    connect(m_canvasInput, &CanvasInput::dragFinished, m_history, &EditHistory::closeStep);
     m_listActions = new ListActions(this, JSDList, Btn_BuildJSD, m_list, *m_history, m_programDir,
                                     [this](const QString &text) { message(text); });
     m_files = new FileInput(
@@ -192,6 +201,7 @@ void Tarvelin::createControls()
         member->move(m.left, m.top);
         JSDImage[size_t(i)] = member;
     }
+    new FocusCues(this);
 
     QIcon icon;
     icon.addFile(QStringLiteral(":/assets/icon/icon16.bmp"), QSize(16, 16));
@@ -250,6 +260,12 @@ void Tarvelin::connectEvents()
     connect(Btn_AddItem, &QPushButton::clicked, this, &Tarvelin::Btn_AddItem_Click);
     connect(btn_RemoveItem, &QPushButton::clicked, this, &Tarvelin::btn_RemoveItem_Click);
     connect(Btn_BuildJSD, &QPushButton::clicked, this, &Tarvelin::Btn_BuildJSD_Click);
+
+    m_canvasInput = new CanvasInput(WorkImage, {HScroll, VScroll, HSScroll, VSScroll}, this);
+    // New stops come after the designed chain: the palette, then the canvas.
+    new PaletteFocus(JSDImage, Btn_BuildJSD, WorkImage, this);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+            &Tarvelin::toggleMagnifier);
 }
 
 void Tarvelin::Form_Load()
@@ -297,6 +313,24 @@ void Tarvelin::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void Tarvelin::toggleMagnifier()
+{
+    if (!m_magnifier) {
+        m_magnifier = new Magnifier(m_workspace, this);
+        m_magnifier->adjustSize();
+        // Beside the window, on the side where the screen has room for it.
+        QRect place(frameGeometry().topRight() + QPoint(8, 0), m_magnifier->frameSize());
+        if (const QScreen *shown = screen()) {
+            const QRect room = shown->availableGeometry();
+            if (!room.contains(place))
+                place.moveRight(frameGeometry().left() - 8);
+            place.moveLeft(qBound(room.left(), place.left(), qMax(room.left(), room.right() - place.width())));
+        }
+        m_magnifier->move(place.topLeft());
+    }
+    m_magnifier->setVisible(!m_magnifier->isVisible());
 }
 
 void Tarvelin::message(const QString &text)

@@ -21,6 +21,8 @@ namespace tarvelin {
 
 class EditHistory;
 class FileInput;
+class CanvasInput;
+class Magnifier;
 class MessageQueue;
 class PaletteMember;
 class PictureAreaView;
@@ -59,6 +61,12 @@ public:
     // Pictures and frame sets from files, their keys and drops.
     FileInput &fileInput() const { return *m_files; }
 
+    // The keyboard and the mouse on the canvas; its drag signals mark where
+    // a drag begins and ends.
+    CanvasInput *canvasInput() const { return m_canvasInput; }
+    // The magnifier window, or null before F2 first opened it.
+    Magnifier *magnifier() const { return m_magnifier; }
+
 public slots:
     void btn_PasteImage_Click();
     void Btn_PasteShadow_Click();
@@ -66,6 +74,7 @@ public slots:
     void Btn_AddItem_Click();
     void btn_RemoveItem_Click();
     void Btn_BuildJSD_Click();
+    void toggleMagnifier();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -114,6 +123,9 @@ private:
     QLabel *IloscJSD = nullptr;
     std::array<QLabel *, 2> Label1{};
     std::array<PaletteMember *, 24> JSDImage{};
+
+    CanvasInput *m_canvasInput = nullptr;
+    Magnifier *m_magnifier = nullptr;
 };
 
 } // namespace tarvelin

@@ -1,0 +1,395 @@
+// The magnifier ("Lupa"): opened with F2, every canvas pixel an exact
+// square of device pixels at any zoom and scale factor, following the
+// canvas at once, its overlays only in its own window. CTest runs this at
+// scale factors 1, 1.5 and 2.
+
+#include "ui/magnifier.h"
+#include "ui/pictureareaview.h"
+#include "windowfixture.h"
+
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace tarvelin;
+
+namespace {
+
+// Collects what a widget repaints.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *watched) { watched->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+const QImage Image = imagePicture(QSize(41, 20));
+const QImage Shadow = shadowPicture(QSize(25, 15));
+const QImage Cell = testCell(QSize(21, 11));
+
+QRgb halfway(QRgb a, QRgb b)
+{
+    return qRgb((qRed(a) + qRed(b) + 1) / 2, (qGreen(a) + qGreen(b) + 1) / 2, (qBlue(a) + qBlue(b) + 1) / 2);
+}
+
+// The window on screen with an odd-sized cell (its diamond's corners fall
+// on pixel centres), both layers pasted and overlapping, the magnifier open.
+struct Lupa
+{
+    ProgramDir dir;
+    FeedbackLog log;
+    std::unique_ptr<Tarvelin> window;
+    Magnifier *magnifier = nullptr;
+
+    Lupa()
+    {
+        dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), Cell);
+        window = std::make_unique<Tarvelin>(dir.path(), feedbackTo(log));
+        QGuiApplication::clipboard()->setImage(Image);
+        control<QPushButton>(*window, "btn_PasteImage")->click();
+        QGuiApplication::clipboard()->setImage(Shadow);
+        control<QPushButton>(*window, "Btn_PasteShadow")->click();
+        bar("HSScroll")->setValue(9);
+        bar("VSScroll")->setValue(6);
+        bar("HScroll")->setValue(4);
+        bar("VScroll")->setValue(3);
+        window->show();
+    }
+    bool open()
+    {
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return false;
+        QTest::keyClick(window.get(), Qt::Key_F2);
+        magnifier = window->magnifier();
+        if (!magnifier || !magnifier->isVisible())
+            return false;
+        // The same view at every scale factor, whatever the screen's size.
+        magnifier->resize(480, 400);
+        return QTest::qWaitForWindowExposed(magnifier);
+    }
+    QScrollBar *bar(const char *name) const { return control<QScrollBar>(*window, name); }
+    const WorkspaceState &state() const { return window->workspace().state(); }
+    QImage canvas() const
+    {
+        return window->workspace().WorkImage.surfaceContext().surface().convertToFormat(QImage::Format_RGB32);
+    }
+    // What the magnifier's view paints, in device pixels.
+    QImage shown() const
+    {
+        QCoreApplication::processEvents();
+        return magnifier->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// Every whole block of the view is one uniform square of the colour the
+// expectation gives for its canvas pixel.
+void blocksShow(const Magnifier &m, const QImage &shown, const std::function<QRgb(int, int)> &expected)
+{
+    const int n = m.devicePixelsPerPixel();
+    const QPoint origin = m.origin();
+    int checked = 0;
+    for (int by = 0; (by + 1) * n <= shown.height(); ++by)
+        for (int bx = 0; (bx + 1) * n <= shown.width(); ++bx) {
+            const QRgb want = expected(origin.x() + bx, origin.y() + by) | 0xff000000;
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x)
+                    if (shown.pixel(bx * n + x, by * n + y) != want)
+                        QFAIL(qPrintable(QStringLiteral("canvas pixel (%1, %2) at zoom %3 (%4 device pixels): "
+                                                        "device (%5, %6) is %7, not %8")
+                                             .arg(origin.x() + bx)
+                                             .arg(origin.y() + by)
+                                             .arg(m.zoom())
+                                             .arg(n)
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(shown.pixel(bx * n + x, by * n + y), 8, 16)
+                                             .arg(want, 8, 16)));
+            ++checked;
+        }
+    QVERIFY(checked > 0);
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+std::function<QRgb(int, int)> canvasPixels(const QImage &canvas)
+{
+    return [canvas](int x, int y) { return canvas.rect().contains(x, y) ? canvas.pixel(x, y) : qRgb(96, 96, 96); };
+}
+
+} // namespace
+
+class TestMagnifier : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void f2OpensAndCloses()
+    {
+        Lupa w;
+        QVERIFY(w.open());
+        QCOMPARE(w.magnifier->zoom(), Magnifier::DefaultZoom);
+        QVERIFY(!w.magnifier->crosshair() && !w.magnifier->grid() && !w.magnifier->onionSkin());
+        QTest::keyClick(w.window.get(), Qt::Key_F2);
+        QVERIFY(!w.magnifier->isVisible());
+        QTest::keyClick(w.window.get(), Qt::Key_F2);
+        QVERIFY(w.magnifier->isVisible());
+        QTest::keyClick(w.magnifier, Qt::Key_F2);
+        QVERIFY(!w.magnifier->isVisible());
+    }
+
+    // A square of whole device pixels for each canvas pixel, equal to it,
+    // at every zoom; the zoom is as near the asked one as the scale factor
+    // allows a whole square.
+    void pixelsAreExactSquares_data()
+    {
+        QTest::addColumn<int>("zoom");
+        for (const int zoom : {1, 2, 3, 4, 8})
+            QTest::addRow("x%d", zoom) << zoom;
+    }
+    void pixelsAreExactSquares()
+    {
+        QFETCH(int, zoom);
+        Lupa w;
+        QVERIFY(w.open());
+        w.magnifier->setZoom(zoom);
+        const qreal ratio = w.magnifier->view()->devicePixelRatioF();
+        QCOMPARE(w.magnifier->devicePixelsPerPixel(), qMax(1, qRound(zoom * ratio)));
+        blocksShow(*w.magnifier, w.shown(), canvasPixels(w.canvas()));
+    }
+
+    // It follows the canvas at once: what is on screen after a nudge or a
+    // drag through the bars is the new canvas, and the cell stays in view.
+    void followsTheCanvas_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("value");
+        QTest::newRow("cell right") << "HScroll" << 5;
+        QTest::newRow("cell to the far end") << "HScroll" << 61;
+        QTest::newRow("cell up past the canvas") << "VScroll" << -11;
+        QTest::newRow("shadow down") << "VSScroll" << 40;
+    }
+    void followsTheCanvas()
+    {
+        QFETCH(QString, bar);
+        QFETCH(int, value);
+        Lupa w;
+        QVERIFY(w.open());
+        w.magnifier->setZoom(8);
+        w.shown();
+        const QImage canvasBefore = w.canvas();
+        const QPoint originBefore = w.magnifier->origin();
+        PaintWatch watch(w.magnifier->view());
+        w.bar(qPrintable(bar))->setValue(value);
+        QCoreApplication::processEvents();
+        // Every changed canvas pixel in view is painted again at once.
+        const QImage canvasAfter = w.canvas();
+        const int n0 = w.magnifier->devicePixelsPerPixel();
+        const qreal ratio0 = w.magnifier->view()->devicePixelRatioF();
+        int changed = 0;
+        for (int y = 0; y < canvasAfter.height(); ++y)
+            for (int x = 0; x < canvasAfter.width(); ++x) {
+                if (canvasAfter.pixel(x, y) == canvasBefore.pixel(x, y) && w.magnifier->origin() == originBefore)
+                    continue;
+                const QPoint device = (QPoint(x, y) - w.magnifier->origin()) * n0 + QPoint(n0 / 2, n0 / 2);
+                const QPoint logical = (QPointF(device) / ratio0).toPoint();
+                if (!w.magnifier->view()->rect().contains(logical))
+                    continue;
+                ++changed;
+                QVERIFY2(watch.painted.contains(logical), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        QVERIFY(changed > 0);
+        blocksShow(*w.magnifier, w.shown(), canvasPixels(w.canvas()));
+        const int n = w.magnifier->devicePixelsPerPixel();
+        const QSize view = QSizeF(QSizeF(w.magnifier->view()->size()) * w.magnifier->view()->devicePixelRatioF()).toSize();
+        const QRect visible(w.magnifier->origin(), view / n);
+        QVERIFY2(visible.contains(QRect(QPoint(w.state().BoxX, w.state().BoxY), Cell.size())),
+                 qPrintable(QStringLiteral("cell at %1,%2").arg(w.state().BoxX).arg(w.state().BoxY)));
+    }
+
+    // Whatever the magnifier shows, the canvas stays byte for byte as it is
+    // without it, on screen and in the workspace.
+    void canvasUntouched()
+    {
+        Lupa w;
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QWidget *canvasView = control<PictureAreaView>(*w.window, "WorkImage");
+        const QImage before = canvasView->grab().toImage();
+        const QImage model = w.canvas();
+        QVERIFY(w.open());
+        for (const Qt::Key key : {Qt::Key_K, Qt::Key_S, Qt::Key_C, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus})
+            QTest::keyClick(w.magnifier, key);
+        QVERIFY(w.magnifier->crosshair() && w.magnifier->grid() && w.magnifier->onionSkin());
+        QCOMPARE(w.magnifier->zoom(), 8);
+        w.shown();
+        // The canvas's pixels; the style's sunken edge is no part of them.
+        const qreal ratio = before.devicePixelRatio();
+        const QRect inner = canvasView->contentsRect();
+        const QRect device(QPointF(inner.topLeft() * ratio).toPoint(), QSizeF(inner.size() * ratio).toSize());
+        QVERIFY(samePixels(canvasView->grab().toImage().copy(device), before.copy(device)));
+        QCOMPARE(w.canvas(), model);
+    }
+
+    // The crosshair is one device pixel wide along the top and left edges of
+    // the cell's corner pixel (BoxX, BoxY), inverting what is under it.
+    void crosshairAtTheCell_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("x1") << 1;
+        QTest::newRow("x4") << 4;
+        QTest::newRow("x8") << 8;
+    }
+    void crosshairAtTheCell()
+    {
+        QFETCH(int, zoom);
+        Lupa w;
+        QVERIFY(w.open());
+        w.magnifier->setZoom(zoom);
+        QTest::keyClick(w.magnifier, Qt::Key_K);
+        const QImage shown = w.shown();
+        const QImage canvas = w.canvas();
+        const int n = w.magnifier->devicePixelsPerPixel();
+        const QPoint origin = w.magnifier->origin();
+        const int column = (w.state().BoxX - origin.x()) * n, row = (w.state().BoxY - origin.y()) * n;
+        QVERIFY(column >= 0 && column < shown.width() && row >= 0 && row < shown.height());
+        const auto under = [&](int x, int y) {
+            return canvasPixels(canvas)(origin.x() + x / n, origin.y() + y / n) | 0xff000000;
+        };
+        for (int y = 0; y + 1 < shown.height(); y += 3)
+            for (int x = 0; x + 1 < shown.width(); x += 3) {
+                const bool onLine = x == column || y == row;
+                const QRgb want = onLine ? (under(x, y) ^ 0x00ffffff) : under(x, y);
+                QCOMPARE(shown.pixel(x, y), want);
+            }
+        for (int y = 0; y < shown.height(); ++y)
+            QCOMPARE(shown.pixel(column, y), under(column, y) ^ 0x00ffffff);
+        for (int x = 0; x < shown.width(); ++x)
+            QCOMPARE(shown.pixel(x, row), under(x, row) ^ 0x00ffffff);
+        if (column + 1 < shown.width() && row + 1 < shown.height() && n > 1)
+            QCOMPARE(shown.pixel(column + 1, row + 1), under(column + 1, row + 1));
+    }
+
+    // The grid's lines run through the corners of the cell's diamond, the
+    // middles of the cell picture's edges, and not through its middle.
+    void gridThroughTheDiamond()
+    {
+        Lupa w;
+        QVERIFY(w.open());
+        w.magnifier->setZoom(8);
+        QTest::keyClick(w.magnifier, Qt::Key_S);
+        const QImage shown = w.shown();
+        const int n = w.magnifier->devicePixelsPerPixel();
+        const QPoint origin = w.magnifier->origin();
+        const QPoint cell(w.state().BoxX, w.state().BoxY);
+        const auto gridNear = [&](QPoint canvasPixel) {
+            // Within a quarter of a canvas pixel of the pixel's centre.
+            const QPoint centre = (canvasPixel - origin) * n + QPoint(n / 2, n / 2);
+            const int near = qMax(1, n / 4);
+            for (int dy = -near; dy <= near; ++dy)
+                for (int dx = -near; dx <= near; ++dx)
+                    if (shown.pixel(centre + QPoint(dx, dy)) == qRgb(0, 200, 255))
+                        return true;
+            return false;
+        };
+        for (const QPoint corner : {QPoint(10, 0), QPoint(20, 5), QPoint(10, 10), QPoint(0, 5)})
+            QVERIFY2(gridNear(cell + corner), qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+        QVERIFY(!gridNear(cell + QPoint(10, 5)));
+        // The neighbour to the lower right shares the edge's far corner.
+        QVERIFY(gridNear(cell + QPoint(30, 10)));
+    }
+
+    // Onion skin: where the shadow is the top layer it is shown half over
+    // what it hides (the image or the canvas's colour); everything else
+    // is the canvas.
+    void onionSkin()
+    {
+        Lupa w;
+        QVERIFY(w.open());
+        w.magnifier->setZoom(2);
+        QTest::keyClick(w.magnifier, Qt::Key_C);
+        const QPoint imageAt(w.state().ImageX, w.state().ImageY), shadowAt(w.state().ShadowX, w.state().ShadowY);
+        const QPoint cellAt(w.state().BoxX, w.state().BoxY);
+        CanvasModel under(w.canvas().size()), full(w.canvas().size());
+        under.draw(Image, imageAt);
+        full.draw(Image, imageAt);
+        full.draw(Shadow, shadowAt);
+        full.draw(Cell, cellAt);
+        QCOMPARE(w.canvas(), full.image());
+        const auto covers = [](const QImage &layer, QPoint at, int x, int y) {
+            const QPoint p = QPoint(x, y) - at;
+            return layer.rect().contains(p) && (layer.pixel(p) & 0xffffff) != (layer.pixel(0, 0) & 0xffffff);
+        };
+        int mixedOverImage = 0;
+        blocksShow(*w.magnifier, w.shown(), [&](int x, int y) -> QRgb {
+            if (!full.image().rect().contains(x, y))
+                return qRgb(96, 96, 96);
+            if (!covers(Shadow, shadowAt, x, y) || covers(Cell, cellAt, x, y))
+                return full.image().pixel(x, y);
+            mixedOverImage += covers(Image, imageAt, x, y);
+            return halfway(Shadow.pixel(QPoint(x, y) - shadowAt), under.image().pixel(x, y));
+        });
+        QVERIFY(mixedOverImage > 0);
+    }
+
+    // + and - and Ctrl+wheel change the zoom within x1 to x8; the window
+    // names the keys of its zoom and overlays.
+    void zoomKeys_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("+") << QStringList{"+"} << 5;
+        QTest::newRow("=") << QStringList{"="} << 5;
+        QTest::newRow("-") << QStringList{"-"} << 3;
+        QTest::newRow("up to x8 and no further") << QStringList(6, "+") << 8;
+        QTest::newRow("down to x1 and no further") << QStringList(5, "-") << 1;
+        QTest::newRow("Ctrl+wheel up") << QStringList{"ctrl wheel up"} << 5;
+        QTest::newRow("Ctrl+wheel down twice") << QStringList{"ctrl wheel down", "ctrl wheel down"} << 2;
+        QTest::newRow("wheel without Ctrl") << QStringList{"wheel up"} << 4;
+    }
+    void zoomKeys()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(int, zoom);
+        Lupa w;
+        QVERIFY(w.open());
+        for (const QString &action : actions) {
+            if (action.contains(QLatin1String("wheel"))) {
+                QWidget *view = w.magnifier->view();
+                const QPoint at = view->rect().center();
+                const bool up = action.endsWith(QLatin1String("up"));
+                QWheelEvent wheel(at, view->mapToGlobal(at), {}, QPoint(0, up ? 120 : -120), Qt::NoButton,
+                                  action.startsWith(QLatin1String("ctrl")) ? Qt::ControlModifier : Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(view, &wheel);
+            } else {
+                QTest::keyClick(w.magnifier, action.at(0).toLatin1());
+            }
+        }
+        QCOMPARE(w.magnifier->zoom(), zoom);
+        QVERIFY(w.magnifier->windowTitle().contains(QStringLiteral("x%1").arg(zoom)));
+        const QString shownKeys = control<QLabel>(*w.magnifier, "LupaKeys")->text();
+        for (const char *named : {"+ / -", "K: krzyzyk", "S: siatka", "C: cien", "F2"})
+            QVERIFY2(shownKeys.contains(QLatin1String(named)), named);
+    }
+};
+
+QTEST_MAIN(TestMagnifier)
+#include "tst_magnifier.moc"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace tarvelin {
+
+// What the keyboard needs of the window's own controls: a scroll bar with
+// the focus marks its thumb, and a push button takes Enter as it takes
+// Space. Without the focus every control looks as it always did.
+class FocusCues : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Applies to the window's direct child scroll bars and push buttons.
+    explicit FocusCues(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace tarvelin
