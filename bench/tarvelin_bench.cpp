@@ -40,6 +40,22 @@ QImage blobs(QSize size, double phase)
     return image;
 }
 
+// Every pixel the key or not at random, half and half: the worst case for
+// anything that works by runs.
+QImage noise(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = (state >> 16) & 1 ? KeyRgb : qRgb(int(state >> 24), x & 0xff, y & 0xff);
+        }
+    }
+    return image;
+}
+
 QImage background(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -85,6 +101,21 @@ void BM_BlitTransparent(benchmark::State &state)
     }
     countBytes(state, size);
 }
+
+void BM_BlitTransparentNoise(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    DrawingContext src(noise(size));
+    DrawingContext dest(background(size));
+    state.counters["key share"] = keyShare(src.surface());
+    for (auto _ : state) {
+        BlitTransparent(dest, 0, 0, size.width(), size.height(), src, 0, 0, Key);
+        benchmark::DoNotOptimize(dest.surface().constBits());
+        benchmark::ClobberMemory();
+    }
+    countBytes(state, size);
+}
+BENCHMARK(BM_BlitTransparentNoise)->Args({285, 223});
 
 // The floor: the same bytes copied row by row.
 void BM_Memcpy(benchmark::State &state)
@@ -144,6 +175,65 @@ void BM_SdlColorKey(benchmark::State &state)
     }
     countBytes(state, size);
 }
+
+// How an SDL user draws a keyed sprite: the key set once and the surface
+// run-length encoded, which SDL does on the first blit.
+void BM_SdlColorKeyRle(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    QImage srcImage = blobs(size, 0.4);
+    QImage destImage = background(size);
+    Surface src = wrap(srcImage);
+    Surface dest = wrap(destImage);
+    if (!src || !dest) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_SetColorKey(src.get(), SDL_TRUE, SDL_MapRGB(src->format, 255, 0, 255));
+    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceRLE(src.get(), 1);
+    SDL_BlitSurface(src.get(), nullptr, dest.get(), nullptr);
+    if (destImage != reference(srcImage)) {
+        state.SkipWithError("SDL's result differs from BlitTransparent's");
+        return;
+    }
+    for (auto _ : state) {
+        SDL_BlitSurface(src.get(), nullptr, dest.get(), nullptr);
+        benchmark::DoNotOptimize(destImage.constBits());
+        benchmark::ClobberMemory();
+    }
+    countBytes(state, size);
+}
+BENCHMARK(BM_SdlColorKeyRle)->Args({285, 223});
+
+// How Qt code draws a keyed sprite at its best: the key turned into alpha
+// once, premultiplied, and only drawImage on each call.
+void BM_QtMaskOnce(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    const QImage src = blobs(size, 0.4);
+    QImage masked = src.convertToFormat(QImage::Format_ARGB32);
+    masked.setAlphaChannel(src.createMaskFromColor(KeyRgb, Qt::MaskOutColor));
+    masked.convertTo(QImage::Format_ARGB32_Premultiplied);
+    QImage dest = background(size);
+    {
+        QPainter painter(&dest);
+        painter.drawImage(0, 0, masked);
+    }
+    if (dest != reference(src)) {
+        state.SkipWithError("the masked drawing differs from BlitTransparent's");
+        return;
+    }
+    for (auto _ : state) {
+        QPainter painter(&dest);
+        painter.drawImage(0, 0, masked);
+        painter.end();
+        benchmark::DoNotOptimize(dest.constBits());
+        benchmark::ClobberMemory();
+    }
+    countBytes(state, size);
+}
+BENCHMARK(BM_QtMaskOnce)->Args({285, 223});
 
 // The mask rebuilt from the key on every call, then drawn through it.
 void maskAndDraw(QImage &dest, const QImage &src)
