@@ -40,6 +40,22 @@ QImage blobs(QSize size, double phase)
     return image;
 }
 
+// Every pixel the key or not at random, half and half: the worst case for
+// anything that works by runs.
+QImage noise(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = (state >> 16) & 1 ? KeyRgb : qRgb(int(state >> 24), x & 0xff, y & 0xff);
+        }
+    }
+    return image;
+}
+
 QImage background(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -85,6 +101,21 @@ void BM_BlitTransparent(benchmark::State &state)
     }
     countBytes(state, size);
 }
+
+void BM_BlitTransparentNoise(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    DrawingContext src(noise(size));
+    DrawingContext dest(background(size));
+    state.counters["key share"] = keyShare(src.surface());
+    for (auto _ : state) {
+        BlitTransparent(dest, 0, 0, size.width(), size.height(), src, 0, 0, Key);
+        benchmark::DoNotOptimize(dest.surface().constBits());
+        benchmark::ClobberMemory();
+    }
+    countBytes(state, size);
+}
+BENCHMARK(BM_BlitTransparentNoise)->Args({285, 223});
 
 // The floor: the same bytes copied row by row.
 void BM_Memcpy(benchmark::State &state)
@@ -145,6 +176,65 @@ void BM_SdlColorKey(benchmark::State &state)
     countBytes(state, size);
 }
 
+// How an SDL user draws a keyed sprite: the key set once and the surface
+// run-length encoded, which SDL does on the first blit.
+void BM_SdlColorKeyRle(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    QImage srcImage = blobs(size, 0.4);
+    QImage destImage = background(size);
+    Surface src = wrap(srcImage);
+    Surface dest = wrap(destImage);
+    if (!src || !dest) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_SetColorKey(src.get(), SDL_TRUE, SDL_MapRGB(src->format, 255, 0, 255));
+    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceRLE(src.get(), 1);
+    SDL_BlitSurface(src.get(), nullptr, dest.get(), nullptr);
+    if (destImage != reference(srcImage)) {
+        state.SkipWithError("SDL's result differs from BlitTransparent's");
+        return;
+    }
+    for (auto _ : state) {
+        SDL_BlitSurface(src.get(), nullptr, dest.get(), nullptr);
+        benchmark::DoNotOptimize(destImage.constBits());
+        benchmark::ClobberMemory();
+    }
+    countBytes(state, size);
+}
+BENCHMARK(BM_SdlColorKeyRle)->Args({285, 223});
+
+// How Qt code draws a keyed sprite at its best: the key turned into alpha
+// once, premultiplied, and only drawImage on each call.
+void BM_QtMaskOnce(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    const QImage src = blobs(size, 0.4);
+    QImage masked = src.convertToFormat(QImage::Format_ARGB32);
+    masked.setAlphaChannel(src.createMaskFromColor(KeyRgb, Qt::MaskOutColor));
+    masked.convertTo(QImage::Format_ARGB32_Premultiplied);
+    QImage dest = background(size);
+    {
+        QPainter painter(&dest);
+        painter.drawImage(0, 0, masked);
+    }
+    if (dest != reference(src)) {
+        state.SkipWithError("the masked drawing differs from BlitTransparent's");
+        return;
+    }
+    for (auto _ : state) {
+        QPainter painter(&dest);
+        painter.drawImage(0, 0, masked);
+        painter.end();
+        benchmark::DoNotOptimize(dest.constBits());
+        benchmark::ClobberMemory();
+    }
+    countBytes(state, size);
+}
+BENCHMARK(BM_QtMaskOnce)->Args({285, 223});
+
 // The mask rebuilt from the key on every call, then drawn through it.
 void maskAndDraw(QImage &dest, const QImage &src)
 {
@@ -183,33 +273,70 @@ QImage cellPicture()
     return cell;
 }
 
-// The cell bar's change handler on the real window, with an image and a
-// shadow of side x side pixels in their holders. Both stay at the canvas's
-// corner, where start-up leaves them, so the cell moves over them in view.
-void BM_FullRedraw(benchmark::State &state)
+// The real window (offscreen platform, program directory in a temporary
+// folder) with an image and a shadow of side x side pixels in their holders,
+// both at the canvas's corner, where start-up leaves them.
+struct RedrawDesk
 {
-    const int side = int(state.range(0));
     QTemporaryDir programDir;
-    QDir(programDir.path()).mkpath(QStringLiteral("IMAGES"));
-    QDir(programDir.path()).mkpath(QStringLiteral("JSD"));
-    cellPicture().save(QDir(programDir.path()).filePath(QStringLiteral("IMAGES/CELL.BMP")), "BMP");
-    Tarvelin window(programDir.path(), {[](const QString &) {}, [] {}});
-    window.show();
-    QCoreApplication::processEvents();
+    std::unique_ptr<Tarvelin> window;
 
-    Workspace &model = window.workspace();
-    model.ImageSize.setPicture(blobs(QSize(side, side), 0.4));
-    model.ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
-    auto *bar = window.findChild<QScrollBar *>(QStringLiteral("HScroll"));
-    bar->setValue(1);
-
-    int position = 0;
-    for (auto _ : state) {
-        bar->setValue(2 + (position++ & 1));
-        benchmark::DoNotOptimize(model.WorkImage.surfaceContext().surface().constBits());
+    explicit RedrawDesk(int side)
+    {
+        QDir dir(programDir.path());
+        dir.mkpath(QStringLiteral("IMAGES"));
+        dir.mkpath(QStringLiteral("JSD"));
+        cellPicture().save(dir.filePath(QStringLiteral("IMAGES/CELL.BMP")), "BMP");
+        // Two box types, so that the palette clicks alternate between them.
+        for (const char *name : {"IMAGES/BOX_001.GIF", "IMAGES/BOX_002.GIF"})
+            blobs(QSize(40, 50), 1.0).save(dir.filePath(QString::fromLatin1(name)), "PNG");
+        window = std::make_unique<Tarvelin>(programDir.path(), Tarvelin::Feedback{[](const QString &) {}, [] {}});
+        window->show();
+        QCoreApplication::processEvents();
+        model().ImageSize.setPicture(blobs(QSize(side, side), 0.4));
+        model().ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
+        bar("HScroll")->setValue(1);
+    }
+    Workspace &model() { return window->workspace(); }
+    QScrollBar *bar(const char *name) { return window->findChild<QScrollBar *>(QLatin1String(name)); }
+    void drawn() const
+    {
+        benchmark::DoNotOptimize(window->workspace().WorkImage.surfaceContext().surface().constBits());
         benchmark::ClobberMemory();
     }
+};
+
+// A bar of the window stepped to and fro over 16 positions, one arrow step
+// at a time, so that its change handler runs end to end each time.
+void stepBar(benchmark::State &state, const char *name)
+{
+    RedrawDesk desk(int(state.range(0)));
+    QScrollBar *bar = desk.bar(name);
+    int step = 0;
+    for (auto _ : state) {
+        const int phase = step++ % 32;
+        bar->setValue(2 + (phase < 16 ? phase : 31 - phase));
+        desk.drawn();
+    }
 }
+
+void BM_CellBarRedraw(benchmark::State &state) { stepBar(state, "HScroll"); }
+void BM_ShadowBarRedraw(benchmark::State &state) { stepBar(state, "HSScroll"); }
+BENCHMARK(BM_CellBarRedraw)->Arg(64)->Arg(4096);
+BENCHMARK(BM_ShadowBarRedraw)->Arg(64)->Arg(4096);
+
+// A click on the palette: the type's picture read, the canvas redrawn and
+// the box drawn on it.
+void BM_PaletteClick(benchmark::State &state)
+{
+    RedrawDesk desk(int(state.range(0)));
+    int click = 0;
+    for (auto _ : state) {
+        desk.window->JSDImage_Click(qint16(click++ & 1));
+        desk.drawn();
+    }
+}
+BENCHMARK(BM_PaletteClick)->Arg(64)->Arg(4096);
 
 } // namespace
 
@@ -217,7 +344,6 @@ BENCHMARK(BM_BlitTransparent)->Args({285, 223})->Args({1024, 1024});
 BENCHMARK(BM_Memcpy)->Args({285, 223})->Args({1024, 1024});
 BENCHMARK(BM_SdlColorKey)->Args({285, 223})->Args({1024, 1024});
 BENCHMARK(BM_QtMaskPerCall)->Args({285, 223});
-BENCHMARK(BM_FullRedraw)->Arg(64)->Arg(4096);
 
 int main(int argc, char **argv)
 {

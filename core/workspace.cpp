@@ -7,6 +7,9 @@
 
 #include <QDir>
 
+#include <cstring>
+#include <utility>
+
 namespace tarvelin {
 
 namespace {
@@ -36,6 +39,11 @@ Workspace::Workspace(const QString &programDir, QObject *parent)
         source->setBackColor(layout::ColorActiveBorder);
     BoxSource.setBackColor(layout::ColorWindow);
 
+    connect(&WorkImage, &PictureArea::changed, this, [this](const QRect &pixels) {
+        if (!m_redrawing)
+            m_drawnOver += pixels;
+        m_canvasKey = WorkImage.surfaceContext().surface().cacheKey();
+    });
     connect(&HScroll, &ScrollBar::valueChanged, this, &Workspace::HScroll_Change);
     connect(&VScroll, &ScrollBar::valueChanged, this, &Workspace::VScroll_Change);
     connect(&HSScroll, &ScrollBar::valueChanged, this, &Workspace::HSScroll_Change);
@@ -254,23 +262,79 @@ void Workspace::fullRedraw()
     const UnderCellStamp stamp{WorkImage.innerPixels(), WorkImage.backColor().rgba(), WorkImage.picture().cacheKey(),
                                layerStamp(ImageSource, m_state.ImageX, m_state.ImageY),
                                layerStamp(ShadowSource, m_state.ShadowX, m_state.ShadowY)};
-    if (!m_underCell.isNull() && stamp == m_underCellStamp) {
-        // Moving the cell changes nothing under it: the same canvas, pictures,
-        // places and keys give the pixels of last time. The sources keep the
-        // background colours the two blits would have left; the cell's blit
-        // sets the canvas's.
-        ImageSource.hDC().setBkColor(stamp.image.key);
-        ShadowSource.hDC().setBkColor(stamp.shadow.key);
-        WorkImage.hDC().setSurface(m_underCell);
-        WorkImage.markChanged(QRect(QPoint(0, 0), WorkImage.innerPixels()));
+    const QImage &under = std::as_const(m_underCell).surface();
+    const QImage &shown = WorkImage.surfaceContext().surface();
+    const bool kept = !under.isNull() && under.size() == shown.size() && under.format() == shown.format() &&
+                      under.depth() == 32 &&
+                      stamp.canvas == m_underCellStamp.canvas && stamp.canvasBack == m_underCellStamp.canvasBack &&
+                      stamp.canvasPicture == m_underCellStamp.canvasPicture && stamp.image == m_underCellStamp.image;
+    if (kept) {
+        redrawChanged(stamp);
     } else {
+        // Drawn from scratch; the canvas under the shadow and under the
+        // cell are kept for the redraws that follow.
+        m_redrawing = true;
         WorkImage.Cls();
         DisplayObraz();
+        m_underShadow = WorkImage.surfaceContext().surface().copy();
         DisplayCien();
-        m_underCell = WorkImage.surfaceContext().surface();
+        m_underCell.setSurface(WorkImage.surfaceContext().surface().copy());
+        m_redrawing = false;
         m_underCellStamp = stamp;
+        m_drawnOver = QRegion();
     }
     GetBox();
+}
+
+void Workspace::redrawChanged(const UnderCellStamp &stamp)
+{
+    const QRect canvas(QPoint(0, 0), WorkImage.innerPixels());
+    if (WorkImage.surfaceContext().surface().cacheKey() != m_canvasKey)
+        m_drawnOver = canvas;
+    QRegion redraw = m_drawnOver;
+    if (stamp.shadow != m_underCellStamp.shadow) {
+        // Where the shadow was and where it is now, drawn again over the
+        // canvas as the image left it.
+        const auto place = [&canvas](const LayerStamp &layer) {
+            const qint64 left = qMax<qint64>(0, layer.x), top = qMax<qint64>(0, layer.y);
+            const qint64 right = qMin<qint64>(canvas.width(), qint64(layer.x) + layer.width);
+            const qint64 bottom = qMin<qint64>(canvas.height(), qint64(layer.y) + layer.height);
+            return left < right && top < bottom ? QRect(int(left), int(top), int(right - left), int(bottom - top))
+                                                : QRect();
+        };
+        const QRegion moved = QRegion(place(m_underCellStamp.shadow)) + place(stamp.shadow);
+        QImage &under = m_underCell.surface();
+        for (const QRect &rect : moved) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                std::memcpy(under.scanLine(y) + qsizetype(rect.left()) * 4,
+                            m_underShadow.constScanLine(y) + qsizetype(rect.left()) * 4, size_t(rect.width()) * 4);
+            BlitTransparent(m_underCell, rect.x(), rect.y(), rect.width(), rect.height(), ShadowSource.hDC(),
+                            rect.x() - stamp.shadow.x, rect.y() - stamp.shadow.y, stamp.shadow.key);
+        }
+        redraw += moved;
+        m_underCellStamp = stamp;
+    }
+    // The sources keep the background colours their blits would have left;
+    // the cell's blit sets the canvas's.
+    ImageSource.hDC().setBkColor(stamp.image.key);
+    ShadowSource.hDC().setBkColor(stamp.shadow.key);
+    m_redrawing = true;
+    for (const QRect &rect : redraw)
+        copyFromUnderCell(rect & canvas);
+    m_redrawing = false;
+    m_drawnOver = QRegion();
+}
+
+void Workspace::copyFromUnderCell(const QRect &rect)
+{
+    if (rect.isEmpty())
+        return;
+    QImage &surface = WorkImage.hDC().surface();
+    const QImage &under = std::as_const(m_underCell).surface();
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::memcpy(surface.scanLine(y) + qsizetype(rect.left()) * 4,
+                    under.constScanLine(y) + qsizetype(rect.left()) * 4, size_t(rect.width()) * 4);
+    WorkImage.markChanged(rect);
 }
 
 void Workspace::loadLayer(const PictureHolder &holder, PictureArea &source)

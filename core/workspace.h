@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRegion>
 #include <QString>
 
 namespace tarvelin {
@@ -111,6 +112,10 @@ private:
     void drawLayer(PictureArea &source, qint32 x, qint32 y);
     // Clear the canvas and draw the image, the shadow and the cell on it.
     void fullRedraw();
+    // The same pixels drawn from the kept layers: only where the canvas was
+    // drawn on since, and where the shadow was and is.
+    void redrawChanged(const UnderCellStamp &stamp);
+    void copyFromUnderCell(const QRect &rect);
 
     // Puts a picture, as the source area will show it, into the holder and
     // the area at its natural size.
@@ -121,10 +126,18 @@ private:
     OffsetTable m_offsets{};
     QString m_imageCaption, m_shadowCaption;
 
-    // The canvas as the last full redraw left it before the cell, shared
-    // with the canvas until the cell is drawn on it.
-    QImage m_underCell;
+    // The canvas as the last redraw left it before the cell, and before the
+    // shadow, with what it was drawn from.
+    DrawingContext m_underCell;
+    QImage m_underShadow;
     UnderCellStamp m_underCellStamp;
+    // Where the canvas may differ from m_underCell: whatever was drawn on it
+    // since the last redraw, as its changes reported it.
+    QRegion m_drawnOver;
+    // The canvas's key after its last reported change: another key means
+    // it was written to without a report, and all of it is drawn again.
+    qint64 m_canvasKey = 0;
+    bool m_redrawing = false;
 };
 
 } // namespace tarvelin

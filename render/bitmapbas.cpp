@@ -1,9 +1,12 @@
 #include "render/bitmapbas.h"
 
 #include "render/blitrows.h"
+#include "render/opaqueruns.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #ifdef TARVELIN_X86
 #include <immintrin.h>
@@ -151,27 +154,123 @@ __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src
 
 namespace {
 
-KeyRow chooseKeyRow()
+// The first run that ends past column from; the runs from there on that
+// begin before the span's end are the ones a blit cuts to the span.
+inline const OpaqueRuns::Run *firstInside(const OpaqueRuns::Run *first, const OpaqueRuns::Run *last, qsizetype from)
+{
+    if (from == 0)
+        return first;
+    return std::partition_point(first, last, [from](const OpaqueRuns::Run &r) { return r.end <= from; });
+}
+
+} // namespace
+
+void runRowPortable(quint32 *dst, const quint32 *src, const OpaqueRuns::Run *first, const OpaqueRuns::Run *last,
+                    qsizetype from, qsizetype to, quint32 set)
+{
+    for (const OpaqueRuns::Run *run = firstInside(first, last, from); run != last && run->begin < to; ++run)
+        for (qsizetype i = std::max<qsizetype>(run->begin, from), end = std::min<qsizetype>(run->end, to); i < end; ++i)
+            dst[i] = src[run->packed + (i - run->begin)] | set;
+}
+
+#ifdef TARVELIN_X86
+
+void runRowSse2(quint32 *dst, const quint32 *src, const OpaqueRuns::Run *first, const OpaqueRuns::Run *last,
+                qsizetype from, qsizetype to, quint32 set)
+{
+    const __m128i vSet = _mm_set1_epi32(int(set));
+    for (const OpaqueRuns::Run *run = firstInside(first, last, from); run != last && run->begin < to; ++run) {
+        const qsizetype at = std::max<qsizetype>(run->begin, from);
+        const qsizetype n = std::min<qsizetype>(run->end, to) - at;
+        quint32 *d = dst + at;
+        const quint32 *s = src + run->packed + (at - run->begin);
+        qsizetype i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i),
+                             _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), vSet));
+        for (; i < n; ++i)
+            d[i] = s[i] | set;
+    }
+}
+
+
+// A run is covered by whole vectors, the last one ending where the run ends;
+// where two overlap the same pixels are written twice with the same values.
+// Aligning the stores costs more branches than it saves on runs this short.
+__attribute__((target("avx2"))) void runRowAvx2(quint32 *dst, const quint32 *src, const OpaqueRuns::Run *first,
+                                                const OpaqueRuns::Run *last, qsizetype from, qsizetype to,
+                                                quint32 set)
+{
+    const __m256i vSet = _mm256_set1_epi32(int(set));
+    for (const OpaqueRuns::Run *run = firstInside(first, last, from); run != last && run->begin < to; ++run) {
+        const qsizetype at = std::max<qsizetype>(run->begin, from);
+        const qsizetype n = std::min<qsizetype>(run->end, to) - at;
+        quint32 *d = dst + at;
+        const quint32 *s = src + run->packed + (at - run->begin);
+        if (n < 8) {
+            // Masked stores are slow on some AVX2 CPUs; two overlapping
+            // halves or single pixels are not.
+            if (n >= 4) {
+                const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+                const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + n - 4));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_or_si128(lo, _mm256_castsi256_si128(vSet)));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(d + n - 4),
+                                 _mm_or_si128(hi, _mm256_castsi256_si128(vSet)));
+            } else {
+                for (qsizetype i = 0; i < n; ++i)
+                    d[i] = s[i] | set;
+            }
+            continue;
+        }
+        const __m256i tail = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + n - 8)), vSet);
+        for (qsizetype i = 0; i + 8 < n; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + i),
+                                _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i)), vSet));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + n - 8), tail);
+    }
+}
+
+#endif
+
+namespace {
+
+BlitRows chooseRows()
 {
 #ifdef TARVELIN_X86
     // Chosen while static objects are built, possibly before the compiler's
     // own CPU probe has run.
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? keyRowAvx2 : keyRowSse2;
+    if (__builtin_cpu_supports("avx2"))
+        return {keyRowAvx2, runRowAvx2};
+    return {keyRowSse2, runRowSse2};
 #else
-    return keyRowPortable;
+    return {keyRowPortable, runRowPortable};
 #endif
 }
 
-const KeyRow keyRow = chooseKeyRow();
+BlitRows chosenRows = chooseRows();
+
+// The runs of src under this key, found again only when the surface or the
+// key changed since the last blit from it.
+OpaqueRuns *runsOf(const DrawingContext &context, const QImage &surface, quint32 mask, quint32 key)
+{
+    if (surface.width() > OpaqueRuns::MaxWidth)
+        return nullptr;
+    std::shared_ptr<OpaqueRuns> &runs = context.runs();
+    if (!runs || !runs->describes(surface, mask, key))
+        runs = std::make_shared<OpaqueRuns>(surface, mask, key);
+    return runs.get();
+}
 
 // Both surfaces 32 bits a pixel: straight through their memory, nothing
 // allocated.
-void blit32(QImage &dest, const QImage &src, const Span &s, ColorRef transColor)
+void blit32(QImage &dest, const QImage &src, OpaqueRuns *runs, const Span &s, ColorRef transColor)
 {
     const quint32 mask = keyMask(src.format());
     const quint32 key = (0xff000000u | rgbFromColorRef(transColor)) & mask;
     const Conversion conv = conversion(src.format(), dest.format());
+    const BlitRows rows = chosenRows;
+    const qint64 srcEnd = s.srcX + s.width;
 
     // bits() before the stride: a destination that shares its pixels
     // detaches here into a copy, whose rows need not be as far apart as
@@ -185,7 +284,12 @@ void blit32(QImage &dest, const QImage &src, const Span &s, ColorRef transColor)
         auto *d = reinterpret_cast<quint32 *>(destRow);
         const auto *p = reinterpret_cast<const quint32 *>(srcRow);
         if (conv.kind == Convert::Set) {
-            keyRow(d, p, s.width, mask, key, conv.set);
+            const OpaqueRuns::Run *run, *last;
+            if (!runs || !runs->row(src, int(s.srcY + j), run, last)) {
+                rows.key(d, p, s.width, mask, key, conv.set);
+                continue;
+            }
+            rows.runs(d - s.srcX, runs->pixels(), run, last, s.srcX, srcEnd, conv.set);
             continue;
         }
         for (qint64 i = 0; i < s.width; ++i) {
@@ -249,6 +353,8 @@ void blitGeneral(QImage &dest, const QImage &src, const Span &s, ColorRef transC
 
 } // namespace
 
+BlitRows &blitRows() { return chosenRows; }
+
 void BlitTransparent(DrawingContext &dest, qint32 destX, qint32 destY, qint32 width, qint32 height,
                      DrawingContext &src, qint32 srcX, qint32 srcY, ColorRef transColor)
 {
@@ -258,15 +364,23 @@ void BlitTransparent(DrawingContext &dest, qint32 destX, qint32 destY, qint32 wi
     // Read the source through its own reference: a blit from a context onto
     // itself then reads the pixels as they were before the call, and the
     // source never detaches from a picture it shares.
-    const QImage source = src.surface();
-    QImage &target = dest.surface();
+    const QImage source = std::as_const(src).surface();
+    const QImage &target = std::as_const(dest).surface();
     const Span span = clip(target, destX, destY, width, height, source, srcX, srcY);
     if (span.isEmpty())
         return;
-    if (isPlain32(source.format()) && isPlain32(target.format()))
-        blit32(target, source, span, transColor);
-    else
-        blitGeneral(target, source, span, transColor);
+    if (isPlain32(source.format()) && isPlain32(target.format())) {
+        const quint32 mask = keyMask(source.format());
+        const quint32 key = (0xff000000u | rgbFromColorRef(transColor)) & mask;
+        // Only plain copies go by runs. Held here: a blit onto itself drops
+        // the context's runs as it takes the surface for writing.
+        std::shared_ptr<OpaqueRuns> keep;
+        if (conversion(source.format(), target.format()).kind == Convert::Set && runsOf(src, source, mask, key))
+            keep = src.runs();
+        blit32(dest.surface(), source, keep.get(), span, transColor);
+    } else {
+        blitGeneral(dest.surface(), source, span, transColor);
+    }
 }
 
 } // namespace tarvelin

@@ -1,0 +1,59 @@
+#include "render/opaqueruns.h"
+
+namespace tarvelin {
+
+OpaqueRuns::OpaqueRuns(const QImage &surface, quint32 mask, quint32 key)
+    : m_cacheKey(surface.cacheKey()), m_mask(mask), m_key(key), m_start(size_t(qMax(0, surface.height())), NotFound),
+      m_count(m_start.size(), 0)
+{
+}
+
+bool OpaqueRuns::row(const QImage &surface, int y, const Run *&first, const Run *&last)
+{
+    if (m_start[size_t(y)] == NotFound)
+        find(surface, y);
+    const quint32 start = m_start[size_t(y)];
+    if (start == Short)
+        return false;
+    first = m_runs.data() + start;
+    last = first + m_count[size_t(y)];
+    return true;
+}
+
+void OpaqueRuns::find(const QImage &surface, int y)
+{
+    const int width = surface.width();
+    if (width > MaxWidth) {
+        m_start[size_t(y)] = Short;
+        return;
+    }
+    // Below about one run in 24 pixels, the calls per run cost more than
+    // the select saves by not touching the key pixels.
+    const qsizetype most = qMax(1, width / 24);
+    const auto *px = reinterpret_cast<const quint32 *>(surface.constScanLine(y));
+    const size_t start = m_runs.size();
+    const size_t packedStart = m_pixels.size();
+    qsizetype count = 0;
+    int x = 0;
+    while (x < width) {
+        while (x < width && (px[x] & m_mask) == m_key)
+            ++x;
+        if (x == width)
+            break;
+        const int begin = x;
+        while (x < width && (px[x] & m_mask) != m_key)
+            ++x;
+        if (++count > most) {
+            m_runs.resize(start);
+            m_pixels.resize(packedStart);
+            m_start[size_t(y)] = Short;
+            return;
+        }
+        m_runs.push_back({quint16(begin), quint16(x), quint32(m_pixels.size())});
+        m_pixels.insert(m_pixels.end(), px + begin, px + x);
+    }
+    m_start[size_t(y)] = quint32(start);
+    m_count[size_t(y)] = quint32(count);
+}
+
+} // namespace tarvelin

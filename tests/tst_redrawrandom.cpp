@@ -1,0 +1,144 @@
+#include "core/layout.h"
+#include "workspacefixture.h"
+
+#include <QRegion>
+#include <QTest>
+
+using namespace tarvelin;
+
+// The workspace's redraw against a pixel-by-pixel model of the canvas over
+// long random runs of bar moves, palette clicks and pastes: after every
+// handler the canvas shows exactly the layers its state names, and every
+// pixel that changed lies in what the canvas reported changed.
+
+namespace {
+
+struct Random
+{
+    quint32 state;
+    quint32 next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state ^ (state >> 15);
+    }
+    int below(int n) { return int(next() % quint32(n)); }
+    int between(int low, int high) { return low + below(high - low + 1); }
+};
+
+// A picture with long runs of its key and of colour, so that both kinds of
+// blit row turn up, and a corner that is the key.
+QImage randomPicture(Random &r, QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    const QRgb key = qRgb(r.below(256), r.below(256), r.below(256));
+    const bool speckled = r.below(3) == 0;
+    for (int y = 0; y < size.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < size.width(); ++x) {
+            if (speckled ? r.below(2) == 0 : r.below(17) == 0)
+                ink = !ink;
+            picture.setPixel(x, y, ink ? qRgb((x * 7) & 0xff, (y * 5) & 0xff, r.below(256)) : key);
+        }
+    }
+    picture.setPixel(0, 0, key);
+    return picture;
+}
+
+QImage shownBy(const PictureArea &area) { return area.surfaceContext().surface().convertToFormat(QImage::Format_RGB32); }
+
+QString outside(const QImage &before, const QImage &after, const QRegion &reported)
+{
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y) && !reported.contains(QPoint(x, y)))
+                return QStringLiteral("(%1, %2) changed unreported").arg(x).arg(y);
+    return {};
+}
+
+QString firstDifference(const QImage &actual, const QImage &wanted)
+{
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (actual.pixel(x, y) != wanted.pixel(x, y))
+                return QStringLiteral("at (%1, %2): %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(actual.pixel(x, y), 8, 16)
+                    .arg(wanted.pixel(x, y), 8, 16);
+    return {};
+}
+
+} // namespace
+
+class TestRedrawRandom : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void againstModel_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {11u, 23u, 37u, 41u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void againstModel()
+    {
+        QFETCH(quint32, seed);
+        Random r{seed};
+        Desk desk;
+        layStandInBoxes(desk.dir);
+        Workspace &w = *desk.model;
+        QRegion reported;
+        connect(&w.WorkImage, &PictureArea::changed, this, [&reported](const QRect &pixels) { reported += pixels; });
+        const QString names[] = {QStringLiteral("HScroll"), QStringLiteral("VScroll"), QStringLiteral("HSScroll"),
+                                 QStringLiteral("VSScroll")};
+
+        for (int step = 0; step < 250; ++step) {
+            const QImage before = desk.canvas();
+            reported = QRegion();
+            const int what = r.below(20);
+            bool drawn = true, box = false;
+            QString doing;
+            if (what == 0 || what == 1) {
+                const QImage picture = randomPicture(r, QSize(r.between(1, 330), r.between(1, 260)));
+                doing = QStringLiteral("paste %1 x %2").arg(picture.width()).arg(picture.height());
+                if (what == 0)
+                    desk.pasteImage(picture);
+                else
+                    desk.pasteShadow(picture);
+                drawn = false; // a paste draws over what is there
+            } else if (what < 4) {
+                const int index = r.below(int(layout::Palette.size()));
+                doing = QStringLiteral("palette %1").arg(index);
+                desk.click(index);
+                box = !layout::Palette[size_t(index)].refused;
+                drawn = box;
+            } else {
+                ScrollBar &bar = barOf(w, names[r.below(4)]);
+                const int value = r.below(3) == 0 ? r.between(bar.minimum(), bar.maximum())
+                                                  : bar.value() + r.between(-3, 3);
+                doing = QStringLiteral("bar to %1").arg(value);
+                const int old = bar.value();
+                bar.setValue(value);
+                drawn = bar.value() != old;
+            }
+
+            const QImage after = desk.canvas();
+            const QString unreported = outside(before, after, reported);
+            QVERIFY2(unreported.isEmpty(), qPrintable(QStringLiteral("step %1, %2: %3").arg(step).arg(doing, unreported)));
+            if (!drawn)
+                continue;
+            CanvasModel wanted = desk.emptyCanvas();
+            wanted.draw(shownBy(w.ImageSource), desk.imageAt());
+            wanted.draw(shownBy(w.ShadowSource), desk.shadowAt());
+            wanted.draw(shownBy(w.BoxSource), desk.cellAt());
+            if (box)
+                wanted.draw(shownBy(w.JSDSource), desk.boxAt());
+            const QString wrong = firstDifference(after, wanted.image());
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1, %2: %3").arg(step).arg(doing, wrong)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRedrawRandom)
+#include "tst_redrawrandom.moc"
