@@ -1,4 +1,5 @@
 #include "render/bitmapbas.h"
+#include "testsupport.h"
 #include "render/blitrows.h"
 
 #include <QTest>
@@ -157,18 +158,6 @@ bool sameBytes(const QImage &a, const QImage &b)
     return true;
 }
 
-QString firstDifference(const QImage &actual, const QImage &wanted)
-{
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if (actual.pixel(x, y) != wanted.pixel(x, y))
-                return QStringLiteral("at (%1, %2): %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y), 8, 16)
-                    .arg(wanted.pixel(x, y), 8, 16);
-    return QStringLiteral("formats, sizes or padding differ");
-}
 
 constexpr qint32 Max32 = std::numeric_limits<qint32>::max();
 constexpr qint32 Min32 = std::numeric_limits<qint32>::min();

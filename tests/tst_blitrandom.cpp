@@ -1,4 +1,5 @@
 #include "render/bitmapbas.h"
+#include "testsupport.h"
 #include "render/blitrows.h"
 
 #include <QTest>
@@ -15,17 +16,6 @@ using namespace tarvelin;
 
 namespace {
 
-struct Random
-{
-    quint32 state;
-    quint32 next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return state ^ (state >> 15);
-    }
-    int below(int n) { return int(next() % quint32(n)); }
-    int between(int low, int high) { return low + below(high - low + 1); }
-};
 
 constexpr std::array<QImage::Format, 3> Formats = {QImage::Format_RGB32, QImage::Format_ARGB32,
                                                    QImage::Format_ARGB32_Premultiplied};

@@ -4,6 +4,7 @@
 // test however it ends.
 
 #include "windowfixture.h"
+#include "testsupport.h"
 
 #include "xserver.h"
 
@@ -36,11 +37,6 @@ bool offered(const QString &type)
     return data && data->formats().contains(type);
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
 
 // A large layer picture written row by row: the key colour with two inks.
 QImage largePicture(QSize size)

@@ -4,6 +4,7 @@
 // gives. Also the window's side of frame sets: keys, title, clipboard text.
 
 #include "pictureformats.h"
+#include "testsupport.h"
 #include "ui/commandline.h"
 #include "core/offsetlog.h"
 #include "core/textformat.h"
@@ -29,12 +30,6 @@ using namespace tarvelin;
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
 
 // Hands the dialogs' answers to the window and notes the folders they
 // were opened in.

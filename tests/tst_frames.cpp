@@ -3,6 +3,7 @@
 // image, the offset log and its CSV, and the offsets as one line of text.
 
 #include "core/atomicfile.h"
+#include "testsupport.h"
 #include "core/frameset.h"
 #include "core/framestepper.h"
 #include "core/offsetlog.h"
@@ -20,12 +21,6 @@ using namespace tarvelin;
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
 
 // A picture in the format its file name says.
 QByteArray encodedAs(const char *name, const QImage &picture)

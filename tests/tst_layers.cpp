@@ -1,4 +1,5 @@
 #include "core/workspace.h"
+#include "testsupport.h"
 #include "workspacefixture.h"
 
 #include <QTest>
@@ -58,20 +59,6 @@ QImage paintPattern(Workspace &window)
 
 const QImage &canvasOf(const Workspace &window) { return window.WorkImage.surfaceContext().surface(); }
 
-QString firstDifference(const QImage &actual, const QImage &wanted)
-{
-    if (actual.size() != wanted.size())
-        return QStringLiteral("size %1x%2").arg(actual.width()).arg(actual.height());
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if (actual.pixel(x, y) != wanted.pixel(x, y))
-                return QStringLiteral("at (%1, %2): %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y), 8, 16)
-                    .arg(wanted.pixel(x, y), 8, 16);
-    return {};
-}
 
 #define COMPARE_CANVAS(actual, wanted)                                                                                 \
     do {                                                                                                               \

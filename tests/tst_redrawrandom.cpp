@@ -1,4 +1,5 @@
 #include "core/layout.h"
+#include "testsupport.h"
 #include "workspacefixture.h"
 
 #include <QRegion>
@@ -13,17 +14,6 @@ using namespace tarvelin;
 
 namespace {
 
-struct Random
-{
-    quint32 state;
-    quint32 next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return state ^ (state >> 15);
-    }
-    int below(int n) { return int(next() % quint32(n)); }
-    int between(int low, int high) { return low + below(high - low + 1); }
-};
 
 // A picture with long runs of its key and of colour, so that both kinds of
 // blit row turn up, and a corner that is the key.
@@ -55,18 +45,6 @@ QString outside(const QImage &before, const QImage &after, const QRegion &report
     return {};
 }
 
-QString firstDifference(const QImage &actual, const QImage &wanted)
-{
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if (actual.pixel(x, y) != wanted.pixel(x, y))
-                return QStringLiteral("at (%1, %2): %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y), 8, 16)
-                    .arg(wanted.pixel(x, y), 8, 16);
-    return {};
-}
 
 } // namespace
 
