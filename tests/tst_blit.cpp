@@ -158,7 +158,6 @@ bool sameBytes(const QImage &a, const QImage &b)
     return true;
 }
 
-
 constexpr qint32 Max32 = std::numeric_limits<qint32>::max();
 constexpr qint32 Min32 = std::numeric_limits<qint32>::min();
 

@@ -16,7 +16,6 @@ using namespace tarvelin;
 
 namespace {
 
-
 constexpr std::array<QImage::Format, 3> Formats = {QImage::Format_RGB32, QImage::Format_ARGB32,
                                                    QImage::Format_ARGB32_Premultiplied};
 

@@ -37,7 +37,6 @@ bool offered(const QString &type)
     return data && data->formats().contains(type);
 }
 
-
 // A large layer picture written row by row: the key colour with two inks.
 QImage largePicture(QSize size)
 {

@@ -30,7 +30,6 @@ using namespace tarvelin;
 
 namespace {
 
-
 // Hands the dialogs' answers to the window and notes the folders they
 // were opened in.
 struct Answers

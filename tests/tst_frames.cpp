@@ -21,7 +21,6 @@ using namespace tarvelin;
 
 namespace {
 
-
 // A picture in the format its file name says.
 QByteArray encodedAs(const char *name, const QImage &picture)
 {

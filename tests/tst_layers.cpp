@@ -59,7 +59,6 @@ QImage paintPattern(Workspace &window)
 
 const QImage &canvasOf(const Workspace &window) { return window.WorkImage.surfaceContext().surface(); }
 
-
 #define COMPARE_CANVAS(actual, wanted)                                                                                 \
     do {                                                                                                               \
         const QString difference = firstDifference(actual, wanted);                                                    \

@@ -14,7 +14,6 @@ using namespace tarvelin;
 
 namespace {
 
-
 // A picture with long runs of its key and of colour, so that both kinds of
 // blit row turn up, and a corner that is the key.
 QImage randomPicture(Random &r, QSize size)
@@ -44,7 +43,6 @@ QString outside(const QImage &before, const QImage &after, const QRegion &report
                 return QStringLiteral("(%1, %2) changed unreported").arg(x).arg(y);
     return {};
 }
-
 
 } // namespace
 
