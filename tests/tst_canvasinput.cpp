@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(w.cellAt(), QPoint(before.state.BoxX + 1, before.state.BoxY));
     }
 
-    // The canvas is a Tab stop after the designed chain and the palette.
+    // The canvas is a Tab stop after the window's own chain and the palette.
     void canvasIsLastTabStop()
     {
         Bench w;

@@ -355,13 +355,13 @@ private slots:
     }
 
     // The frame keys reach the set from whichever control has the focus;
-    // plain PgDn stays the bar's. The title keeps the designed text and
+    // plain PgDn stays the bar's. The title keeps the program's own title and
     // shows the frame after it.
     void frameKeysAndTitle()
     {
         WindowDesk w;
-        const QString designed = windowTitle(VersionMajor, VersionMinor, VersionRevision);
-        QCOMPARE(w.window->windowTitle(), designed);
+        const QString plainTitle = windowTitle(VersionMajor, VersionMinor, VersionRevision);
+        QCOMPARE(w.window->windowTitle(), plainTitle);
         for (const char *name : {"walk_01.png", "walk_02.png", "walk_03.png"})
             QVERIFY(writeFile(w.dir.file(QStringLiteral("set/") + QLatin1String(name)),
                               encoded(imagePicture(QSize(30 + 3 * int(name[6] - '0'), 20)), "PNG")));
@@ -371,40 +371,40 @@ private slots:
         // One file stands for its folder, shown from that file.
         answers.files = {w.dir.file(QStringLiteral("set/walk_02.png"))};
         press(w, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 2/3 walk_02.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/3 walk_02.png"));
         QCOMPARE(w.model().ImageSize.width(), 36 * 15);
 
         auto *bar = w.get<QScrollBar>("HScroll");
         bar->setFocus();
         bar->setValue(10);
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 3/3 walk_03.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png"));
         QCOMPARE(bar->value(), 10);
         QCOMPARE(w.cellAt(), w.imageAt() + QPoint(10, 0));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(w.log.beeps, 1);
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 3/3 walk_03.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png"));
         press(w, Qt::Key_PageDown, Qt::NoModifier);
         QCOMPARE(bar->value(), 10 + ScrollBar::PageStep);
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 3/3 walk_03.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png"));
 
         w.get<QWidget>("JSDList")->setFocus();
         press(w, Qt::Key_PageUp, Qt::ControlModifier);
         press(w, Qt::Key_PageUp, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
         QCOMPARE(w.cellAt(), w.imageAt() + QPoint(15, 0));
 
         // Several files are just those; a folder, by its dialog or dropped
         // on the canvas, is all its pictures.
         answers.files = {w.dir.file(QStringLiteral("set/walk_03.png")), w.dir.file(QStringLiteral("set/walk_01.png"))};
         press(w, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/2 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/2 walk_01.png"));
         answers.folder = w.dir.file(QStringLiteral("set"));
         press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
         QVERIFY(dropFiles(w.get<QWidget>("WorkImage"), {w.dir.file(QStringLiteral("set"))}));
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
         QVERIFY(w.log.messages.isEmpty());
 
         // A folder without pictures is named, and the set stays.
@@ -413,7 +413,7 @@ private slots:
         press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(w.log.messages.size(), 1);
         QVERIFY(w.log.messages.first().contains(QDir::toNativeSeparators(w.dir.file(QStringLiteral("empty")))));
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
     }
 
     // Ctrl+Shift+C puts the offsets line on the clipboard and says so in
@@ -422,7 +422,7 @@ private slots:
     void copyOffsetsAndSaveTheLog()
     {
         WindowDesk w;
-        const QString designed = windowTitle(VersionMajor, VersionMinor, VersionRevision);
+        const QString plainTitle = windowTitle(VersionMajor, VersionMinor, VersionRevision);
         for (const char *name : {"a_1.png", "a_2.png"})
             QVERIFY(writeFile(w.dir.file(QStringLiteral("set/") + QLatin1String(name)),
                               encoded(imagePicture(QSize(30, 20)), "PNG")));
@@ -438,11 +438,11 @@ private slots:
         press(w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         const QString line = QStringLiteral("image -2,0 shadow -2,3 type 1");
         QCOMPARE(QGuiApplication::clipboard()->text(), line);
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 1/2 a_1.png - przesuniecia w schowku"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/2 a_1.png - przesuniecia w schowku"));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 2/2 a_2.png - przesuniecia w schowku"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - przesuniecia w schowku"));
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 2/2 a_2.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png"));
 
         const QString path = w.dir.file(QStringLiteral("out/walk.csv"));
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -457,7 +457,7 @@ private slots:
         QCOMPARE(log->rows().size(), 2);
         QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("a_1.png"), {-2, 0, -2, 3, 1}}));
         QCOMPARE(log->rows().at(1), (OffsetLog::Row{QStringLiteral("a_2.png"), {-2, 0, -2, 3, 1}}));
-        QCOMPARE(w.window->windowTitle(), designed + QStringLiteral(" - 2/2 a_2.png - zapisano walk.csv"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - zapisano walk.csv"));
         QVERIFY(w.log.messages.isEmpty());
     }
 

@@ -24,7 +24,7 @@ struct KeyDesk : WindowDesk
     {
         return get<PaletteMember>(qPrintable(QStringLiteral("JSDImage(%1)").arg(index)));
     }
-    // Tab from the last designed control lands on the palette's current
+    // Tab from the last of the window's own controls lands on the palette's current
     // member.
     bool tabIntoPalette()
     {

@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(bytesText(count), bytes);
     }
 
-    // "Buduj" says what it wrote, without a box to dismiss; the designed
+    // "Buduj" says what it wrote, without a box to dismiss; the fixed
     // caption under the list stays.
     void buildSummary()
     {
@@ -121,7 +121,7 @@ private slots:
     }
 
     // An empty list over a file with records asks; "Anuluj" keeps the file,
-    // "Zapisz" writes the designed empty file. Over no file or an empty one
+    // "Zapisz" writes the usual empty file (the header alone). Over no file or an empty one
     // it does not ask.
     void emptyBuild()
     {

@@ -28,7 +28,7 @@ QString pictureFilter()
     return QStringLiteral("Obrazki (%1);;Wszystkie pliki (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
-// Short enough for the title bar of the designed width to show it whole.
+// Short enough for the title bar of the window's fixed width to show it whole.
 QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
 
 // Where each dialog was last left, kept for the next start.
@@ -69,7 +69,7 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, QList<QWidget *> ima
                      std::function<void(const QString &)> message, std::function<void()> beep)
     : QObject(window), m_window(window), m_workspace(workspace), m_imageViews(std::move(imageViews)),
       m_shadowView(shadowView), m_message(std::move(message)), m_beep(std::move(beep)),
-      m_chooser(fileDialogs(window)), m_frames(workspace), m_designedTitle(window->windowTitle())
+      m_chooser(fileDialogs(window)), m_frames(workspace), m_plainTitle(window->windowTitle())
 {
     setObjectName(QStringLiteral("FileInput"));
     const auto key = [this](QKeyCombination keys, void (FileInput::*action)()) {
@@ -279,7 +279,7 @@ void FileInput::setNote(const QString &note)
 
 void FileInput::showTitle()
 {
-    QString title = m_designedTitle;
+    QString title = m_plainTitle;
     if (m_frames.isOpen())
         title += QStringLiteral(" - ") + m_frames.caption();
     if (!m_note.isEmpty())

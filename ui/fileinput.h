@@ -21,7 +21,7 @@ class Workspace;
 // a frame set, the offsets as text on the clipboard and the offset log saved
 // as CSV. Every picture takes the paste path of its layer, as the clipboard
 // buttons do. The window's title shows the frame and what was copied or
-// saved after the designed text.
+// saved after the program's own title.
 class FileInput : public QObject
 {
     Q_OBJECT
@@ -81,7 +81,7 @@ private:
     std::function<void()> m_beep;
     Chooser m_chooser;
     FrameStepper m_frames;
-    QString m_designedTitle;
+    QString m_plainTitle;
     QString m_note;
     QString m_copied; // the line the clipboard was given, while it holds it
 };

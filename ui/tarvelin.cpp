@@ -262,7 +262,7 @@ void Tarvelin::connectEvents()
     connect(Btn_BuildJSD, &QPushButton::clicked, this, &Tarvelin::Btn_BuildJSD_Click);
 
     m_canvasInput = new CanvasInput(WorkImage, {HScroll, VScroll, HSScroll, VSScroll}, this);
-    // New stops come after the designed chain: the palette, then the canvas.
+    // New stops come after the window's own chain: the palette, then the canvas.
     new PaletteFocus(JSDImage, Btn_BuildJSD, WorkImage, this);
     connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
             &Tarvelin::toggleMagnifier);
