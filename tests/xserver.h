@@ -99,8 +99,9 @@ private:
 class XServer
 {
 public:
-    // tools: the programs the test runs beside the server, found on PATH.
-    explicit XServer(const QStringList &tools)
+    // tools: the programs the test runs beside the server, found on PATH;
+    // screen: the screen's width x height x depth.
+    explicit XServer(const QStringList &tools, const QString &screen = QStringLiteral("1024x768x24"))
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty()) {
@@ -125,7 +126,7 @@ public:
         const bool started = m_process.start(
             xvfb,
             {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-             QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+             QStringLiteral("-screen"), QStringLiteral("0"), screen},
             fds[1]);
         close(fds[1]);
         if (!started) {

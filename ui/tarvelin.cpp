@@ -184,6 +184,12 @@ void Tarvelin::createControls()
     child(Label1[0], "Label1(0)");
     child(Label1[1], "Label1(1)");
 
+    // The layout lets the horizontal cell bar cover the vertical one's last
+    // pixel. Leaving the covered pixel out of the vertical bar keeps every
+    // pixel on screen as it is, and a step of either bar no longer repaints
+    // the other.
+    VScroll->setMask(QRegion(VScroll->rect()) - HScroll->geometry().translated(-VScroll->pos()));
+
     QFont readout(QString::fromLatin1(layout::ReadoutFontFamily.data(), qsizetype(layout::ReadoutFontFamily.size())),
                   layout::ReadoutFontPoints, QFont::Bold);
     STIRow->setFont(readout);
