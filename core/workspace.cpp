@@ -22,6 +22,16 @@ QString layoutText(std::string_view name)
 
 QSize layoutPixels(std::string_view name) { return layout::pixelSize(layout::control(name)); }
 
+// The part of a layer's rectangle that lies on the canvas, clipped in 64
+// bits: a layer far off the canvas must not wrap into it.
+QRect onCanvas(QSize canvas, qint64 x, qint64 y, qint64 width, qint64 height)
+{
+    const qint64 left = qMax<qint64>(0, x), top = qMax<qint64>(0, y);
+    const qint64 right = qMin<qint64>(canvas.width(), x + width);
+    const qint64 bottom = qMin<qint64>(canvas.height(), y + height);
+    return left < right && top < bottom ? QRect(int(left), int(top), int(right - left), int(bottom - top)) : QRect();
+}
+
 qint32 centred(double canvas, double picture) { return roundToInt32((canvas - picture) / 2.0); }
 
 } // namespace
@@ -296,11 +306,7 @@ void Workspace::redrawChanged(const UnderCellStamp &stamp)
         // Where the shadow was and where it is now, drawn again over the
         // canvas as the image left it.
         const auto place = [&canvas](const LayerStamp &layer) {
-            const qint64 left = qMax<qint64>(0, layer.x), top = qMax<qint64>(0, layer.y);
-            const qint64 right = qMin<qint64>(canvas.width(), qint64(layer.x) + layer.width);
-            const qint64 bottom = qMin<qint64>(canvas.height(), qint64(layer.y) + layer.height);
-            return left < right && top < bottom ? QRect(int(left), int(top), int(right - left), int(bottom - top))
-                                                : QRect();
+            return onCanvas(canvas.size(), layer.x, layer.y, layer.width, layer.height);
         };
         const QRegion moved = QRegion(place(m_underCellStamp.shadow)) + place(stamp.shadow);
         QImage &under = m_underCell.surface();
@@ -359,13 +365,7 @@ void Workspace::drawLayer(PictureArea &source, qint32 x, qint32 y)
 {
     const LayerStamp s = layerStamp(source, x, y);
     BlitTransparent(WorkImage.hDC(), s.x, s.y, s.width, s.height, source.hDC(), 0, 0, s.key);
-    // Clipped in 64 bits: a layer far off the canvas must not wrap into it.
-    const QSize canvas = WorkImage.innerPixels();
-    const qint64 left = qMax<qint64>(0, s.x), top = qMax<qint64>(0, s.y);
-    const qint64 right = qMin<qint64>(canvas.width(), qint64(s.x) + s.width);
-    const qint64 bottom = qMin<qint64>(canvas.height(), qint64(s.y) + s.height);
-    if (left < right && top < bottom)
-        WorkImage.markChanged(QRect(int(left), int(top), int(right - left), int(bottom - top)));
+    WorkImage.markChanged(onCanvas(WorkImage.innerPixels(), s.x, s.y, s.width, s.height));
 }
 
 } // namespace tarvelin
