@@ -8,18 +8,6 @@ OpaqueRuns::OpaqueRuns(const QImage &surface, quint32 mask, quint32 key)
 {
 }
 
-bool OpaqueRuns::row(const QImage &surface, int y, const Run *&first, const Run *&last)
-{
-    if (m_start[size_t(y)] == NotFound)
-        find(surface, y);
-    const quint32 start = m_start[size_t(y)];
-    if (start == Short)
-        return false;
-    first = m_runs.data() + start;
-    last = first + m_count[size_t(y)];
-    return true;
-}
-
 void OpaqueRuns::find(const QImage &surface, int y)
 {
     const int width = surface.width();
@@ -28,8 +16,10 @@ void OpaqueRuns::find(const QImage &surface, int y)
         return;
     }
     // Below about one run in 24 pixels, the calls per run cost more than
-    // the select saves by not touching the key pixels.
-    const qsizetype most = qMax(1, width / 24);
+    // the select saves by not touching the key pixels. A narrow row of two
+    // runs, like each row of the cell's outline, still goes by runs: a few
+    // stores cost less than the select with its pixel-by-pixel ends.
+    const qsizetype most = qMax(2, width / 24);
     const auto *px = reinterpret_cast<const quint32 *>(surface.constScanLine(y));
     const size_t start = m_runs.size();
     const size_t packedStart = m_pixels.size();

@@ -36,7 +36,18 @@ public:
 
     // The runs of row y of surface (the one described), or false when its
     // runs are too short to be worth copying one by one.
-    bool row(const QImage &surface, int y, const Run *&first, const Run *&last);
+    bool row(const QImage &surface, int y, const Run *&first, const Run *&last)
+    {
+        // Inline for the rows already found: the blit asks once a row.
+        if (m_start[size_t(y)] == NotFound) [[unlikely]]
+            find(surface, y);
+        const quint32 start = m_start[size_t(y)];
+        if (start == Short)
+            return false;
+        first = m_runs.data() + start;
+        last = first + m_count[size_t(y)];
+        return true;
+    }
     const quint32 *pixels() const { return m_pixels.data(); }
 
 private:
