@@ -1,4 +1,5 @@
 #include "ui/tarvelin.h"
+#include "bench/benchpictures.h"
 #include "render/bitmapbas.h"
 
 #include <SDL2/SDL.h>
@@ -22,23 +23,6 @@ namespace {
 
 constexpr QRgb KeyRgb = qRgb(255, 0, 255);
 constexpr ColorRef Key = colorRef(255, 0, 255);
-
-// About half the pixels are the key, in irregular blobs of every size: a
-// smooth wavy field cut at zero. The rest is a gradient.
-QImage blobs(QSize size, double phase)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const double field = std::sin(x * 0.071 + 1.7 * std::sin(y * 0.023 + phase)) +
-                                 std::sin(y * 0.058 + 1.3 * std::cos(x * 0.031 - phase)) +
-                                 0.6 * std::sin((x + y) * 0.17 + phase);
-            line[x] = field > 0 ? KeyRgb : qRgb(x & 0xff, (x ^ y) & 0xff, y & 0xff);
-        }
-    }
-    return image;
-}
 
 // Every pixel the key or not at random, half and half: the worst case for
 // anything that works by runs.

@@ -15,6 +15,7 @@
 // The cases are interleaved repetition by repetition; medians are reported.
 
 #include "core/pictureload.h"
+#include "bench/benchpictures.h"
 #include "tests/xserver.h"
 #include "ui/magnifier.h"
 #include "ui/tarvelin.h"
@@ -74,20 +75,6 @@ double median(std::vector<double> values)
 }
 
 // ---- The child side: one window, then its places on one line of stdout.
-
-QImage blobs(QSize size, double phase)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const double field = std::sin(x * 0.071 + 1.7 * std::sin(y * 0.023 + phase)) +
-                                 std::sin(y * 0.058 + 1.3 * std::cos(x * 0.031 - phase));
-            line[x] = field > 0 ? qRgb(255, 0, 255) : qRgb(x & 0xff, (x ^ y) & 0xff, y & 0xff);
-        }
-    }
-    return image;
-}
 
 QRect globalRect(const QWidget *widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
 
