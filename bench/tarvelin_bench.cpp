@@ -72,10 +72,11 @@ QImage reference(const QImage &source)
     return dest.surface();
 }
 
-void BM_BlitTransparent(benchmark::State &state)
+// BlitTransparent of the whole source onto the background, again and again.
+void blitOf(benchmark::State &state, const QImage &source)
 {
-    const QSize size = sizeOf(state);
-    DrawingContext src(blobs(size, 0.4));
+    const QSize size = source.size();
+    DrawingContext src(source);
     DrawingContext dest(background(size));
     state.counters["key share"] = keyShare(src.surface());
     for (auto _ : state) {
@@ -86,19 +87,9 @@ void BM_BlitTransparent(benchmark::State &state)
     countBytes(state, size);
 }
 
-void BM_BlitTransparentNoise(benchmark::State &state)
-{
-    const QSize size = sizeOf(state);
-    DrawingContext src(noise(size));
-    DrawingContext dest(background(size));
-    state.counters["key share"] = keyShare(src.surface());
-    for (auto _ : state) {
-        BlitTransparent(dest, 0, 0, size.width(), size.height(), src, 0, 0, Key);
-        benchmark::DoNotOptimize(dest.surface().constBits());
-        benchmark::ClobberMemory();
-    }
-    countBytes(state, size);
-}
+void BM_BlitTransparent(benchmark::State &state) { blitOf(state, blobs(sizeOf(state), 0.4)); }
+
+void BM_BlitTransparentNoise(benchmark::State &state) { blitOf(state, noise(sizeOf(state))); }
 BENCHMARK(BM_BlitTransparentNoise)->Args({285, 223});
 
 // The floor: the same bytes copied row by row.
@@ -133,7 +124,9 @@ Surface wrap(QImage &image)
                                                       int(image.bytesPerLine()), SDL_PIXELFORMAT_ARGB8888));
 }
 
-void BM_SdlColorKey(benchmark::State &state)
+// SDL's colour-key blit of the blob picture, with the surface run-length
+// encoded or not; checked once to give BlitTransparent's result.
+void sdlBlitOf(benchmark::State &state, bool rle)
 {
     const QSize size = sizeOf(state);
     QImage srcImage = blobs(size, 0.4);
@@ -144,9 +137,10 @@ void BM_SdlColorKey(benchmark::State &state)
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_SetSurfaceRLE(src.get(), 0);
     SDL_SetColorKey(src.get(), SDL_TRUE, SDL_MapRGB(src->format, 255, 0, 255));
     SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
+    // With RLE, SDL encodes the surface on the first blit.
+    SDL_SetSurfaceRLE(src.get(), rle ? 1 : 0);
     SDL_BlitSurface(src.get(), nullptr, dest.get(), nullptr);
     if (destImage != reference(srcImage)) {
         state.SkipWithError("SDL's result differs from BlitTransparent's");
@@ -160,34 +154,11 @@ void BM_SdlColorKey(benchmark::State &state)
     countBytes(state, size);
 }
 
+void BM_SdlColorKey(benchmark::State &state) { sdlBlitOf(state, false); }
+
 // How an SDL user draws a keyed sprite: the key set once and the surface
-// run-length encoded, which SDL does on the first blit.
-void BM_SdlColorKeyRle(benchmark::State &state)
-{
-    const QSize size = sizeOf(state);
-    QImage srcImage = blobs(size, 0.4);
-    QImage destImage = background(size);
-    Surface src = wrap(srcImage);
-    Surface dest = wrap(destImage);
-    if (!src || !dest) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    SDL_SetColorKey(src.get(), SDL_TRUE, SDL_MapRGB(src->format, 255, 0, 255));
-    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
-    SDL_SetSurfaceRLE(src.get(), 1);
-    SDL_BlitSurface(src.get(), nullptr, dest.get(), nullptr);
-    if (destImage != reference(srcImage)) {
-        state.SkipWithError("SDL's result differs from BlitTransparent's");
-        return;
-    }
-    for (auto _ : state) {
-        SDL_BlitSurface(src.get(), nullptr, dest.get(), nullptr);
-        benchmark::DoNotOptimize(destImage.constBits());
-        benchmark::ClobberMemory();
-    }
-    countBytes(state, size);
-}
+// run-length encoded.
+void BM_SdlColorKeyRle(benchmark::State &state) { sdlBlitOf(state, true); }
 BENCHMARK(BM_SdlColorKeyRle)->Args({285, 223});
 
 // How Qt code draws a keyed sprite at its best: the key turned into alpha
