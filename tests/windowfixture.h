@@ -24,16 +24,12 @@ template <typename T> T *control(const QWidget &window, const char *name)
 
 // The whole window on its own program directory with the test cell: what
 // the user clicks, through to the models.
-struct WindowDesk : Readout
+struct WindowDesk : DeskBase
 {
-    ProgramDir dir;
-    FeedbackLog log;
-    QImage cell = testCell();
     std::unique_ptr<tarvelin::Tarvelin> window;
 
     WindowDesk()
     {
-        dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), cell);
         window = std::make_unique<tarvelin::Tarvelin>(dir.path(), feedbackTo(log));
         readModel = &window->workspace();
     }

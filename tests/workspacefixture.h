@@ -176,16 +176,23 @@ struct Readout
 // A workspace model on its own program directory with the test cell, and
 // the model of its canvas that a test keeps step by step beside it. The
 // paste and the palette click report to the log as the window would.
-struct Desk : Readout
+// What every desk has: its own program directory with the test cell, and
+// the log of what the user would have been told.
+struct DeskBase : Readout
 {
     ProgramDir dir;
     FeedbackLog log;
     QImage cell = testCell();
+
+    DeskBase() { dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), cell); }
+};
+
+struct Desk : DeskBase
+{
     std::unique_ptr<tarvelin::Workspace> model;
 
     Desk()
     {
-        dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), cell);
         model = std::make_unique<tarvelin::Workspace>(dir.path());
         readModel = model.get();
         log.report(model->Form_Load());
