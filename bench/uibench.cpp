@@ -38,6 +38,7 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <set>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -554,8 +555,9 @@ std::string figure(double value, int decimals)
     return text;
 }
 
-int runParent(int argc, char **argv)
+int runParent(int argc, char **argv, const std::set<std::string> &cases)
 {
+    const auto wanted = [&](const char *name) { return cases.empty() || cases.count(name); };
     QCoreApplication app(argc, argv);
     XServer x({QStringLiteral("xclip")}, QStringLiteral("2200x1400x24"));
     if (!x.missing().isEmpty() || !x.error().isEmpty())
@@ -575,13 +577,13 @@ int runParent(int argc, char **argv)
 
     // Start-up first, on an empty screen, so that nothing else draws.
     std::vector<double> started, startedMinimal;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 11 && wanted("startup"); ++i) {
         started.push_back(bench.startup(bench.program));
         startedMinimal.push_back(bench.startup(bench.minimal));
     }
 
     std::vector<double> window, bare, nudge, nudgeMagnifier;
-    {
+    if (wanted("step") || wanted("magnifier")) {
         Shown bareShown, windowShown, nudgeShown, magnifierShown;
         const auto bareChild = bench.child("bare", QPoint(0, 0), &bareShown);
         const auto windowChild = bench.child("window", QPoint(0, 60), &windowShown);
@@ -600,7 +602,7 @@ int runParent(int argc, char **argv)
     }
 
     std::vector<double> pasted, decoded;
-    {
+    if (wanted("paste")) {
         QTemporaryDir pictures;
         const QByteArray png[2] = {bigPng(0.3), bigPng(1.9)};
         const QString file[2] = {pictures.filePath(QStringLiteral("a.png")), pictures.filePath(QStringLiteral("b.png"))};
@@ -639,21 +641,35 @@ int runParent(int argc, char **argv)
     }
 
     const auto ratio = [](const std::vector<double> &a, const std::vector<double> &b) { return median(a) / median(b); };
+    // One line a figure, the last without a comma.
+    std::vector<std::string> lines;
+    const auto add = [&](const char *name, const std::string &value) {
+        lines.push_back(std::string("  \"") + name + "\": " + value);
+    };
+    if (!window.empty()) {
+        add("step_ratio", figure(ratio(window, bare), 3));
+        add("step_window_us", figure(median(window), 1));
+        add("step_bare_us", figure(median(bare), 1));
+        add("magnifier_ratio", figure(ratio(nudgeMagnifier, nudge), 3));
+        add("nudge_magnifier_us", figure(median(nudgeMagnifier), 1));
+        add("nudge_us", figure(median(nudge), 1));
+    }
+    if (!pasted.empty()) {
+        add("paste_ratio", figure(ratio(pasted, decoded), 3));
+        add("paste_us", figure(median(pasted), 0));
+        add("decode_us", figure(median(decoded), 0));
+    }
+    if (!started.empty()) {
+        add("startup_ratio", figure(ratio(started, startedMinimal), 3));
+        add("startup_us", figure(median(started), 0));
+        add("startup_minimal_us", figure(median(startedMinimal), 0));
+    }
+    add("repetitions", "{\"step\": " + std::to_string(window.size()) + ", \"nudge\": " +
+                           std::to_string(nudge.size()) + ", \"paste\": " + std::to_string(pasted.size()) +
+                           ", \"startup\": " + std::to_string(started.size()) + "}");
     std::printf("{\n");
-    std::printf("  \"step_ratio\": %s,\n", figure(ratio(window, bare), 3).c_str());
-    std::printf("  \"step_window_us\": %s,\n", figure(median(window), 1).c_str());
-    std::printf("  \"step_bare_us\": %s,\n", figure(median(bare), 1).c_str());
-    std::printf("  \"magnifier_ratio\": %s,\n", figure(ratio(nudgeMagnifier, nudge), 3).c_str());
-    std::printf("  \"nudge_magnifier_us\": %s,\n", figure(median(nudgeMagnifier), 1).c_str());
-    std::printf("  \"nudge_us\": %s,\n", figure(median(nudge), 1).c_str());
-    std::printf("  \"paste_ratio\": %s,\n", figure(ratio(pasted, decoded), 3).c_str());
-    std::printf("  \"paste_us\": %s,\n", figure(median(pasted), 0).c_str());
-    std::printf("  \"decode_us\": %s,\n", figure(median(decoded), 0).c_str());
-    std::printf("  \"startup_ratio\": %s,\n", figure(ratio(started, startedMinimal), 3).c_str());
-    std::printf("  \"startup_us\": %s,\n", figure(median(started), 0).c_str());
-    std::printf("  \"startup_minimal_us\": %s,\n", figure(median(startedMinimal), 0).c_str());
-    std::printf("  \"repetitions\": {\"step\": %zu, \"nudge\": %zu, \"paste\": %zu, \"startup\": %zu}\n", window.size(),
-                nudge.size(), pasted.size(), started.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        std::printf("%s%s\n", lines[i].c_str(), i + 1 < lines.size() ? "," : "");
     std::printf("}\n");
     return 0;
 }
@@ -667,9 +683,15 @@ int main(int argc, char **argv)
         return runChild(QString::fromLocal8Bit(argv[2]), QPoint(std::atoi(argv[3]), std::atoi(argv[4])),
                         QString::fromLocal8Bit(argv[5]));
     }
-    if (argc > 1) {
-        std::fprintf(stderr, "usage: tarvelin-uibench (no arguments)\n");
-        return 2;
+    // Cases named on the command line run alone; none named runs them all.
+    std::set<std::string> cases;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name != "step" && name != "magnifier" && name != "paste" && name != "startup") {
+            std::fprintf(stderr, "usage: tarvelin-uibench [step] [magnifier] [paste] [startup]\n");
+            return 2;
+        }
+        cases.insert(name);
     }
-    return runParent(argc, argv);
+    return runParent(argc, argv, cases);
 }

@@ -1,5 +1,6 @@
 #include "core/pcxread.h"
 
+#include <QLibrary>
 #include <QtEndian>
 
 #include <SDL.h>
@@ -12,9 +13,53 @@ namespace tarvelin {
 
 namespace {
 
+// SDL2_image and the thirty-odd libraries it pulls in (SDL's sound and
+// display back ends among them) are loaded on the first PCX, not at every
+// start of the program.
+struct Sdl
+{
+    decltype(&SDL_RWFromConstMem) rwFromConstMem = nullptr;
+    decltype(&SDL_RWclose) rwClose = nullptr;
+    decltype(&SDL_ClearError) clearError = nullptr;
+    decltype(&SDL_GetError) getError = nullptr;
+    decltype(&IMG_LoadPCX_RW) loadPcx = nullptr;
+    decltype(&SDL_ConvertSurfaceFormat) convertSurfaceFormat = nullptr;
+    decltype(&SDL_LockSurface) lockSurface = nullptr;
+    decltype(&SDL_UnlockSurface) unlockSurface = nullptr;
+    decltype(&SDL_FreeSurface) freeSurface = nullptr;
+
+    bool loaded() const { return freeSurface; }
+};
+
+template<typename F>
+bool resolve(QLibrary &library, const char *name, F &function)
+{
+    function = reinterpret_cast<F>(library.resolve(name));
+    return function;
+}
+
+const Sdl &sdl()
+{
+    static const Sdl functions = [] {
+        // The library's symbols include those of the SDL it depends on; it
+        // stays loaded after the QLibrary is gone.
+        QLibrary library(QStringLiteral("SDL2_image-2.0"), 0);
+        Sdl r;
+        if (library.load() && resolve(library, "SDL_RWFromConstMem", r.rwFromConstMem) && resolve(library, "SDL_RWclose", r.rwClose) &&
+            resolve(library, "SDL_ClearError", r.clearError) && resolve(library, "SDL_GetError", r.getError) &&
+            resolve(library, "IMG_LoadPCX_RW", r.loadPcx) &&
+            resolve(library, "SDL_ConvertSurfaceFormat", r.convertSurfaceFormat) &&
+            resolve(library, "SDL_LockSurface", r.lockSurface) &&
+            resolve(library, "SDL_UnlockSurface", r.unlockSurface) && resolve(library, "SDL_FreeSurface", r.freeSurface))
+            return r;
+        return Sdl{};
+    }();
+    return functions;
+}
+
 struct SurfaceFree
 {
-    void operator()(SDL_Surface *surface) const { SDL_FreeSurface(surface); }
+    void operator()(SDL_Surface *surface) const { sdl().freeSurface(surface); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
@@ -42,29 +87,32 @@ QSize pcxSize(const QByteArray &head)
 PcxResult decodePcx(const QByteArray &bytes, QImage *picture)
 {
     *picture = QImage();
-    SDL_RWops *source = SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
+    const Sdl &f = sdl();
+    if (!f.loaded())
+        return PcxResult::NoDecoder;
+    SDL_RWops *source = f.rwFromConstMem(bytes.constData(), int(bytes.size()));
     if (!source)
         return PcxResult::OutOfMemory;
-    SDL_ClearError();
-    const Surface decoded(IMG_LoadPCX_RW(source));
-    SDL_RWclose(source);
+    f.clearError();
+    const Surface decoded(f.loadPcx(source));
+    f.rwClose(source);
     if (!decoded) {
         // SDL_image names a read past the end of the data "file truncated".
-        return std::strstr(SDL_GetError(), "truncated") ? PcxResult::Truncated : PcxResult::Damaged;
+        return std::strstr(f.getError(), "truncated") ? PcxResult::Truncated : PcxResult::Damaged;
     }
     // ARGB8888 is one native 32-bit word a pixel, the layout of RGB32.
-    const Surface argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    const Surface argb(f.convertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb)
         return PcxResult::OutOfMemory;
     QImage result(argb->w, argb->h, QImage::Format_RGB32);
     if (result.isNull())
         return PcxResult::OutOfMemory;
-    if (SDL_LockSurface(argb.get()) != 0)
+    if (f.lockSurface(argb.get()) != 0)
         return PcxResult::Damaged;
     const auto *pixels = static_cast<const uchar *>(argb->pixels);
     for (int y = 0; y < argb->h; ++y)
         std::memcpy(result.scanLine(y), pixels + qsizetype(y) * argb->pitch, size_t(argb->w) * 4);
-    SDL_UnlockSurface(argb.get());
+    f.unlockSurface(argb.get());
     *picture = std::move(result);
     return PcxResult::Decoded;
 }

@@ -13,7 +13,8 @@ inline constexpr int PcxHeaderSize = 128;
 // do not start with a PCX header.
 QSize pcxSize(const QByteArray &head);
 
-enum class PcxResult { Decoded, Truncated, Damaged, OutOfMemory };
+// NoDecoder: SDL2_image could not be loaded.
+enum class PcxResult { Decoded, Truncated, Damaged, OutOfMemory, NoDecoder };
 
 // The whole file's bytes as an opaque RGB32 picture. On anything but
 // Decoded the picture stays null.

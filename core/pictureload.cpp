@@ -231,6 +231,22 @@ Extent extent(QIODevice &device, QSize *declared)
     return result;
 }
 
+// The format the first bytes name, for the few formats whose signature is
+// certain, so the reader need not ask every plugin.
+QByteArray formatBySignature(QIODevice &device)
+{
+    const QByteArray magic = device.peek(8);
+    if (magic.startsWith("BM"))
+        return "bmp";
+    if (magic.startsWith("GIF87a") || magic.startsWith("GIF89a"))
+        return "gif";
+    if (magic.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (magic.startsWith("\xff\xd8\xff"))
+        return "jpeg";
+    return {};
+}
+
 QStringList pictureMimeTypes()
 {
     QStringList types;
@@ -258,6 +274,8 @@ LoadedPicture decodePcxPicture(QIODevice &device, QSize declared)
         return truncated(declared);
     case PcxResult::OutOfMemory:
         return tooBig(declared, false);
+    case PcxResult::NoDecoder:
+        return failure(PictureFault::UnknownFormat, QStringLiteral("brak biblioteki SDL2_image do plikow PCX"), declared);
     case PcxResult::Damaged:
         break;
     }
@@ -290,7 +308,9 @@ LoadedPicture decodePicture(QIODevice &device)
     QSize declared;
     const Extent complete = extent(device, &declared);
 
-    QImageReader reader(&device);
+    const QByteArray format = formatBySignature(device);
+    QImageReader reader(&device, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
     QSize size = reader.size();
     if (!size.isValid() && declared.isValid()) {
         size = declared;
@@ -326,6 +346,13 @@ LoadedPicture decodePicture(QIODevice &device)
             return tooBig(size, false);
         return failure(PictureFault::Damaged, QStringLiteral("plik jest uszkodzony"), size);
     }
+}
+
+QImage readShippedPicture(const QString &path, const char *format)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 LoadedPicture loadPicture(const QString &path)

@@ -54,6 +54,11 @@ LoadedPicture decodePicture(QIODevice &device);
 // here, so a damaged or oversized picture is told apart from no picture.
 LoadedPicture pictureFromMimeData(const QMimeData *data);
 
+// A picture the program ships, read as the format it is known to be. Left
+// to guess, Qt's reader loads every image plugin there is to ask each one,
+// which costs more at start-up than the program's own pictures.
+QImage readShippedPicture(const QString &path, const char *format);
+
 // Makes the picture opaque RGB32 as it would show over background, in place
 // where its depth allows. False, with the picture left null, when memory for
 // the conversion runs out.

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QPixmap>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
@@ -197,7 +198,7 @@ void Tarvelin::createControls()
 
     for (int i = 0; i < int(JSDImage.size()); ++i) {
         const layout::PaletteMember &m = layout::Palette[size_t(i)];
-        QImage picture(paletteResource(i));
+        QImage picture = readShippedPicture(paletteResource(i), "bmp");
         if (picture.size() != QSize(m.width, m.height)) {
             picture = QImage(m.width, m.height, QImage::Format_RGB32);
             picture.fill(layout::ColorButtonFace);
@@ -210,8 +211,8 @@ void Tarvelin::createControls()
     new FocusCues(this);
 
     QIcon icon;
-    icon.addFile(QStringLiteral(":/assets/icon/icon16.bmp"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/assets/icon/icon32.bmp"), QSize(32, 32));
+    icon.addPixmap(QPixmap::fromImage(readShippedPicture(QStringLiteral(":/assets/icon/icon16.bmp"), "bmp")));
+    icon.addPixmap(QPixmap::fromImage(readShippedPicture(QStringLiteral(":/assets/icon/icon32.bmp"), "bmp")));
     setWindowIcon(icon);
 
     resize(layout::ClientSize);
