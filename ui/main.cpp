@@ -31,8 +31,9 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = tarvelin::runBuildCommand(argc, argv))
         return *status;
     // --help and --version answer without a desktop session, so they are
-    // read before the window's application, which needs one.
-    {
+    // read before the window's application, which needs one. With no
+    // arguments there is nothing to answer, and the start is that much sooner.
+    if (argc > 1) {
         QCoreApplication early(argc, argv);
         nameTheProgram();
         const tarvelin::CommandLine line = tarvelin::parseCommandLine(early.arguments());
