@@ -1,5 +1,7 @@
 #include "core/textformat.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +31,24 @@ QString numberText(qint32 value)
 {
     const QString digits = QString::number(value);
     return value < 0 ? digits : QLatin1Char(' ') + digits;
+}
+
+PairCaption::PairCaption(std::string_view prefix, qint32 x, qint32 y)
+{
+    // Room for the prefix and two numbers of up to 11 characters each.
+    Q_ASSERT(prefix.size() + 2 * 12 + 2 <= sizeof m_text);
+    char *at = std::copy(prefix.begin(), prefix.end(), m_text);
+    char *const end = m_text + sizeof m_text;
+    const auto number = [&at, end](qint32 value) {
+        if (value >= 0)
+            *at++ = ' ';
+        at = std::to_chars(at, end, value).ptr;
+    };
+    number(x);
+    *at++ = ',';
+    *at++ = ' ';
+    number(y);
+    m_size = at - m_text;
 }
 
 QString zeroPadded(int value, int digits)

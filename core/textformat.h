@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QtGlobal>
+
+#include <string_view>
 
 namespace tarvelin {
 
@@ -19,6 +22,20 @@ qint16 roundToInt16(double value);
 // A number in a label caption: "-3" when negative, " 5" (one leading blank)
 // when zero or positive.
 QString numberText(qint32 value);
+
+// "PREFIX x, y" with both numbers as numberText writes them, composed in
+// place: a bar step composes two of these, and a QString for each part
+// cost more than the step's drawing.
+class PairCaption
+{
+public:
+    PairCaption(std::string_view prefix, qint32 x, qint32 y);
+    QLatin1StringView text() const { return QLatin1StringView(m_text, m_size); }
+
+private:
+    char m_text[64];
+    qsizetype m_size = 0;
+};
 
 // Decimal with at least `digits` digits, zero-padded: 7 -> "07" or "007",
 // 105 -> "105". Negative values keep their sign in front of the digits.

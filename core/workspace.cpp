@@ -254,13 +254,11 @@ void Workspace::GetBox()
 {
     // The cell stays in BoxSource from start-up on; nothing is copied in.
     drawLayer(BoxSource, m_state.BoxX, m_state.BoxY);
-    const QString image = QStringLiteral("Obraz X,Y = ") + numberText(m_state.ImageX - m_state.BoxX) +
-                          QStringLiteral(", ") + numberText(m_state.ImageY - m_state.BoxY);
-    const QString shadow = QStringLiteral("Cien   X,Y = ") + numberText(m_state.ShadowX - m_state.BoxX) +
-                           QStringLiteral(", ") + numberText(m_state.ShadowY - m_state.BoxY);
-    if (image != m_imageCaption || shadow != m_shadowCaption) {
-        m_imageCaption = image;
-        m_shadowCaption = shadow;
+    const PairCaption image("Obraz X,Y = ", m_state.ImageX - m_state.BoxX, m_state.ImageY - m_state.BoxY);
+    const PairCaption shadow("Cien   X,Y = ", m_state.ShadowX - m_state.BoxX, m_state.ShadowY - m_state.BoxY);
+    if (image.text() != m_imageCaption || shadow.text() != m_shadowCaption) {
+        m_imageCaption = image.text();
+        m_shadowCaption = shadow.text();
         emit captionsChanged();
     }
 }
@@ -291,6 +289,7 @@ void Workspace::fullRedraw()
         m_underCell.setSurface(WorkImage.surfaceContext().surface().copy());
         m_redrawing = false;
         m_underCellStamp = stamp;
+        m_underCellShadow = shadowShown(stamp.shadow);
         m_drawnOver = QRegion();
     }
     GetBox();
@@ -305,10 +304,8 @@ void Workspace::redrawChanged(const UnderCellStamp &stamp)
     if (stamp.shadow != m_underCellStamp.shadow) {
         // Where the shadow was and where it is now, drawn again over the
         // canvas as the image left it.
-        const auto place = [&canvas](const LayerStamp &layer) {
-            return onCanvas(canvas.size(), layer.x, layer.y, layer.width, layer.height);
-        };
-        const QRegion moved = QRegion(place(m_underCellStamp.shadow)) + place(stamp.shadow);
+        const QRect shown = shadowShown(stamp.shadow);
+        const QRegion moved = QRegion(m_underCellShadow) + shown;
         QImage &under = m_underCell.surface();
         for (const QRect &rect : moved) {
             for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -319,6 +316,7 @@ void Workspace::redrawChanged(const UnderCellStamp &stamp)
         }
         redraw += moved;
         m_underCellStamp = stamp;
+        m_underCellShadow = shown;
     }
     // The sources keep the background colours their blits would have left;
     // the cell's blit sets the canvas's.
@@ -329,6 +327,15 @@ void Workspace::redrawChanged(const UnderCellStamp &stamp)
         copyFromUnderCell(rect & canvas);
     m_redrawing = false;
     m_drawnOver = QRegion();
+}
+
+QRect Workspace::shadowShown(const LayerStamp &shadow) const
+{
+    // Only where its pixels are: a large shadow that is mostly key colour
+    // costs what shows of it.
+    const QRect placed = onCanvas(WorkImage.innerPixels(), shadow.x, shadow.y, shadow.width, shadow.height);
+    return OpaqueBounds(ShadowSource.surfaceContext(), placed.translated(-shadow.x, -shadow.y), shadow.key)
+        .translated(shadow.x, shadow.y);
 }
 
 void Workspace::copyFromUnderCell(const QRect &rect)

@@ -115,6 +115,8 @@ private:
     // The same pixels drawn from the kept layers: only where the canvas was
     // drawn on since, and where the shadow was and is.
     void redrawChanged(const UnderCellStamp &stamp);
+    // Where on the canvas the shadow drawn from this stamp may show.
+    QRect shadowShown(const LayerStamp &shadow) const;
     void copyFromUnderCell(const QRect &rect);
 
     // Puts a picture, as the source area will show it, into the holder and
@@ -131,6 +133,8 @@ private:
     DrawingContext m_underCell;
     QImage m_underShadow;
     UnderCellStamp m_underCellStamp;
+    // Where the shadow in m_underCell may show, from its stamp.
+    QRect m_underCellShadow;
     // Where the canvas may differ from m_underCell: whatever was drawn on it
     // since the last redraw, as its changes reported it.
     QRegion m_drawnOver;

@@ -383,4 +383,33 @@ void BlitTransparent(DrawingContext &dest, qint32 destX, qint32 destY, qint32 wi
     }
 }
 
+QRect OpaqueBounds(const DrawingContext &src, const QRect &within, ColorRef transColor)
+{
+    const QImage &surface = src.surface();
+    const QRect area = within & surface.rect();
+    if (area.isEmpty() || !isPlain32(surface.format()))
+        return area;
+    const quint32 mask = keyMask(surface.format());
+    const quint32 key = (0xff000000u | rgbFromColorRef(transColor)) & mask;
+    OpaqueRuns *runs = runsOf(src, surface, mask, key);
+    if (!runs)
+        return area;
+    const qint32 left = area.left(), right = area.left() + area.width();
+    qint32 top = -1, bottom = -1, begin = right, end = left;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const OpaqueRuns::Extent e = runs->extent(surface, y);
+        const qint32 b = std::max(e.begin, left), f = std::min(e.end, right);
+        if (b >= f)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        begin = std::min(begin, b);
+        end = std::max(end, f);
+    }
+    if (top < 0)
+        return {};
+    return QRect(begin, top, end - begin, bottom - top + 1);
+}
+
 } // namespace tarvelin

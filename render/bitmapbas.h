@@ -2,6 +2,8 @@
 
 #include "core/drawingcontext.h"
 
+#include <QRect>
+
 namespace tarvelin {
 
 // Copies a width x height rectangle from src at (srcX, srcY) to dest at
@@ -9,5 +11,12 @@ namespace tarvelin {
 // contexts keep the key as their background colour afterwards.
 void BlitTransparent(DrawingContext &dest, qint32 destX, qint32 destY, qint32 width, qint32 height,
                      DrawingContext &src, qint32 srcX, qint32 srcY, ColorRef transColor);
+
+// A rectangle of src's surface, within `within`, that holds every pixel a
+// blit from it with this key would copy from there: perhaps more, never
+// less, and empty when there is none. Found from what the blit knows of the
+// surface, so a large picture that is mostly key costs its rows, not its
+// pixels, and only the first time.
+QRect OpaqueBounds(const DrawingContext &src, const QRect &within, ColorRef transColor);
 
 } // namespace tarvelin

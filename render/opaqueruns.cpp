@@ -46,4 +46,16 @@ void OpaqueRuns::find(const QImage &surface, int y)
     m_count[size_t(y)] = quint32(count);
 }
 
+OpaqueRuns::Extent OpaqueRuns::findExtent(const QImage &surface, int y) const
+{
+    // From both ends inwards: a row with pixels near its ends stops soon.
+    const auto *px = reinterpret_cast<const quint32 *>(surface.constScanLine(y));
+    qint32 begin = 0, end = surface.width();
+    while (begin < end && (px[begin] & m_mask) == m_key)
+        ++begin;
+    while (end > begin && (px[end - 1] & m_mask) == m_key)
+        --end;
+    return begin < end ? Extent{begin, end} : Extent{0, 0};
+}
+
 } // namespace tarvelin

@@ -50,11 +50,28 @@ public:
     }
     const quint32 *pixels() const { return m_pixels.data(); }
 
+    // The columns [begin, end) from row y's first pixel that is not the key
+    // to its last one; begin == end for a row of the key alone.
+    struct Extent
+    {
+        qint32 begin = -1, end = -1;
+    };
+    Extent extent(const QImage &surface, int y)
+    {
+        if (m_extents.empty())
+            m_extents.resize(m_start.size());
+        Extent &e = m_extents[size_t(y)];
+        if (e.begin < 0) [[unlikely]]
+            e = findExtent(surface, y);
+        return e;
+    }
+
 private:
     static constexpr quint32 NotFound = 0xffffffffu;
     static constexpr quint32 Short = 0xfffffffeu;
 
     void find(const QImage &surface, int y);
+    Extent findExtent(const QImage &surface, int y) const;
 
     qint64 m_cacheKey;
     quint32 m_mask, m_key;
@@ -63,6 +80,8 @@ private:
     std::vector<quint32> m_count;
     std::vector<Run> m_runs;
     std::vector<quint32> m_pixels;
+    // Per row, found on first use; begin < 0 until then.
+    std::vector<Extent> m_extents;
 };
 
 } // namespace tarvelin

@@ -12,7 +12,8 @@ using namespace tarvelin;
 // pictures, keys and places, through each pair of row functions the CPU
 // has: the vector select for rows of short runs and the run copy for the
 // others. Sources are blitted again after they changed, so that runs kept
-// from an earlier blit can show.
+// from an earlier blit can show. The bounds of what a blit would copy are
+// checked against the same pictures.
 
 namespace {
 
@@ -110,6 +111,27 @@ QString difference(const QImage &actual, const QImage &wanted)
     return {};
 }
 
+// A pixel the blit would copy from within that bounds leave out, or
+// bounds reaching past within or the surface.
+QString boundsFault(const QImage &src, const QRect &within, ColorRef transColor, const QRect &bounds)
+{
+    const QRect area = within & src.rect();
+    if (!bounds.isEmpty() && !area.contains(bounds))
+        return QStringLiteral("bounds (%1, %2) %3 x %4 reach outside")
+            .arg(bounds.x())
+            .arg(bounds.y())
+            .arg(bounds.width())
+            .arg(bounds.height());
+    const quint32 mask = src.format() == QImage::Format_RGB32 ? 0x00ffffffu : 0xffffffffu;
+    const quint32 key = (0xff000000u | rgbFromColorRef(transColor)) & mask;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((reinterpret_cast<const quint32 *>(src.constScanLine(y))[x] & mask) != key &&
+                !bounds.contains(x, y))
+                return QStringLiteral("(%1, %2) left out of the bounds").arg(x).arg(y);
+    return {};
+}
+
 struct RowPair
 {
     KeyRow key;
@@ -202,6 +224,13 @@ private slots:
                                                          .arg(int(srcFormat))
                                                          .arg(int(destFormat))
                                                          .arg(wrong)));
+                // The bounds of what would be copied, from the same kept
+                // description of the source.
+                const QRect within(r.between(-3, srcSize.width()), r.between(-2, srcSize.height()),
+                                   r.between(-1, srcSize.width() + 3), r.between(-1, srcSize.height() + 2));
+                const QString outside = boundsFault(source, within, key, OpaqueBounds(src, within, key));
+                QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("round %1, blit %2: %3").arg(round).arg(blit).arg(outside)));
+
                 switch (r.below(4)) {
                 case 0: // a few pixels written, key and not
                     for (int n = r.between(1, 6); n > 0; --n)

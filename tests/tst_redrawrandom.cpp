@@ -11,6 +11,7 @@ using namespace tarvelin;
 // long random runs of bar moves, palette clicks and pastes: after every
 // handler the canvas shows exactly the layers its state names, and every
 // pixel that changed lies in what the canvas reported changed.
+// A large, mostly transparent shadow is drawn again only where it shows.
 
 namespace {
 
@@ -20,6 +21,19 @@ QImage randomPicture(Random &r, QSize size)
 {
     QImage picture(size, QImage::Format_RGB32);
     const QRgb key = qRgb(r.below(256), r.below(256), r.below(256));
+    if (r.below(4) == 0) {
+        // The key but for a few patches, the kind of shadow whose bounds
+        // are much smaller than the picture.
+        picture.fill(key);
+        for (int patch = r.between(1, 3); patch > 0; --patch) {
+            const QRect at(r.below(size.width()), r.below(size.height()), r.between(1, 12), r.between(1, 9));
+            for (int y = at.top(); y <= at.bottom() && y < size.height(); ++y)
+                for (int x = at.left(); x <= at.right() && x < size.width(); ++x)
+                    picture.setPixel(x, y, qRgb((x * 7) & 0xff, (y * 5) & 0xff, 1 + r.below(254)));
+        }
+        picture.setPixel(0, 0, key);
+        return picture;
+    }
     const bool speckled = r.below(3) == 0;
     for (int y = 0; y < size.height(); ++y) {
         bool ink = false;
@@ -113,6 +127,60 @@ private slots:
             const QString wrong = firstDifference(after, wanted.image());
             QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1, %2: %3").arg(step).arg(doing, wrong)));
         }
+    }
+
+    // A shadow far larger than the canvas that is all key colour but for
+    // one small patch: a step of its bar draws only where the patch was and
+    // is, and where the cell is drawn again over it.
+    void sparseShadowStep_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("step");
+        QTest::newRow("right") << QStringLiteral("HSScroll") << 1;
+        QTest::newRow("left") << QStringLiteral("HSScroll") << -1;
+        QTest::newRow("down") << QStringLiteral("VSScroll") << 1;
+        QTest::newRow("far up") << QStringLiteral("VSScroll") << -40;
+    }
+    void sparseShadowStep()
+    {
+        QFETCH(QString, bar);
+        QFETCH(int, step);
+        Desk desk;
+        Workspace &w = *desk.model;
+        QImage shadow(4096, 4096, QImage::Format_RGB32);
+        shadow.fill(qRgb(255, 0, 255));
+        const QRect patch(40, 30, 12, 9);
+        for (int y = patch.top(); y <= patch.bottom(); ++y)
+            for (int x = patch.left(); x <= patch.right(); ++x)
+                shadow.setPixel(x, y, qRgb(x & 0xff, y & 0xff, 40));
+        desk.pasteShadow(shadow);
+        // The first move after a paste draws the whole canvas once.
+        ScrollBar &moved = barOf(w, bar);
+        moved.setValue(moved.value() - step);
+        const QPoint from = desk.shadowAt();
+        const QRect canvas(QPoint(0, 0), desk.canvasSize());
+        QVERIFY2(canvas.contains(patch.translated(from)), qPrintable(QStringLiteral("shadow at %1, %2, canvas %3 x %4").arg(from.x()).arg(from.y()).arg(canvas.width()).arg(canvas.height())));
+
+        QRegion reported;
+        connect(&w.WorkImage, &PictureArea::changed, this, [&reported](const QRect &pixels) { reported += pixels; });
+        moved.setValue(moved.value() + step);
+        QVERIFY(desk.shadowAt() != from);
+
+        const QRegion allowed = QRegion(patch.translated(from)) + patch.translated(desk.shadowAt()) +
+                                QRect(desk.cellAt(), w.BoxSource.surfaceContext().surface().size());
+        QVERIFY(!reported.isEmpty());
+        QVERIFY2((reported - allowed).isEmpty(),
+                 qPrintable(QStringLiteral("reported beyond the patch and the cell: (%1, %2) %3 x %4")
+                                .arg((reported - allowed).boundingRect().x())
+                                .arg((reported - allowed).boundingRect().y())
+                                .arg((reported - allowed).boundingRect().width())
+                                .arg((reported - allowed).boundingRect().height())));
+        CanvasModel wanted = desk.emptyCanvas();
+        wanted.draw(shownBy(w.ImageSource), desk.imageAt());
+        wanted.draw(shownBy(w.ShadowSource), desk.shadowAt());
+        wanted.draw(shownBy(w.BoxSource), desk.cellAt());
+        const QString wrong = firstDifference(desk.canvas(), wanted.image());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 };
 

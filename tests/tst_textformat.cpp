@@ -45,6 +45,29 @@ private slots:
         QCOMPARE(tarvelin::numberText(value), text);
     }
 
+    // What the offset labels show, for every sign and the widest numbers.
+    void pairCaption_data()
+    {
+        QTest::addColumn<qint32>("x");
+        QTest::addColumn<qint32>("y");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("both positive") << 5 << 17 << "Cien   X,Y =  5,  17";
+        QTest::newRow("mixed signs") << -2 << 0 << "Cien   X,Y = -2,  0";
+        QTest::newRow("both negative") << -32768 << -1 << "Cien   X,Y = -32768, -1";
+        QTest::newRow("widest") << std::numeric_limits<qint32>::min() << std::numeric_limits<qint32>::max()
+                                << "Cien   X,Y = -2147483648,  2147483647";
+    }
+    void pairCaption()
+    {
+        QFETCH(qint32, x);
+        QFETCH(qint32, y);
+        QFETCH(QString, text);
+        const tarvelin::PairCaption caption("Cien   X,Y = ", x, y);
+        QCOMPARE(QString(caption.text()), text);
+        QCOMPARE(QString(caption.text()), QStringLiteral("Cien   X,Y = ") + tarvelin::numberText(x) +
+                                              QStringLiteral(", ") + tarvelin::numberText(y));
+    }
+
     void zeroPadded_data()
     {
         QTest::addColumn<int>("value");
