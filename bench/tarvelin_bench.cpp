@@ -228,28 +228,49 @@ QImage cellPicture()
     return cell;
 }
 
-// The real window (offscreen platform, program directory in a temporary
-// folder) with an image and a shadow of side x side pixels in their holders,
-// both at the canvas's corner, where start-up leaves them.
-struct RedrawDesk
+// A program directory in a temporary folder with the cell and two box
+// types, so that palette clicks can alternate between them.
+struct BenchProgramDir
 {
     QTemporaryDir programDir;
-    std::unique_ptr<Tarvelin> window;
-
-    explicit RedrawDesk(int side)
+    BenchProgramDir()
     {
         QDir dir(programDir.path());
         dir.mkpath(QStringLiteral("IMAGES"));
         dir.mkpath(QStringLiteral("JSD"));
         cellPicture().save(dir.filePath(QStringLiteral("IMAGES/CELL.BMP")), "BMP");
-        // Two box types, so that the palette clicks alternate between them.
         for (const char *name : {"IMAGES/BOX_001.GIF", "IMAGES/BOX_002.GIF"})
             blobs(QSize(40, 50), 1.0).save(dir.filePath(QString::fromLatin1(name)), "PNG");
+    }
+};
+
+// The shadow of the redraw cases: side x side blobs, or with sparse a
+// 4096 x 4096 picture that is the key but for the 64 x 64 blobs in its
+// corner, which show as the 64 x 64 shadow does.
+QImage shadowPicture(int side, bool sparse)
+{
+    if (!sparse)
+        return blobs(QSize(side, side), 2.1);
+    QImage shadow(4096, 4096, QImage::Format_RGB32);
+    shadow.fill(KeyRgb);
+    QPainter(&shadow).drawImage(0, 0, blobs(QSize(64, 64), 2.1));
+    return shadow;
+}
+
+// The real window (offscreen platform) with an image and a shadow of side x
+// side pixels in their holders, both at the canvas's corner, where start-up
+// leaves them.
+struct RedrawDesk : BenchProgramDir
+{
+    std::unique_ptr<Tarvelin> window;
+
+    explicit RedrawDesk(int side, bool sparse = false)
+    {
         window = std::make_unique<Tarvelin>(programDir.path(), Tarvelin::Feedback{[](const QString &) {}, [] {}});
         window->show();
         QCoreApplication::processEvents();
         model().ImageSize.setPicture(blobs(QSize(side, side), 0.4));
-        model().ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
+        model().ShadowSize.setPicture(shadowPicture(side, sparse));
         bar("HScroll")->setValue(1);
     }
     Workspace &model() { return window->workspace(); }
@@ -261,24 +282,52 @@ struct RedrawDesk
     }
 };
 
-// A bar of the window stepped to and fro over 16 positions, one arrow step
-// at a time, so that its change handler runs end to end each time.
-void stepBar(benchmark::State &state, const char *name)
+// Over 16 positions to and fro, one arrow step at a time.
+int stepValue(int step)
 {
-    RedrawDesk desk(int(state.range(0)));
+    const int phase = step % 32;
+    return 2 + (phase < 16 ? phase : 31 - phase);
+}
+
+// A bar of the window stepped, so that its change handler runs end to end
+// each time.
+void stepBar(benchmark::State &state, const char *name, bool sparse = false)
+{
+    RedrawDesk desk(int(state.range(0)), sparse);
     QScrollBar *bar = desk.bar(name);
     int step = 0;
     for (auto _ : state) {
-        const int phase = step++ % 32;
-        bar->setValue(2 + (phase < 16 ? phase : 31 - phase));
+        bar->setValue(stepValue(step++));
         desk.drawn();
     }
 }
 
 void BM_CellBarRedraw(benchmark::State &state) { stepBar(state, "HScroll"); }
 void BM_ShadowBarRedraw(benchmark::State &state) { stepBar(state, "HSScroll"); }
+void BM_ShadowBarRedrawSparse(benchmark::State &state) { stepBar(state, "HSScroll", true); }
 BENCHMARK(BM_CellBarRedraw)->Arg(64)->Arg(4096);
 BENCHMARK(BM_ShadowBarRedraw)->Arg(64)->Arg(4096);
+BENCHMARK(BM_ShadowBarRedrawSparse)->Arg(4096);
+
+// The workspace model alone, with no window: the cell bar's change handler
+// recomposing the canvas, without the toolkit's bar, labels and repaints.
+void BM_CellBarRecompose(benchmark::State &state)
+{
+    BenchProgramDir dir;
+    Workspace model(dir.programDir.path());
+    model.Form_Load();
+    const int side = int(state.range(0));
+    model.ImageSize.setPicture(blobs(QSize(side, side), 0.4));
+    model.ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
+    model.HScroll.setValue(1);
+    int step = 0;
+    for (auto _ : state) {
+        model.HScroll.setValue(stepValue(step++));
+        benchmark::DoNotOptimize(model.WorkImage.surfaceContext().surface().constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CellBarRecompose)->Arg(64)->Arg(4096);
 
 // A click on the palette: the type's picture read, the canvas redrawn and
 // the box drawn on it.
