@@ -202,9 +202,11 @@ __attribute__((target("avx2"))) void runRowAvx2(quint32 *dst, const quint32 *src
                                                 quint32 set)
 {
     const __m256i vSet = _mm256_set1_epi32(int(set));
+    // Most blits take whole rows, so no run needs cutting to the columns.
+    const bool whole = first != last && from <= first->begin && to >= (last - 1)->end;
     for (const OpaqueRuns::Run *run = firstInside(first, last, from); run != last && run->begin < to; ++run) {
-        const qsizetype at = std::max<qsizetype>(run->begin, from);
-        const qsizetype n = std::min<qsizetype>(run->end, to) - at;
+        const qsizetype at = whole ? run->begin : std::max<qsizetype>(run->begin, from);
+        const qsizetype n = (whole ? run->end : std::min<qsizetype>(run->end, to)) - at;
         quint32 *d = dst + at;
         const quint32 *s = src + run->packed + (at - run->begin);
         if (n < 8) {
