@@ -10,7 +10,7 @@ PictureAreaView::PictureAreaView(PictureArea &area, const QRect &layoutBox, QWid
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&area, &PictureArea::resized, this, &PictureAreaView::followArea);
     connect(&area, &PictureArea::changed, this,
-            [this](const QRect &pixels) { update(pixels.translated(contentsRect().topLeft())); });
+            [this](const QRect &pixels) { update(pixels.translated(m_innerOffset)); });
     followArea();
 }
 
@@ -19,6 +19,8 @@ void PictureAreaView::followArea()
     setFrameStyle(m_area.border() == PictureArea::Border::Sunken ? (QFrame::WinPanel | QFrame::Sunken)
                                                                   : QFrame::NoFrame);
     setGeometry(QRect(m_layoutBox.topLeft(), m_area.outerPixels().boundedTo(m_layoutBox.size())));
+    // Asked on every change the area reports, and only the frame moves it.
+    m_innerOffset = contentsRect().topLeft();
     update();
 }
 

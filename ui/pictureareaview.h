@@ -30,6 +30,7 @@ private:
 
     PictureArea &m_area;
     QRect m_layoutBox;
+    QPoint m_innerOffset;
 };
 
 } // namespace tarvelin
