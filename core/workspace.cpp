@@ -32,6 +32,19 @@ QRect onCanvas(QSize canvas, qint64 x, qint64 y, qint64 width, qint64 height)
     return left < right && top < bottom ? QRect(int(left), int(top), int(right - left), int(bottom - top)) : QRect();
 }
 
+// One rectangle of a 32-bit picture into another of the same size and
+// format. bits() once: scanLine() of a picture being written checks for a
+// detach on every row.
+void copyRect(QImage &to, const QImage &from, const QRect &rect)
+{
+    uchar *const toBits = to.bits();
+    const qsizetype toStride = to.bytesPerLine(), fromStride = from.bytesPerLine();
+    const qsizetype left = qsizetype(rect.left()) * 4;
+    const size_t bytes = size_t(rect.width()) * 4;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::memcpy(toBits + y * toStride + left, from.constBits() + y * fromStride + left, bytes);
+}
+
 qint32 centred(double canvas, double picture) { return roundToInt32((canvas - picture) / 2.0); }
 
 } // namespace
@@ -306,11 +319,8 @@ void Workspace::redrawChanged(const UnderCellStamp &stamp)
         // canvas as the image left it.
         const QRect shown = shadowShown(stamp.shadow);
         const QRegion moved = QRegion(m_underCellShadow) + shown;
-        QImage &under = m_underCell.surface();
         for (const QRect &rect : moved) {
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                std::memcpy(under.scanLine(y) + qsizetype(rect.left()) * 4,
-                            m_underShadow.constScanLine(y) + qsizetype(rect.left()) * 4, size_t(rect.width()) * 4);
+            copyRect(m_underCell.surface(), m_underShadow, rect);
             BlitTransparent(m_underCell, rect.x(), rect.y(), rect.width(), rect.height(), ShadowSource.hDC(),
                             rect.x() - stamp.shadow.x, rect.y() - stamp.shadow.y, stamp.shadow.key);
         }
@@ -342,11 +352,7 @@ void Workspace::copyFromUnderCell(const QRect &rect)
 {
     if (rect.isEmpty())
         return;
-    QImage &surface = WorkImage.hDC().surface();
-    const QImage &under = std::as_const(m_underCell).surface();
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        std::memcpy(surface.scanLine(y) + qsizetype(rect.left()) * 4,
-                    under.constScanLine(y) + qsizetype(rect.left()) * 4, size_t(rect.width()) * 4);
+    copyRect(WorkImage.hDC().surface(), std::as_const(m_underCell).surface(), rect);
     WorkImage.markChanged(rect);
 }
 
