@@ -10,7 +10,8 @@
 //   paste      "Wklej Obraz" with an 8000 x 8000 PNG offered by xclip until
 //              the canvas is painted, against QImageReader decoding the bytes
 //   startup    the program started until its first paint, against a minimal
-//              Qt Widgets window of the same size
+//              Qt Widgets window of the same size, and that window with a
+//              line of text
 //
 // The cases are interleaved repetition by repetition; medians are reported.
 
@@ -485,15 +486,15 @@ struct Bench
         return microseconds(from, *to);
     }
 
-    double startup(const std::string &path)
+    double startup(const std::vector<std::string> &command)
     {
         screen.settle();
         Process process;
         const auto from = Clock::now();
-        process.start({path}, env);
+        process.start(command, env);
         const auto to = screen.anything(30000);
         if (!to)
-            fail(path + " painted nothing within 30 s");
+            fail(command.front() + " painted nothing within 30 s");
         screen.settle(150);
         process.stop();
         screen.settle(150);
@@ -576,10 +577,13 @@ int runParent(int argc, char **argv, const std::set<std::string> &cases)
         bench.env.push_back(std::string("FONTCONFIG_PATH=") + fonts);
 
     // Start-up first, on an empty screen, so that nothing else draws.
-    std::vector<double> started, startedMinimal;
+    // The minimal window with one line of text shows what the fonts cost
+    // any window that draws text: the bare window never loads them.
+    std::vector<double> started, startedMinimal, startedText;
     for (int i = 0; i < 11 && wanted("startup"); ++i) {
-        started.push_back(bench.startup(bench.program));
-        startedMinimal.push_back(bench.startup(bench.minimal));
+        started.push_back(bench.startup({bench.program}));
+        startedMinimal.push_back(bench.startup({bench.minimal}));
+        startedText.push_back(bench.startup({bench.minimal, "--text"}));
     }
 
     std::vector<double> window, bare, nudge, nudgeMagnifier;
@@ -663,6 +667,8 @@ int runParent(int argc, char **argv, const std::set<std::string> &cases)
         add("startup_ratio", figure(ratio(started, startedMinimal), 3));
         add("startup_us", figure(median(started), 0));
         add("startup_minimal_us", figure(median(startedMinimal), 0));
+        add("startup_text_ratio", figure(ratio(started, startedText), 3));
+        add("startup_text_minimal_us", figure(median(startedText), 0));
     }
     add("repetitions", "{\"step\": " + std::to_string(window.size()) + ", \"nudge\": " +
                            std::to_string(nudge.size()) + ", \"paste\": " + std::to_string(pasted.size()) +
