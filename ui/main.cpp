@@ -5,9 +5,11 @@
 #include "version.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QString>
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -48,6 +50,10 @@ int main(int argc, char *argv[])
     if (line.action == tarvelin::CommandLine::Action::Print)
         return print(line);
     tarvelin::applyPictureMemoryLimit();
+    // Reading the system's font configuration takes longer than making the
+    // window's controls; done beside them, the first paint need not wait
+    // for both one after the other.
+    const std::jthread fonts([] { QFontDatabase::families(); });
     tarvelin::Tarvelin window;
     window.show();
     tarvelin::openFromCommandLine(window.fileInput(), line);
