@@ -45,9 +45,9 @@ const Sdl &sdl()
         // stays loaded after the QLibrary is gone.
         QLibrary library(QStringLiteral("SDL2_image-2.0"), 0);
         Sdl r;
-        if (library.load() && resolve(library, "SDL_RWFromConstMem", r.rwFromConstMem) && resolve(library, "SDL_RWclose", r.rwClose) &&
-            resolve(library, "SDL_ClearError", r.clearError) && resolve(library, "SDL_GetError", r.getError) &&
-            resolve(library, "IMG_LoadPCX_RW", r.loadPcx) &&
+        if (library.load() && resolve(library, "SDL_RWFromConstMem", r.rwFromConstMem) &&
+            resolve(library, "SDL_RWclose", r.rwClose) && resolve(library, "SDL_ClearError", r.clearError) &&
+            resolve(library, "SDL_GetError", r.getError) && resolve(library, "IMG_LoadPCX_RW", r.loadPcx) &&
             resolve(library, "SDL_ConvertSurfaceFormat", r.convertSurfaceFormat) &&
             resolve(library, "SDL_LockSurface", r.lockSurface) &&
             resolve(library, "SDL_UnlockSurface", r.unlockSurface) && resolve(library, "SDL_FreeSurface", r.freeSurface))

@@ -35,8 +35,10 @@ QString numberText(qint32 value)
 
 PairCaption::PairCaption(std::string_view prefix, qint32 x, qint32 y)
 {
-    // Room for the prefix and two numbers of up to 11 characters each.
-    Q_ASSERT(prefix.size() + 2 * 12 + 2 <= sizeof m_text);
+    // Room for two numbers of up to 11 characters, each after a blank or
+    // ", ", is kept whatever the prefix.
+    constexpr size_t numbers = 2 * 12 + 2;
+    prefix = prefix.substr(0, sizeof m_text - numbers);
     char *at = std::copy(prefix.begin(), prefix.end(), m_text);
     char *const end = m_text + sizeof m_text;
     const auto number = [&at, end](qint32 value) {
