@@ -35,6 +35,18 @@ QString pastePicture(Workspace &workspace, Layer layer, LoadedPicture offered, c
 {
     if (offered.fault != PictureFault::None)
         return file.isEmpty() ? clipboardRefusal(offered) : fileRefusal(layer, offered, file);
+    if (!file.isEmpty()) {
+        // Made opaque here, as the workspace would, so that a picture memory
+        // does not suffice for is refused by its file's name. The
+        // workspace then finds it flat already.
+        const PictureArea &area = layer == Layer::Image ? workspace.ImageSource : workspace.ShadowSource;
+        const QSize size = offered.picture.size();
+        if (!flattenPicture(offered.picture, area.backColor().rgb())) {
+            offered.error =
+                QStringLiteral("obrazek jest za duzy (%1 x %2, brak pamieci)").arg(size.width()).arg(size.height());
+            return fileRefusal(layer, offered, file);
+        }
+    }
     return layer == Layer::Image ? workspace.pasteImage(std::move(offered.picture))
                                  : workspace.pasteShadow(std::move(offered.picture));
 }

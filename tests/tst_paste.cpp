@@ -1,8 +1,13 @@
+#include "core/picturepaste.h"
 #include "core/workspace.h"
 #include "core/textformat.h"
+#include "storagelimits.h"
 #include "workspacefixture.h"
 
+#include <QDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 using namespace tarvelin;
 
@@ -413,6 +418,47 @@ private slots:
         model.draw(w.cell, cell);
         QCOMPARE(w.canvas(), model.image());
         QVERIFY(w.log.messages.isEmpty());
+    }
+
+    // A picture file that decodes, but whose opaque copy the memory left
+    // cannot hold, is refused by its file's name; the workspace stays as it
+    // was. Run in a child, under a lowered address-space limit.
+    void fileBeyondMemory()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer's shadow memory does not fit under a lowered address-space limit");
+#endif
+        if (!inTestChild()) {
+            const ChildRun run = runCurrentTestInChild();
+            if (!run.skipped.isEmpty())
+                QSKIP(qPrintable(run.skipped));
+            QVERIFY2(run.passed, qPrintable(run.output));
+            return;
+        }
+        Desk desk;
+        // 36 MB decoded, 144 MB once opaque RGB32.
+        QImage grey(6000, 6000, QImage::Format_Grayscale8);
+        grey.fill(90);
+        const QString path = desk.dir.file(QStringLiteral("grey.png"));
+        QVERIFY(grey.save(path, "PNG"));
+        grey = QImage();
+        const Snapshot before(desk);
+
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const rlim_t used = statm.readAll().split(' ').value(0).toULongLong() * rlim_t(sysconf(_SC_PAGESIZE));
+        QVERIFY(used > 0);
+        rlimit old{};
+        QVERIFY(getrlimit(RLIMIT_AS, &old) == 0);
+        rlimit lowered = old;
+        lowered.rlim_cur = used + 100 * 1024 * 1024;
+        QVERIFY(setrlimit(RLIMIT_AS, &lowered) == 0);
+        const QString message = pasteFile(*desk.model, Layer::Image, path);
+        setrlimit(RLIMIT_AS, &old);
+
+        QCOMPARE(message, QStringLiteral("Nie mozna wczytac obrazu %1: obrazek jest za duzy (6000 x 6000, brak pamieci).")
+                              .arg(QDir::toNativeSeparators(path)));
+        Snapshot(desk).compare(before);
     }
 };
 
