@@ -39,7 +39,6 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
-#include <set>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +46,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
