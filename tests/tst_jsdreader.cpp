@@ -164,6 +164,49 @@ private slots:
         QCOMPARE(built(read.types, templates), bytes);
     }
 
+    // Splits that need more than one try at a record, and files against no
+    // templates at all.
+    void searchedSplits_data()
+    {
+        QTest::addColumn<JsdTemplates>("templates");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QString>("error");
+
+        // Every record fits both templates, so a search that tried each
+        // place again would try 2^59 splits before refusing the file.
+        JsdTemplates equal{{1, templateBytes(10, 1)}, {2, templateBytes(10, 1)}};
+        QByteArray sixty = built(QList<int>(60, 2), equal);
+        sixty[sixty.size() - 1] ^= 1;
+        QTest::newRow("two equal templates, 60 records, the last byte changed")
+            << equal << sixty << QList<int>{} << "Plik T.JSD: rekord 60 (offset 606) nie pasuje do zadnego wzorca.";
+
+        // Record 2 is reached at offset 25 (record 1 taken as type 1) and at
+        // 34 (as type 2); the first split tried, the one with the lower
+        // types, names it.
+        JsdTemplates prefix{{1, templateBytes(9, 1)}, {2, templateBytes(9, 1) + templateBytes(9, 2)}};
+        QByteArray twice = built({2, 1}, prefix);
+        twice[34 + 3] ^= 1;
+        QTest::newRow("the furthest record reached at two offsets")
+            << prefix << twice << QList<int>{} << "Plik T.JSD: rekord 2 (offset 25) nie pasuje do zadnego wzorca.";
+
+        QTest::newRow("no templates, no records") << JsdTemplates{} << built({}, {}) << QList<int>{} << "";
+        QTest::newRow("no templates, one record")
+            << JsdTemplates{} << built({1}, prefix) << QList<int>{}
+            << "Plik T.JSD: brak wzorcow w JSD/, z ktorymi mozna porownac rekordy.";
+    }
+    void searchedSplits()
+    {
+        QFETCH(JsdTemplates, templates);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, types);
+        QFETCH(QString, error);
+        const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+        QCOMPARE(read.error, error);
+        QCOMPARE(read.types, types);
+        QVERIFY(read.notes.isEmpty());
+    }
+
     // A template that is the start of a longer one: the split that takes the
     // short one first does not reach the end, so the long one is taken.
     void prefixTemplates()
@@ -199,6 +242,16 @@ private slots:
 
         read = readJsdFile(dir.file(QStringLiteral("NONE.JSD")), dir.path());
         QCOMPARE(read.error, QStringLiteral("Nie mozna odczytac %1: brak pliku.").arg(dir.file("NONE.JSD")));
+
+        // The largest file a JSD can be is read; one byte more is refused unread.
+        JsdTemplates largest;
+        largest.insert(3, templateBytes(JsdMaxBody, 3));
+        QVERIFY(writeBytes(dir.file(jsdTemplateName(3)), largest[3]));
+        QVERIFY(writeBytes(path, built({3}, largest)));
+        QCOMPARE(QFileInfo(path).size(), JsdHeaderSize + JsdMaxBody);
+        read = readJsdFile(path, dir.path());
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.types, QList<int>{3});
 
         QVERIFY(writeBytes(path, QByteArray(JsdHeaderSize + JsdMaxBody + 1, 'J')));
         read = readJsdFile(path, dir.path());
