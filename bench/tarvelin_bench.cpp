@@ -1,5 +1,7 @@
 #include "ui/tarvelin.h"
 #include "bench/benchpictures.h"
+#include "jsd/jsdfile.h"
+#include "jsd/jsdreader.h"
 #include "render/bitmapbas.h"
 
 #include <SDL2/SDL.h>
@@ -341,6 +343,25 @@ void BM_PaletteClick(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PaletteClick)->Arg(64)->Arg(4096);
+
+// Reading back N records that each fit two equal templates, the file's last
+// byte changed: every record has two splits, and only the last refuses.
+void BM_ReadJsdEqualTemplates(benchmark::State &state)
+{
+    QByteArray record(10, '\0');
+    for (int i = 0; i < record.size(); ++i)
+        record[i] = char(0x40 + i);
+    const JsdTemplates templates{{1, record}, {2, record}};
+    QByteArray bytes = assembleJsd(QList<int>(int(state.range(0)), 1), templates).bytes;
+    bytes[bytes.size() - 1] ^= 1;
+    if (readJsd(bytes, templates, QStringLiteral("T.JSD")).error.isEmpty()) {
+        state.SkipWithError("the changed file was read");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readJsd(bytes, templates, QStringLiteral("T.JSD")));
+}
+BENCHMARK(BM_ReadJsdEqualTemplates)->Arg(60)->Arg(255);
 
 } // namespace
 
