@@ -113,6 +113,13 @@ private slots:
             << QStringList{"--build", "1", "--output", "%1/none/X.JSD"} << 1 << "Nie mozna zapisac %1/none/X.JSD";
         QTest::newRow("not a type") << QStringList{"--build", "1,x"} << 2 << "--build: \"x\" nie jest typem od 1 do 24.";
         QTest::newRow("type 25") << QStringList{"--build", "25"} << 2 << "--build: \"25\" nie jest typem od 1 do 24.";
+        // A type is written as the list file writes it: no sign, no leading zero.
+        QTest::newRow("leading zero") << QStringList{"--build", "07"} << 2
+                                      << "--build: \"07\" nie jest typem od 1 do 24.";
+        QTest::newRow("plus sign") << QStringList{"--build", "3,+7"} << 2
+                                   << "--build: \"+7\" nie jest typem od 1 do 24.";
+        QTest::newRow("blank before a type") << QStringList{"--build", "3, 7"} << 2
+                                             << "--build: \" 7\" nie jest typem od 1 do 24.";
         QTest::newRow("empty list") << QStringList{"--build", ""} << 2 << "--build: \"\" nie jest typem od 1 do 24.";
         QTest::newRow("trailing comma") << QStringList{"--build", "1,"} << 2
                                         << "--build: \"\" nie jest typem od 1 do 24.";
@@ -125,6 +132,12 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--build", "1", "--fast"} << 2 << "Unknown option 'fast'.";
         QTest::newRow("stray argument") << QStringList{"--build", "1", "extra"} << 2
                                         << "Nieznany argument \"extra\".";
+        QTest::newRow("--output twice") << QStringList{"--build", "1", "--output", "%1/A.JSD", "--output", "%1/B.JSD"}
+                                        << 2 << "Kazda opcja moze byc podana tylko raz.";
+        QTest::newRow("--output empty") << QStringList{"--build", "1", "--output", ""} << 2
+                                        << "--output: pusta nazwa pliku.";
+        QTest::newRow("--output= empty") << QStringList{"--build", "1", "--output="} << 2
+                                         << "--output: pusta nazwa pliku.";
         QTest::newRow("build twice") << QStringList{"--build", "1", "--build", "2"} << 2
                                      << "Kazda opcja moze byc podana tylko raz.";
     }

@@ -3,7 +3,10 @@
 
 #include "jsd/buildlist.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tarvelin;
@@ -32,6 +35,8 @@ private slots:
         QTest::newRow("remove the only entry") << QStringList{"+8", "-"} << QStringList{} << -1 << "Total JSD =  0";
         QTest::newRow("selection outside the list") << QStringList{"+1", "s5"} << QStringList{"1"} << -1
                                                     << "Total JSD =  1";
+        QTest::newRow("selection just past the end") << QStringList{"+1", "+2", "s2"} << QStringList{"1", "2"} << -1
+                                                     << "Total JSD =  2";
         QTest::newRow("move up, selection follows") << QStringList{"+1", "+2", "+3", "m-1"}
                                                     << QStringList{"1", "3", "2"} << 1 << "Total JSD =  3";
         QTest::newRow("move down twice") << QStringList{"+1", "+2", "+3", "s0", "m1", "m1"}
@@ -86,6 +91,7 @@ private slots:
         list.setSelection(0);
         list.moveSelected(1);
         list.moveSelected(1); // at the end: nothing moves
+        QVERIFY(!list.moveSelected(0)); // by nothing: no edit
         list.setSelection(-1);
         list.remove();        // nothing selected: nothing removed
         list.load({"9"});
@@ -97,6 +103,43 @@ private slots:
                                                 {{"4", "3"}, 1, "Total JSD =  2"}}));
         QCOMPARE(list.snapshot(), (ListSnapshot{{"1", "2"}, 1, "Ilosc JSDs = "}));
         QCOMPARE(list.countCaption(), QStringLiteral("Ilosc JSDs = "));
+    }
+
+    // While the rows are rebuilt the old index means nothing: an edit that
+    // replaces the rows selects nothing until they are there, and one that
+    // only adds a row keeps its selection on the same entry.
+    void selectionWhileEntriesChange_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("seen");
+        QTest::newRow("add") << "+" << 1;
+        QTest::newRow("remove") << "-" << -1;
+        QTest::newRow("move") << "m" << -1;
+        QTest::newRow("load") << "L" << -1;
+        QTest::newRow("restore") << "r" << -1;
+    }
+    void selectionWhileEntriesChange()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, seen);
+        BuildList list;
+        list.add(4);
+        list.add(5);
+        list.add(6);
+        list.setSelection(1);
+        QList<int> selections;
+        connect(&list, &BuildList::entriesChanged, this, [&] { selections << list.selection(); });
+        if (edit == QLatin1String("+"))
+            list.add(7);
+        else if (edit == QLatin1String("-"))
+            list.remove();
+        else if (edit == QLatin1String("m"))
+            list.moveSelected(1);
+        else if (edit == QLatin1String("L"))
+            list.load({"9", "9", "9"});
+        else
+            list.restore({{"6", "5", "4"}, 1, "Total JSD =  3"});
+        QCOMPARE(selections, QList<int>{seen});
     }
 
     // Changed since the last save: by content, so an edit undone by hand
@@ -115,6 +158,20 @@ private slots:
         list.add(6);
         QVERIFY(list.changedSinceSaved());
         list.restore({{"5"}, -1, "Total JSD =  1"});
+        QVERIFY(!list.changedSinceSaved());
+
+        // A build that fails saves nothing; one that succeeds is a save.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        list.add(2);
+        QVERIFY(!list.buildFile(dir.path()).error.isEmpty());
+        QVERIFY(list.changedSinceSaved());
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("JSD")));
+        for (const char *name : {"JSD/05.JSD", "JSD/02.JSD"}) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(9, 'x')) == 9);
+        }
+        QCOMPARE(list.buildFile(dir.path()).error, QString());
         QVERIFY(!list.changedSinceSaved());
     }
 };

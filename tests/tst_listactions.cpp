@@ -247,32 +247,38 @@ private slots:
 
     // Closing with a changed list asks: "Anuluj" keeps the window, "Zapisz"
     // saves the list and closes, "Nie zapisuj" closes. An unchanged list,
-    // or one built since its change, closes without a word.
+    // or one built since its change, closes without a word; a build that
+    // was refused saved nothing.
     void closeQuestion_data()
     {
         QTest::addColumn<bool>("change");
-        QTest::addColumn<bool>("build");
+        QTest::addColumn<QString>("build");
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("unchanged") << false << false << Answer::Cancel << false << true;
-        QTest::newRow("built since") << true << true << Answer::Cancel << false << true;
-        QTest::newRow("changed, Anuluj") << true << false << Answer::Cancel << true << false;
-        QTest::newRow("changed, Nie zapisuj") << true << false << Answer::Discard << true << true;
-        QTest::newRow("changed, Zapisz") << true << false << Answer::Save << true << true;
+        QTest::newRow("unchanged") << false << "" << Answer::Cancel << false << true;
+        QTest::newRow("built since") << true << "built" << Answer::Cancel << false << true;
+        QTest::newRow("build refused since") << true << "refused" << Answer::Cancel << true << false;
+        QTest::newRow("changed, Anuluj") << true << "" << Answer::Cancel << true << false;
+        QTest::newRow("changed, Nie zapisuj") << true << "" << Answer::Discard << true << true;
+        QTest::newRow("changed, Zapisz") << true << "" << Answer::Save << true << true;
     }
     void closeQuestion()
     {
         QFETCH(bool, change);
-        QFETCH(bool, build);
+        QFETCH(QString, build);
         QFETCH(Answer, answer);
         QFETCH(bool, asked);
         QFETCH(bool, closed);
         ListDesk desk;
         if (change)
             desk.add({12, 13});
-        if (build)
+        if (build == QLatin1String("refused"))
+            QVERIFY(QFile::remove(desk.dir.file(jsdTemplateName(13))));
+        if (!build.isEmpty()) {
             desk.get<QPushButton>("Btn_BuildJSD")->click();
+            QCOMPARE(desk.log.messages.size(), build == QLatin1String("refused") ? 1 : 0);
+        }
         desk.answer = answer;
         desk.file = desk.dir.file(QStringLiteral("kept.txt"));
         desk.window->close();
