@@ -140,6 +140,9 @@ private slots:
         QTest::newRow("closeStep ends a run") << Steps{{"H+2", "V+1", "|"}, {"H+3", "|"}, {"V+4"}};
         QTest::newRow("another command ends a run") << Steps{{"H+2"}, {"+4"}, {"H+2", "V+2"}, {"c3"}, {"V-1"}};
         QTest::newRow("box selections") << Steps{{"c5"}, {"H+3"}, {"c12"}, {"+13"}, {"c0"}};
+        // The box lies against the cell as it stood at the click: the same
+        // type clicked after a move is drawn somewhere else.
+        QTest::newRow("the same type after a move") << Steps{{"c5"}, {"H+3", "V-1"}, {"c5"}, {"S+2"}, {"V+4"}, {"c5"}};
         QTest::newRow("everything mixed")
             << Steps{{"c7"}, {"+8"}, {"T+2", "T+2"}, {"+1"}, {"H+1", "V+1"}, {"L 2,2"}, {"s0", "m1"}, {"c1"},
                      {"S-3"}, {"-"}};
@@ -196,6 +199,35 @@ private slots:
         QCOMPARE(desk.history->stack().count(), 2);
         desk.history->undo();
         QCOMPARE(desk.frame(), afterFirst);
+    }
+
+    // After an undo the history knows the models as the undo left them: a
+    // box selection or a list edit that differs from that is a step of its
+    // own, even when it is the one just undone.
+    void stepAfterUndo_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("again");
+        QTest::newRow("the box type just undone") << QStringList{"c5", "c12"} << "c12";
+        QTest::newRow("the first box type undone") << QStringList{"c5"} << "c5";
+        QTest::newRow("the entry just undone") << QStringList{"+3", "+4"} << "+4";
+    }
+    void stepAfterUndo()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, again);
+        HistoryDesk desk;
+        for (const QString &op : before)
+            desk.run(op);
+        desk.history->undo();
+        const Frame undone = desk.frame();
+        const int steps = desk.history->stack().index();
+        desk.run(again);
+        QVERIFY(desk.frame() != undone);
+        QCOMPARE(desk.history->stack().index(), steps + 1);
+        QVERIFY(!desk.history->stack().canRedo());
+        desk.history->undo();
+        QCOMPARE(desk.frame(), undone);
     }
 
     // Nudges that come back where they began leave no step.
