@@ -133,13 +133,9 @@ QByteArray OffsetLog::csv() const
     QString text = CsvHeader + QLatin1Char('\n');
     for (const Row &row : m_rows) {
         const Offsets &o = row.offsets;
-        text += QStringLiteral("%1,%2,%3,%4,%5,%6\n")
-                    .arg(csvField(row.file))
-                    .arg(o.imageX)
-                    .arg(o.imageY)
-                    .arg(o.shadowX)
-                    .arg(o.shadowY)
-                    .arg(o.type);
+        // The name is no part of the format: a "%1" in it stays as it is.
+        text += csvField(row.file) +
+                QStringLiteral(",%1,%2,%3,%4,%5\n").arg(o.imageX).arg(o.imageY).arg(o.shadowX).arg(o.shadowY).arg(o.type);
     }
     return text.toUtf8();
 }

@@ -146,6 +146,11 @@ private slots:
                  QStringList({"old/walk_0.png", "set/walk_1.png", "set/walk_10.png"}));
         QCOMPARE(FrameSet::fromPaths({dir.file(QStringLiteral("set/walk_1.png"))}).frame(0).shadow,
                  dir.file(QStringLiteral("set/walk_1_SHADOW.png")));
+        // A file chosen twice, or with its folder, is one frame.
+        QCOMPARE(names(FrameSet::fromPaths({dir.file(QStringLiteral("set/walk_2.PCX")),
+                                            dir.file(QStringLiteral("set/walk_2.PCX")),
+                                            dir.file(QStringLiteral("set")), dir.file(QStringLiteral("set/walk_10.png"))})),
+                 QStringList({"set/walk_1.png", "set/walk_2.PCX", "set/Walk_3.bmp", "set/walk_10.png"}));
         QDir().mkpath(dir.file(QStringLiteral("nothing")));
         QVERIFY(FrameSet::fromPaths({dir.file(QStringLiteral("nothing"))}).isEmpty());
     }
@@ -156,8 +161,9 @@ private slots:
         QTest::addColumn<QString>("b");
         QTest::newRow("numbers by value") << "walk_2.png" << "walk_10.png";
         QTest::newRow("leading zeros") << "walk_02.png" << "walk_3.png";
-        QTest::newRow("case ignored") << "Walk_1.png" << "walk_2.png";
-        QTest::newRow("shorter first") << "walk.png" << "walk_1.png";
+        // Where a plain comparison of the letters would give the other order.
+        QTest::newRow("case ignored") << "walk_1.png" << "WALK_2.png";
+        QTest::newRow("shorter first") << "walk_1.png" << "WALK_1.png.old";
         QTest::newRow("letters before letters") << "run_9.png" << "walk_1.png";
         QTest::newRow("long numbers") << "f_99999999999999999999.png" << "f_100000000000000000000.png";
     }
@@ -383,6 +389,20 @@ private slots:
         const std::optional<OffsetLog> crlf = OffsetLog::fromCsv(QByteArray(csv).replace("\n", "\r\n"));
         QVERIFY(crlf);
         QCOMPARE(*crlf, log);
+
+        // A line break of either kind ends a CSV line unless it is quoted;
+        // a name is never a format.
+        OffsetLog breaks;
+        breaks.record(QStringLiteral("mac\rline.png"), {1, 1, 1, 1, 1});
+        breaks.record(QStringLiteral("unix\nline.png"), {2, 2, 2, 2, 2});
+        breaks.record(QStringLiteral("walk_%1_%2.png"), {-3, 4, -5, 6, 7});
+        const QByteArray broken = breaks.csv();
+        QVERIFY(broken.contains("\n\"mac\rline.png\",1,1,1,1,1\n"));
+        QVERIFY(broken.contains("\n\"unix\nline.png\",2,2,2,2,2\n"));
+        QVERIFY(broken.contains("\nwalk_%1_%2.png,-3,4,-5,6,7\n"));
+        const std::optional<OffsetLog> whole = OffsetLog::fromCsv(broken);
+        QVERIFY(whole);
+        QCOMPARE(*whole, breaks);
     }
 
     void badCsvNamesTheLine_data()
@@ -395,7 +415,34 @@ private slots:
         QTest::newRow("not a number") << header + "a.png,1,2,x,4,5\n" << "wiersz 2:";
         QTest::newRow("third line") << header + "a.png,1,2,3,4,5\nb.png,1,2,3,4,5,6\n" << "wiersz 3:";
         QTest::newRow("open quote") << header + "\"a.png,1,2,3,4,5\n" << "niezamkniety cudzyslow";
+        QTest::newRow("after a quoted line break") << header + "\"a\nb.png\",1,2,3,4,5\nc.png,1,2,3,4\n"
+                                                   << "wiersz 4:";
+        QTest::newRow("after a quoted CR LF") << header + "\"a\r\nb.png\",1,2,3,4,5\r\nc.png,1,2,3,4\r\n"
+                                              << "wiersz 4:";
+        QTest::newRow("no file name") << header + "a.png,1,2,3,4,5\n,1,2,3,4,5\n" << "wiersz 3:";
+        QTest::newRow("a quoted empty file name") << header + "\"\",1,2,3,4,5\n" << "wiersz 2:";
     }
+    // A CSV written by hand or by another program: a quote inside a field
+    // that does not start with one is a plain letter.
+    void csvFromElsewhere_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("file");
+        const QByteArray header("file,image_dx,image_dy,shadow_dx,shadow_dy,type\n");
+        QTest::newRow("quote inside a name") << header + "a\"b.png,1,2,3,4,5\n" << "a\"b.png";
+        QTest::newRow("quote at a name's end") << header + "ab.png\",1,2,3,4,5\n" << "ab.png\"";
+        QTest::newRow("no line end at the end") << header + "a.png,1,2,3,4,5" << "a.png";
+    }
+    void csvFromElsewhere()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, file);
+        QString why;
+        const std::optional<OffsetLog> log = OffsetLog::fromCsv(csv, &why);
+        QVERIFY2(log, qPrintable(why));
+        QCOMPARE(log->rows(), (QList<OffsetLog::Row>{{file, {1, 2, 3, 4, 5}}}));
+    }
+
     void badCsvNamesTheLine()
     {
         QFETCH(QByteArray, csv);
