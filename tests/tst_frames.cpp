@@ -287,6 +287,45 @@ private slots:
         QCOMPARE(*back, log);
     }
 
+    // A bar at an end of its range keeps its offset from the new image too,
+    // though setting it again to where it stands moves nothing by itself.
+    void barsAtTheirEndsKeepTheirOffsets_data()
+    {
+        QTest::addColumn<bool>("maximum");
+        QTest::newRow("minimum") << false;
+        QTest::newRow("maximum") << true;
+    }
+    void barsAtTheirEndsKeepTheirOffsets()
+    {
+        QFETCH(bool, maximum);
+        Desk w;
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1.png")),
+                          encoded(framePicture(QSize(30, 20), {2, 2}, qRgb(10, 200, 0)), "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1_shadow.png")), encoded(shadowPicture(QSize(12, 8)), "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_2.png")),
+                          encoded(framePicture(QSize(30, 20), {9, 4}, qRgb(90, 200, 0)), "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_2_shadow.png")), encoded(shadowPicture(QSize(14, 9)), "PNG")));
+        FrameStepper stepper(*w.model);
+        stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
+        QList<int> ends;
+        for (ScrollBar *bar : {&w.model->HScroll, &w.model->VScroll, &w.model->HSScroll, &w.model->VSScroll}) {
+            bar->setValue(maximum ? bar->maximum() : bar->minimum());
+            ends << bar->value();
+        }
+        const QPoint cellBars(ends[0], ends[1]), shadowBars(ends[2], ends[3]);
+        const Offsets before = currentOffsets(*w.model);
+        QCOMPARE(before.imageX, -cellBars.x());
+
+        QStringList messages;
+        QVERIFY(stepper.step(1, &messages));
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(currentOffsets(*w.model), before);
+        QCOMPARE(w.cellAt(), w.imageAt() + cellBars);
+        QCOMPARE(w.shadowAt(), w.imageAt() + shadowBars);
+        QCOMPARE(captionNumbers(w.imageLabel()), -cellBars);
+        QCOMPARE(captionNumbers(w.shadowLabel()), shadowBars - cellBars);
+    }
+
     // A frame whose image cannot be read is named and changes nothing on
     // the canvas; it is not logged, and the next step goes on from it.
     void unreadableFrameIsNamedAndSkippedInTheLog()
