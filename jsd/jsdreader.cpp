@@ -202,9 +202,7 @@ JsdRecovered readJsdFile(const QString &path, const QString &programDir)
     // Nothing bigger can be a JSD file; a huge file is refused unread.
     if (file.size() > JsdHeaderSize + JsdMaxBody)
         return {{}, {}, QStringLiteral("Plik %1: ma %2 bajtow, a plik JSD najwyzej %3.")
-                            .arg(shown)
-                            .arg(file.size())
-                            .arg(JsdHeaderSize + JsdMaxBody)};
+                            .arg(shown, QString::number(file.size()), QString::number(JsdHeaderSize + JsdMaxBody))};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {{}, {}, QStringLiteral("Nie mozna odczytac %1: %2.").arg(shown, file.errorString())};

@@ -35,12 +35,10 @@ ListRead parseListFile(const QByteArray &text, const QString &shownName)
         if (!plain || type < ListFirstType || type > ListLastType) {
             const QString shown = QString::fromUtf8(line.left(40));
             return {{},
+                    // One pass: a "%1" in the name or the line stays as it is.
                     QStringLiteral("Plik %1, wiersz %2: \"%3\" nie jest typem od %4 do %5.")
-                        .arg(shownName)
-                        .arg(i + 1)
-                        .arg(shown)
-                        .arg(ListFirstType)
-                        .arg(ListLastType)};
+                        .arg(shownName, QString::number(i + 1), shown, QString::number(ListFirstType),
+                             QString::number(ListLastType))};
         }
         entries << QString::number(type);
     }

@@ -253,9 +253,11 @@ private slots:
         QCOMPARE(read.error, QString());
         QCOMPARE(read.types, QList<int>{3});
 
-        QVERIFY(writeBytes(path, QByteArray(JsdHeaderSize + JsdMaxBody + 1, 'J')));
-        read = readJsdFile(path, dir.path());
-        QCOMPARE(read.error, QStringLiteral("Plik %1: ma 32784 bajtow, a plik JSD najwyzej 32783.").arg(path));
+        // A name is shown as it is, whatever it holds.
+        const QString big = dir.file(QStringLiteral("big %1 %2.JSD"));
+        QVERIFY(writeBytes(big, QByteArray(JsdHeaderSize + JsdMaxBody + 1, 'J')));
+        read = readJsdFile(big, dir.path());
+        QCOMPARE(read.error, QStringLiteral("Plik %1: ma 32784 bajtow, a plik JSD najwyzej 32783.").arg(big));
     }
 };
 

@@ -54,6 +54,8 @@ private slots:
         QTest::newRow("comma list") << QByteArray("1,2\n") << "Plik a.txt, wiersz 1: \"1,2\" nie jest typem od 1 do 24.";
         QTest::newRow("bad after CR LF") << QByteArray("1\r\nx\r\n")
                                          << "Plik a.txt, wiersz 2: \"x\" nie jest typem od 1 do 24.";
+        QTest::newRow("a line like a format") << QByteArray("4\n%1 %4\n")
+                                              << "Plik a.txt, wiersz 2: \"%1 %4\" nie jest typem od 1 do 24.";
     }
     void refuses()
     {
@@ -62,6 +64,8 @@ private slots:
         const ListRead read = parseListFile(text, QStringLiteral("a.txt"));
         QCOMPARE(read.error, error);
         QVERIFY(read.entries.isEmpty());
+        // The file's name is shown as it is, whatever it holds.
+        QCOMPARE(parseListFile(text, QStringLiteral("a%1.txt")).error, QString(error).replace("a.txt", "a%1.txt"));
     }
 
     // Saving, loading into a list and building gives the bytes the list
