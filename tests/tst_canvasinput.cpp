@@ -160,6 +160,8 @@ private slots:
         QTest::addColumn<bool>("shadow");
         QTest::addColumn<QList<QPointF>>("path"); // the press, the moves; the release at the last
         QTest::addColumn<QPoint>("moved");
+        // After that move the other button is pressed and let go; -1: never.
+        QTest::addColumn<int>("otherAfter");
         const QPointF at(100, 80);
         const auto path = [at](std::initializer_list<QPointF> moves) {
             QList<QPointF> points{at};
@@ -169,29 +171,40 @@ private slots:
         };
         for (const bool shadow : {false, true}) {
             const char *layer = shadow ? "shadow" : "cell";
-            QTest::addRow("%s, right 7 down 4", layer) << shadow << path({{3, 1}, {7, 4}}) << QPoint(7, 4);
-            QTest::addRow("%s, left 12 up 9", layer) << shadow << path({{-12, -9}}) << QPoint(-12, -9);
-            QTest::addRow("%s, out and back to the press", layer) << shadow << path({{5, 5}, {0, 0}}) << QPoint(0, 0);
-            QTest::addRow("%s, click without movement", layer) << shadow << path({}) << QPoint(0, 0);
-            QTest::addRow("%s, within the pressed pixel", layer) << shadow << path({{0.4, 0.6}, {0.9, 0.2}}) << QPoint(0, 0);
+            QTest::addRow("%s, right 7 down 4", layer) << shadow << path({{3, 1}, {7, 4}}) << QPoint(7, 4) << -1;
+            QTest::addRow("%s, left 12 up 9", layer) << shadow << path({{-12, -9}}) << QPoint(-12, -9) << -1;
+            QTest::addRow("%s, out and back to the press", layer)
+                << shadow << path({{5, 5}, {0, 0}}) << QPoint(0, 0) << -1;
+            QTest::addRow("%s, click without movement", layer) << shadow << path({}) << QPoint(0, 0) << -1;
+            QTest::addRow("%s, within the pressed pixel", layer)
+                << shadow << path({{0.4, 0.6}, {0.9, 0.2}}) << QPoint(0, 0) << -1;
             // Between the logical pixels a scale factor of 1.5 gives.
             QTest::addRow("%s, fractional positions", layer)
-                << shadow << QList<QPointF>{{10 + 2 / 3.0, 20}, {13 + 1 / 3.0, 21 + 2 / 3.0}} << QPoint(3, 1);
+                << shadow << QList<QPointF>{{10 + 2 / 3.0, 20}, {13 + 1 / 3.0, 21 + 2 / 3.0}} << QPoint(3, 1) << -1;
+            // Left of and above the canvas's first pixel: pixel -1, not 0.
+            QTest::addRow("%s, out of the canvas to -0.5", layer)
+                << shadow << QList<QPointF>{{0.25, 0.5}, {2.5, 1.5}, {-0.5, -0.5}} << QPoint(-1, -1) << -1;
+            // Only the release of the button that started the drag ends it.
+            QTest::addRow("%s, the other button let go midway", layer)
+                << shadow << path({{3, 1}, {7, 4}}) << QPoint(7, 4) << 0;
         }
-        QTest::newRow("cell, past the right end") << false << path({{200, 0}}) << QPoint(58, 0);
-        QTest::newRow("cell, past the end and back") << false << path({{200, 0}, {40, -50}}) << QPoint(40, -13);
-        QTest::newRow("shadow, past the left end") << true << path({{-300, 2}}) << QPoint(-23, 2);
+        QTest::newRow("cell, past the right end") << false << path({{200, 0}}) << QPoint(58, 0) << -1;
+        QTest::newRow("cell, past the end and back")
+            << false << path({{200, 0}, {40, -50}}) << QPoint(40, -13) << -1;
+        QTest::newRow("shadow, past the left end") << true << path({{-300, 2}}) << QPoint(-23, 2) << -1;
     }
     void drag()
     {
         QFETCH(bool, shadow);
         QFETCH(QList<QPointF>, path);
         QFETCH(QPoint, moved);
+        QFETCH(int, otherAfter);
         Bench mouse, reference;
         QWidget *canvas = mouse.canvasView();
         const QString hName = shadow ? QStringLiteral("HSScroll") : QStringLiteral("HScroll");
         const QString vName = shadow ? QStringLiteral("VSScroll") : QStringLiteral("VScroll");
         const Qt::MouseButton button = shadow ? Qt::RightButton : Qt::LeftButton;
+        const Qt::MouseButton other = shadow ? Qt::LeftButton : Qt::RightButton;
 
         CanvasInput *input = mouse.window->canvasInput();
         QSignalSpy started(input, &CanvasInput::dragStarted);
@@ -202,8 +215,13 @@ private slots:
         const Snapshot untouched(mouse.model());
 
         sendMouse(canvas, QEvent::MouseButtonPress, button, button, path.first());
-        for (const QPointF &p : path.mid(1))
-            sendMouse(canvas, QEvent::MouseMove, Qt::NoButton, button, p);
+        for (qsizetype i = 1; i < path.size(); ++i) {
+            sendMouse(canvas, QEvent::MouseMove, Qt::NoButton, button, path[i]);
+            if (i - 1 == otherAfter) {
+                sendMouse(canvas, QEvent::MouseButtonPress, other, button | other, path[i]);
+                sendMouse(canvas, QEvent::MouseButtonRelease, other, button, path[i]);
+            }
+        }
         sendMouse(canvas, QEvent::MouseButtonRelease, button, Qt::NoButton, path.last());
 
         reference.bar(hName)->setValue(3 + moved.x());
