@@ -108,9 +108,12 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("beeps");
+        // A held key repeats: the presses after the first are marked so.
+        QTest::addColumn<int>("repeats");
         for (const auto &[name, key] : {std::pair{"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}}) {
-            QTest::addRow("type 7, %s", name) << 6 << int(key) << 7 << 0;
-            QTest::addRow("type 9 refused, %s", name) << 8 << int(key) << 1 << 1;
+            QTest::addRow("type 7, %s", name) << 6 << int(key) << 7 << 0 << 0;
+            QTest::addRow("type 9 refused, %s", name) << 8 << int(key) << 1 << 1 << 0;
+            QTest::addRow("type 9 refused, %s held", name) << 8 << int(key) << 1 << 1 << 5;
         }
     }
     void spaceOrEnterSelects()
@@ -119,6 +122,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, type);
         QFETCH(int, beeps);
+        QFETCH(int, repeats);
         WindowDesk clicked;
         layStandInBoxes(clicked.dir);
         KeyDesk w;
@@ -128,7 +132,21 @@ private slots:
         for (int i = 0; i < member; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QCOMPARE(w.focusedMember(), member);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        if (repeats == 0) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        } else {
+            QWidget *held = QApplication::focusWidget();
+            const auto send = [held, key](QEvent::Type type, bool repeat) {
+                QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+                QApplication::sendEvent(held, &event);
+            };
+            send(QEvent::KeyPress, false);
+            for (int i = 0; i < repeats; ++i) {
+                send(QEvent::KeyRelease, true);
+                send(QEvent::KeyPress, true);
+            }
+            send(QEvent::KeyRelease, false);
+        }
         QCOMPARE(w.state().JSDType, qint16(type));
         QCOMPARE(w.log.beeps, beeps);
 

@@ -77,6 +77,19 @@ struct Lupa
         magnifier->resize(480, 400);
         return QTest::qWaitForWindowExposed(magnifier);
     }
+    // Open at x4 with a view of exactly that many canvas pixels, centred on
+    // the cell as on opening.
+    bool showing(QSize pixels)
+    {
+        if (!open())
+            return false;
+        // At x4 a canvas pixel is four logical pixels at every scale factor.
+        magnifier->view()->setFixedSize(pixels * 4);
+        magnifier->hide();
+        magnifier->show();
+        return QTest::qWaitForWindowExposed(magnifier) && magnifier->view()->size() == pixels * 4 &&
+               magnifier->devicePixelsPerPixel() == qRound(4 * magnifier->view()->devicePixelRatioF());
+    }
     QScrollBar *bar(const char *name) const { return control<QScrollBar>(*window, name); }
     const WorkspaceState &state() const { return window->workspace().state(); }
     QImage canvas() const
@@ -223,6 +236,96 @@ private slots:
         const QRect visible(w.magnifier->origin(), view / n);
         QVERIFY2(visible.contains(QRect(QPoint(w.state().BoxX, w.state().BoxY), Cell.size())),
                  qPrintable(QStringLiteral("cell at %1,%2").arg(w.state().BoxX).arg(w.state().BoxY)));
+    }
+
+    // The view moves the least that keeps two canvas pixels between the
+    // cell and each edge: nudged towards an edge one pixel at a time, it
+    // stays until the cell comes that near, then moves with the cell.
+    void followKeepsAMargin_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("step");
+        QTest::newRow("right") << "HScroll" << 1;
+        QTest::newRow("bottom") << "VScroll" << 1;
+        QTest::newRow("left") << "HScroll" << -1;
+        QTest::newRow("top") << "VScroll" << -1;
+    }
+    void followKeepsAMargin()
+    {
+        QFETCH(QString, bar);
+        QFETCH(int, step);
+        Lupa w;
+        QVERIFY(w.showing(QSize(31, 21)));
+        const bool horizontal = bar.startsWith('H');
+        int scrolled = 0;
+        for (int i = 0; i < 8; ++i) {
+            const QPoint before = w.magnifier->origin();
+            w.bar(qPrintable(bar))->setValue(w.bar(qPrintable(bar))->value() + step);
+            const QRect cell(QPoint(w.state().BoxX, w.state().BoxY), Cell.size());
+            const QRect roomy = QRect(before, QSize(31, 21)).adjusted(2, 2, -2, -2);
+            const QPoint origin = w.magnifier->origin();
+            QVERIFY2(QRect(origin, QSize(31, 21)).adjusted(2, 2, -2, -2).contains(cell),
+                     qPrintable(QStringLiteral("step %1: cell %2,%3, view from %4,%5")
+                                    .arg(i)
+                                    .arg(cell.x())
+                                    .arg(cell.y())
+                                    .arg(origin.x())
+                                    .arg(origin.y())));
+            const QPoint moved = roomy.contains(cell) ? QPoint() : (horizontal ? QPoint(step, 0) : QPoint(0, step));
+            QCOMPARE(origin - before, moved);
+            scrolled += !moved.isNull();
+        }
+        QVERIFY(scrolled > 0);
+    }
+
+    // A cell that fits the view but not with both margins keeps its
+    // top-left margin, and the view stays put while the cell does.
+    void cellNearlyAsWideAsTheView_data()
+    {
+        QTest::addColumn<int>("wider");
+        for (const int wider : {1, 2, 3})
+            QTest::addRow("%d wider", wider) << wider;
+    }
+    void cellNearlyAsWideAsTheView()
+    {
+        QFETCH(int, wider);
+        Lupa w;
+        QVERIFY(w.showing(Cell.size() + QSize(wider, wider)));
+        // After every change of the canvas, a nudge being several.
+        QList<QPoint> fromCell;
+        connect(&w.window->workspace().WorkImage, &PictureArea::changed, this,
+                [&w, &fromCell] { fromCell << w.magnifier->origin() - QPoint(w.state().BoxX, w.state().BoxY); });
+        for (int i = 0; i < 4; ++i)
+            w.bar("HSScroll")->setValue(w.bar("HSScroll")->value() + 1);
+        w.bar("HScroll")->setValue(w.bar("HScroll")->value() + 1);
+        w.bar("VSScroll")->setValue(w.bar("VSScroll")->value() + 1);
+        QVERIFY(fromCell.size() >= 6);
+        QCOMPARE(fromCell, QList<QPoint>(fromCell.size(), QPoint(-2, -2)));
+    }
+
+    // The overlays follow the cell though the view does not scroll: after
+    // the nudge the view is what a view drawn afresh shows.
+    void overlaysFollowANudge_data()
+    {
+        QTest::addColumn<int>("overlay");
+        QTest::newRow("grid") << int(Qt::Key_S);
+        QTest::newRow("crosshair") << int(Qt::Key_K);
+    }
+    void overlaysFollowANudge()
+    {
+        QFETCH(int, overlay);
+        Lupa w;
+        QVERIFY(w.open());
+        QTest::keyClick(w.magnifier, Qt::Key(overlay));
+        const QImage before = w.shown();
+        const QPoint origin = w.magnifier->origin();
+        w.bar("HScroll")->setValue(w.bar("HScroll")->value() + 1);
+        const QImage after = w.shown();
+        QCOMPARE(w.magnifier->origin(), origin);
+        QVERIFY(!samePixels(after, before));
+        QTest::keyClick(w.magnifier, Qt::Key(overlay));
+        QTest::keyClick(w.magnifier, Qt::Key(overlay));
+        QVERIFY(samePixels(after, w.shown()));
     }
 
     // Whatever the magnifier shows, the canvas stays byte for byte as it is
