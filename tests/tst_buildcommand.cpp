@@ -120,6 +120,8 @@ private slots:
                                    << "--build: \"+7\" nie jest typem od 1 do 24.";
         QTest::newRow("blank before a type") << QStringList{"--build", "3, 7"} << 2
                                              << "--build: \" 7\" nie jest typem od 1 do 24.";
+        QTest::newRow("a type like a format") << QStringList{"--build", "2,%2%3"} << 2
+                                              << "--build: \"%2%3\" nie jest typem od 1 do 24.";
         QTest::newRow("empty list") << QStringList{"--build", ""} << 2 << "--build: \"\" nie jest typem od 1 do 24.";
         QTest::newRow("trailing comma") << QStringList{"--build", "1,"} << 2
                                         << "--build: \"\" nie jest typem od 1 do 24.";

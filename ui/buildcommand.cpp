@@ -41,10 +41,9 @@ int build(const QString &list, const QString &output)
         bool ok = false;
         const int value = type.toInt(&ok, 10);
         if (!ok || QString::number(value) != type || value < ListFirstType || value > ListLastType)
+            // One pass: a "%1" in what was typed stays as it is.
             return usage(QStringLiteral("--build: \"%1\" nie jest typem od %2 do %3.")
-                             .arg(type)
-                             .arg(ListFirstType)
-                             .arg(ListLastType));
+                             .arg(type, QString::number(ListFirstType), QString::number(ListLastType)));
         entries << type;
     }
     const QString programDir = programDirectory();
