@@ -19,6 +19,8 @@
 
 using namespace tarvelin;
 
+Q_DECLARE_METATYPE(OffsetLog::Row)
+
 namespace {
 
 // A picture in the format its file name says.
@@ -409,39 +411,51 @@ private slots:
         QVERIFY(!parseOffsetsLine(line));
     }
 
-    // Names with commas, quotes and other letters survive the CSV; the
-    // header and the six fields are checked on reading.
+    // Names with commas, quotes, line breaks and other letters survive the
+    // CSV; the header and the six fields are checked on reading.
+    void csvReadsBack_data()
+    {
+        QTest::addColumn<QList<OffsetLog::Row>>("rows");
+        QTest::addColumn<QByteArrayList>("lines"); // lines the CSV holds
+        QTest::addColumn<QString>("first");        // the file of the first row, in name order
+        QTest::addColumn<bool>("crlf");            // read back with CR LF line ends too
+        QTest::newRow("commas, quotes and other letters")
+            << QList<OffsetLog::Row>{{"walk, \"left\" 10.png", {-2, 0, 4, 3, 7}},
+                                     {"walk 2.png", {0, 0, 0, 0, 1}},
+                                     {"chodzenie_ł_1.png", {32767, -32768, 12, -12, 24}}}
+            << QByteArrayList{"walk 2.png,0,0,0,0,1", "\"walk, \"\"left\"\" 10.png\",-2,0,4,3,7"}
+            << "chodzenie_ł_1.png" << true;
+        // A line break of either kind ends a CSV line unless it is quoted;
+        // a name is never a format.
+        QTest::newRow("line breaks and formats")
+            << QList<OffsetLog::Row>{{"mac\rline.png", {1, 1, 1, 1, 1}},
+                                     {"unix\nline.png", {2, 2, 2, 2, 2}},
+                                     {"walk_%1_%2.png", {-3, 4, -5, 6, 7}}}
+            << QByteArrayList{"\"mac\rline.png\",1,1,1,1,1", "\"unix\nline.png\",2,2,2,2,2", "walk_%1_%2.png,-3,4,-5,6,7"}
+            << "mac\rline.png" << false;
+    }
     void csvReadsBack()
     {
+        QFETCH(QList<OffsetLog::Row>, rows);
+        QFETCH(QByteArrayList, lines);
+        QFETCH(QString, first);
+        QFETCH(bool, crlf);
         OffsetLog log;
-        log.record(QStringLiteral("walk, \"left\" 10.png"), {-2, 0, 4, 3, 7});
-        log.record(QStringLiteral("walk 2.png"), {0, 0, 0, 0, 1});
-        log.record(QStringLiteral("chodzenie_ł_1.png"), {32767, -32768, 12, -12, 24});
+        for (const OffsetLog::Row &row : rows)
+            log.record(row.file, row.offsets);
         const QByteArray csv = log.csv();
         QVERIFY(csv.startsWith("file,image_dx,image_dy,shadow_dx,shadow_dy,type\n"));
-        QVERIFY(csv.contains("walk 2.png,0,0,0,0,1\n"));
-        QVERIFY(csv.contains("\"walk, \"\"left\"\" 10.png\",-2,0,4,3,7\n"));
+        for (const QByteArray &line : lines)
+            QVERIFY2(csv.contains('\n' + line + '\n'), line.constData());
         const std::optional<OffsetLog> back = OffsetLog::fromCsv(csv);
         QVERIFY(back);
         QCOMPARE(*back, log);
-        QCOMPARE(log.rows().first().file, QStringLiteral("chodzenie_ł_1.png"));
-        const std::optional<OffsetLog> crlf = OffsetLog::fromCsv(QByteArray(csv).replace("\n", "\r\n"));
-        QVERIFY(crlf);
-        QCOMPARE(*crlf, log);
-
-        // A line break of either kind ends a CSV line unless it is quoted;
-        // a name is never a format.
-        OffsetLog breaks;
-        breaks.record(QStringLiteral("mac\rline.png"), {1, 1, 1, 1, 1});
-        breaks.record(QStringLiteral("unix\nline.png"), {2, 2, 2, 2, 2});
-        breaks.record(QStringLiteral("walk_%1_%2.png"), {-3, 4, -5, 6, 7});
-        const QByteArray broken = breaks.csv();
-        QVERIFY(broken.contains("\n\"mac\rline.png\",1,1,1,1,1\n"));
-        QVERIFY(broken.contains("\n\"unix\nline.png\",2,2,2,2,2\n"));
-        QVERIFY(broken.contains("\nwalk_%1_%2.png,-3,4,-5,6,7\n"));
-        const std::optional<OffsetLog> whole = OffsetLog::fromCsv(broken);
-        QVERIFY(whole);
-        QCOMPARE(*whole, breaks);
+        QCOMPARE(log.rows().first().file, first);
+        if (crlf) {
+            const std::optional<OffsetLog> crlfBack = OffsetLog::fromCsv(QByteArray(csv).replace("\n", "\r\n"));
+            QVERIFY(crlfBack);
+            QCOMPARE(*crlfBack, log);
+        }
     }
 
     void badCsvNamesTheLine_data()
