@@ -170,16 +170,16 @@ private slots:
     {
         QTest::addColumn<JsdTemplates>("templates");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QList<int>>("types");
         QTest::addColumn<QString>("error");
 
         // Every record fits both templates, so a search that tried each
-        // place again would try 2^59 splits before refusing the file.
+        // place again would try 2^59 splits before refusing the file
+        // (bench/'s BM_ReadJsdEqualTemplates times it).
         JsdTemplates equal{{1, templateBytes(10, 1)}, {2, templateBytes(10, 1)}};
         QByteArray sixty = built(QList<int>(60, 2), equal);
         sixty[sixty.size() - 1] ^= 1;
         QTest::newRow("two equal templates, 60 records, the last byte changed")
-            << equal << sixty << QList<int>{} << "Plik T.JSD: rekord 60 (offset 606) nie pasuje do zadnego wzorca.";
+            << equal << sixty << "Plik T.JSD: rekord 60 (offset 606) nie pasuje do zadnego wzorca.";
 
         // Record 2 is reached at offset 25 (record 1 taken as type 1) and at
         // 34 (as type 2); the first split tried, the one with the lower
@@ -188,22 +188,21 @@ private slots:
         QByteArray twice = built({2, 1}, prefix);
         twice[34 + 3] ^= 1;
         QTest::newRow("the furthest record reached at two offsets")
-            << prefix << twice << QList<int>{} << "Plik T.JSD: rekord 2 (offset 25) nie pasuje do zadnego wzorca.";
+            << prefix << twice << "Plik T.JSD: rekord 2 (offset 25) nie pasuje do zadnego wzorca.";
 
-        QTest::newRow("no templates, no records") << JsdTemplates{} << built({}, {}) << QList<int>{} << "";
+        QTest::newRow("no templates, no records") << JsdTemplates{} << built({}, {}) << "";
         QTest::newRow("no templates, one record")
-            << JsdTemplates{} << built({1}, prefix) << QList<int>{}
+            << JsdTemplates{} << built({1}, prefix)
             << "Plik T.JSD: brak wzorcow w JSD/, z ktorymi mozna porownac rekordy.";
     }
     void searchedSplits()
     {
         QFETCH(JsdTemplates, templates);
         QFETCH(QByteArray, bytes);
-        QFETCH(QList<int>, types);
         QFETCH(QString, error);
         const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
         QCOMPARE(read.error, error);
-        QCOMPARE(read.types, types);
+        QVERIFY(read.types.isEmpty());
         QVERIFY(read.notes.isEmpty());
     }
 
