@@ -166,7 +166,7 @@ private slots:
         // Where a plain comparison of the letters would give the other order.
         QTest::newRow("case ignored") << "walk_1.png" << "WALK_2.png";
         QTest::newRow("shorter first") << "walk_1.png" << "WALK_1.png.old";
-        QTest::newRow("letters before letters") << "run_9.png" << "walk_1.png";
+        QTest::newRow("an earlier letter before a later number") << "run_9.png" << "walk_1.png";
         QTest::newRow("long numbers") << "f_99999999999999999999.png" << "f_100000000000000000000.png";
     }
     void naturalOrder()
