@@ -255,16 +255,17 @@ private slots:
         QFETCH(QString, bar);
         QFETCH(int, step);
         Lupa w;
-        QVERIFY(w.showing(QSize(31, 21)));
+        const QSize view(31, 21);
+        QVERIFY(w.showing(view));
         const bool horizontal = bar.startsWith('H');
         int scrolled = 0;
         for (int i = 0; i < 8; ++i) {
             const QPoint before = w.magnifier->origin();
             w.bar(qPrintable(bar))->setValue(w.bar(qPrintable(bar))->value() + step);
             const QRect cell(QPoint(w.state().BoxX, w.state().BoxY), Cell.size());
-            const QRect roomy = QRect(before, QSize(31, 21)).adjusted(2, 2, -2, -2);
+            const QRect roomy = QRect(before, view).adjusted(2, 2, -2, -2);
             const QPoint origin = w.magnifier->origin();
-            QVERIFY2(QRect(origin, QSize(31, 21)).adjusted(2, 2, -2, -2).contains(cell),
+            QVERIFY2(QRect(origin, view).adjusted(2, 2, -2, -2).contains(cell),
                      qPrintable(QStringLiteral("step %1: cell %2,%3, view from %4,%5")
                                     .arg(i)
                                     .arg(cell.x())
