@@ -1,12 +1,16 @@
 #include "core/atomicfile.h"
 
+#include "core/fileaccess.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,53 +19,125 @@ namespace tarvelin {
 
 namespace {
 
-// The reason in the user's words where the user can act on it, otherwise the
-// system's own text.
-QString systemReason(int code)
+// Where a write to a path lands: the file at the end of its chain of
+// symbolic links, or why there is none to write.
+struct Destination
 {
-    switch (code) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("brak miejsca na dysku");
-    case EFBIG:
-        return QStringLiteral("przekroczony limit rozmiaru pliku");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("brak uprawnien");
-    case EROFS:
-        return QStringLiteral("dysk tylko do odczytu");
-    default:
-        return qt_error_string(code);
+    QByteArray file;
+    bool linked = false;
+    QString error;
+};
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QString shownName(const QByteArray &path) { return QDir::toNativeSeparators(QDir::cleanPath(QFile::decodeName(path))); }
+
+// Follows every link at the end of path, as the system does when it opens
+// the path, so that the file replaced is the one the links name and each
+// link keeps naming it. A link's relative target is taken from the link's
+// own folder; the folders on the way are left to the system.
+Destination destinationOf(const QString &path)
+{
+    Destination to;
+    to.file = QFile::encodeName(path);
+    for (int hops = 0;; ++hops) {
+        struct stat info{};
+        if (::lstat(to.file.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return to;
+        // The same bound as the system's own.
+        if (hops == 40) {
+            to.error = systemReason(ELOOP);
+            return to;
+        }
+        QByteArray target(qsizetype(info.st_size > 0 ? info.st_size : 4095) + 1, '\0');
+        const ssize_t length = ::readlink(to.file.constData(), target.data(), size_t(target.size()));
+        if (length < 0 || length >= target.size()) {
+            to.error = systemReason(length < 0 ? errno : ENAMETOOLONG);
+            return to;
+        }
+        target.truncate(length);
+        to.file = target.startsWith('/') ? target : folderOf(to.file) + '/' + target;
+        to.linked = true;
     }
 }
 
-// Writing past the file-size limit raises SIGXFSZ, which ends the program
-// before the write can fail and leaves the new file behind; so a build that
-// cannot fit is refused before anything is created.
+// Writing past the file-size limit raises SIGXFSZ, which ends a program
+// that does not ignore it before the write can fail; so a file that cannot
+// fit is refused before anything is created.
 bool exceedsFileSizeLimit(qsizetype size)
 {
     rlimit limit{};
     return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(size) > limit.rlim_cur;
 }
 
-// The bytes go straight to a new file's descriptor beside the target: a
-// buffer in between can hold back a full disk until it is too late to notice.
-// The new file takes the target's place only when every write, the flush to
-// the disk and the close succeeded; otherwise it is removed and the old file
-// is untouched. Like an edited file, the result keeps the old one's
-// permissions, and a symbolic link keeps pointing at it.
-// A new file of a free name beside target; -1 with errno set when none
-// could be made.
-int openTemporary(const QByteArray &target, mode_t mode, QByteArray &name)
+// Every name a new file has before it takes the target's place starts so;
+// nothing else of the program's, or of anyone's, is named like this.
+constexpr char TemporaryPrefix[] = ".tarvelin-";
+
+QByteArray temporaryName(const QByteArray &folder)
+{
+    return folder + '/' + TemporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// A writer holds a lock on its new file for as long as the file has a name
+// of its own, so a file of that name that nobody holds is what a killed
+// writer left behind. Those in folder are removed; a file whose lock cannot
+// be asked about is left alone.
+void removeLeftovers(const QByteArray &folder)
+{
+    DIR *listing = ::opendir(folder.constData());
+    if (!listing)
+        return;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (std::strncmp(entry->d_name, TemporaryPrefix, sizeof TemporaryPrefix - 1) != 0)
+            continue;
+        const QByteArray name = folder + '/' + entry->d_name;
+        int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held{}, named{};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::lstat(name.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlink(name.constData());
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+// True when fd is the file that name names.
+bool names(int fd, const QByteArray &name)
+{
+    struct stat opened{}, named{};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// A new file of a free name in folder, locked before anyone else can hold
+// it; -1 with errno set when none could be made. Where the file system has
+// no locks the file goes unlocked: nobody's clean-up can lock it either.
+int openTemporary(const QByteArray &folder, mode_t mode, QByteArray &name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        name = temporaryName(folder);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno != EEXIST)
+            break;
+        if (fd < 0)
+            continue;
+        ::flock(fd, LOCK_EX);
+        // Another writer's clean-up may have taken the file between its
+        // creation and the lock.
+        if (names(fd, name))
             return fd;
+        ::close(fd);
     }
     name.clear();
-    errno = EEXIST;
     return -1;
 }
 
@@ -80,21 +156,57 @@ int writeAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
-// Gives the finished unnamed file a free name beside target, for the
-// rename that puts it in target's place. 0, or the error.
-int nameUnnamed(int fd, const QByteArray &target, QByteArray &name)
+// Gives the finished unnamed file the name `name`; 0, or the error.
+int linkUnnamed(int fd, const QByteArray &name)
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// Gives the finished unnamed file a free name in folder, for the rename
+// that puts it in the target's place. 0, or the error.
+int nameUnnamed(int fd, const QByteArray &folder, QByteArray &name)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-            return 0;
-        if (errno != EEXIST)
-            break;
+        name = temporaryName(folder);
+        const int code = linkUnnamed(fd, name);
+        if (code != EEXIST) {
+            if (code != 0)
+                name.clear();
+            return code;
+        }
     }
-    const int code = errno;
     name.clear();
-    return code;
+    return EEXIST;
+}
+
+// The new file's owner, group and permissions made the old one's, so a
+// replaced file is as the user left it. Returns the reason it could not be.
+QString takeOver(int fd, const struct stat &old)
+{
+    struct stat made{};
+    if (::fstat(fd, &made) != 0)
+        return systemReason(errno);
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return errno == EPERM ? QStringLiteral("nie mozna zachowac wlasciciela i grupy pliku") : systemReason(errno);
+    return ::fchmod(fd, old.st_mode & 07777) == 0 ? QString() : systemReason(errno);
+}
+
+// Puts the finished new file in target's place; 0, or the error. holder
+// keeps the file open, and locked, while it gets a name.
+int place(int holder, bool unnamed, bool replacing, const QByteArray &folder, const QByteArray &target,
+          QByteArray &temporary)
+{
+    if (unnamed && !replacing) {
+        const int code = linkUnnamed(holder, target);
+        // Someone made the target meanwhile: it is replaced as any old one.
+        if (code != EEXIST)
+            return code;
+    }
+    if (unnamed)
+        if (const int code = nameUnnamed(holder, folder, temporary); code != 0)
+            return code;
+    return ::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -102,55 +214,83 @@ int nameUnnamed(int fd, const QByteArray &target, QByteArray &name)
 QString replaceFile(const QString &path, const QByteArray &bytes)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const auto failed = [&shown](const QString &why) { return QStringLiteral("Nie mozna zapisac %1: %2.").arg(shown, why); };
-    const QFileInfo info(path);
-    if (info.isDir())
-        return failed(QStringLiteral("w tym miejscu jest folder"));
-    const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
+    const auto failed = [&shown](const QString &why) {
+        return QStringLiteral("Nie mozna zapisac ") + shown + QStringLiteral(": ") + why + QLatin1Char('.');
+    };
+    const Destination to = destinationOf(path);
+    if (!to.error.isEmpty())
+        return failed(to.error);
+    const QByteArray &target = to.file;
+    const QByteArray folder = folderOf(target);
 
     struct stat old{};
-    const bool replacing = ::stat(target.constData(), &old) == 0;
+    const bool replacing = ::lstat(target.constData(), &old) == 0;
+    if (!replacing) {
+        if (errno != ENOENT)
+            return failed(systemReason(errno));
+        struct stat within{};
+        if (::stat(folder.constData(), &within) != 0 && errno == ENOENT)
+            return failed((to.linked ? QStringLiteral("link prowadzi do brakujacego folderu ")
+                                     : QStringLiteral("brak folderu ")) +
+                          shownName(folder));
+        // Made in its place, the new file would leave the user wondering
+        // which of the two the link was meant to name.
+        if (to.linked)
+            return failed(QStringLiteral("link prowadzi do brakujacego pliku ") + shownName(target));
+    }
+    if (replacing && S_ISDIR(old.st_mode))
+        return failed(QStringLiteral("w tym miejscu jest folder"));
     if (replacing && !S_ISREG(old.st_mode))
         return failed(QStringLiteral("to nie jest zwykly plik"));
-    // Asked with the identity the files are opened with, so the check agrees
-    // with what the folder would let this process do.
-    if (replacing && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
-        return failed(errno == EACCES ? QStringLiteral("plik jest tylko do odczytu") : systemReason(errno));
+    // Read-only means no one may write it, whoever this program runs as:
+    // root's right to write anything does not make it writable. Otherwise
+    // asked with the identity the files are opened with, so the check
+    // agrees with what the folder would let this process do.
+    if (replacing && ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0))
+        return failed((old.st_mode & 0222) == 0 || errno == EACCES ? QStringLiteral("plik jest tylko do odczytu")
+                                                                   : systemReason(errno));
     if (exceedsFileSizeLimit(bytes.size()))
         return failed(systemReason(EFBIG));
 
+    removeLeftovers(folder);
     // Nobody else may read the new file before it has the old one's
     // permissions. Where the file system allows, the new file has no name
-    // until it is complete: a program killed while writing leaves nothing.
+    // until it is complete; a new target is then named straight away, and
+    // an old one is replaced through a name of the program's own that lives
+    // only from the link to the rename. Without that, the new file has such
+    // a name from the start. A killed program leaves at most that file,
+    // which the next write to the folder removes.
     const mode_t mode = replacing ? 0600 : 0666;
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
     int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     const bool unnamed = fd >= 0;
     QByteArray temporary;
-    if (!unnamed)
-        fd = openTemporary(target, mode, temporary);
+    if (unnamed)
+        ::flock(fd, LOCK_EX);
+    else
+        fd = openTemporary(folder, mode, temporary);
     if (fd < 0)
         return failed(systemReason(errno));
 
-    int code = 0;
-    if (replacing && ::fchmod(fd, old.st_mode & 0777) != 0)
+    const QString why = replacing ? takeOver(fd, old) : QString();
+    int code = why.isEmpty() ? writeAll(fd, bytes) : 0;
+    if (why.isEmpty() && code == 0 && ::fsync(fd) != 0)
         code = errno;
-    if (code == 0)
-        code = writeAll(fd, bytes);
-    if (code == 0 && ::fsync(fd) != 0)
+    // The lock goes with a copy of the descriptor until the file is in its
+    // place; the close that reports a late write error is the original's.
+    const int holder = ::dup(fd);
+    if (holder < 0 && code == 0)
         code = errno;
-    if (code == 0 && unnamed)
-        code = nameUnnamed(fd, target, temporary);
     if (::close(fd) != 0 && code == 0)
         code = errno;
-    if (code == 0 && ::rename(temporary.constData(), target.constData()) != 0)
-        code = errno;
-    if (code != 0) {
-        if (!temporary.isEmpty())
-            ::unlink(temporary.constData());
-        return failed(systemReason(code));
-    }
-    return {};
+    if (why.isEmpty() && code == 0)
+        code = place(holder, unnamed, replacing, folder, target, temporary);
+    if (holder >= 0)
+        ::close(holder);
+    if (why.isEmpty() && code == 0)
+        return {};
+    if (!temporary.isEmpty())
+        ::unlink(temporary.constData());
+    return failed(why.isEmpty() ? systemReason(code) : why);
 }
 
 } // namespace tarvelin

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QString>
 
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -30,6 +31,10 @@ int print(const tarvelin::CommandLine &line)
 
 int main(int argc, char *argv[])
 {
+    // Past the file-size limit (ulimit -f) a write would end the program,
+    // unsaved work and all, before it could fail; ignored, every write fails
+    // with its reason instead, and the reason is shown.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const std::optional<int> status = tarvelin::runBuildCommand(argc, argv))
         return *status;
     // --help and --version answer without a desktop session, so they are

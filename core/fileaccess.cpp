@@ -1,0 +1,75 @@
+#include "core/fileaccess.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvelin {
+
+QString systemReason(int code)
+{
+    switch (code) {
+    case ENOENT:
+        return QStringLiteral("brak pliku");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("brak uprawnien");
+    case ENOTDIR:
+        return QStringLiteral("czesc sciezki nie jest folderem");
+    case EISDIR:
+        return QStringLiteral("to jest folder");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("brak miejsca na dysku");
+    case EROFS:
+        return QStringLiteral("dysk tylko do odczytu");
+    case EFBIG:
+        return QStringLiteral("przekroczony limit rozmiaru pliku");
+    case EOVERFLOW:
+        return QStringLiteral("plik jest za duzy");
+    default:
+        return qt_error_string(code);
+    }
+}
+
+QString notAFileReason(unsigned mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("to jest folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("to jest potok (FIFO), nie plik");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("to jest urzadzenie, nie plik");
+    return QStringLiteral("to nie jest zwykly plik");
+}
+
+QString openForReading(QFile &file)
+{
+    const QByteArray name = QFile::encodeName(file.fileName());
+    struct stat info{};
+    // Looked at before it is opened: opening a device can already do
+    // something, and opening a FIFO waits for a writer.
+    if (::stat(name.constData(), &info) != 0)
+        return systemReason(errno);
+    if (!S_ISREG(info.st_mode))
+        return notAFileReason(info.st_mode);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return systemReason(errno);
+    // The name may lead somewhere else by now: what counts is what was opened.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const QString why = S_ISREG(info.st_mode) ? systemReason(errno) : notAFileReason(info.st_mode);
+        ::close(fd);
+        return why;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return {};
+}
+
+} // namespace tarvelin

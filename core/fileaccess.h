@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QFile;
+
+namespace tarvelin {
+
+// Why a file could not be read or written, worded for a message: the causes
+// a user can act on (a missing file, no permission, a full or read-only disk,
+// the file-size limit, ...) in the user's words, any other in the system's
+// own text.
+QString systemReason(int code);
+
+// What is at a path that is not a regular file ("to jest folder", ...).
+QString notAFileReason(unsigned mode);
+
+// Opens file (by its file name) for reading, but only a regular file: a
+// folder, a FIFO or a device is refused by what it is, and a FIFO without a
+// writer never holds the program up. Returns the reason it could not, or
+// nothing.
+QString openForReading(QFile &file);
+
+} // namespace tarvelin
