@@ -56,20 +56,26 @@ QString openForReading(QFile &file)
         return systemReason(errno);
     if (!S_ISREG(info.st_mode))
         return notAFileReason(info.st_mode);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    // Opened once here for the system's reason if it cannot be, and once by
+    // its name, which tells a picture's reader the file's kind; the two must
+    // be the same regular file, whatever the name leads to by now.
+    const int checked = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (checked < 0)
         return systemReason(errno);
-    // The name may lead somewhere else by now: what counts is what was opened.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const QString why = S_ISREG(info.st_mode) ? systemReason(errno) : notAFileReason(info.st_mode);
-        ::close(fd);
-        return why;
+    QString why;
+    struct stat opened{};
+    if (::fstat(checked, &info) != 0)
+        why = systemReason(errno);
+    else if (!S_ISREG(info.st_mode))
+        why = notAFileReason(info.st_mode);
+    else if (!file.open(QIODevice::ReadOnly))
+        why = file.errorString();
+    else if (::fstat(file.handle(), &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) {
+        why = notAFileReason(opened.st_mode);
+        file.close();
     }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return file.errorString();
-    }
-    return {};
+    ::close(checked);
+    return why;
 }
 
 } // namespace tarvelin

@@ -16,9 +16,9 @@ QString systemReason(int code);
 QString notAFileReason(unsigned mode);
 
 // Opens file (by its file name) for reading, but only a regular file: a
-// folder, a FIFO or a device is refused by what it is, and a FIFO without a
-// writer never holds the program up. Returns the reason it could not, or
-// nothing.
+// folder, a FIFO or a device is refused by what it is, unopened, so a FIFO
+// without a writer never holds the program up. Returns the reason it could
+// not, or nothing.
 QString openForReading(QFile &file);
 
 } // namespace tarvelin

@@ -1,5 +1,6 @@
 #include "core/pictureload.h"
 
+#include "core/fileaccess.h"
 #include "core/pcxread.h"
 
 #include <QBuffer>
@@ -364,8 +365,8 @@ LoadedPicture loadPicture(const QString &path)
         return failure(PictureFault::NotAFile, QStringLiteral("to nie jest plik"));
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(PictureFault::Unreadable, QStringLiteral("nie mozna odczytac pliku: %1").arg(file.errorString()));
+    if (const QString why = openForReading(file); !why.isEmpty())
+        return failure(PictureFault::Unreadable, QStringLiteral("nie mozna odczytac pliku: ") + why);
     return decodePicture(file);
 }
 

@@ -1,5 +1,6 @@
 #include "jsd/jsdreader.h"
 
+#include "core/fileaccess.h"
 #include "jsd/basecode.h"
 #include "jsd/listfile.h"
 
@@ -181,8 +182,8 @@ JsdTemplatesRead loadJsdTemplates(const QString &programDir)
         if (FileExists(path) != TrueValue)
             return {{}, QStringLiteral("Nie mozna odczytac wzorca %1: to nie jest zwykly plik.").arg(shown)};
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {{}, QStringLiteral("Nie mozna otworzyc wzorca %1: %2.").arg(shown, file.errorString())};
+        if (const QString why = openForReading(file); !why.isEmpty())
+            return {{}, QStringLiteral("Nie mozna otworzyc wzorca ") + shown + QStringLiteral(": ") + why + QLatin1Char('.')};
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return {{}, QStringLiteral("Nie mozna odczytac wzorca %1: %2.").arg(shown, file.errorString())};
@@ -194,11 +195,9 @@ JsdTemplatesRead loadJsdTemplates(const QString &programDir)
 JsdRecovered readJsdFile(const QString &path, const QString &programDir)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isFile())
-        return {{}, {}, QStringLiteral("Nie mozna odczytac %1: brak pliku.").arg(shown)};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, {}, QStringLiteral("Nie mozna otworzyc %1: %2.").arg(shown, file.errorString())};
+    if (const QString why = openForReading(file); !why.isEmpty())
+        return {{}, {}, QStringLiteral("Nie mozna odczytac ") + shown + QStringLiteral(": ") + why + QLatin1Char('.')};
     // Nothing bigger can be a JSD file; a huge file is refused unread.
     if (file.size() > JsdHeaderSize + JsdMaxBody)
         return {{}, {}, QStringLiteral("Plik %1: ma %2 bajtow, a plik JSD najwyzej %3.")

@@ -1,6 +1,7 @@
 #include "jsd/jsdwriter.h"
 
 #include "core/atomicfile.h"
+#include "core/fileaccess.h"
 #include "jsd/basecode.h"
 #include "jsd/jsdfile.h"
 
@@ -29,8 +30,8 @@ TemplateRead readTemplate(const QString &path)
         return {{}, QStringLiteral("Nie mozna odczytac wzorca %1: %2.").arg(shown, why)};
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("Nie mozna otworzyc wzorca %1: %2.").arg(shown, file.errorString())};
+    if (const QString why = openForReading(file); !why.isEmpty())
+        return {{}, QStringLiteral("Nie mozna otworzyc wzorca ") + shown + QStringLiteral(": ") + why + QLatin1Char('.')};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {{}, QStringLiteral("Nie mozna odczytac wzorca %1: %2.").arg(shown, file.errorString())};

@@ -1,10 +1,10 @@
 #include "jsd/listfile.h"
 
 #include "core/atomicfile.h"
+#include "core/fileaccess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace tarvelin {
 
@@ -48,11 +48,9 @@ ListRead parseListFile(const QByteArray &text, const QString &shownName)
 ListRead loadListFile(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isFile())
-        return {{}, QStringLiteral("Nie mozna odczytac listy %1: brak pliku.").arg(shown)};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("Nie mozna otworzyc listy %1: %2.").arg(shown, file.errorString())};
+    if (const QString why = openForReading(file); !why.isEmpty())
+        return {{}, QStringLiteral("Nie mozna odczytac listy ") + shown + QStringLiteral(": ") + why + QLatin1Char('.')};
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {{}, QStringLiteral("Nie mozna odczytac listy %1: %2.").arg(shown, file.errorString())};

@@ -66,9 +66,9 @@ struct ChildRun
 };
 
 // Runs the current test function with its current row again in a child copy
-// of this binary, which knows itself by inTestChild(). A child that dies
-// does not pass.
-inline ChildRun runCurrentTestInChild()
+// of this binary, which knows itself by inTestChild(), with `extra` added to
+// its environment. A child that dies does not pass.
+inline ChildRun runCurrentTestInChild(const QProcessEnvironment &extra = {})
 {
     QString function = QString::fromLatin1(QTest::currentTestFunction());
     if (const char *tag = QTest::currentDataTag())
@@ -76,6 +76,7 @@ inline ChildRun runCurrentTestInChild()
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(TestChildVariable), QStringLiteral("1"));
+    environment.insert(extra);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {function});

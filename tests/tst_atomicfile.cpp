@@ -1,16 +1,25 @@
-// The atomic replace when the program dies in the middle of it: killed
-// while the new bytes are on their way, it leaves the old file as it was
-// and nothing beside it.
+// The atomic replace: through links, for other owners, on failing calls
+// and when the program dies in the middle of it. Whatever happens, the old
+// file is as it was or the new one is whole, and nothing of the writer's is
+// left beside it once the next write is done.
 
 #include "core/atomicfile.h"
+#include "core/offsetlog.h"
+#include "jsd/jsdwriter.h"
+#include "jsd/listfile.h"
+#include "jsdfixture.h"
+#include "storagelimits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,13 +46,452 @@ bool writesInto(pid_t pid, const QString &folder)
     return false;
 }
 
+// The three files the program writes, each by its own writer.
+enum class Writer { Jsd, List, Log };
+
+// Writes what `writer` writes to path; the JSD's template comes from
+// programDir. Returns the writer's error.
+QString writeWith(Writer writer, const QString &path, const QString &programDir)
+{
+    switch (writer) {
+    case Writer::Jsd:
+        return writeJsdFileTo(programDir, {"1", "1"}, path).error;
+    case Writer::List:
+        return saveListFile(path, {"3", "12"});
+    case Writer::Log: {
+        OffsetLog log;
+        log.record(QStringLiteral("walk_01.png"), {-2, 0, 4, 3, 7});
+        return log.save(path);
+    }
+    }
+    return {};
+}
+
+bool makeLink(const QString &link, const QString &target)
+{
+    return symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+QString linkTarget(const QString &link)
+{
+    char target[4096];
+    const ssize_t n = readlink(QFile::encodeName(link).constData(), target, sizeof target);
+    return n > 0 ? QFile::decodeName(QByteArray(target, int(n))) : QString();
+}
+
+// The names in folder that are not `kept`: what a writer left behind.
+QStringList leftBeside(const QString &folder, const QStringList &kept)
+{
+    QStringList left = entries(folder);
+    for (const QString &name : kept)
+        left.removeAll(name);
+    return left;
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat info{};
+    lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+// The fault shim's switches for one call of the writer.
+struct Fault
+{
+    QByteArray call;   // empty: no call fails
+    int code = 0;      // the errno it fails with
+    int times = 0;     // how many times; 0: every time
+    bool kill = false; // the process dies as the call begins
+    bool noTmpfile = false;
+    int shortWrites = 0;
+};
+
+// Arms the shim for the files in folder while alive.
+class Armed
+{
+public:
+    Armed(const Fault &fault, const QString &folder, const QString &log = {})
+    {
+        set("TARVELIN_FAULT_DIR", QFile::encodeName(folder));
+        set("TARVELIN_FAULT_CALL", fault.call);
+        set("TARVELIN_FAULT_ERRNO", fault.code ? QByteArray::number(fault.code) : QByteArray());
+        set("TARVELIN_FAULT_TIMES", fault.times ? QByteArray::number(fault.times) : QByteArray());
+        set("TARVELIN_FAULT_KILL", fault.kill ? QByteArray("1") : QByteArray());
+        set("TARVELIN_NO_TMPFILE", fault.noTmpfile ? QByteArray("1") : QByteArray());
+        set("TARVELIN_SHORT_WRITES", fault.shortWrites ? QByteArray::number(fault.shortWrites) : QByteArray());
+        set("TARVELIN_FAULT_LOG", QFile::encodeName(log));
+    }
+    ~Armed()
+    {
+        for (const char *name : {"TARVELIN_FAULT_DIR", "TARVELIN_FAULT_CALL", "TARVELIN_FAULT_ERRNO",
+                                 "TARVELIN_FAULT_TIMES", "TARVELIN_FAULT_KILL", "TARVELIN_NO_TMPFILE",
+                                 "TARVELIN_SHORT_WRITES", "TARVELIN_FAULT_LOG"})
+            qunsetenv(name);
+    }
+    Armed(const Armed &) = delete;
+    Armed &operator=(const Armed &) = delete;
+
+private:
+    static void set(const char *name, const QByteArray &value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+};
+
+// In the parent, runs the current row again in a child copy of this binary
+// with the fault shim preloaded, reports its outcome and leaves the test
+// function; in the child it does nothing.
+#define TARVELIN_RUN_WITH_FAULT_SHIM()                                                                                 \
+    do {                                                                                                               \
+        if (!inTestChild()) {                                                                                          \
+            QProcessEnvironment shim;                                                                                  \
+            shim.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TARVELIN_FAULT_SHIM));                            \
+            /* The sanitizers' runtime need not come first: the shim has none. */                                      \
+            shim.insert(QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") +                          \
+                                                            QStringLiteral(":verify_asan_link_order=0"));               \
+            const ChildRun run = runCurrentTestInChild(shim);                                                          \
+            if (!run.skipped.isEmpty())                                                                                \
+                QSKIP(qPrintable(run.skipped));                                                                        \
+            QVERIFY2(run.passed, qPrintable(run.output));                                                              \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (false)
+
+// Runs `body` in a forked copy of this process and waits for it; true when
+// the copy was killed by SIGKILL.
+template<typename Body>
+bool killedIn(Body body)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+const QByteArray OldBytes(300, char(0x5A));
+const QByteArray NewBytes = QByteArray(70000, char(0x11)) + "end";
+
 } // namespace
+
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Writer)
 
 class TestAtomicFile : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // Every writer replaces the file at the end of a chain of links, and the
+    // links stay as they were; a link that leads nowhere is refused by what
+    // is missing. Links are relative to their own folder.
+    void throughLinks_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<QStringList>("links"); // link, target; in the order they are followed
+        QTest::addColumn<QString>("real");      // the file written, "" when none may be
+        QTest::addColumn<QString>("error");     // what the refusal says after the path
+        const QList<QPair<const char *, Writer>> writers{
+            {"JSD", Writer::Jsd}, {"list", Writer::List}, {"CSV", Writer::Log}};
+        for (const auto &[name, writer] : writers) {
+            QTest::addRow("%s, two links", name)
+                << writer << QStringList{"OUT", "link2", "link2", "real.bin"} << "real.bin" << QString();
+            QTest::addRow("%s, links across folders", name)
+                << writer << QStringList{"OUT", "a/link2", "a/link2", "../b/real.bin"} << "b/real.bin" << QString();
+            QTest::addRow("%s, an absolute link", name)
+                << writer << QStringList{"OUT", "%1/b/real.bin"} << "b/real.bin" << QString();
+            QTest::addRow("%s, dangling", name) << writer << QStringList{"OUT", "link2", "link2", "gone.bin"}
+                                                << QString() << "link prowadzi do brakujacego pliku %1/gone.bin.";
+            QTest::addRow("%s, into a missing folder", name)
+                << writer << QStringList{"OUT", "link2", "link2", "none/real.bin"} << QString()
+                << "link prowadzi do brakujacego folderu %1/none.";
+        }
+    }
+    void throughLinks()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(QStringList, links);
+        QFETCH(QString, real);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.path();
+        QVERIFY(QDir(root).mkpath("JSD") && QDir(root).mkpath("a") && QDir(root).mkpath("b"));
+        QVERIFY(writeBytes(dir.filePath("JSD/01.JSD"), templateBytes(20, 1)));
+        QTemporaryDir plain;
+        QCOMPARE(writeWith(writer, plain.filePath("expected"), root), QString());
+        const QByteArray expected = readBytes(plain.filePath("expected"));
+
+        for (qsizetype i = 0; i < links.size(); i += 2)
+            QVERIFY(makeLink(dir.filePath(links[i]), QString(links[i + 1]).replace("%1", root)));
+        if (!real.isEmpty())
+            QVERIFY(writeBytes(dir.filePath(real), OldBytes));
+        const auto before = folderSnapshot(root);
+
+        const QString written = writeWith(writer, dir.filePath("OUT"), root);
+
+        for (qsizetype i = 0; i < links.size(); i += 2)
+            QCOMPARE(linkTarget(dir.filePath(links[i])), QString(links[i + 1]).replace("%1", root));
+        if (real.isEmpty()) {
+            QCOMPARE(written, QStringLiteral("Nie mozna zapisac ") + dir.filePath("OUT") + QStringLiteral(": ") +
+                                  QString(error).replace("%1", root));
+            QCOMPARE(folderSnapshot(root), before);
+            return;
+        }
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        QCOMPARE(readBytes(dir.filePath(real)), expected);
+        // The snapshot reads through links: they all read the new bytes now.
+        auto after = folderSnapshot(root);
+        auto unchanged = before;
+        for (qsizetype i = 0; i < links.size(); i += 2)
+            QCOMPARE(after.take(links[i]) == unchanged.take(links[i]), false);
+        after.remove(real);
+        unchanged.remove(real);
+        QCOMPARE(after, unchanged);
+    }
+
+    // Root may write any file, yet a file nobody may write is refused to
+    // root too; and a file root replaces keeps its owner and group.
+    void asRoot_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("read-only 0444") << 0444 << 0 << 0 << true;
+        QTest::newRow("read-only 0400, another user's") << 0400 << 12345 << 23456 << true;
+        QTest::newRow("another user's 0640") << 0640 << 12345 << 23456 << false;
+        QTest::newRow("another group's 0664") << 0664 << 0 << 23456 << false;
+        QTest::newRow("writable by others only 0602") << 0602 << 12345 << 12345 << false;
+    }
+    void asRoot()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root can give a file to another user or write a read-only file");
+        QFETCH(int, mode);
+        QFETCH(int, owner);
+        QFETCH(int, group);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TARVELIN.JSD");
+        QVERIFY(writeBytes(path, OldBytes));
+        QCOMPARE(chown(QFile::encodeName(path).constData(), uid_t(owner), gid_t(group)), 0);
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+
+        const QString error = replaceFile(path, NewBytes);
+
+        const struct stat after = statOf(path);
+        QCOMPARE(int(after.st_uid), owner);
+        QCOMPARE(int(after.st_gid), group);
+        QCOMPARE(int(after.st_mode & 07777), mode);
+        QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
+        if (refused) {
+            QCOMPARE(error, QStringLiteral("Nie mozna zapisac ") + path + QStringLiteral(": plik jest tylko do odczytu."));
+            QCOMPARE(readBytes(path), OldBytes);
+        } else {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(readBytes(path), NewBytes);
+        }
+    }
+
+    // What the system says of a place that cannot be written, in the user's
+    // words.
+    void placeReasons_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << "none/X.JSD" << "brak folderu %1/none";
+        QTest::newRow("a file on the way") << "file/X.JSD" << "czesc sciezki nie jest folderem";
+        QTest::newRow("a folder") << "folder" << "w tym miejscu jest folder";
+    }
+    void placeReasons()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("file"), OldBytes) && QDir(dir.path()).mkdir("folder"));
+        const auto before = folderSnapshot(dir.path());
+        QCOMPARE(replaceFile(dir.filePath(target), NewBytes),
+                 QStringLiteral("Nie mozna zapisac ") + dir.filePath(target) + QStringLiteral(": ") +
+                     reason.replace("%1", dir.path()) + QLatin1Char('.'));
+        QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+
+    // A tmpfs mounted read-only in a mount namespace of the child's own.
+    void readOnlyDisk_data()
+    {
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("a new file") << false;
+        QTest::newRow("an old file") << true;
+    }
+    void readOnlyDisk()
+    {
+        TARVELIN_RUN_IN_ROOT_CHILD();
+        QFETCH(bool, replacing);
+        SmallTmpfs disk(64);
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        const QString path = disk.file("TARVELIN.JSD");
+        if (replacing)
+            QVERIFY(writeBytes(path, OldBytes));
+        QCOMPARE(mount(nullptr, QFile::encodeName(disk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                 0);
+        QCOMPARE(replaceFile(path, NewBytes),
+                 QStringLiteral("Nie mozna zapisac ") + path + QStringLiteral(": dysk tylko do odczytu."));
+        QCOMPARE(entries(disk.path()), replacing ? QStringList{"TARVELIN.JSD"} : QStringList());
+    }
+
+    // Each call of the writer failing as a failing disk makes it fail, with
+    // and without the unnamed new file: the old file stays, and no new file
+    // is left under any name. An interrupted or short write is carried on.
+    void failingCalls_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("replacing");
+        QTest::addColumn<QString>("reason"); // "" when the write succeeds
+        const QString io = qt_error_string(EIO);
+        for (const bool named : {false, true}) {
+            const char *kind = named ? "named" : "unnamed";
+            QTest::addRow("write EIO, %s", kind) << Fault{"write", EIO, 0, false, named} << true << io;
+            QTest::addRow("write ENOSPC late, %s", kind)
+                << Fault{"write", ENOSPC, 0, false, named, 4096} << true << "brak miejsca na dysku";
+            QTest::addRow("fsync EIO, %s", kind) << Fault{"fsync", EIO, 0, false, named} << true << io;
+            QTest::addRow("fsync EIO, new file, %s", kind) << Fault{"fsync", EIO, 0, false, named} << false << io;
+            QTest::addRow("fchmod EPERM, %s", kind) << Fault{"fchmod", EPERM, 0, false, named} << true
+                                                   << "brak uprawnien";
+            QTest::addRow("close EIO, %s", kind) << Fault{"close", EIO, 0, false, named} << true << io;
+            QTest::addRow("rename EXDEV, %s", kind)
+                << Fault{"rename", EXDEV, 0, false, named} << true << qt_error_string(EXDEV);
+            QTest::addRow("write EINTR, %s", kind) << Fault{"write", EINTR, 3, false, named, 1000} << true << "";
+            QTest::addRow("short writes, new file, %s", kind) << Fault{{}, 0, 0, false, named, 777} << false << "";
+            QTest::addRow("no fault, %s", kind) << Fault{{}, 0, 0, false, named} << true << "";
+        }
+        QTest::newRow("linkat EMLINK, new file") << Fault{"linkat", EMLINK, 0, false, false} << false
+                                                 << qt_error_string(EMLINK);
+        QTest::newRow("linkat EMLINK") << Fault{"linkat", EMLINK, 0, false, false} << true << qt_error_string(EMLINK);
+    }
+    void failingCalls()
+    {
+        TARVELIN_RUN_WITH_FAULT_SHIM();
+        QFETCH(Fault, fault);
+        QFETCH(bool, replacing);
+        QFETCH(QString, reason);
+        QTemporaryDir dir, logs;
+        const QString path = dir.filePath("TARVELIN.JSD");
+        if (replacing) {
+            QVERIFY(writeBytes(path, OldBytes));
+            QCOMPARE(chmod(QFile::encodeName(path).constData(), 0640), 0);
+        }
+        const QString log = logs.filePath("calls");
+        QString error;
+        {
+            const Armed armed(fault, dir.path(), log);
+            error = replaceFile(path, NewBytes);
+        }
+
+        if (reason.isEmpty()) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(readBytes(path), NewBytes);
+        } else {
+            QCOMPARE(error, QStringLiteral("Nie mozna zapisac ") + path + QStringLiteral(": ") + reason +
+                                QLatin1Char('.'));
+            if (replacing)
+                QCOMPARE(readBytes(path), OldBytes);
+        }
+        QCOMPARE(entries(dir.path()), reason.isEmpty() || replacing ? QStringList{"TARVELIN.JSD"} : QStringList());
+        if (replacing) {
+            QCOMPARE(int(statOf(path).st_mode & 0777), 0640);
+            // Until it has the old file's permissions, nobody else may read
+            // the new file.
+            QCOMPARE(readBytes(log), QByteArray("fchmod 600\n"));
+        }
+    }
+
+    // Killed at a moment of the write: the old file or the whole new one is
+    // in place, and what the writer left of its new file goes with the next
+    // write. A named new file is readable by nobody else even then.
+    void killedAt_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("replaced"); // the new bytes are in place after the kill
+        QTest::newRow("the first write, unnamed") << Fault{"write", 0, 0, true} << false;
+        QTest::newRow("the first write, named") << Fault{"write", 0, 0, true, true} << false;
+        QTest::newRow("fchmod, named") << Fault{"fchmod", 0, 0, true, true} << false;
+        QTest::newRow("fsync, named") << Fault{"fsync", 0, 0, true, true} << false;
+        QTest::newRow("the rename, unnamed") << Fault{"rename", 0, 0, true} << false;
+        QTest::newRow("the rename, named") << Fault{"rename", 0, 0, true, true} << false;
+        QTest::newRow("the close, unnamed") << Fault{"close", 0, 0, true} << false;
+    }
+    void killedAt()
+    {
+        TARVELIN_RUN_WITH_FAULT_SHIM();
+        QFETCH(Fault, fault);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TARVELIN.JSD");
+        QVERIFY(writeBytes(path, OldBytes));
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), 0664), 0);
+
+        QVERIFY(killedIn([&] {
+            const Armed armed(fault, dir.path());
+            replaceFile(path, NewBytes);
+        }));
+
+        QCOMPARE(readBytes(path), replaced ? NewBytes : OldBytes);
+        for (const QString &left : leftBeside(dir.path(), {"TARVELIN.JSD"})) {
+            QVERIFY2(left.startsWith(".tarvelin-"), qPrintable(left));
+            const struct stat info = statOf(dir.filePath(left));
+            QVERIFY(S_ISREG(info.st_mode));
+            QVERIFY2((info.st_mode & 0077) == 0 || (info.st_mode & 0777) == 0664, qPrintable(left));
+        }
+        const QByteArray again = "again";
+        QCOMPARE(replaceFile(path, again), QString());
+        QCOMPARE(readBytes(path), again);
+        QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
+    }
+
+    // Hundreds of kills at random moments of writes one after another, as a
+    // user's kill -9 would land: the file is always the old or a whole new
+    // one, and after the next write nothing but the file is left.
+    void killedManyTimes()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("TARVELIN.JSD");
+        const QByteArray first(4096, 'a'), second(8192, 'b');
+        QVERIFY(writeBytes(path, OldBytes));
+        QElapsedTimer spent;
+        spent.start();
+        int kills = 0, leftovers = 0;
+        while (kills < 600 && spent.elapsed() < 15000) {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                for (;;) {
+                    replaceFile(path, first);
+                    replaceFile(path, second);
+                }
+            }
+            usleep(useconds_t(200 + QRandomGenerator::global()->bounded(3000)));
+            kill(child, SIGKILL);
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            ++kills;
+            const QByteArray now = readBytes(path);
+            QVERIFY2(now == OldBytes || now == first || now == second, qPrintable(QString::number(now.size())));
+            const QStringList left = leftBeside(dir.path(), {"TARVELIN.JSD"});
+            leftovers += left.isEmpty() ? 0 : 1;
+            QCOMPARE(replaceFile(path, OldBytes), QString());
+            QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
+        }
+        qInfo("%d kills, %d left a new file beside the old one until the next write", kills, leftovers);
+    }
+
     void killedWhileWriting()
     {
         QTemporaryDir dir;

@@ -553,7 +553,7 @@ private slots:
         QCOMPARE(log.messages.size(), 1);
         const QString text = log.messages.first();
         QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("nie mozna odczytac pliku: Permission denied")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("nie mozna odczytac pliku: brak uprawnien")), qPrintable(text));
         QVERIFY(!window.workspace().BoxSize.hasPicture());
     }
 };

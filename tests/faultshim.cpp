@@ -1,0 +1,241 @@
+// Preloaded into a test process (LD_PRELOAD), this makes the system calls
+// of the atomic writer fail as a failing disk or file system would, for
+// files in one folder only: the writer under test runs unchanged and meets
+// the failure where the system would give it. The test arms it through the
+// environment, which is read at every call:
+//
+//   TARVELIN_FAULT_DIR     the folder whose files are affected
+//   TARVELIN_FAULT_CALL    write, fsync, fchmod, fchown, close, linkat or rename
+//   TARVELIN_FAULT_ERRNO   the error that call fails with
+//   TARVELIN_FAULT_TIMES   it fails that many times, then works (default: always)
+//   TARVELIN_FAULT_KILL    set: the process is killed as the call begins
+//   TARVELIN_NO_TMPFILE    set: O_TMPFILE is refused as where a file system lacks it
+//   TARVELIN_SHORT_WRITES  a write moves at most that many bytes
+//   TARVELIN_FAULT_LOG     a file that gets a line "fchmod MODE" with the
+//                          file's mode as each fchmod begins
+
+// The wrappers below are the real functions, not the headers' inline forms.
+#undef _FORTIFY_SOURCE
+#undef _FILE_OFFSET_BITS
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+template<typename F>
+F next(const char *name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+const char *folder()
+{
+    const char *dir = std::getenv("TARVELIN_FAULT_DIR");
+    return dir && *dir ? dir : nullptr;
+}
+
+bool inFolder(const char *path)
+{
+    const char *dir = folder();
+    const size_t length = dir ? std::strlen(dir) : 0;
+    return dir && path && std::strncmp(path, dir, length) == 0 && path[length] == '/';
+}
+
+bool fdInFolder(int fd)
+{
+    if (!folder())
+        return false;
+    char link[64], path[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n <= 0)
+        return false;
+    path[n] = '\0';
+    return inFolder(path);
+}
+
+int failuresSoFar = 0;
+
+// True when this call is to fail now; errno is then set. A call armed to
+// kill does not return.
+bool fails(const char *call)
+{
+    const char *armed = std::getenv("TARVELIN_FAULT_CALL");
+    if (!armed || std::strcmp(armed, call) != 0)
+        return false;
+    if (std::getenv("TARVELIN_FAULT_KILL"))
+        raise(SIGKILL);
+    const char *times = std::getenv("TARVELIN_FAULT_TIMES");
+    if (times && failuresSoFar >= std::atoi(times))
+        return false;
+    ++failuresSoFar;
+    const char *code = std::getenv("TARVELIN_FAULT_ERRNO");
+    errno = code ? std::atoi(code) : EIO;
+    return true;
+}
+
+bool refusesTmpfile(const char *path, int flags)
+{
+    return (flags & O_TMPFILE) == O_TMPFILE && std::getenv("TARVELIN_NO_TMPFILE") &&
+           (inFolder(path) || (folder() && std::strcmp(path, folder()) == 0));
+}
+
+void logMode(int fd)
+{
+    const char *log = std::getenv("TARVELIN_FAULT_LOG");
+    struct stat info{};
+    if (!log || fstat(fd, &info) != 0)
+        return;
+    if (FILE *file = std::fopen(log, "a")) {
+        std::fprintf(file, "fchmod %o\n", unsigned(info.st_mode & 07777));
+        std::fclose(file);
+    }
+}
+
+using OpenAt = int (*)(int, const char *, int, ...);
+using Open = int (*)(const char *, int, ...);
+
+int openWith(const char *name, const char *path, int flags, mode_t mode)
+{
+    if (refusesTmpfile(path, flags)) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return next<Open>(name)(path, flags, mode);
+}
+
+int openAtWith(const char *name, int dirfd, const char *path, int flags, mode_t mode)
+{
+    if (refusesTmpfile(path, flags)) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return next<OpenAt>(name)(dirfd, path, flags, mode);
+}
+
+mode_t modeArgument(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : 0;
+}
+
+} // namespace
+
+extern "C" {
+
+ssize_t write(int fd, const void *buffer, size_t count)
+{
+    if (fdInFolder(fd)) {
+        if (fails("write"))
+            return -1;
+        if (const char *most = std::getenv("TARVELIN_SHORT_WRITES"))
+            count = count < size_t(std::atoi(most)) ? count : size_t(std::atoi(most));
+    }
+    return next<ssize_t (*)(int, const void *, size_t)>("write")(fd, buffer, count);
+}
+
+int fsync(int fd)
+{
+    if (fdInFolder(fd) && fails("fsync"))
+        return -1;
+    return next<int (*)(int)>("fsync")(fd);
+}
+
+int fchmod(int fd, mode_t mode)
+{
+    if (fdInFolder(fd)) {
+        logMode(fd);
+        if (fails("fchmod"))
+            return -1;
+    }
+    return next<int (*)(int, mode_t)>("fchmod")(fd, mode);
+}
+
+int fchown(int fd, uid_t owner, gid_t group)
+{
+    if (fdInFolder(fd) && fails("fchown"))
+        return -1;
+    return next<int (*)(int, uid_t, gid_t)>("fchown")(fd, owner, group);
+}
+
+// Closed all the same, as a file system that reports a late write error
+// on close does.
+int close(int fd)
+{
+    const bool failing = fdInFolder(fd) && fails("close");
+    const int code = errno;
+    const int result = next<int (*)(int)>("close")(fd);
+    if (!failing)
+        return result;
+    errno = code;
+    return -1;
+}
+
+int linkat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath, int flags)
+{
+    if (inFolder(newpath) && fails("linkat"))
+        return -1;
+    return next<int (*)(int, const char *, int, const char *, int)>("linkat")(olddirfd, oldpath, newdirfd, newpath,
+                                                                            flags);
+}
+
+int rename(const char *oldpath, const char *newpath)
+{
+    if (inFolder(newpath) && fails("rename"))
+        return -1;
+    return next<int (*)(const char *, const char *)>("rename")(oldpath, newpath);
+}
+
+int renameat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath)
+{
+    if (inFolder(newpath) && fails("rename"))
+        return -1;
+    return next<int (*)(int, const char *, int, const char *)>("renameat")(olddirfd, oldpath, newdirfd, newpath);
+}
+
+int open(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openWith("open", path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openWith("open64", path, flags, mode);
+}
+
+int openat(int dirfd, const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openAtWith("openat", dirfd, path, flags, mode);
+}
+
+int openat64(int dirfd, const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openAtWith("openat64", dirfd, path, flags, mode);
+}
+
+} // extern "C"
