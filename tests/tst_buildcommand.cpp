@@ -9,6 +9,11 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace tarvelin;
 
 namespace {
@@ -31,15 +36,31 @@ struct CommandDir : ProgramDir
                 writeBytes(file(jsdTemplateName(type)), templateBytes(9 + type, type));
     }
 
-    Run run(const QStringList &arguments) const
+    // With `errorFile`, standard error goes to that file; with a file-size
+    // limit, the program runs under it, and SIGXFSZ would end it.
+    Run run(const QStringList &arguments, int timeout = 60000, const QString &errorFile = {},
+            std::optional<rlim_t> fileSizeLimit = {}) const
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
             env.remove(QLatin1String(name));
         process.setProcessEnvironment(env);
+        if (!errorFile.isEmpty())
+            process.setStandardErrorFile(errorFile);
+        if (fileSizeLimit)
+            process.setChildProcessModifier([limit = *fileSizeLimit] {
+                std::signal(SIGXFSZ, SIG_DFL);
+                const rlimit lowered{limit, limit};
+                setrlimit(RLIMIT_FSIZE, &lowered);
+            });
         process.start(file(QStringLiteral("tarvelin")), arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        if (!process.waitForFinished(timeout)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        if (process.exitStatus() != QProcess::NormalExit)
             return {};
         return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
                 QString::fromLocal8Bit(process.readAllStandardError())};
@@ -203,6 +224,60 @@ private slots:
                                                 << "Plik %1: rekord 2 (offset 27) nie pasuje do zadnego wzorca.";
         QTest::newRow("not a JSD") << QByteArray("hello, world, this is text") << "Plik %1: brak podpisu J2SD";
     }
+    // What is not a file is refused by what it is; a FIFO nobody writes to
+    // does not hold the program up.
+    void readWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "NONE.JSD" << "brak pliku";
+        QTest::newRow("a folder") << "JSD" << "to jest folder";
+        QTest::newRow("a FIFO") << "FIFO.JSD" << "to jest potok (FIFO), nie plik";
+        QTest::newRow("a device") << "/dev/null" << "to jest urzadzenie, nie plik";
+        QTest::newRow("a file on the way") << "tarvelin/X.JSD" << "czesc sciezki nie jest folderem";
+    }
+    void readWhatIsNoFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        CommandDir dir;
+        QCOMPARE(mkfifo(QFile::encodeName(dir.file("FIFO.JSD")).constData(), 0600), 0);
+        const QString path = QDir::isAbsolutePath(name) ? name : dir.file(name);
+        const Run run = dir.run({"--read", path}, 10000);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("Nie mozna odczytac ") + path + QStringLiteral(": ") + reason +
+                              QStringLiteral(".\n"));
+    }
+
+    // Under ulimit -f 0 the build is refused with the limit's message and
+    // status 1, also when a message cannot be written past the limit
+    // either: the program is never ended by SIGXFSZ.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<bool>("errorToAFile");
+        QTest::newRow("standard error a pipe") << false;
+        QTest::newRow("standard error a file") << true;
+    }
+    void fileSizeLimit()
+    {
+        QFETCH(bool, errorToAFile);
+        CommandDir dir;
+        QVERIFY(writeBytes(dir.file(QStringLiteral("TARVELIN.JSD")), OldOutput));
+        QTemporaryDir logs;
+        const QString errorFile = errorToAFile ? logs.filePath("err") : QString();
+        const auto before = folderSnapshot(dir.path());
+        const Run run = dir.run({"--build", "1,2"}, 60000, errorFile, 0);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        if (errorToAFile)
+            QCOMPARE(readBytes(errorFile), QByteArray());
+        else
+            QCOMPARE(run.err, QStringLiteral("Nie mozna zapisac ") + dir.file("TARVELIN.JSD") +
+                                  QStringLiteral(": przekroczony limit rozmiaru pliku.\n"));
+        QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+
     void readRefused()
     {
         QFETCH(QByteArray, bytes);

@@ -3,9 +3,17 @@
 
 #include "ui/commandline.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tarvelin;
 
@@ -92,6 +100,54 @@ private slots:
             QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
         if (!err.isEmpty())
             QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+    }
+
+    // The window under ulimit -f 0 with its standard error in a file: every
+    // line the toolkit logs there goes past the limit, and the window stays.
+    // Without the limit the same lines reach the file, so the writes happen.
+    void windowOutlivesTheFileSizeLimit_data()
+    {
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("no limit") << false;
+        QTest::newRow("ulimit -f 0") << true;
+    }
+    void windowOutlivesTheFileSizeLimit()
+    {
+        QFETCH(bool, limited);
+        QTemporaryDir home;
+        const QString errorFile = home.filePath("err");
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath("config"));
+        process.setProcessEnvironment(environment);
+        process.setStandardErrorFile(errorFile);
+        process.setChildProcessModifier([limited] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (limited) {
+                const rlimit none{0, 0};
+                setrlimit(RLIMIT_FSIZE, &none);
+            }
+        });
+        process.start(QStringLiteral(TARVELIN_EXE), {});
+        QVERIFY(process.waitForStarted());
+        // Started once its main thread waits for events.
+        const QString wchan = QStringLiteral("/proc/%1/task/%1/wchan").arg(process.processId());
+        QElapsedTimer waited;
+        waited.start();
+        while (process.state() == QProcess::Running && waited.elapsed() < 30000) {
+            QFile file(wchan);
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("poll"))
+                break;
+            QTest::qWait(50);
+        }
+        QTest::qWait(300);
+        QVERIFY2(process.state() == QProcess::Running, "the window ended");
+        QCOMPARE(QFileInfo(errorFile).size() > 0, !limited);
+        process.terminate();
+        QVERIFY(process.waitForFinished(10000));
     }
 };
 

@@ -9,6 +9,12 @@
 
 #include <QTest>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tarvelin;
 
 class TestListFile : public QObject
@@ -136,16 +142,30 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("error");
         QTest::newRow("missing") << "none.txt" << "Nie mozna odczytac listy %1: brak pliku.";
-        QTest::newRow("a folder") << "JSD" << "Nie mozna odczytac listy %1: brak pliku.";
+        QTest::newRow("a folder") << "JSD" << "Nie mozna odczytac listy %1: to jest folder.";
+        QTest::newRow("a FIFO") << "fifo" << "Nie mozna odczytac listy %1: to jest potok (FIFO), nie plik.";
+        QTest::newRow("a device") << "/dev/null" << "Nie mozna odczytac listy %1: to jest urzadzenie, nie plik.";
+        QTest::newRow("a file on the way") << "list.txt/list.txt"
+                                           << "Nie mozna odczytac listy %1: czesc sciezki nie jest folderem.";
     }
+    // A FIFO nobody writes to must not hold the reader up: if it does, a
+    // writer opened here lets it go, and the test fails.
     void loadRefused()
     {
         QFETCH(QString, name);
         QFETCH(QString, error);
         ProgramDir dir;
-        const ListRead read = loadListFile(dir.file(name));
-        QCOMPARE(read.error, error.arg(dir.file(name)));
-        QVERIFY(read.entries.isEmpty());
+        QVERIFY(writeBytes(dir.file("list.txt"), "3\n"));
+        QCOMPARE(mkfifo(QFile::encodeName(dir.file("fifo")).constData(), 0600), 0);
+        const QString path = QDir::isAbsolutePath(name) ? name : dir.file(name);
+        auto read = std::async(std::launch::async, [&path] { return loadListFile(path); });
+        const bool waited = read.wait_for(std::chrono::seconds(10)) == std::future_status::timeout;
+        if (waited)
+            ::close(::open(QFile::encodeName(dir.file("fifo")).constData(), O_WRONLY | O_NONBLOCK));
+        const ListRead got = read.get();
+        QVERIFY2(!waited, "the read waited for a writer");
+        QCOMPARE(got.error, error.arg(path));
+        QVERIFY(got.entries.isEmpty());
     }
 };
 
