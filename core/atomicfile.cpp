@@ -83,10 +83,18 @@ QByteArray temporaryName(const QByteArray &folder)
     return folder + '/' + TemporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
+// True when fd is the file that name names.
+bool names(int fd, const QByteArray &name)
+{
+    struct stat opened{}, named{};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
 // A writer holds a lock on its new file for as long as the file has a name
 // of its own, so a file of that name that nobody holds is what a killed
-// writer left behind. Those in folder are removed; a file whose lock cannot
-// be asked about is left alone.
+// writer left behind. Those in folder are removed; anything else of that
+// name, and a file whose lock cannot be asked about, is left alone.
 void removeLeftovers(const QByteArray &folder)
 {
     DIR *listing = ::opendir(folder.constData());
@@ -96,26 +104,19 @@ void removeLeftovers(const QByteArray &folder)
         if (std::strncmp(entry->d_name, TemporaryPrefix, sizeof TemporaryPrefix - 1) != 0)
             continue;
         const QByteArray name = folder + '/' + entry->d_name;
+        struct stat info{};
+        if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
         int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat held{}, named{};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-            ::lstat(name.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && names(fd, name))
             ::unlink(name.constData());
         ::close(fd);
     }
     ::closedir(listing);
-}
-
-// True when fd is the file that name names.
-bool names(int fd, const QByteArray &name)
-{
-    struct stat opened{}, named{};
-    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
 }
 
 // A new file of a free name in folder, locked before anyone else can hold

@@ -9,6 +9,22 @@
 
 namespace tarvelin {
 
+namespace {
+
+// What is at a path that is not a regular file.
+QString notAFileReason(unsigned mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("to jest folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("to jest potok (FIFO), nie plik");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("to jest urzadzenie, nie plik");
+    return QStringLiteral("to nie jest zwykly plik");
+}
+
+} // namespace
+
 QString systemReason(int code)
 {
     switch (code) {
@@ -33,17 +49,6 @@ QString systemReason(int code)
     default:
         return qt_error_string(code);
     }
-}
-
-QString notAFileReason(unsigned mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("to jest folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("to jest potok (FIFO), nie plik");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("to jest urzadzenie, nie plik");
-    return QStringLiteral("to nie jest zwykly plik");
 }
 
 QString openForReading(QFile &file)

@@ -12,9 +12,6 @@ namespace tarvelin {
 // own text.
 QString systemReason(int code);
 
-// What is at a path that is not a regular file ("to jest folder", ...).
-QString notAFileReason(unsigned mode);
-
 // Opens file (by its file name) for reading, but only a regular file: a
 // folder, a FIFO or a device is refused by what it is, unopened, so a FIFO
 // without a writer never holds the program up. Returns the reason it could

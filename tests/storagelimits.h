@@ -93,21 +93,39 @@ inline ChildRun runCurrentTestInChild(const QProcessEnvironment &extra = {})
     return run;
 }
 
-// The tmpfs tests run as a child of this binary with a mount namespace of
-// its own, and only root may make one. In the parent this reports the
-// child's outcome and leaves the test function; in the child it does nothing.
-#define TARVELIN_RUN_IN_ROOT_CHILD()                                                                                   \
+// In the parent, runs the current row again in a child copy of this binary
+// with `extra` in its environment, reports the child's outcome and leaves
+// the test function; in the child it does nothing.
+#define TARVELIN_RUN_IN_CHILD(extra)                                                                                   \
     do {                                                                                                               \
         if (!inTestChild()) {                                                                                          \
-            if (geteuid() != 0)                                                                                        \
-                QSKIP("only root can mount the small tmpfs this needs");                                               \
-            const ChildRun run = runCurrentTestInChild();                                                              \
+            const ChildRun run = runCurrentTestInChild(extra);                                                         \
             if (!run.skipped.isEmpty())                                                                                \
                 QSKIP(qPrintable(run.skipped));                                                                        \
             QVERIFY2(run.passed, qPrintable(run.output));                                                              \
             return;                                                                                                    \
         }                                                                                                              \
     } while (false)
+
+// The tmpfs tests run as a child of this binary with a mount namespace of
+// its own, and only root may make one.
+#define TARVELIN_RUN_IN_ROOT_CHILD()                                                                                   \
+    do {                                                                                                               \
+        if (!inTestChild() && geteuid() != 0)                                                                          \
+            QSKIP("only root can mount the small tmpfs this needs");                                                   \
+        TARVELIN_RUN_IN_CHILD(QProcessEnvironment());                                                                  \
+    } while (false)
+
+// The real program started by process runs under a file-size limit of
+// `bytes`, where SIGXFSZ ends a program that does not ignore it.
+inline void limitFileSize(QProcess &process, rlim_t bytes)
+{
+    process.setChildProcessModifier([bytes] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit lowered{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    });
+}
 
 // A tmpfs of `kib` KiB on a fresh folder, in a mount namespace this thread
 // alone enters; unmounted before the folder goes. Root only.

@@ -141,24 +141,16 @@ private:
     }
 };
 
-// In the parent, runs the current row again in a child copy of this binary
-// with the fault shim preloaded, reports its outcome and leaves the test
-// function; in the child it does nothing.
-#define TARVELIN_RUN_WITH_FAULT_SHIM()                                                                                 \
-    do {                                                                                                               \
-        if (!inTestChild()) {                                                                                          \
-            QProcessEnvironment shim;                                                                                  \
-            shim.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TARVELIN_FAULT_SHIM));                            \
-            /* The sanitizers' runtime need not come first: the shim has none. */                                      \
-            shim.insert(QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") +                          \
-                                                            QStringLiteral(":verify_asan_link_order=0"));               \
-            const ChildRun run = runCurrentTestInChild(shim);                                                          \
-            if (!run.skipped.isEmpty())                                                                                \
-                QSKIP(qPrintable(run.skipped));                                                                        \
-            QVERIFY2(run.passed, qPrintable(run.output));                                                              \
-            return;                                                                                                    \
-        }                                                                                                              \
-    } while (false)
+// The environment of a child with the fault shim preloaded.
+QProcessEnvironment faultShim()
+{
+    QProcessEnvironment shim;
+    shim.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TARVELIN_FAULT_SHIM));
+    // The sanitizers' runtime need not come first: the shim has none.
+    shim.insert(QStringLiteral("ASAN_OPTIONS"),
+                qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+    return shim;
+}
 
 // Runs `body` in a forked copy of this process and waits for it; true when
 // the copy was killed by SIGKILL.
@@ -377,7 +369,7 @@ private slots:
     }
     void failingCalls()
     {
-        TARVELIN_RUN_WITH_FAULT_SHIM();
+        TARVELIN_RUN_IN_CHILD(faultShim());
         QFETCH(Fault, fault);
         QFETCH(bool, replacing);
         QFETCH(QString, reason);
@@ -429,7 +421,7 @@ private slots:
     }
     void killedAt()
     {
-        TARVELIN_RUN_WITH_FAULT_SHIM();
+        TARVELIN_RUN_IN_CHILD(faultShim());
         QFETCH(Fault, fault);
         QFETCH(bool, replaced);
         QTemporaryDir dir;

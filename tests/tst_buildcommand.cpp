@@ -3,16 +3,15 @@
 // and the old file intact on every refusal.
 
 #include "jsdfixture.h"
+#include "nofile.h"
 #include "programdir.h"
+#include "storagelimits.h"
 #include "jsd/jsdfile.h"
 
 #include <QProcess>
 #include <QTest>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 using namespace tarvelin;
 
@@ -49,11 +48,7 @@ struct CommandDir : ProgramDir
         if (!errorFile.isEmpty())
             process.setStandardErrorFile(errorFile);
         if (fileSizeLimit)
-            process.setChildProcessModifier([limit = *fileSizeLimit] {
-                std::signal(SIGXFSZ, SIG_DFL);
-                const rlimit lowered{limit, limit};
-                setrlimit(RLIMIT_FSIZE, &lowered);
-            });
+            limitFileSize(process, *fileSizeLimit);
         process.start(file(QStringLiteral("tarvelin")), arguments);
         if (!process.waitForFinished(timeout)) {
             process.kill();
@@ -226,23 +221,14 @@ private slots:
     }
     // What is not a file is refused by what it is; a FIFO nobody writes to
     // does not hold the program up.
-    void readWhatIsNoFile_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "NONE.JSD" << "brak pliku";
-        QTest::newRow("a folder") << "JSD" << "to jest folder";
-        QTest::newRow("a FIFO") << "FIFO.JSD" << "to jest potok (FIFO), nie plik";
-        QTest::newRow("a device") << "/dev/null" << "to jest urzadzenie, nie plik";
-        QTest::newRow("a file on the way") << "tarvelin/X.JSD" << "czesc sciezki nie jest folderem";
-    }
+    void readWhatIsNoFile_data() { addNoFileRows(); }
     void readWhatIsNoFile()
     {
         QFETCH(QString, name);
         QFETCH(QString, reason);
         CommandDir dir;
-        QCOMPARE(mkfifo(QFile::encodeName(dir.file("FIFO.JSD")).constData(), 0600), 0);
-        const QString path = QDir::isAbsolutePath(name) ? name : dir.file(name);
+        const QString path = layNoFiles(dir.path(), name);
+        QVERIFY(!path.isEmpty());
         const Run run = dir.run({"--read", path}, 10000);
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());

@@ -1,6 +1,7 @@
 // The command line as users call it: tarvelin [IMAGE [SHADOW]], --help and
 // --version, the last two answered without a desktop session.
 
+#include "storagelimits.h"
 #include "ui/commandline.h"
 
 #include <QElapsedTimer>
@@ -11,9 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace tarvelin;
 
@@ -124,13 +122,7 @@ private slots:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath("config"));
         process.setProcessEnvironment(environment);
         process.setStandardErrorFile(errorFile);
-        process.setChildProcessModifier([limited] {
-            std::signal(SIGXFSZ, SIG_DFL);
-            if (limited) {
-                const rlimit none{0, 0};
-                setrlimit(RLIMIT_FSIZE, &none);
-            }
-        });
+        limitFileSize(process, limited ? 0 : RLIM_INFINITY);
         process.start(QStringLiteral(TARVELIN_EXE), {});
         QVERIFY(process.waitForStarted());
         // Started once its main thread waits for events.

@@ -2,6 +2,7 @@
 // that a saved list loads and builds to the bytes of the list it came from.
 
 #include "jsdfixture.h"
+#include "nofile.h"
 #include "programdir.h"
 #include "jsd/buildlist.h"
 #include "jsd/jsdfile.h"
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarvelin;
@@ -137,34 +137,24 @@ private slots:
         QCOMPARE(folderSnapshot(dir.path()), before);
     }
 
-    void loadRefused_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("missing") << "none.txt" << "Nie mozna odczytac listy %1: brak pliku.";
-        QTest::newRow("a folder") << "JSD" << "Nie mozna odczytac listy %1: to jest folder.";
-        QTest::newRow("a FIFO") << "fifo" << "Nie mozna odczytac listy %1: to jest potok (FIFO), nie plik.";
-        QTest::newRow("a device") << "/dev/null" << "Nie mozna odczytac listy %1: to jest urzadzenie, nie plik.";
-        QTest::newRow("a file on the way") << "list.txt/list.txt"
-                                           << "Nie mozna odczytac listy %1: czesc sciezki nie jest folderem.";
-    }
+    void loadRefused_data() { addNoFileRows(); }
     // A FIFO nobody writes to must not hold the reader up: if it does, a
     // writer opened here lets it go, and the test fails.
     void loadRefused()
     {
         QFETCH(QString, name);
-        QFETCH(QString, error);
+        QFETCH(QString, reason);
         ProgramDir dir;
-        QVERIFY(writeBytes(dir.file("list.txt"), "3\n"));
-        QCOMPARE(mkfifo(QFile::encodeName(dir.file("fifo")).constData(), 0600), 0);
-        const QString path = QDir::isAbsolutePath(name) ? name : dir.file(name);
+        const QString path = layNoFiles(dir.path(), name);
+        QVERIFY(!path.isEmpty());
         auto read = std::async(std::launch::async, [&path] { return loadListFile(path); });
         const bool waited = read.wait_for(std::chrono::seconds(10)) == std::future_status::timeout;
         if (waited)
             ::close(::open(QFile::encodeName(dir.file("fifo")).constData(), O_WRONLY | O_NONBLOCK));
         const ListRead got = read.get();
         QVERIFY2(!waited, "the read waited for a writer");
-        QCOMPARE(got.error, error.arg(path));
+        QCOMPARE(got.error, QStringLiteral("Nie mozna odczytac listy ") + path + QStringLiteral(": ") + reason +
+                                QLatin1Char('.'));
         QVERIFY(got.entries.isEmpty());
     }
 };
