@@ -190,7 +190,7 @@ QString takeOver(int fd, const struct stat &old)
         return systemReason(errno);
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
         return errno == EPERM ? QStringLiteral("nie mozna zachowac wlasciciela i grupy pliku") : systemReason(errno);
-    return ::fchmod(fd, old.st_mode & 07777) == 0 ? QString() : systemReason(errno);
+    return ::fchmod(fd, old.st_mode & 0777) == 0 ? QString() : systemReason(errno);
 }
 
 // Puts the finished new file in target's place; 0, or the error. holder
@@ -216,7 +216,7 @@ QString replaceFile(const QString &path, const QByteArray &bytes)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const auto failed = [&shown](const QString &why) {
-        return QStringLiteral("Nie mozna zapisac ") + shown + QStringLiteral(": ") + why + QLatin1Char('.');
+        return fileMessage(QStringLiteral("Nie mozna zapisac"), shown, why);
     };
     const Destination to = destinationOf(path);
     if (!to.error.isEmpty())

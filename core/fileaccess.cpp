@@ -51,6 +51,11 @@ QString systemReason(int code)
     }
 }
 
+QString fileMessage(const QString &what, const QString &file, const QString &reason)
+{
+    return what + QLatin1Char(' ') + file + QStringLiteral(": ") + reason + QLatin1Char('.');
+}
+
 QString openForReading(QFile &file)
 {
     const QByteArray name = QFile::encodeName(file.fileName());

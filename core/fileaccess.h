@@ -12,6 +12,10 @@ namespace tarvelin {
 // own text.
 QString systemReason(int code);
 
+// "WHAT FILE: REASON.", put together without a format string, so a '%' in
+// the name or the reason stays as it is.
+QString fileMessage(const QString &what, const QString &file, const QString &reason);
+
 // Opens file (by its file name) for reading, but only a regular file: a
 // folder, a FIFO or a device is refused by what it is, unopened, so a FIFO
 // without a writer never holds the program up. Returns the reason it could

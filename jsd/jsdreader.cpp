@@ -183,7 +183,7 @@ JsdTemplatesRead loadJsdTemplates(const QString &programDir)
             return {{}, QStringLiteral("Nie mozna odczytac wzorca %1: to nie jest zwykly plik.").arg(shown)};
         QFile file(path);
         if (const QString why = openForReading(file); !why.isEmpty())
-            return {{}, QStringLiteral("Nie mozna otworzyc wzorca ") + shown + QStringLiteral(": ") + why + QLatin1Char('.')};
+            return {{}, fileMessage(QStringLiteral("Nie mozna otworzyc wzorca"), shown, why)};
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return {{}, QStringLiteral("Nie mozna odczytac wzorca %1: %2.").arg(shown, file.errorString())};
@@ -197,7 +197,7 @@ JsdRecovered readJsdFile(const QString &path, const QString &programDir)
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
     if (const QString why = openForReading(file); !why.isEmpty())
-        return {{}, {}, QStringLiteral("Nie mozna odczytac ") + shown + QStringLiteral(": ") + why + QLatin1Char('.')};
+        return {{}, {}, fileMessage(QStringLiteral("Nie mozna odczytac"), shown, why)};
     // Nothing bigger can be a JSD file; a huge file is refused unread.
     if (file.size() > JsdHeaderSize + JsdMaxBody)
         return {{}, {}, QStringLiteral("Plik %1: ma %2 bajtow, a plik JSD najwyzej %3.")

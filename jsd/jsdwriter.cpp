@@ -31,7 +31,7 @@ TemplateRead readTemplate(const QString &path)
     }
     QFile file(path);
     if (const QString why = openForReading(file); !why.isEmpty())
-        return {{}, QStringLiteral("Nie mozna otworzyc wzorca ") + shown + QStringLiteral(": ") + why + QLatin1Char('.')};
+        return {{}, fileMessage(QStringLiteral("Nie mozna otworzyc wzorca"), shown, why)};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {{}, QStringLiteral("Nie mozna odczytac wzorca %1: %2.").arg(shown, file.errorString())};

@@ -50,7 +50,7 @@ ListRead loadListFile(const QString &path)
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
     if (const QString why = openForReading(file); !why.isEmpty())
-        return {{}, QStringLiteral("Nie mozna odczytac listy ") + shown + QStringLiteral(": ") + why + QLatin1Char('.')};
+        return {{}, fileMessage(QStringLiteral("Nie mozna odczytac listy"), shown, why)};
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {{}, QStringLiteral("Nie mozna odczytac listy %1: %2.").arg(shown, file.errorString())};

@@ -79,6 +79,12 @@ QString linkTarget(const QString &link)
     return n > 0 ? QFile::decodeName(QByteArray(target, int(n))) : QString();
 }
 
+// What the writer says when it refuses to write path.
+QString refusal(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Nie mozna zapisac ") + path + QStringLiteral(": ") + reason + QLatin1Char('.');
+}
+
 // The names in folder that are not `kept`: what a writer left behind.
 QStringList leftBeside(const QString &folder, const QStringList &kept)
 {
@@ -198,10 +204,10 @@ private slots:
             QTest::addRow("%s, an absolute link", name)
                 << writer << QStringList{"OUT", "%1/b/real.bin"} << "b/real.bin" << QString();
             QTest::addRow("%s, dangling", name) << writer << QStringList{"OUT", "link2", "link2", "gone.bin"}
-                                                << QString() << "link prowadzi do brakujacego pliku %1/gone.bin.";
+                                                << QString() << "link prowadzi do brakujacego pliku %1/gone.bin";
             QTest::addRow("%s, into a missing folder", name)
                 << writer << QStringList{"OUT", "link2", "link2", "none/real.bin"} << QString()
-                << "link prowadzi do brakujacego folderu %1/none.";
+                << "link prowadzi do brakujacego folderu %1/none";
         }
     }
     void throughLinks()
@@ -230,8 +236,7 @@ private slots:
         for (qsizetype i = 0; i < links.size(); i += 2)
             QCOMPARE(linkTarget(dir.filePath(links[i])), QString(links[i + 1]).replace("%1", root));
         if (real.isEmpty()) {
-            QCOMPARE(written, QStringLiteral("Nie mozna zapisac ") + dir.filePath("OUT") + QStringLiteral(": ") +
-                                  QString(error).replace("%1", root));
+            QCOMPARE(written, refusal(dir.filePath("OUT"), QString(error).replace("%1", root)));
             QCOMPARE(folderSnapshot(root), before);
             return;
         }
@@ -283,7 +288,7 @@ private slots:
         QCOMPARE(int(after.st_mode & 07777), mode);
         QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
         if (refused) {
-            QCOMPARE(error, QStringLiteral("Nie mozna zapisac ") + path + QStringLiteral(": plik jest tylko do odczytu."));
+            QCOMPARE(error, refusal(path, "plik jest tylko do odczytu"));
             QCOMPARE(readBytes(path), OldBytes);
         } else {
             QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -309,8 +314,7 @@ private slots:
         QVERIFY(writeBytes(dir.filePath("file"), OldBytes) && QDir(dir.path()).mkdir("folder"));
         const auto before = folderSnapshot(dir.path());
         QCOMPARE(replaceFile(dir.filePath(target), NewBytes),
-                 QStringLiteral("Nie mozna zapisac ") + dir.filePath(target) + QStringLiteral(": ") +
-                     reason.replace("%1", dir.path()) + QLatin1Char('.'));
+                 refusal(dir.filePath(target), reason.replace("%1", dir.path())));
         QCOMPARE(folderSnapshot(dir.path()), before);
     }
 
@@ -333,8 +337,7 @@ private slots:
             QVERIFY(writeBytes(path, OldBytes));
         QCOMPARE(mount(nullptr, QFile::encodeName(disk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
                  0);
-        QCOMPARE(replaceFile(path, NewBytes),
-                 QStringLiteral("Nie mozna zapisac ") + path + QStringLiteral(": dysk tylko do odczytu."));
+        QCOMPARE(replaceFile(path, NewBytes), refusal(path, "dysk tylko do odczytu"));
         QCOMPARE(entries(disk.path()), replacing ? QStringList{"TARVELIN.JSD"} : QStringList());
     }
 
@@ -390,8 +393,7 @@ private slots:
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QCOMPARE(readBytes(path), NewBytes);
         } else {
-            QCOMPARE(error, QStringLiteral("Nie mozna zapisac ") + path + QStringLiteral(": ") + reason +
-                                QLatin1Char('.'));
+            QCOMPARE(error, refusal(path, reason));
             if (replacing)
                 QCOMPARE(readBytes(path), OldBytes);
         }
