@@ -9,6 +9,8 @@
 //   TARVELIN_FAULT_ERRNO   the error that call fails with
 //   TARVELIN_FAULT_TIMES   it fails that many times, then works (default: always)
 //   TARVELIN_FAULT_KILL    set: the process is killed as the call begins
+//   TARVELIN_FAULT_STOP    set: the process stops (SIGSTOP) as the call begins,
+//                          and the call goes on when it is continued
 //   TARVELIN_NO_TMPFILE    set: O_TMPFILE is refused as where a file system lacks it
 //   TARVELIN_SHORT_WRITES  a write moves at most that many bytes
 //   TARVELIN_FAULT_LOG     a file that gets a line "fchmod MODE" with the
@@ -75,6 +77,10 @@ bool fails(const char *call)
         return false;
     if (std::getenv("TARVELIN_FAULT_KILL"))
         raise(SIGKILL);
+    if (std::getenv("TARVELIN_FAULT_STOP")) {
+        raise(SIGSTOP);
+        return false;
+    }
     const char *times = std::getenv("TARVELIN_FAULT_TIMES");
     if (times && failuresSoFar >= std::atoi(times))
         return false;

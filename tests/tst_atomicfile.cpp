@@ -110,6 +110,7 @@ struct Fault
     bool kill = false; // the process dies as the call begins
     bool noTmpfile = false;
     int shortWrites = 0;
+    bool stop = false; // the process stops as the call begins
 };
 
 // Arms the shim for the files in folder while alive.
@@ -123,6 +124,7 @@ public:
         set("TARVELIN_FAULT_ERRNO", fault.code ? QByteArray::number(fault.code) : QByteArray());
         set("TARVELIN_FAULT_TIMES", fault.times ? QByteArray::number(fault.times) : QByteArray());
         set("TARVELIN_FAULT_KILL", fault.kill ? QByteArray("1") : QByteArray());
+        set("TARVELIN_FAULT_STOP", fault.stop ? QByteArray("1") : QByteArray());
         set("TARVELIN_NO_TMPFILE", fault.noTmpfile ? QByteArray("1") : QByteArray());
         set("TARVELIN_SHORT_WRITES", fault.shortWrites ? QByteArray::number(fault.shortWrites) : QByteArray());
         set("TARVELIN_FAULT_LOG", QFile::encodeName(log));
@@ -130,7 +132,8 @@ public:
     ~Armed()
     {
         for (const char *name : {"TARVELIN_FAULT_DIR", "TARVELIN_FAULT_CALL", "TARVELIN_FAULT_ERRNO",
-                                 "TARVELIN_FAULT_TIMES", "TARVELIN_FAULT_KILL", "TARVELIN_NO_TMPFILE",
+                                 "TARVELIN_FAULT_TIMES", "TARVELIN_FAULT_KILL", "TARVELIN_FAULT_STOP",
+                                 "TARVELIN_NO_TMPFILE",
                                  "TARVELIN_SHORT_WRITES", "TARVELIN_FAULT_LOG"})
             qunsetenv(name);
     }
@@ -447,6 +450,44 @@ private slots:
         QCOMPARE(replaceFile(path, again), QString());
         QCOMPARE(readBytes(path), again);
         QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
+    }
+
+    // A writer held up while its new file has a name of its own keeps it:
+    // another write into the folder removes only what nobody holds.
+    void anotherWriterIsLeftAlone_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("at the rename, unnamed") << Fault{"rename", 0, 0, false, false, 0, true};
+        QTest::newRow("at the rename, named") << Fault{"rename", 0, 0, false, true, 0, true};
+        QTest::newRow("at the first write, named") << Fault{"write", 0, 0, false, true, 0, true};
+    }
+    void anotherWriterIsLeftAlone()
+    {
+        TARVELIN_RUN_IN_CHILD(faultShim());
+        QFETCH(Fault, fault);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TARVELIN.JSD");
+        QVERIFY(writeBytes(path, OldBytes));
+        const pid_t writer = fork();
+        QVERIFY(writer >= 0);
+        if (writer == 0) {
+            const Armed armed(fault, dir.path());
+            _exit(replaceFile(path, NewBytes).isEmpty() ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(writer, &status, WUNTRACED), writer);
+        QVERIFY(WIFSTOPPED(status));
+        const QStringList held = leftBeside(dir.path(), {"TARVELIN.JSD"});
+        QCOMPARE(held.size(), 1);
+
+        QCOMPARE(replaceFile(dir.filePath("zestaw.txt"), "3\n"), QString());
+        QCOMPARE(leftBeside(dir.path(), {"TARVELIN.JSD", "zestaw.txt"}), held);
+
+        QCOMPARE(kill(writer, SIGCONT), 0);
+        QCOMPARE(waitpid(writer, &status, 0), writer);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(readBytes(path), NewBytes);
+        QCOMPARE(entries(dir.path()), (QStringList{"TARVELIN.JSD", "zestaw.txt"}));
     }
 
     // Hundreds of kills at random moments of writes one after another, as a
