@@ -67,8 +67,9 @@ struct ChildRun
 
 // Runs the current test function with its current row again in a child copy
 // of this binary, which knows itself by inTestChild(), with `extra` added to
-// its environment. A child that dies does not pass.
-inline ChildRun runCurrentTestInChild(const QProcessEnvironment &extra = {})
+// its environment; with `launcher` (a program and its arguments), through
+// that program. A child that dies does not pass.
+inline ChildRun runCurrentTestInChild(const QProcessEnvironment &extra = {}, QStringList launcher = {})
 {
     QString function = QString::fromLatin1(QTest::currentTestFunction());
     if (const char *tag = QTest::currentDataTag())
@@ -79,7 +80,8 @@ inline ChildRun runCurrentTestInChild(const QProcessEnvironment &extra = {})
     environment.insert(extra);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {function});
+    launcher << QCoreApplication::applicationFilePath() << function;
+    child.start(launcher.takeFirst(), launcher);
     ChildRun run;
     if (!child.waitForFinished(120000)) {
         child.kill();

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -297,6 +298,42 @@ private slots:
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QCOMPARE(readBytes(path), NewBytes);
         }
+    }
+
+    // An ordinary user who may write a file of another owner and group
+    // cannot give them to the new file: the file is refused, not taken over.
+    // As root the case runs in a child process as the user "nobody".
+    void ownerThatCannotBeKept()
+    {
+        const QByteArray folderVariable("TARVELIN_TEST_FOLDER");
+        if (!inTestChild()) {
+            if (geteuid() != 0)
+                QSKIP("needs root to lay a file of another owner for the user nobody");
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            if (setpriv.isEmpty())
+                QSKIP("as root this needs setpriv (package util-linux) to run as an ordinary user");
+            QTemporaryDir dir;
+            const QString path = dir.filePath("TARVELIN.JSD");
+            QVERIFY(writeBytes(path, OldBytes));
+            QCOMPARE(chown(QFile::encodeName(path).constData(), 65534, 0), 0);
+            QCOMPARE(chmod(QFile::encodeName(path).constData(), 0666), 0);
+            QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+            QProcessEnvironment environment;
+            environment.insert(QString::fromLatin1(folderVariable), dir.path());
+            const ChildRun run = runCurrentTestInChild(
+                environment, {setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups")});
+            QVERIFY2(run.passed && run.skipped.isEmpty(), qPrintable(run.output));
+            const struct stat after = statOf(path);
+            QCOMPARE(int(after.st_uid), 65534);
+            QCOMPARE(int(after.st_gid), 0);
+            return;
+        }
+        const QString folder = qEnvironmentVariable(folderVariable.constData());
+        const QString path = QDir(folder).filePath("TARVELIN.JSD");
+        QCOMPARE(replaceFile(path, NewBytes), refusal(path, "nie mozna zachowac wlasciciela i grupy pliku"));
+        QCOMPARE(readBytes(path), OldBytes);
+        QCOMPARE(entries(folder), QStringList{"TARVELIN.JSD"});
     }
 
     // What the system says of a place that cannot be written, in the user's
