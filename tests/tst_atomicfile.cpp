@@ -250,7 +250,7 @@ private slots:
         auto after = folderSnapshot(root);
         auto unchanged = before;
         for (qsizetype i = 0; i < links.size(); i += 2)
-            QCOMPARE(after.take(links[i]) == unchanged.take(links[i]), false);
+            QVERIFY(after.take(links[i]) != unchanged.take(links[i]));
         after.remove(real);
         unchanged.remove(real);
         QCOMPARE(after, unchanged);
