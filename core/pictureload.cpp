@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 #ifdef Q_OS_UNIX
@@ -359,13 +360,16 @@ QImage readShippedPicture(const QString &path, const char *format)
 LoadedPicture loadPicture(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists())
-        return failure(PictureFault::Missing, QStringLiteral("brak pliku"));
-    if (!info.isFile())
+    if (info.exists() && !info.isFile())
         return failure(PictureFault::NotAFile, QStringLiteral("to nie jest plik"));
 
     QFile file(path);
-    if (const QString why = openForReading(file); !why.isEmpty())
+    const QString why = openForReading(file);
+    // A folder on the way that cannot be searched, or is a file, is not a
+    // missing picture.
+    if (why == systemReason(ENOENT))
+        return failure(PictureFault::Missing, why);
+    if (!why.isEmpty())
         return failure(PictureFault::Unreadable, QStringLiteral("nie mozna odczytac pliku: ") + why);
     return decodePicture(file);
 }

@@ -220,6 +220,7 @@ private slots:
             const char *kind, *reason;
         } kinds[] = {
             {"missing", "brak pliku"},
+            {"a file on the way", "nie mozna odczytac pliku: czesc sciezki nie jest folderem"},
             {"text", "nieznany format obrazka"},
             {"empty", "nieznany format obrazka"},
             {"BMP cut to half", "plik jest uszkodzony (dane koncza sie przedwczesnie)"},
@@ -273,6 +274,8 @@ private slots:
         };
         if (kind == QLatin1String("missing"))
             QDir().mkpath(QFileInfo(path).absolutePath());
+        else if (kind == QLatin1String("a file on the way"))
+            QVERIFY(writeFile(QFileInfo(path).absolutePath(), "not a folder"));
         else
             QVERIFY(writeFile(path, contents.value(kind)));
 
@@ -285,7 +288,7 @@ private slots:
         } else if (route == QLatin1String("drop")) {
             QVERIFY(dropFiles(w.get<QWidget>(shadow ? "ShadowSource" : "WorkImage"), {path}));
         } else {
-            const QString image = shadow ? w.dir.file(QStringLiteral("in/image.bmp")) : path;
+            const QString image = shadow ? w.dir.file(QStringLiteral("image.bmp")) : path;
             if (shadow)
                 QVERIFY(writeFile(image, tarvelin::assets::bmp24(sourceImage())));
             openFromCommandLine(w.window->fileInput(),
