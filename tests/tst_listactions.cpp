@@ -285,6 +285,80 @@ private slots:
             QVERIFY(readBytes(desk.file).endsWith("\n12\n13\n"));
     }
 
+    // Showing the list's menu and closing it leaves every key working: an
+    // action off in the menu comes on as soon as it can act, by its key too.
+    // The menu opens by a right click and closes by Esc, as the user does.
+    void keysAfterTheMenu_data()
+    {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<int>("undone");
+        QTest::addColumn<int>("clickedRow");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("Ctrl+Z, nothing to undo at the menu")
+            << QList<int>{} << QList<int>{4, 5} << 0 << -1 << int(Qt::Key_Z) << int(Qt::ControlModifier)
+            << QStringList{"4"};
+        QTest::newRow("Ctrl+Y, nothing to redo at the menu")
+            << QList<int>{4} << QList<int>{} << 1 << -1 << int(Qt::Key_Y) << int(Qt::ControlModifier)
+            << QStringList{"4"};
+        QTest::newRow("Ctrl+Shift+Z, nothing to redo at the menu")
+            << QList<int>{4} << QList<int>{} << 1 << -1 << int(Qt::Key_Z)
+            << int(Qt::ControlModifier | Qt::ShiftModifier) << QStringList{"4"};
+        QTest::newRow("Alt+Up, the first entry selected at the menu")
+            << QList<int>{4} << QList<int>{5} << 0 << -1 << int(Qt::Key_Up) << int(Qt::AltModifier)
+            << QStringList{"5", "4"};
+        QTest::newRow("Alt+Down, an empty list at the menu")
+            << QList<int>{} << QList<int>{4, 5} << 0 << 0 << int(Qt::Key_Down) << int(Qt::AltModifier)
+            << QStringList{"5", "4"};
+    }
+    void keysAfterTheMenu()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, after);
+        QFETCH(int, undone);
+        QFETCH(int, clickedRow);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, entries);
+        ListDesk desk;
+        auto *list = desk.get<QListWidget>("JSDList");
+        const auto addByClicks = [&desk](const QList<int> &types) {
+            for (const int type : types) {
+                desk.model().JSDImage_Click(qint16(type - 1));
+                QTest::mouseClick(desk.get<QPushButton>("Btn_AddItem"), Qt::LeftButton);
+            }
+        };
+        addByClicks(before);
+        // Through the window, as the system delivers a click: that is where
+        // Qt turns a right press into the context menu's event.
+        QTest::mouseClick(desk.window->windowHandle(), Qt::RightButton, {},
+                          list->viewport()->mapTo(desk.window.get(), QPoint(5, 90)));
+        auto *menu = list->findChild<QMenu *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+
+        addByClicks(after);
+        for (int i = 0; i < undone; ++i)
+            desk.key(Qt::Key_Z, Qt::ControlModifier);
+        if (clickedRow >= 0)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(clickedRow)).center());
+        desk.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(desk.entries(), entries);
+
+        const QUndoStack &stack = desk.window->history().stack();
+        const int selected = desk.window->buildList().selection();
+        const auto enabled = [&desk](const char *name) { return desk.window->findChild<QAction *>(name)->isEnabled(); };
+        QCOMPARE(enabled("undo"), stack.canUndo());
+        QCOMPARE(enabled("redo"), stack.canRedo());
+        QCOMPARE(enabled("moveUp"), selected > 0);
+        QCOMPARE(enabled("moveDown"), selected >= 0 && selected < entries.size() - 1);
+    }
+
     // The context menu on the list holds the same actions, enabled by what
     // they can do now.
     void contextMenu()

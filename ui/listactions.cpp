@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolTip>
+#include <QUndoStack>
 
 namespace tarvelin {
 
@@ -58,15 +59,25 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
               {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
               &ListActions::redo);
 
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    // Each action is enabled by what it can do now, kept up as the list and
+    // the history change, so its key and its menu entry agree at all times.
+    const auto followList = [this] {
         const int selected = m_list.selection();
         action("moveUp")->setEnabled(selected > 0);
         action("moveDown")->setEnabled(selected >= 0 && selected < m_list.count() - 1);
-        action("undo")->setEnabled(m_history.stack().canUndo());
-        action("redo")->setEnabled(m_history.stack().canRedo());
-        m_menu->popup(m_view->viewport()->mapToGlobal(at));
-    });
+    };
+    connect(&m_list, &BuildList::entriesChanged, this, followList);
+    connect(&m_list, &BuildList::selectionChanged, this, followList);
+    followList();
+    QUndoStack &stack = m_history.stack();
+    connect(&stack, &QUndoStack::canUndoChanged, action("undo"), &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, action("redo"), &QAction::setEnabled);
+    action("undo")->setEnabled(stack.canUndo());
+    action("redo")->setEnabled(stack.canRedo());
+
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_menu->popup(m_view->viewport()->mapToGlobal(at)); });
 }
 
 QAction *ListActions::addAction(const char *name, const QString &text, const QList<QKeySequence> &keys,
