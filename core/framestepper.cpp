@@ -47,6 +47,13 @@ bool FrameStepper::step(int delta, QStringList *messages)
     return true;
 }
 
+void FrameStepper::close()
+{
+    recordShown(m_log);
+    m_index = -1;
+    m_shown = false;
+}
+
 QStringList FrameStepper::show(int index)
 {
     m_index = index;

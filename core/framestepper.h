@@ -25,8 +25,15 @@ public:
     // Steps forward (delta 1) or back (-1); false when there is no frame
     // that way, and then nothing changes.
     bool step(int delta, QStringList *messages);
+    // Ends the set when another picture takes the frame's place: the frame
+    // on screen is logged as it was left, and the log keeps the set's rows
+    // only. The set's frames stay known, so the log is still saved beside
+    // them.
+    void close();
 
     bool isOpen() const { return m_index >= 0; }
+    // Whether a set was opened and then closed.
+    bool isClosed() const { return !isOpen() && !m_set.isEmpty(); }
     int index() const { return m_index; }
     int count() const { return m_set.count(); }
     const FrameSet &frames() const { return m_set; }

@@ -185,28 +185,45 @@ void ListActions::writeBuild()
     noticeText(buildSummary(QDir(m_programDir).filePath(QLatin1String(JsdOutputName)), m_list.count(), written.bytes));
 }
 
-bool ListActions::mayClose()
+bool ListActions::mayClose(const std::function<bool()> &saveLog)
 {
-    if (m_closeAgreed || !m_list.changedSinceSaved())
+    const bool listChanged = m_list.changedSinceSaved();
+    if (m_closeAgreed || (!listChanged && !saveLog))
         return true;
-    ask(Question::SaveBeforeClose, QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu. Zapisac ja?"),
-        [this](Answer answer) {
-            switch (answer) {
-            case Answer::Save:
-                if (m_listPath.isEmpty())
-                    chooseFile(FileRole::SaveList,
-                               [this](const QString &path) { saveTo(path, [this] { closeWindow(); }); });
-                else
-                    saveTo(m_listPath, [this] { closeWindow(); });
+    const QString text =
+        !saveLog ? QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu. Zapisac ja?")
+        : !listChanged
+            ? QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?")
+            : QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu, a dziennik przesuniec nie jest zapisany. "
+                             "Zapisac oba?");
+    ask(Question::SaveBeforeClose, text, [this, listChanged, saveLog](Answer answer) {
+        switch (answer) {
+        case Answer::Save:
+            // The log first: its dialog answers at once, and a log not saved
+            // keeps the window open before the list is touched.
+            if (saveLog && !saveLog())
                 break;
-            case Answer::Discard:
+            if (listChanged)
+                saveListAndClose();
+            else
                 closeWindow();
-                break;
-            case Answer::Cancel:
-                break;
-            }
-        });
+            break;
+        case Answer::Discard:
+            closeWindow();
+            break;
+        case Answer::Cancel:
+            break;
+        }
+    });
     return false;
+}
+
+void ListActions::saveListAndClose()
+{
+    if (m_listPath.isEmpty())
+        chooseFile(FileRole::SaveList, [this](const QString &path) { saveTo(path, [this] { closeWindow(); }); });
+    else
+        saveTo(m_listPath, [this] { closeWindow(); });
 }
 
 void ListActions::closeWindow()

@@ -59,9 +59,11 @@ public:
     // records; says what it wrote.
     void build();
     // Whether the window may close now. When the list has changed since its
-    // last build or save it asks first and closes the window itself once
-    // the answer allows it.
-    bool mayClose();
+    // last build or save, or saveLog is given for an offset log not saved,
+    // it asks one question for both and closes the window itself once the
+    // answer allows it. saveLog saves the log as Ctrl+Shift+S does and says
+    // whether it did.
+    bool mayClose(const std::function<bool()> &saveLog = {});
 
     QAction *action(const char *name) const;
 
@@ -69,6 +71,7 @@ private:
     QAction *addAction(const char *name, const QString &text, const QList<QKeySequence> &keys,
                        void (ListActions::*slot)());
     void saveTo(const QString &path, std::function<void()> then);
+    void saveListAndClose();
     void writeBuild();
     void noticeText(const QString &text);
     void ask(ListQuestions::Question question, const QString &text, std::function<void(ListQuestions::Answer)> reply);

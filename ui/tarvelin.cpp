@@ -16,6 +16,7 @@
 #include "ui/pictureareaview.h"
 #include "version.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -24,10 +25,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 
 namespace tarvelin {
 
@@ -98,6 +99,33 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     m_files = new FileInput(
         this, m_workspace, {ImageSource, WorkImage}, ShadowSource, [this](const QString &text) { message(text); },
         [this] { beep(); });
+    createCanvasMenu();
+}
+
+// What the workspace does on keys, also found with the mouse: a right click
+// on the canvas that does not drag (CanvasInput tells the two apart).
+void Tarvelin::createCanvasMenu()
+{
+    auto *magnifier = new QAction(QStringLiteral("Lupa"), this);
+    magnifier->setObjectName(QStringLiteral("magnifier"));
+    magnifier->setShortcut(QKeySequence(Qt::Key_F2));
+    magnifier->setShortcutContext(Qt::WindowShortcut);
+    connect(magnifier, &QAction::triggered, this, &Tarvelin::toggleMagnifier);
+    addAction(magnifier);
+
+    auto *menu = new QMenu(WorkImage);
+    // Opening, stepping, the offsets and the magnifier, a group each; the
+    // actions are the window's, so each entry shows its key.
+    for (const char *name : {"openImage", "openShadow", "openFrames", "openFrameFolder", "", "nextFrame",
+                             "previousFrame", "", "copyOffsets", "saveLog", "", "magnifier"}) {
+        if (!*name)
+            menu->addSeparator();
+        else
+            menu->addAction(findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly));
+    }
+    WorkImage->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(WorkImage, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &at) { menu->popup(WorkImage->mapToGlobal(at)); });
 }
 
 void Tarvelin::setListQuestions(ListQuestions questions) { m_listActions->setQuestions(std::move(questions)); }
@@ -271,8 +299,6 @@ void Tarvelin::connectEvents()
     m_canvasInput = new CanvasInput(WorkImage, {HScroll, VScroll, HSScroll, VSScroll}, this);
     // New stops come after the window's own chain: the palette, then the canvas.
     new PaletteFocus(JSDImage, Btn_BuildJSD, WorkImage, this);
-    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
-            &Tarvelin::toggleMagnifier);
 }
 
 void Tarvelin::Form_Load()
@@ -293,10 +319,13 @@ void Tarvelin::pasteClipboard(Layer layer)
     // A picture of some thousand pixels a side takes a while to arrive from
     // another program, to decode and to draw.
     const BusyCursor busy;
-    if (const QString error =
-            pastePicture(m_workspace, layer, pictureFromMimeData(QGuiApplication::clipboard()->mimeData()));
-        !error.isEmpty())
-        message(error);
+    const QString error =
+        pastePicture(m_workspace, layer, pictureFromMimeData(QGuiApplication::clipboard()->mimeData()));
+    if (!error.isEmpty())
+        return message(error);
+    // A picture from the clipboard is no frame of the set on screen.
+    if (layer == Layer::Image)
+        m_files->endFrames();
 }
 
 void Tarvelin::JSDImage_Click(qint16 index)
@@ -316,7 +345,10 @@ void Tarvelin::Btn_BuildJSD_Click() { m_listActions->build(); }
 
 void Tarvelin::closeEvent(QCloseEvent *event)
 {
-    if (m_listActions->mayClose())
+    std::function<bool()> saveLog;
+    if (m_files->logChanged())
+        saveLog = [this] { return m_files->chooseLogFile(); };
+    if (m_listActions->mayClose(saveLog))
         event->accept();
     else
         event->ignore();

@@ -84,6 +84,7 @@ private:
     void bindWorkspace();
     void bindBuildList();
     void connectEvents();
+    void createCanvasMenu();
     void Form_Load();
 
     // The clipboard's picture into the workspace by one of its pastes, or
