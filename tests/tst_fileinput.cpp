@@ -461,6 +461,93 @@ private slots:
         QVERIFY(w.log.messages.isEmpty());
     }
 
+    // The log's dialog starts beside the frames of the set on screen, never
+    // where another set's log was saved: Enter there would replace it.
+    void logDialogBesideTheSet_data()
+    {
+        QTest::addColumn<QString>("firstSaved");
+        QTest::newRow("first set's log beside its frames") << "a/offsets.csv";
+        QTest::newRow("first set's log elsewhere") << "logs/a.csv";
+    }
+    void logDialogBesideTheSet()
+    {
+        QFETCH(QString, firstSaved);
+        WindowDesk w;
+        for (const char *name : {"a/walk_1.png", "a/walk_2.png", "b/walk_1.png"})
+            QVERIFY(writeFile(w.dir.file(QLatin1String(name)), encoded(imagePicture(QSize(30, 20)), "PNG")));
+        QDir().mkpath(w.dir.file(QStringLiteral("logs")));
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        answers.folder = w.dir.file(QStringLiteral("a"));
+        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        answers.save = w.dir.file(firstSaved);
+        press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QFile::exists(answers.save));
+
+        answers.folder = w.dir.file(QStringLiteral("b"));
+        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        answers.openedIn.clear();
+        answers.save.clear();
+        press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(answers.openedIn, QStringList{w.dir.file(QStringLiteral("b/offsets.csv"))});
+        QVERIFY(w.log.messages.isEmpty());
+    }
+
+    // A single picture opened while a set is on screen ends the set: the
+    // title says so, the frame keys beep, and the log keeps the frame as it
+    // was left, with no row for the picture under the frame's name.
+    void pictureEndsTheSet_data()
+    {
+        QTest::addColumn<QString>("route");
+        for (const char *route : {"Ctrl+O", "drop on ImageSource", "drop on canvas", "Wklej Obraz"})
+            QTest::newRow(route) << QString::fromLatin1(route);
+    }
+    void pictureEndsTheSet()
+    {
+        QFETCH(QString, route);
+        WindowDesk w;
+        const QString plainTitle = windowTitle(VersionMajor, VersionMinor, VersionRevision);
+        for (const char *name : {"set/a_1.png", "set/a_2.png"})
+            QVERIFY(writeFile(w.dir.file(QLatin1String(name)), encoded(imagePicture(QSize(30, 20)), "PNG")));
+        const QImage other = imagePicture(QSize(50, 31));
+        const QString otherPath = w.dir.file(QStringLiteral("other/b.png"));
+        QVERIFY(writeFile(otherPath, encoded(other, "PNG")));
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        answers.folder = w.dir.file(QStringLiteral("set"));
+        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        w.get<QScrollBar>("HScroll")->setValue(2);
+        const Offsets leftWith = currentOffsets(w.model());
+
+        if (route == QLatin1String("Ctrl+O")) {
+            answers.files = {otherPath};
+            press(w, Qt::Key_O, Qt::ControlModifier);
+        } else if (route == QLatin1String("Wklej Obraz")) {
+            w.pasteImage(other);
+        } else {
+            QVERIFY(dropFiles(w.get<QWidget>(route.endsWith(QLatin1String("canvas")) ? "WorkImage" : "ImageSource"),
+                              {otherPath}));
+        }
+        QCOMPARE(w.model().ImageSize.width(), 50 * 15);
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - koniec klatek"));
+        w.get<QScrollBar>("HScroll")->setValue(7);
+        press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w.log.beeps, 1);
+
+        answers.save = w.dir.file(QStringLiteral("set/offsets.csv"));
+        answers.openedIn.clear();
+        press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(answers.openedIn, QStringList{answers.save});
+        QFile saved(answers.save);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const std::optional<OffsetLog> log = OffsetLog::fromCsv(saved.readAll());
+        QVERIFY(log);
+        QCOMPARE(log->rows(), (QList<OffsetLog::Row>{{QStringLiteral("a_1.png"), leftWith}}));
+        QVERIFY(w.log.messages.isEmpty());
+    }
+
     // Without a frame set there is no log to save: said, nothing written.
     void noLogWithoutFrames()
     {

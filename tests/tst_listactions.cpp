@@ -7,6 +7,7 @@
 #include "core/edithistory.h"
 #include "jsd/buildsummary.h"
 #include "jsd/jsdfile.h"
+#include "ui/fileinput.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,6 +30,7 @@ namespace {
 struct ListDesk : WindowDesk
 {
     QList<Question> asked;
+    QStringList questionTexts;
     QList<FileRole> chosen;
     QStringList notices;
     Answer answer = Answer::Cancel;
@@ -39,8 +41,9 @@ struct ListDesk : WindowDesk
         for (int type = 1; type <= 24; ++type)
             writeBytes(dir.file(jsdTemplateName(type)), templateBytes(82, type));
         ListQuestions questions;
-        questions.ask = [this](Question q, const QString &, std::function<void(Answer)> reply) {
+        questions.ask = [this](Question q, const QString &text, std::function<void(Answer)> reply) {
             asked << q;
+            questionTexts << text;
             reply(answer);
         };
         questions.chooseFile = [this](FileRole role, std::function<void(const QString &)> reply) {
@@ -283,6 +286,70 @@ private slots:
         QCOMPARE(QFileInfo::exists(desk.file), answer == Answer::Save && asked);
         if (answer == Answer::Save && asked)
             QVERIFY(readBytes(desk.file).endsWith("\n12\n13\n"));
+    }
+
+    // An offset log with steps not saved is asked for at closing as the list
+    // is, in one question that names both when both changed: "Zapisz" saves
+    // each (the log where its dialog says) and closes; a log saved since, or
+    // a set only opened, closes without a word.
+    void closeWithALog_data()
+    {
+        QTest::addColumn<bool>("stepped");
+        QTest::addColumn<bool>("logSaved");
+        QTest::addColumn<bool>("listChanged");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("closed");
+        const QString log = QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?");
+        const QString both = QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu, a dziennik przesuniec nie "
+                                            "jest zapisany. Zapisac oba?");
+        QTest::newRow("set only opened") << false << false << false << Answer::Cancel << "" << true;
+        QTest::newRow("log saved since") << true << true << false << Answer::Cancel << "" << true;
+        QTest::newRow("log, Anuluj") << true << false << false << Answer::Cancel << log << false;
+        QTest::newRow("log, Nie zapisuj") << true << false << false << Answer::Discard << log << true;
+        QTest::newRow("log, Zapisz") << true << false << false << Answer::Save << log << true;
+        QTest::newRow("log and list, Anuluj") << true << false << true << Answer::Cancel << both << false;
+        QTest::newRow("log and list, Zapisz") << true << false << true << Answer::Save << both << true;
+    }
+    void closeWithALog()
+    {
+        QFETCH(bool, stepped);
+        QFETCH(bool, logSaved);
+        QFETCH(bool, listChanged);
+        QFETCH(Answer, answer);
+        QFETCH(QString, question);
+        QFETCH(bool, closed);
+        ListDesk desk;
+        for (const char *name : {"set/a_1.png", "set/a_2.png"}) {
+            QImage frame(30, 20, QImage::Format_RGB32);
+            frame.fill(Qt::darkGreen);
+            QDir().mkpath(desk.dir.file(QStringLiteral("set")));
+            QVERIFY(frame.save(desk.dir.file(QLatin1String(name)), "PNG"));
+        }
+        const QString csv = desk.dir.file(QStringLiteral("set/offsets.csv"));
+        FileInput::Chooser chooser;
+        chooser.saveFile = [](const QString &, const QString &path, const QString &) { return path; };
+        desk.window->fileInput().setChooser(chooser);
+        desk.window->fileInput().openFrames({desk.dir.file(QStringLiteral("set"))});
+        if (stepped)
+            desk.key(Qt::Key_PageDown, Qt::ControlModifier);
+        if (logSaved) {
+            desk.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY(QFile::remove(csv));
+        }
+        if (listChanged)
+            desk.add({12});
+        desk.answer = answer;
+        desk.file = desk.dir.file(QStringLiteral("kept.txt"));
+        desk.window->close();
+        QCOMPARE(desk.questionTexts, question.isEmpty() ? QStringList() : QStringList{question});
+        QTRY_COMPARE(desk.window->isVisible(), !closed);
+        QTest::qWait(20);
+        QCOMPARE(desk.window->isVisible(), !closed);
+        const bool saved = answer == Answer::Save && !question.isEmpty();
+        QCOMPARE(QFile::exists(csv), saved);
+        QCOMPARE(QFile::exists(desk.file), saved && listChanged);
+        QVERIFY(desk.log.messages.isEmpty());
     }
 
     // Showing the list's menu and closing it leaves every key working: an

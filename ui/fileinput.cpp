@@ -111,17 +111,18 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, QList<QWidget *> ima
 void FileInput::openImage(const QString &path)
 {
     const BusyCursor busy;
+    const Offsets leftWith = currentOffsets(m_workspace);
     const QString error = pasteFile(m_workspace, Layer::Image, path);
     if (error.isEmpty())
-        endFrames();
+        endFrames(leftWith);
     report({error});
 }
 
-void FileInput::endFrames()
+void FileInput::endFrames(const Offsets &leftWith)
 {
     if (!m_frames.isOpen())
         return;
-    m_frames.close();
+    m_frames.close(leftWith);
     setNote(QStringLiteral("koniec klatek"));
 }
 

@@ -53,8 +53,9 @@ public:
     // False, with the reason said, when nothing was saved.
     bool saveLog(const QString &path);
     // A single picture in place of the frame on screen ends the set, so it
-    // is never logged under the frame's name; the title says so.
-    void endFrames();
+    // is never logged under the frame's name; the title says so. leftWith
+    // are the offsets from before the picture came.
+    void endFrames(const Offsets &leftWith);
     // Whether the offset log holds moves or steps not saved yet.
     bool logChanged() const;
 

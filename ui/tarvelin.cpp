@@ -2,6 +2,7 @@
 
 #include "core/edithistory.h"
 #include "core/layout.h"
+#include "core/offsetlog.h"
 #include "core/pictureload.h"
 #include "core/picturepaste.h"
 #include "core/textformat.h"
@@ -319,13 +320,14 @@ void Tarvelin::pasteClipboard(Layer layer)
     // A picture of some thousand pixels a side takes a while to arrive from
     // another program, to decode and to draw.
     const BusyCursor busy;
+    const Offsets leftWith = currentOffsets(m_workspace);
     const QString error =
         pastePicture(m_workspace, layer, pictureFromMimeData(QGuiApplication::clipboard()->mimeData()));
     if (!error.isEmpty())
         return message(error);
     // A picture from the clipboard is no frame of the set on screen.
     if (layer == Layer::Image)
-        m_files->endFrames();
+        m_files->endFrames(leftWith);
 }
 
 void Tarvelin::JSDImage_Click(qint16 index)
