@@ -32,7 +32,6 @@ struct ListDesk : WindowDesk
     QList<Question> asked;
     QStringList questionTexts;
     QList<FileRole> chosen;
-    QStringList notices;
     Answer answer = Answer::Cancel;
     QString file;
 
@@ -51,7 +50,6 @@ struct ListDesk : WindowDesk
             if (!file.isEmpty())
                 reply(file);
         };
-        questions.notice = [this](const QString &text) { notices << text; };
         window->setListQuestions(questions);
         window->show();
         window->activateWindow();
@@ -59,6 +57,12 @@ struct ListDesk : WindowDesk
     }
 
     QStringList entries() const { return window->buildList().entries(); }
+    // The note on screen, whole, or nothing while none is shown.
+    QString note() const
+    {
+        const auto *label = get<QLabel>("note");
+        return label->isVisible() ? label->toolTip() : QString();
+    }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers, QWidget *on = nullptr)
     {
         QTest::keyClick(on ? on : get<QListWidget>("JSDList"), key, modifiers);
@@ -116,11 +120,44 @@ private slots:
         desk.get<QPushButton>("Btn_BuildJSD")->click();
         const QString summary =
             QStringLiteral("Zapisano TARVELIN.JSD: 3 wpisy, 262 bajty\nw ") + QDir::toNativeSeparators(desk.dir.path());
-        QCOMPARE(desk.notices, QStringList{summary});
+        QCOMPARE(desk.note(), summary);
         QCOMPARE(desk.get<QPushButton>("Btn_BuildJSD")->toolTip(), summary);
         QVERIFY(desk.log.messages.isEmpty());
         QCOMPARE(desk.output().size(), 262);
         QCOMPARE(desk.get<QLabel>("Label1(1)")->text(), QStringLiteral("TARVELIN.JSD"));
+    }
+
+    // The note lies where it covers no control and every line of it shows
+    // whole: a click on "Dod" meanwhile adds. Each note stays with its own
+    // action: the list's save is no summary of the build on "Buduj".
+    void noteCoversNoControl()
+    {
+        ListDesk desk;
+        desk.add({3, 7, 3});
+        desk.get<QPushButton>("Btn_BuildJSD")->click();
+        const auto *note = desk.get<QLabel>("note");
+        QVERIFY(note->isVisible());
+        QVERIFY(desk.window->rect().contains(note->geometry()));
+        for (const QWidget *other : desk.window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (other != note && other->isVisible())
+                QVERIFY2(!other->geometry().intersects(note->geometry()), qPrintable(other->objectName()));
+        const QStringList lines = note->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines, (QStringList{"Zapisano TARVELIN.JSD:", "3 wpisy, 262 bajty"}));
+        for (const QString &line : lines)
+            QVERIFY(note->fontMetrics().horizontalAdvance(line) <= note->contentsRect().width());
+        QVERIFY(note->sizeHint().height() <= note->height());
+
+        auto *add = desk.get<QPushButton>("Btn_AddItem");
+        QTest::mouseClick(desk.window->windowHandle(), Qt::LeftButton, {},
+                          add->mapTo(desk.window.get(), add->rect().center()));
+        QCOMPARE(desk.entries().size(), 4);
+        QCOMPARE(desk.note(), QString());
+
+        const QString summary = desk.get<QPushButton>("Btn_BuildJSD")->toolTip();
+        desk.file = desk.dir.file(QStringLiteral("pack2.txt"));
+        desk.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(desk.note(), QStringLiteral("Zapisano liste pack2.txt: 4 wpisy"));
+        QCOMPARE(desk.get<QPushButton>("Btn_BuildJSD")->toolTip(), summary);
     }
 
     // An empty list over a file with records asks; "Anuluj" keeps the file,
@@ -140,14 +177,16 @@ private slots:
         QCOMPARE(desk.asked, QList<Question>{Question::EmptyBuild});
         QCOMPARE(desk.output(), withRecord);
 
+        QCOMPARE(desk.note(), QString());
         desk.answer = Answer::Save;
         desk.get<QPushButton>("Btn_BuildJSD")->click();
         QCOMPARE(desk.asked.size(), 2);
         QCOMPARE(desk.output(), assembleJsd({}, {}).bytes);
+        QCOMPARE(desk.note().section('\n', 0, 0), QStringLiteral("Zapisano TARVELIN.JSD: 0 wpisow, 16 bajtow"));
 
         desk.get<QPushButton>("Btn_BuildJSD")->click();
         QCOMPARE(desk.asked.size(), 2);
-        QCOMPARE(desk.notices.last().section('\n', 0, 0), QStringLiteral("Zapisano TARVELIN.JSD: 0 wpisow, 16 bajtow"));
+        QCOMPARE(desk.note().section('\n', 0, 0), QStringLiteral("Zapisano TARVELIN.JSD: 0 wpisow, 16 bajtow"));
     }
 
     // Alt+Up and Alt+Down move the selected entry and the selection follows,
@@ -203,7 +242,7 @@ private slots:
         desk.file = desk.dir.file(QStringLiteral("pack.txt"));
         desk.key(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readBytes(desk.file), QByteArray("# Tarvelin: box types of TARVELIN.JSD, one a line, in build order\n11\n1\n"));
-        QCOMPARE(desk.notices.last(), QStringLiteral("Zapisano liste pack.txt: 2 wpisy"));
+        QCOMPARE(desk.note(), QStringLiteral("Zapisano liste pack.txt: 2 wpisy"));
         desk.add({6});
         desk.key(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(desk.chosen, QList<FileRole>{FileRole::SaveList});

@@ -12,12 +12,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolTip>
 #include <QUndoStack>
 
 namespace tarvelin {
@@ -28,8 +28,9 @@ using Question = ListQuestions::Question;
 using Answer = ListQuestions::Answer;
 using FileRole = ListQuestions::FileRole;
 
-// How long the build's summary stays beside "Buduj".
-constexpr int NoticeMilliseconds = 6000;
+// The note's place: the empty strip under "Dod", above the box preview and
+// right of the cell preview, where it covers no control.
+constexpr QRect NoteBox(516, 286, 140, 29);
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
@@ -39,8 +40,17 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
                          EditHistory &history, const QString &programDir,
                          std::function<void(const QString &)> message)
     : QObject(window), m_window(window), m_view(view), m_buildButton(buildButton), m_list(list),
-      m_history(history), m_programDir(programDir), m_message(std::move(message)), m_menu(new QMenu(view))
+      m_history(history), m_programDir(programDir), m_message(std::move(message)), m_menu(new QMenu(view)),
+      m_note(new QLabel(window))
 {
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setGeometry(NoteBox);
+    m_note->hide();
+    // A note says what the last file action did; an edit of the list after
+    // it makes it old news.
+    connect(&m_list, &BuildList::entriesChanged, m_note, &QWidget::hide);
+
     addAction("saveList", QStringLiteral("Zapisz liste"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
               &ListActions::saveList);
     addAction("saveListAs", QStringLiteral("Zapisz liste jako..."), {}, &ListActions::saveListAs);
@@ -118,7 +128,7 @@ void ListActions::saveTo(const QString &path, std::function<void()> then)
         return m_message(error);
     m_listPath = path;
     m_list.markSaved();
-    noticeText(QStringLiteral("Zapisano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(m_list.count())));
+    showNote(QStringLiteral("Zapisano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(m_list.count())));
     if (then)
         then();
 }
@@ -132,7 +142,7 @@ void ListActions::loadList()
         m_list.load(read.entries);
         m_list.markSaved();
         m_listPath = path;
-        noticeText(QStringLiteral("Wczytano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(read.entries.size())));
+        showNote(QStringLiteral("Wczytano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(read.entries.size())));
     });
 }
 
@@ -148,7 +158,7 @@ void ListActions::readJsd()
         m_list.load(entries);
         // The list is what the file holds: closing loses nothing.
         m_list.markSaved();
-        noticeText(QStringLiteral("Wczytano %1: %2").arg(QFileInfo(path).fileName(), entriesText(entries.size())));
+        showNote(QStringLiteral("Wczytano %1: %2").arg(QFileInfo(path).fileName(), entriesText(entries.size())));
         if (!read.notes.isEmpty())
             m_message(read.notes.join(QLatin1Char('\n')));
     });
@@ -182,7 +192,12 @@ void ListActions::writeBuild()
     const JsdWritten written = m_list.buildFile(m_programDir);
     if (!written.error.isEmpty())
         return m_message(written.error);
-    noticeText(buildSummary(QDir(m_programDir).filePath(QLatin1String(JsdOutputName)), m_list.count(), written.bytes));
+    const QString summary =
+        buildSummary(QDir(m_programDir).filePath(QLatin1String(JsdOutputName)), m_list.count(), written.bytes);
+    // Kept on the button as well, so the last build's summary can be read
+    // again; no other note goes there.
+    m_buildButton->setToolTip(summary);
+    showNote(summary);
 }
 
 bool ListActions::mayClose(const std::function<bool()> &saveLog)
@@ -234,14 +249,22 @@ void ListActions::closeWindow()
     QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
 }
 
-void ListActions::noticeText(const QString &text)
+void ListActions::showNote(const QString &text)
 {
-    // Kept on the button as well, so the last summary can be read again.
-    m_buildButton->setToolTip(text);
-    if (m_questions.notice)
-        return m_questions.notice(text);
-    QToolTip::showText(m_buildButton->mapToGlobal(QPoint(0, m_buildButton->height())), text, m_buildButton, {},
-                       NoticeMilliseconds);
+    // What was done, and then the counts: one line each, cut in the middle
+    // where the strip is too narrow. The whole text, folder and all, is the
+    // note's tooltip.
+    const QString first = text.section(QLatin1Char('\n'), 0, 0);
+    const qsizetype colon = first.indexOf(QLatin1String(": "));
+    const QFontMetrics metrics(m_note->font());
+    const auto fitted = [&](const QString &line) {
+        return metrics.elidedText(line, Qt::ElideMiddle, m_note->contentsRect().width());
+    };
+    m_note->setText(colon < 0 ? fitted(first)
+                              : fitted(first.left(colon + 1)) + QLatin1Char('\n') + fitted(first.mid(colon + 2)));
+    m_note->setToolTip(text);
+    m_note->show();
+    m_note->raise();
 }
 
 void ListActions::ask(Question question, const QString &text, std::function<void(Answer)> reply)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -30,8 +31,6 @@ struct ListQuestions
     std::function<void(Question question, const QString &text, std::function<void(Answer)> reply)> ask;
     // reply gets the chosen path; a cancelled choice does not reply.
     std::function<void(FileRole role, std::function<void(const QString &path)> reply)> chooseFile;
-    // A success worth a word that needs no answer.
-    std::function<void(const QString &text)> notice;
 };
 
 // The build list's keys, context menu, files and questions: save and load
@@ -73,7 +72,9 @@ private:
     void saveTo(const QString &path, std::function<void()> then);
     void saveListAndClose();
     void writeBuild();
-    void noticeText(const QString &text);
+    // A success worth a word that needs no answer, in a label where it
+    // covers no control.
+    void showNote(const QString &text);
     void ask(ListQuestions::Question question, const QString &text, std::function<void(ListQuestions::Answer)> reply);
     void chooseFile(ListQuestions::FileRole role, std::function<void(const QString &)> reply);
     void closeWindow();
@@ -87,6 +88,7 @@ private:
     ListQuestions m_questions;
     std::function<void(const QString &)> m_message;
     QMenu *m_menu;
+    QLabel *m_note;
     QString m_listPath;
     bool m_closeAgreed = false;
 };
