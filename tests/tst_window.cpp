@@ -1,4 +1,5 @@
 #include "core/layout.h"
+#include "ui/messagequeue.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
 #include "windowfixture.h"
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
@@ -466,6 +468,41 @@ private slots:
         QVERIFY2(boxes().first()->text().contains(QStringLiteral("BOX_007.GIF")), qPrintable(boxes().first()->text()));
         boxes().first()->button(QMessageBox::Ok)->click();
         QTRY_VERIFY(boxes().isEmpty());
+    }
+
+    // No box grows past the screen: a long message shows its start, and the
+    // whole of it is in the box's details; a short one is shown as it is.
+    void messageFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QStringList records;
+        for (int i = 0; i < 200; ++i)
+            records << QStringLiteral("Rekord %1 (offset %2): wzorce typow 4 i 9 sa rowne, wzieto typ 4.")
+                           .arg(i + 1)
+                           .arg(16 + 9 * i);
+        QTest::newRow("200 lines") << records.join(QLatin1Char('\n')) << true;
+        QTest::newRow("one line of 3000 words") << QStringLiteral("slowo ").repeated(3000) << true;
+        QTest::newRow("three lines") << records.mid(0, 3).join(QLatin1Char('\n')) << false;
+    }
+    void messageFitsTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        MessageQueue queue(&owner);
+        queue.post(text);
+        QMessageBox *box = queue.current();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        const QRect screen = owner.screen()->availableGeometry();
+        QVERIFY2(box->sizeHint().height() <= screen.height(), qPrintable(QString::number(box->sizeHint().height())));
+        QVERIFY(box->height() <= screen.height());
+        QCOMPARE(box->detailedText(), cut ? text : QString());
+        QVERIFY(box->text().startsWith(text.left(40)));
+        box->button(QMessageBox::Ok)->click();
     }
 
     // A cell that cannot be used is named by its real cause, and the window
