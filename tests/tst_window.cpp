@@ -5,6 +5,7 @@
 #include "windowfixture.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFontInfo>
@@ -324,24 +325,51 @@ private slots:
         QCOMPARE(member->index(), qint16(index));
     }
 
-    // A large picture grows the drawing surface, not the widget: the preview
-    // is clipped to its layout box and never covers its neighbours.
-    void largePictureStaysInItsBox()
+    // A preview shows its pasted picture whole at its natural size from the
+    // corner of its layout box, not cut to the box; the buttons, bars and
+    // the canvas it reaches over stay on top of it, where clicks find them.
+    void largePictureShowsWhole_data()
     {
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("above");
+        QTest::newRow("ImageSource") << "ImageSource" << "btn_PasteImage"
+                                     << QStringList{"btn_PasteImage", "Btn_PasteShadow", "WorkImage", "STIRow",
+                                                    "HScroll", "HSScroll"};
+        QTest::newRow("ShadowSource") << "ShadowSource" << "Btn_PasteShadow"
+                                      << QStringList{"Btn_PasteShadow", "WorkImage", "HScroll", "HSScroll",
+                                                     "JSDImage(0)"};
+    }
+    void largePictureShowsWhole()
+    {
+        QFETCH(QString, preview);
+        QFETCH(QString, button);
+        QFETCH(QStringList, above);
         ProgramDir dir;
         FeedbackLog log;
         Tarvelin window(dir.path(), feedbackTo(log));
-        QImage big(600, 400, QImage::Format_RGB32);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QImage big(300, 300, QImage::Format_RGB32);
         big.fill(Qt::darkCyan);
-        PictureArea &area = window.workspace().ImageSource;
-        area.setHeightTwips(big.height() * 15);
-        area.setWidthTwips(big.width() * 15);
-        area.setPicture(big);
-        const QWidget *view = ::control<PictureAreaView>(window, "ImageSource");
-        QCOMPARE(view->geometry(), QRect(4, 6, 163, 115));
-        QCOMPARE(area.surfaceContext().surface().size(), big.size());
-        QCOMPARE(area.scaleWidth(), 600.0);
-        QVERIFY(!view->geometry().intersects(::control<QPushButton>(window, "btn_PasteImage")->geometry()));
+        for (int y = 0; y < 300; y += 10)
+            for (int x = 0; x < 300; ++x)
+                big.setPixel(x, y, qRgb(x % 256, y % 256, 60));
+        big.setPixel(0, 0, qRgb(1, 2, 3));
+        QGuiApplication::clipboard()->setImage(big);
+        ::control<QPushButton>(window, qPrintable(button))->click();
+
+        auto *view = ::control<PictureAreaView>(window, qPrintable(preview));
+        const QRect box = view->layoutBox();
+        QCOMPARE(view->geometry(), QRect(box.topLeft(), QSize(300, 300)));
+        QCOMPARE(view->grab().toImage().convertToFormat(QImage::Format_RGB32), big);
+        for (const QString &name : above) {
+            const QWidget *other = ::control<QWidget>(window, qPrintable(name));
+            const QRect overlap = other->geometry() & view->geometry();
+            QVERIFY2(!overlap.isEmpty(), qPrintable(name));
+            QCOMPARE(window.childAt(overlap.center()), other);
+        }
+        QCOMPARE(window.childAt(box.topLeft() + QPoint(5, 5)), view);
     }
 
     // Twips that fall between two pixels become the nearer pixel wherever

@@ -214,6 +214,15 @@ void Tarvelin::createControls()
     child(Label1[0], "Label1(0)");
     child(Label1[1], "Label1(1)");
 
+    // A preview grows to its picture's natural size and may reach over its
+    // neighbours; the buttons, bars, labels, the canvas and the list stay
+    // on top of it. Among the previews the later in the layout lies higher.
+    for (auto it = std::rbegin(layout::Controls); it != std::rend(layout::Controls); ++it)
+        if (it->kind == layout::Kind::PictureArea && it->name != "WorkImage")
+            findChild<QWidget *>(QLatin1String(it->name.data(), qsizetype(it->name.size())),
+                                 Qt::FindDirectChildrenOnly)
+                ->lower();
+
     // The layout lets the horizontal cell bar cover the vertical one's last
     // pixel. Leaving the covered pixel out of the vertical bar keeps every
     // pixel on screen as it is, and a step of either bar no longer repaints
