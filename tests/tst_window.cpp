@@ -326,8 +326,9 @@ private slots:
     }
 
     // A preview shows its pasted picture whole at its natural size from the
-    // corner of its layout box, not cut to the box; the buttons, bars and
-    // the canvas it reaches over stay on top of it, where clicks find them.
+    // corner of its layout box, not cut to the box, and over the other
+    // preview; the buttons, bars and the canvas it reaches over stay on top
+    // of it, where clicks find them.
     void largePictureShowsWhole_data()
     {
         QTest::addColumn<QString>("preview");
@@ -370,6 +371,8 @@ private slots:
             QCOMPARE(window.childAt(overlap.center()), other);
         }
         QCOMPARE(window.childAt(box.topLeft() + QPoint(5, 5)), view);
+        // Over the other preview too: the picture just pasted shows whole.
+        QCOMPARE(window.childAt(QPoint(100, 200)), view);
     }
 
     // Twips that fall between two pixels become the nearer pixel wherever

@@ -215,13 +215,18 @@ void Tarvelin::createControls()
     child(Label1[1], "Label1(1)");
 
     // A preview grows to its picture's natural size and may reach over its
-    // neighbours; the buttons, bars, labels, the canvas and the list stay
-    // on top of it. Among the previews the later in the layout lies higher.
+    // neighbours. The buttons, bars, labels, the canvas and the list stay on
+    // top of every preview; among the previews the one given a picture last
+    // lies on top, so a picture just pasted shows whole.
     for (auto it = std::rbegin(layout::Controls); it != std::rend(layout::Controls); ++it)
         if (it->kind == layout::Kind::PictureArea && it->name != "WorkImage")
-            findChild<QWidget *>(QLatin1String(it->name.data(), qsizetype(it->name.size())),
-                                 Qt::FindDirectChildrenOnly)
+            findChild<PictureAreaView *>(QLatin1String(it->name.data(), qsizetype(it->name.size())),
+                                         Qt::FindDirectChildrenOnly)
                 ->lower();
+    // btn_PasteImage is the lowest of the other controls.
+    for (PictureAreaView *preview : {ImageSource, ShadowSource, BoxSource, JSDSource})
+        connect(&preview->area(), &PictureArea::resized, preview,
+                [this, preview] { preview->stackUnder(btn_PasteImage); });
 
     // The layout lets the horizontal cell bar cover the vertical one's last
     // pixel. Leaving the covered pixel out of the vertical bar keeps every
