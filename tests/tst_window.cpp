@@ -371,7 +371,11 @@ private slots:
             QCOMPARE(window.childAt(overlap.center()), other);
         }
         QCOMPARE(window.childAt(box.topLeft() + QPoint(5, 5)), view);
-        // Over the other preview too: the picture just pasted shows whole.
+        // Over the other preview too, also after a redraw has handed the
+        // other its picture again: the picture just pasted shows whole.
+        QCOMPARE(window.childAt(QPoint(100, 200)), view);
+        ::control<QScrollBar>(window, "HSScroll")->setValue(5);
+        ::control<QScrollBar>(window, "HScroll")->setValue(5);
         QCOMPARE(window.childAt(QPoint(100, 200)), view);
     }
 

@@ -223,10 +223,16 @@ void Tarvelin::createControls()
             findChild<PictureAreaView *>(QLatin1String(it->name.data(), qsizetype(it->name.size())),
                                          Qt::FindDirectChildrenOnly)
                 ->lower();
-    // btn_PasteImage is the lowest of the other controls.
+    // btn_PasteImage is the lowest of the other controls. A redraw hands the
+    // area the picture it holds again, which is no new picture.
     for (PictureAreaView *preview : {ImageSource, ShadowSource, BoxSource, JSDSource})
-        connect(&preview->area(), &PictureArea::resized, preview,
-                [this, preview] { preview->stackUnder(btn_PasteImage); });
+        connect(&preview->area(), &PictureArea::changed, preview, [this, preview, shown = qint64(0)]() mutable {
+            const QImage &picture = preview->area().picture();
+            if (picture.isNull() || picture.cacheKey() == shown)
+                return;
+            shown = picture.cacheKey();
+            preview->stackUnder(btn_PasteImage);
+        });
 
     // The layout lets the horizontal cell bar cover the vertical one's last
     // pixel. Leaving the covered pixel out of the vertical bar keeps every
