@@ -32,8 +32,6 @@ public:
     void close(const Offsets &leftWith);
 
     bool isOpen() const { return m_index >= 0; }
-    // Whether a set was opened and then closed.
-    bool isClosed() const { return !isOpen() && !m_set.isEmpty(); }
     int index() const { return m_index; }
     int count() const { return m_set.count(); }
     const FrameSet &frames() const { return m_set; }
