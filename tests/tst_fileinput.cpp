@@ -70,6 +70,13 @@ void press(WindowDesk &w, Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(focus ? focus : w.window.get(), key, modifiers);
 }
 
+// Ctrl+Shift+F on a folder of the desk.
+void openFrameFolder(WindowDesk &w, Answers &answers, const QString &folder)
+{
+    answers.folder = w.dir.file(folder);
+    press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 void showActive(WindowDesk &w)
 {
     w.window->show();
@@ -399,8 +406,7 @@ private slots:
         answers.files = {w.dir.file(QStringLiteral("set/walk_03.png")), w.dir.file(QStringLiteral("set/walk_01.png"))};
         press(w, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/2 walk_01.png"));
-        answers.folder = w.dir.file(QStringLiteral("set"));
-        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        openFrameFolder(w, answers, QStringLiteral("set"));
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
         QVERIFY(dropFiles(w.get<QWidget>("WorkImage"), {w.dir.file(QStringLiteral("set"))}));
@@ -409,8 +415,7 @@ private slots:
 
         // A folder without pictures is named, and the set stays.
         QDir().mkpath(w.dir.file(QStringLiteral("empty")));
-        answers.folder = w.dir.file(QStringLiteral("empty"));
-        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        openFrameFolder(w, answers, QStringLiteral("empty"));
         QCOMPARE(w.log.messages.size(), 1);
         QVERIFY(w.log.messages.first().contains(QDir::toNativeSeparators(w.dir.file(QStringLiteral("empty")))));
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
@@ -430,8 +435,7 @@ private slots:
         showActive(w);
         Answers answers;
         answerDialogs(*w.window, answers);
-        answers.folder = w.dir.file(QStringLiteral("set"));
-        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        openFrameFolder(w, answers, QStringLiteral("set"));
         w.get<QScrollBar>("HScroll")->setValue(2);
         w.get<QScrollBar>("VSScroll")->setValue(3);
 
@@ -479,14 +483,12 @@ private slots:
         showActive(w);
         Answers answers;
         answerDialogs(*w.window, answers);
-        answers.folder = w.dir.file(QStringLiteral("a"));
-        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        openFrameFolder(w, answers, QStringLiteral("a"));
         answers.save = w.dir.file(firstSaved);
         press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(QFile::exists(answers.save));
 
-        answers.folder = w.dir.file(QStringLiteral("b"));
-        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        openFrameFolder(w, answers, QStringLiteral("b"));
         answers.openedIn.clear();
         answers.save.clear();
         press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -516,8 +518,7 @@ private slots:
         showActive(w);
         Answers answers;
         answerDialogs(*w.window, answers);
-        answers.folder = w.dir.file(QStringLiteral("set"));
-        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        openFrameFolder(w, answers, QStringLiteral("set"));
         w.get<QScrollBar>("HScroll")->setValue(2);
         const Offsets leftWith = currentOffsets(w.model());
 

@@ -62,7 +62,8 @@ bool FocusCues::eventFilter(QObject *watched, QEvent *event)
     if (auto *bar = qobject_cast<QScrollBar *>(watched)) {
         if (key->key() != Qt::Key_Left && key->key() != Qt::Key_Right)
             return false;
-        bar->triggerAction(key->key() == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+        bar->triggerAction(key->key() == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                                       : QAbstractSlider::SliderSingleStepSub);
         return true;
     }
     auto *button = qobject_cast<QPushButton *>(watched);
