@@ -42,11 +42,11 @@ FocusCues::FocusCues(QWidget *window) : QObject(window)
 {
     auto *style = new FocusedBarStyle;
     style->setParent(this);
-    for (QScrollBar *bar : window->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly))
+    for (QScrollBar *bar : window->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly)) {
         bar->setStyle(style);
-    for (QScrollBar *bar : window->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly))
         if (bar->orientation() == Qt::Horizontal)
             bar->installEventFilter(this);
+    }
     for (QPushButton *button : window->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
         button->installEventFilter(this);
 }

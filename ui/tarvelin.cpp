@@ -218,11 +218,10 @@ void Tarvelin::createControls()
     // neighbours. The buttons, bars, labels, the canvas and the list stay on
     // top of every preview; among the previews the one given a picture last
     // lies on top, so a picture just pasted shows whole.
-    for (auto it = std::rbegin(layout::Controls); it != std::rend(layout::Controls); ++it)
-        if (it->kind == layout::Kind::PictureArea && it->name != "WorkImage")
-            findChild<PictureAreaView *>(QLatin1String(it->name.data(), qsizetype(it->name.size())),
-                                         Qt::FindDirectChildrenOnly)
-                ->lower();
+    // Lowered from the last in the layout to the first, so at start they
+    // keep the layout's order among themselves.
+    for (PictureAreaView *preview : {JSDSource, ShadowSource, BoxSource, ImageSource})
+        preview->lower();
     // btn_PasteImage is the lowest of the other controls. A redraw hands the
     // area the picture it holds again, which is no new picture.
     for (PictureAreaView *preview : {ImageSource, ShadowSource, BoxSource, JSDSource})
