@@ -42,9 +42,16 @@ bool FrameStepper::step(int delta, QStringList *messages)
     const int next = m_index + delta;
     if (!isOpen() || next < 0 || next >= m_set.count())
         return false;
-    recordShown(m_log);
+    recordShown(m_log, currentOffsets(m_workspace));
     *messages = show(next);
     return true;
+}
+
+void FrameStepper::close(const Offsets &leftWith)
+{
+    recordShown(m_log, leftWith);
+    m_index = -1;
+    m_shown = false;
 }
 
 QStringList FrameStepper::show(int index)
@@ -81,16 +88,16 @@ QString FrameStepper::caption() const
         .arg(QFileInfo(m_set.frame(m_index).image).fileName());
 }
 
-void FrameStepper::recordShown(OffsetLog &log) const
+void FrameStepper::recordShown(OffsetLog &log, const Offsets &offsets) const
 {
     if (isOpen() && m_shown)
-        log.record(QFileInfo(m_set.frame(m_index).image).fileName(), currentOffsets(m_workspace));
+        log.record(QFileInfo(m_set.frame(m_index).image).fileName(), offsets);
 }
 
 OffsetLog FrameStepper::log() const
 {
     OffsetLog log = m_log;
-    recordShown(log);
+    recordShown(log, currentOffsets(m_workspace));
     return log;
 }
 

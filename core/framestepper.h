@@ -25,6 +25,11 @@ public:
     // Steps forward (delta 1) or back (-1); false when there is no frame
     // that way, and then nothing changes.
     bool step(int delta, QStringList *messages);
+    // Ends the set when another picture has taken the frame's place: the
+    // frame on screen is logged with the offsets it was left with, before
+    // that picture came, and the log keeps the set's rows only. The set's
+    // frames stay known, so the log is still saved beside them.
+    void close(const Offsets &leftWith);
 
     bool isOpen() const { return m_index >= 0; }
     int index() const { return m_index; }
@@ -39,7 +44,7 @@ public:
 
 private:
     QStringList show(int index);
-    void recordShown(OffsetLog &log) const;
+    void recordShown(OffsetLog &log, const Offsets &offsets) const;
 
     Workspace &m_workspace;
     FrameSet m_set;

@@ -153,6 +153,16 @@ JsdRecovered readJsd(const QByteArray &bytes, const JsdTemplates &templates, con
 
     JsdRecovered recovered;
     recovered.types = splitter.chosen();
+    // One note for each group of equal templates, however many records it
+    // took: a file of 200 such records gets one line, not 200.
+    struct Equal
+    {
+        int type;
+        QString others;
+        int records;
+        qsizetype first;
+    };
+    QList<Equal> equals;
     for (qsizetype i = 0; i < recovered.types.size(); ++i) {
         const int type = recovered.types[i];
         const QByteArray taken = withoutPosition(templates.value(type));
@@ -160,13 +170,23 @@ JsdRecovered readJsd(const QByteArray &bytes, const JsdTemplates &templates, con
         for (const Template &t : usable)
             if (t.type != type && withoutPosition(t.bytes) == taken)
                 equal << QString::number(t.type);
-        if (!equal.isEmpty())
-            recovered.notes << QStringLiteral("Rekord %1 (offset %2): wzorce typow %3 i %4 sa rowne, wzieto typ %3.")
-                                   .arg(i + 1)
-                                   .arg(splitter.offsets()[i])
-                                   .arg(type)
-                                   .arg(equal.join(QStringLiteral(", ")));
+        if (equal.isEmpty())
+            continue;
+        const auto seen = std::find_if(equals.begin(), equals.end(), [type](const Equal &e) { return e.type == type; });
+        if (seen != equals.end())
+            ++seen->records;
+        else
+            equals.append({type, equal.join(QStringLiteral(", ")), 1, i});
     }
+    for (const Equal &e : equals)
+        recovered.notes << QStringLiteral("Wzorce typow %1 i %2 sa rowne, wzieto typ %1 w %3 (pierwszy: rekord %4, "
+                                          "offset %5).")
+                               .arg(e.type)
+                               .arg(e.others)
+                               .arg(e.records == 1 ? QStringLiteral("1 rekordzie")
+                                                   : QString::number(e.records) + QStringLiteral(" rekordach"))
+                               .arg(e.first + 1)
+                               .arg(splitter.offsets()[e.first]);
     return recovered;
 }
 

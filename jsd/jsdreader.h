@@ -12,7 +12,7 @@ namespace tarvelin {
 struct JsdRecovered
 {
     QList<int> types;  // the list the file was built from, valid when error is empty
-    QStringList notes; // records that more than one template fits, and the type taken
+    QStringList notes; // one a group of equal templates: the type taken, in how many records
     QString error;     // why the file was refused
 };
 

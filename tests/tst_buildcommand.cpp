@@ -203,7 +203,7 @@ private slots:
         run = dir.run({"--read", path});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("4\n"));
-        QCOMPARE(run.err, QStringLiteral("Rekord 1 (offset 16): wzorce typow 4 i 20 sa rowne, wzieto typ 4.\n"));
+        QCOMPARE(run.err, QStringLiteral("Wzorce typow 4 i 20 sa rowne, wzieto typ 4 w 1 rekordzie (pierwszy: rekord 1, offset 16).\n"));
     }
 
     void readRefused_data()

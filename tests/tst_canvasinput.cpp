@@ -3,16 +3,22 @@
 // CTest runs this at scale factors 1, 1.5 and 2.
 
 #include "core/edithistory.h"
+#include "core/offsetlog.h"
 #include "ui/canvasinput.h"
+#include "ui/magnifier.h"
 #include "ui/pictureareaview.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using namespace tarvelin;
 
@@ -307,6 +313,90 @@ private slots:
 
         QCOMPARE(asked.size(), menus);
         QCOMPARE(w.shadowAt(), shadow + move);
+    }
+
+    // A right click in place on the canvas opens its menu, which holds every
+    // workspace action with its key; a right drag moves the shadow and opens
+    // none. The mouse goes through the window, as the system sends it.
+    void canvasMenu_data()
+    {
+        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("click") << QPoint(0, 0) << true;
+        QTest::newRow("drag") << QPoint(6, -4) << false;
+    }
+    void canvasMenu()
+    {
+        QFETCH(QPoint, move);
+        QFETCH(bool, menu);
+        Bench w(true);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QWindow *window = w.window->windowHandle();
+        const QPoint at = w.canvasView()->mapTo(w.window.get(), QPoint(120, 90));
+        const QPoint shadow = w.shadowAt();
+        QTest::mousePress(window, Qt::RightButton, {}, at);
+        if (!move.isNull()) {
+            QTest::mouseMove(window, at + QPoint(move.x() / 2, move.y() / 2));
+            QTest::mouseMove(window, at + move);
+        }
+        QTest::mouseRelease(window, Qt::RightButton, {}, at + move);
+        QCOMPARE(w.shadowAt(), shadow + move);
+
+        auto *shown = w.canvasView()->findChild<QMenu *>();
+        QVERIFY(shown);
+        if (!menu) {
+            QTest::qWait(20);
+            QVERIFY(!shown->isVisible());
+            return;
+        }
+        QTRY_VERIFY(shown->isVisible());
+        QStringList entries;
+        for (const QAction *action : shown->actions())
+            entries << (action->isSeparator() ? QStringLiteral("-")
+                                              : action->text() + QLatin1Char(' ') + action->shortcut().toString());
+        QCOMPARE(entries, (QStringList{"Otworz obraz... Ctrl+O", "Otworz cien... Ctrl+Shift+O",
+                                       "Otworz klatki... Ctrl+F", "Otworz folder klatek... Ctrl+Shift+F", "-",
+                                       "Nastepna klatka Ctrl+PgDown", "Poprzednia klatka Ctrl+PgUp", "-",
+                                       "Kopiuj przesuniecia Ctrl+Shift+C", "Zapisz dziennik przesuniec... Ctrl+Shift+S",
+                                       "-", "Lupa F2"}));
+        QTest::keyClick(shown, Qt::Key_Escape);
+        QTRY_VERIFY(!shown->isVisible());
+    }
+
+    // An entry of the canvas's menu, clicked, does what its key does.
+    void canvasMenuEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Lupa") << "Lupa";
+        QTest::newRow("Kopiuj przesuniecia") << "Kopiuj przesuniecia";
+        QTest::newRow("Nastepna klatka, no set") << "Nastepna klatka";
+    }
+    void canvasMenuEntries()
+    {
+        QFETCH(QString, entry);
+        Bench w(true);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(w.window->windowHandle(), Qt::RightButton, {},
+                          w.canvasView()->mapTo(w.window.get(), QPoint(40, 40)));
+        auto *shown = w.canvasView()->findChild<QMenu *>();
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QAction *chosen = nullptr;
+        for (QAction *action : shown->actions())
+            if (action->text() == entry)
+                chosen = action;
+        QVERIFY(chosen);
+        QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(chosen).center());
+        QTRY_VERIFY(!shown->isVisible());
+        if (entry == QLatin1String("Lupa")) {
+            QVERIFY(w.window->magnifier());
+            QVERIFY(w.window->magnifier()->isVisible());
+        } else if (entry == QLatin1String("Kopiuj przesuniecia")) {
+            QCOMPARE(QGuiApplication::clipboard()->text(), offsetsLine(currentOffsets(w.model())));
+        } else {
+            QCOMPARE(w.log.beeps, 1);
+        }
     }
 
     // A click gives the canvas the keyboard and moves nothing; the canvas

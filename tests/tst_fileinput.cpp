@@ -70,6 +70,13 @@ void press(WindowDesk &w, Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(focus ? focus : w.window.get(), key, modifiers);
 }
 
+// Ctrl+Shift+F on a folder of the desk.
+void openFrameFolder(WindowDesk &w, Answers &answers, const QString &folder)
+{
+    answers.folder = w.dir.file(folder);
+    press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 void showActive(WindowDesk &w)
 {
     w.window->show();
@@ -402,8 +409,7 @@ private slots:
         answers.files = {w.dir.file(QStringLiteral("set/walk_03.png")), w.dir.file(QStringLiteral("set/walk_01.png"))};
         press(w, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/2 walk_01.png"));
-        answers.folder = w.dir.file(QStringLiteral("set"));
-        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        openFrameFolder(w, answers, QStringLiteral("set"));
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
         QVERIFY(dropFiles(w.get<QWidget>("WorkImage"), {w.dir.file(QStringLiteral("set"))}));
@@ -412,8 +418,7 @@ private slots:
 
         // A folder without pictures is named, and the set stays.
         QDir().mkpath(w.dir.file(QStringLiteral("empty")));
-        answers.folder = w.dir.file(QStringLiteral("empty"));
-        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        openFrameFolder(w, answers, QStringLiteral("empty"));
         QCOMPARE(w.log.messages.size(), 1);
         QVERIFY(w.log.messages.first().contains(QDir::toNativeSeparators(w.dir.file(QStringLiteral("empty")))));
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
@@ -433,8 +438,7 @@ private slots:
         showActive(w);
         Answers answers;
         answerDialogs(*w.window, answers);
-        answers.folder = w.dir.file(QStringLiteral("set"));
-        press(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        openFrameFolder(w, answers, QStringLiteral("set"));
         w.get<QScrollBar>("HScroll")->setValue(2);
         w.get<QScrollBar>("VSScroll")->setValue(3);
 
@@ -461,6 +465,90 @@ private slots:
         QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("a_1.png"), {-2, 0, -2, 3, 1}}));
         QCOMPARE(log->rows().at(1), (OffsetLog::Row{QStringLiteral("a_2.png"), {-2, 0, -2, 3, 1}}));
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - zapisano walk.csv"));
+        QVERIFY(w.log.messages.isEmpty());
+    }
+
+    // The log's dialog starts beside the frames of the set on screen, never
+    // where another set's log was saved: Enter there would replace it.
+    void logDialogBesideTheSet_data()
+    {
+        QTest::addColumn<QString>("firstSaved");
+        QTest::newRow("first set's log beside its frames") << "a/offsets.csv";
+        QTest::newRow("first set's log elsewhere") << "logs/a.csv";
+    }
+    void logDialogBesideTheSet()
+    {
+        QFETCH(QString, firstSaved);
+        WindowDesk w;
+        for (const char *name : {"a/walk_1.png", "a/walk_2.png", "b/walk_1.png"})
+            QVERIFY(writeFile(w.dir.file(QLatin1String(name)), encoded(imagePicture(QSize(30, 20)), "PNG")));
+        QDir().mkpath(w.dir.file(QStringLiteral("logs")));
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        openFrameFolder(w, answers, QStringLiteral("a"));
+        answers.save = w.dir.file(firstSaved);
+        press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QFile::exists(answers.save));
+
+        openFrameFolder(w, answers, QStringLiteral("b"));
+        answers.openedIn.clear();
+        answers.save.clear();
+        press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(answers.openedIn, QStringList{w.dir.file(QStringLiteral("b/offsets.csv"))});
+        QVERIFY(w.log.messages.isEmpty());
+    }
+
+    // A single picture opened while a set is on screen ends the set: the
+    // title says so, the frame keys beep, and the log keeps the frame as it
+    // was left, with no row for the picture under the frame's name.
+    void pictureEndsTheSet_data()
+    {
+        QTest::addColumn<QString>("route");
+        for (const char *route : {"Ctrl+O", "drop on ImageSource", "drop on canvas", "Wklej Obraz"})
+            QTest::newRow(route) << QString::fromLatin1(route);
+    }
+    void pictureEndsTheSet()
+    {
+        QFETCH(QString, route);
+        WindowDesk w;
+        const QString plainTitle = windowTitle(VersionMajor, VersionMinor, VersionRevision);
+        for (const char *name : {"set/a_1.png", "set/a_2.png"})
+            QVERIFY(writeFile(w.dir.file(QLatin1String(name)), encoded(imagePicture(QSize(30, 20)), "PNG")));
+        const QImage other = imagePicture(QSize(50, 31));
+        const QString otherPath = w.dir.file(QStringLiteral("other/b.png"));
+        QVERIFY(writeFile(otherPath, encoded(other, "PNG")));
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        openFrameFolder(w, answers, QStringLiteral("set"));
+        w.get<QScrollBar>("HScroll")->setValue(2);
+        const Offsets leftWith = currentOffsets(w.model());
+
+        if (route == QLatin1String("Ctrl+O")) {
+            answers.files = {otherPath};
+            press(w, Qt::Key_O, Qt::ControlModifier);
+        } else if (route == QLatin1String("Wklej Obraz")) {
+            w.pasteImage(other);
+        } else {
+            QVERIFY(dropFiles(w.get<QWidget>(route.endsWith(QLatin1String("canvas")) ? "WorkImage" : "ImageSource"),
+                              {otherPath}));
+        }
+        QCOMPARE(w.model().ImageSize.width(), 50 * 15);
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - koniec klatek"));
+        w.get<QScrollBar>("HScroll")->setValue(7);
+        press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w.log.beeps, 1);
+
+        answers.save = w.dir.file(QStringLiteral("set/offsets.csv"));
+        answers.openedIn.clear();
+        press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(answers.openedIn, QStringList{answers.save});
+        QFile saved(answers.save);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const std::optional<OffsetLog> log = OffsetLog::fromCsv(saved.readAll());
+        QVERIFY(log);
+        QCOMPARE(log->rows(), (QList<OffsetLog::Row>{{QStringLiteral("a_1.png"), leftWith}}));
         QVERIFY(w.log.messages.isEmpty());
     }
 

@@ -358,6 +358,33 @@ private slots:
         QCOMPARE(log.rows().last().offsets, (Offsets{-4, -5, -3, -3, 1}));
     }
 
+    // Closing a set logs the frame on screen with the offsets it was left
+    // with, whatever the workspace shows now; no step goes on from there,
+    // the log keeps the set's rows and the set still names its frames.
+    void closingKeepsTheSetsLog()
+    {
+        Desk w;
+        for (const char *name : {"set/a_1.png", "set/a_2.png"})
+            QVERIFY(writeFile(w.dir.file(QLatin1String(name)), encoded(imagePicture(QSize(30, 20)), "PNG")));
+        FrameStepper stepper(*w.model);
+        stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
+        QStringList messages;
+        QVERIFY(stepper.step(1, &messages));
+        const Offsets leftWith{-3, -1, 2, 2, 5};
+        setBars(w, {7, 8}, {0, 0});
+        stepper.close(leftWith);
+        QVERIFY(!stepper.isOpen());
+        QCOMPARE(stepper.caption(), QString());
+        QVERIFY(!stepper.step(-1, &messages));
+        const OffsetLog log = stepper.log();
+        QCOMPARE(log.rows().size(), 2);
+        QCOMPARE(log.rows().at(0).file, QStringLiteral("a_1.png"));
+        QCOMPARE(log.rows().at(1), (OffsetLog::Row{QStringLiteral("a_2.png"), leftWith}));
+        QCOMPARE(stepper.frames().count(), 2);
+        stepper.close(leftWith);
+        QCOMPARE(stepper.log(), log);
+    }
+
     // The line built from the offsets reads back as the numbers the two
     // captions show, for offsets below, at and above zero.
     void offsetsLineReadsAsTheCaptions_data()

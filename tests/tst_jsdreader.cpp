@@ -148,20 +148,47 @@ private slots:
         QVERIFY(read.types.isEmpty());
     }
 
-    // Equal templates: the lower type is taken and the note says so; the
-    // rebuild is the same either way. Equal but for byte 8 counts as equal.
+    // Equal templates: the lower type is taken and one note for each group
+    // of equal types says so, with the number of records it took and the
+    // first of them; the rebuild is the same either way. Equal but for byte
+    // 8 counts as equal.
+    void equalTemplates_data()
+    {
+        QTest::addColumn<QList<int>>("built");
+        QTest::addColumn<QList<int>>("read");
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("one record") << QList<int>{1, 9} << QList<int>{1, 4}
+                                    << QStringList{"Wzorce typow 4 i 9 sa rowne, wzieto typ 4 w 1 rekordzie (pierwszy: "
+                                                   "rekord 2, offset 26)."};
+        QTest::newRow("two records, two types") << QList<int>{9, 1, 4} << QList<int>{4, 1, 4}
+                                                << QStringList{"Wzorce typow 4 i 9 sa rowne, wzieto typ 4 w 2 rekordach "
+                                                               "(pierwszy: rekord 1, offset 16)."};
+        QList<int> many, manyRead;
+        for (int i = 0; i < 200; ++i) {
+            many << (i % 3 == 0 ? 9 : i % 3 == 1 ? 4 : 12);
+            manyRead << (i % 3 == 2 ? 11 : 4);
+        }
+        QTest::newRow("200 records, two pairs")
+            << many << manyRead
+            << QStringList{"Wzorce typow 4 i 9 sa rowne, wzieto typ 4 w 134 rekordach (pierwszy: rekord 1, offset 16).",
+                           "Wzorce typow 11 i 12 sa rowne, wzieto typ 11 w 66 rekordach (pierwszy: rekord 3, offset "
+                           "34)."};
+    }
     void equalTemplates()
     {
+        QFETCH(QList<int>, built);
+        QFETCH(QList<int>, read);
+        QFETCH(QStringList, notes);
         JsdTemplates templates = sampleTemplates();
         templates[9] = templates[4];
         templates[9][JsdPositionOffset] = char(0x33);
-        const QByteArray bytes = built({9, 1, 4}, templates);
-        const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
-        QCOMPARE(read.error, QString());
-        QCOMPARE(read.types, (QList<int>{4, 1, 4}));
-        QCOMPARE(read.notes, (QStringList{"Rekord 1 (offset 16): wzorce typow 4 i 9 sa rowne, wzieto typ 4.",
-                                          "Rekord 3 (offset 35): wzorce typow 4 i 9 sa rowne, wzieto typ 4."}));
-        QCOMPARE(built(read.types, templates), bytes);
+        templates[12] = templates[11];
+        const QByteArray bytes = ::built(built, templates);
+        const JsdRecovered recovered = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+        QCOMPARE(recovered.error, QString());
+        QCOMPARE(recovered.types, read);
+        QCOMPARE(recovered.notes, notes);
+        QCOMPARE(::built(recovered.types, templates), bytes);
     }
 
     // Splits that need more than one try at a record, and files against no

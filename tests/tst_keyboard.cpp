@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace tarvelin;
 
@@ -209,6 +210,74 @@ private slots:
             QVERIFY(w.model().ShadowSize.hasPicture());
         else
             QCOMPARE(w.window->buildList().entries().size(), button == QLatin1String("Btn_AddItem") ? 3 : 1);
+    }
+
+    // A focused bar steps towards its maximum on Right as on Down, and
+    // back on Left as on Up; the page keys, Home, End and the wheel do what
+    // they do on any Qt bar.
+    void barKeys_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        const int start = 20;
+        for (const char *bar : {"HScroll", "HSScroll", "VScroll", "VSScroll"}) {
+            const bool horizontal = bar[0] == 'H';
+            const int maximum = QByteArray(bar) == "HScroll" ? 285 : QByteArray(bar) == "VScroll" ? 223 : 32767;
+            const auto row = [bar](const char *key) -> QTestData & {
+                return QTest::addRow("%s, %s", bar, key) << QString::fromLatin1(bar);
+            };
+            row(horizontal ? "Right" : "Down") << int(horizontal ? Qt::Key_Right : Qt::Key_Down) << start + 1;
+            row(horizontal ? "Left" : "Up") << int(horizontal ? Qt::Key_Left : Qt::Key_Up) << start - 1;
+            row("PgDn") << int(Qt::Key_PageDown) << start + 5;
+            row("PgUp") << int(Qt::Key_PageUp) << start - 5;
+            row("Home") << int(Qt::Key_Home) << 0;
+            row("End") << int(Qt::Key_End) << maximum;
+        }
+    }
+    void barKeys()
+    {
+        QFETCH(QString, bar);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        KeyDesk w;
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        auto *scroll = w.get<QScrollBar>(qPrintable(bar));
+        scroll->setValue(20);
+        scroll->setFocus();
+        QTest::keyClick(scroll, Qt::Key(key));
+        QCOMPARE(scroll->value(), to);
+        const ScrollBar *model[] = {&w.model().HScroll, &w.model().HSScroll, &w.model().VScroll, &w.model().VSScroll};
+        QCOMPARE(model[QStringList({"HScroll", "HSScroll", "VScroll", "VSScroll"}).indexOf(bar)]->value(), to);
+    }
+
+    void wheelOnABar_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("notches");
+        for (const char *bar : {"HScroll", "HSScroll"})
+            for (const int notches : {1, -1})
+                QTest::addRow("%s, %d", bar, notches) << QString::fromLatin1(bar) << notches;
+    }
+    void wheelOnABar()
+    {
+        QFETCH(QString, bar);
+        QFETCH(int, notches);
+        KeyDesk w;
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        auto *scroll = w.get<QScrollBar>(qPrintable(bar));
+        QScrollBar plain(Qt::Horizontal);
+        plain.setRange(scroll->minimum(), scroll->maximum());
+        plain.setPageStep(scroll->pageStep());
+        for (QScrollBar *target : {scroll, &plain}) {
+            target->setValue(20);
+            const QPointF at = QRectF(target->rect()).center();
+            QWheelEvent wheel(at, target->mapToGlobal(at), {}, QPoint(0, 120 * notches), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &wheel);
+        }
+        QVERIFY(plain.value() != 20);
+        QCOMPARE(scroll->value(), plain.value());
     }
 
     // Without the focus a bar looks as a plain one does; with it the thumb

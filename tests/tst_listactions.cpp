@@ -7,6 +7,7 @@
 #include "core/edithistory.h"
 #include "jsd/buildsummary.h"
 #include "jsd/jsdfile.h"
+#include "ui/fileinput.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,8 +30,8 @@ namespace {
 struct ListDesk : WindowDesk
 {
     QList<Question> asked;
+    QStringList questionTexts;
     QList<FileRole> chosen;
-    QStringList notices;
     Answer answer = Answer::Cancel;
     QString file;
 
@@ -39,8 +40,9 @@ struct ListDesk : WindowDesk
         for (int type = 1; type <= 24; ++type)
             writeBytes(dir.file(jsdTemplateName(type)), templateBytes(82, type));
         ListQuestions questions;
-        questions.ask = [this](Question q, const QString &, std::function<void(Answer)> reply) {
+        questions.ask = [this](Question q, const QString &text, std::function<void(Answer)> reply) {
             asked << q;
+            questionTexts << text;
             reply(answer);
         };
         questions.chooseFile = [this](FileRole role, std::function<void(const QString &)> reply) {
@@ -48,7 +50,6 @@ struct ListDesk : WindowDesk
             if (!file.isEmpty())
                 reply(file);
         };
-        questions.notice = [this](const QString &text) { notices << text; };
         window->setListQuestions(questions);
         window->show();
         window->activateWindow();
@@ -56,6 +57,12 @@ struct ListDesk : WindowDesk
     }
 
     QStringList entries() const { return window->buildList().entries(); }
+    // The note on screen, whole, or nothing while none is shown.
+    QString note() const
+    {
+        const auto *label = get<QLabel>("note");
+        return label->isVisible() ? label->toolTip() : QString();
+    }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers, QWidget *on = nullptr)
     {
         QTest::keyClick(on ? on : get<QListWidget>("JSDList"), key, modifiers);
@@ -113,11 +120,44 @@ private slots:
         desk.get<QPushButton>("Btn_BuildJSD")->click();
         const QString summary =
             QStringLiteral("Zapisano TARVELIN.JSD: 3 wpisy, 262 bajty\nw ") + QDir::toNativeSeparators(desk.dir.path());
-        QCOMPARE(desk.notices, QStringList{summary});
+        QCOMPARE(desk.note(), summary);
         QCOMPARE(desk.get<QPushButton>("Btn_BuildJSD")->toolTip(), summary);
         QVERIFY(desk.log.messages.isEmpty());
         QCOMPARE(desk.output().size(), 262);
         QCOMPARE(desk.get<QLabel>("Label1(1)")->text(), QStringLiteral("TARVELIN.JSD"));
+    }
+
+    // The note lies where it covers no control and every line of it shows
+    // whole: a click on "Dod" meanwhile adds. Each note stays with its own
+    // action: the list's save is no summary of the build on "Buduj".
+    void noteCoversNoControl()
+    {
+        ListDesk desk;
+        desk.add({3, 7, 3});
+        desk.get<QPushButton>("Btn_BuildJSD")->click();
+        const auto *note = desk.get<QLabel>("note");
+        QVERIFY(note->isVisible());
+        QVERIFY(desk.window->rect().contains(note->geometry()));
+        for (const QWidget *other : desk.window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (other != note && other->isVisible())
+                QVERIFY2(!other->geometry().intersects(note->geometry()), qPrintable(other->objectName()));
+        const QStringList lines = note->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines, (QStringList{"Zapisano TARVELIN.JSD:", "3 wpisy, 262 bajty"}));
+        for (const QString &line : lines)
+            QVERIFY(note->fontMetrics().horizontalAdvance(line) <= note->contentsRect().width());
+        QVERIFY(note->sizeHint().height() <= note->height());
+
+        auto *add = desk.get<QPushButton>("Btn_AddItem");
+        QTest::mouseClick(desk.window->windowHandle(), Qt::LeftButton, {},
+                          add->mapTo(desk.window.get(), add->rect().center()));
+        QCOMPARE(desk.entries().size(), 4);
+        QCOMPARE(desk.note(), QString());
+
+        const QString summary = desk.get<QPushButton>("Btn_BuildJSD")->toolTip();
+        desk.file = desk.dir.file(QStringLiteral("pack2.txt"));
+        desk.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(desk.note(), QStringLiteral("Zapisano liste pack2.txt: 4 wpisy"));
+        QCOMPARE(desk.get<QPushButton>("Btn_BuildJSD")->toolTip(), summary);
     }
 
     // An empty list over a file with records asks; "Anuluj" keeps the file,
@@ -137,14 +177,16 @@ private slots:
         QCOMPARE(desk.asked, QList<Question>{Question::EmptyBuild});
         QCOMPARE(desk.output(), withRecord);
 
+        QCOMPARE(desk.note(), QString());
         desk.answer = Answer::Save;
         desk.get<QPushButton>("Btn_BuildJSD")->click();
         QCOMPARE(desk.asked.size(), 2);
         QCOMPARE(desk.output(), assembleJsd({}, {}).bytes);
+        QCOMPARE(desk.note().section('\n', 0, 0), QStringLiteral("Zapisano TARVELIN.JSD: 0 wpisow, 16 bajtow"));
 
         desk.get<QPushButton>("Btn_BuildJSD")->click();
         QCOMPARE(desk.asked.size(), 2);
-        QCOMPARE(desk.notices.last().section('\n', 0, 0), QStringLiteral("Zapisano TARVELIN.JSD: 0 wpisow, 16 bajtow"));
+        QCOMPARE(desk.note().section('\n', 0, 0), QStringLiteral("Zapisano TARVELIN.JSD: 0 wpisow, 16 bajtow"));
     }
 
     // Alt+Up and Alt+Down move the selected entry and the selection follows,
@@ -200,7 +242,7 @@ private slots:
         desk.file = desk.dir.file(QStringLiteral("pack.txt"));
         desk.key(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readBytes(desk.file), QByteArray("# Tarvelin: box types of TARVELIN.JSD, one a line, in build order\n11\n1\n"));
-        QCOMPARE(desk.notices.last(), QStringLiteral("Zapisano liste pack.txt: 2 wpisy"));
+        QCOMPARE(desk.note(), QStringLiteral("Zapisano liste pack.txt: 2 wpisy"));
         desk.add({6});
         desk.key(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(desk.chosen, QList<FileRole>{FileRole::SaveList});
@@ -289,6 +331,144 @@ private slots:
         QCOMPARE(QFileInfo::exists(desk.file), answer == Answer::Save && asked);
         if (answer == Answer::Save && asked)
             QVERIFY(readBytes(desk.file).endsWith("\n12\n13\n"));
+    }
+
+    // An offset log with steps not saved is asked for at closing as the list
+    // is, in one question that names both when both changed: "Zapisz" saves
+    // each (the log where its dialog says) and closes; a log saved since, or
+    // a set only opened, closes without a word.
+    void closeWithALog_data()
+    {
+        QTest::addColumn<bool>("stepped");
+        QTest::addColumn<bool>("logSaved");
+        QTest::addColumn<bool>("listChanged");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("closed");
+        const QString log = QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?");
+        const QString both = QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu, a dziennik przesuniec nie "
+                                            "jest zapisany. Zapisac oba?");
+        QTest::newRow("set only opened") << false << false << false << Answer::Cancel << "" << true;
+        QTest::newRow("log saved since") << true << true << false << Answer::Cancel << "" << true;
+        QTest::newRow("log, Anuluj") << true << false << false << Answer::Cancel << log << false;
+        QTest::newRow("log, Nie zapisuj") << true << false << false << Answer::Discard << log << true;
+        QTest::newRow("log, Zapisz") << true << false << false << Answer::Save << log << true;
+        QTest::newRow("log and list, Anuluj") << true << false << true << Answer::Cancel << both << false;
+        QTest::newRow("log and list, Zapisz") << true << false << true << Answer::Save << both << true;
+    }
+    void closeWithALog()
+    {
+        QFETCH(bool, stepped);
+        QFETCH(bool, logSaved);
+        QFETCH(bool, listChanged);
+        QFETCH(Answer, answer);
+        QFETCH(QString, question);
+        QFETCH(bool, closed);
+        ListDesk desk;
+        for (const char *name : {"set/a_1.png", "set/a_2.png"}) {
+            QImage frame(30, 20, QImage::Format_RGB32);
+            frame.fill(Qt::darkGreen);
+            QDir().mkpath(desk.dir.file(QStringLiteral("set")));
+            QVERIFY(frame.save(desk.dir.file(QLatin1String(name)), "PNG"));
+        }
+        const QString csv = desk.dir.file(QStringLiteral("set/offsets.csv"));
+        FileInput::Chooser chooser;
+        chooser.saveFile = [](const QString &, const QString &path, const QString &) { return path; };
+        desk.window->fileInput().setChooser(chooser);
+        desk.window->fileInput().openFrames({desk.dir.file(QStringLiteral("set"))});
+        if (stepped)
+            desk.key(Qt::Key_PageDown, Qt::ControlModifier);
+        if (logSaved) {
+            desk.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY(QFile::remove(csv));
+        }
+        if (listChanged)
+            desk.add({12});
+        desk.answer = answer;
+        desk.file = desk.dir.file(QStringLiteral("kept.txt"));
+        desk.window->close();
+        QCOMPARE(desk.questionTexts, question.isEmpty() ? QStringList() : QStringList{question});
+        QTRY_COMPARE(desk.window->isVisible(), !closed);
+        QTest::qWait(20);
+        QCOMPARE(desk.window->isVisible(), !closed);
+        const bool saved = answer == Answer::Save && !question.isEmpty();
+        QCOMPARE(QFile::exists(csv), saved);
+        QCOMPARE(QFile::exists(desk.file), saved && listChanged);
+        QVERIFY(desk.log.messages.isEmpty());
+    }
+
+    // Showing the list's menu and closing it leaves every key working: an
+    // action off in the menu comes on as soon as it can act, by its key too.
+    // The menu opens by a right click and closes by Esc, as the user does.
+    void keysAfterTheMenu_data()
+    {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<int>("undone");
+        QTest::addColumn<int>("clickedRow");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("Ctrl+Z, nothing to undo at the menu")
+            << QList<int>{} << QList<int>{4, 5} << 0 << -1 << int(Qt::Key_Z) << int(Qt::ControlModifier)
+            << QStringList{"4"};
+        QTest::newRow("Ctrl+Y, nothing to redo at the menu")
+            << QList<int>{4} << QList<int>{} << 1 << -1 << int(Qt::Key_Y) << int(Qt::ControlModifier)
+            << QStringList{"4"};
+        QTest::newRow("Ctrl+Shift+Z, nothing to redo at the menu")
+            << QList<int>{4} << QList<int>{} << 1 << -1 << int(Qt::Key_Z)
+            << int(Qt::ControlModifier | Qt::ShiftModifier) << QStringList{"4"};
+        QTest::newRow("Alt+Up, the first entry selected at the menu")
+            << QList<int>{4} << QList<int>{5} << 0 << -1 << int(Qt::Key_Up) << int(Qt::AltModifier)
+            << QStringList{"5", "4"};
+        QTest::newRow("Alt+Down, an empty list at the menu")
+            << QList<int>{} << QList<int>{4, 5} << 0 << 0 << int(Qt::Key_Down) << int(Qt::AltModifier)
+            << QStringList{"5", "4"};
+    }
+    void keysAfterTheMenu()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, after);
+        QFETCH(int, undone);
+        QFETCH(int, clickedRow);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, entries);
+        ListDesk desk;
+        auto *list = desk.get<QListWidget>("JSDList");
+        const auto addByClicks = [&desk](const QList<int> &types) {
+            for (const int type : types) {
+                desk.model().JSDImage_Click(qint16(type - 1));
+                QTest::mouseClick(desk.get<QPushButton>("Btn_AddItem"), Qt::LeftButton);
+            }
+        };
+        addByClicks(before);
+        // Through the window, as the system delivers a click: that is where
+        // Qt turns a right press into the context menu's event.
+        QTest::mouseClick(desk.window->windowHandle(), Qt::RightButton, {},
+                          list->viewport()->mapTo(desk.window.get(), QPoint(5, 90)));
+        auto *menu = list->findChild<QMenu *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+
+        addByClicks(after);
+        for (int i = 0; i < undone; ++i)
+            desk.key(Qt::Key_Z, Qt::ControlModifier);
+        if (clickedRow >= 0)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(clickedRow)).center());
+        desk.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(desk.entries(), entries);
+
+        const QUndoStack &stack = desk.window->history().stack();
+        const int selected = desk.window->buildList().selection();
+        const auto enabled = [&desk](const char *name) { return desk.window->findChild<QAction *>(name)->isEnabled(); };
+        QCOMPARE(enabled("undo"), stack.canUndo());
+        QCOMPARE(enabled("redo"), stack.canRedo());
+        QCOMPARE(enabled("moveUp"), selected > 0);
+        QCOMPARE(enabled("moveDown"), selected >= 0 && selected < entries.size() - 1);
     }
 
     // The context menu on the list holds the same actions, enabled by what

@@ -1,9 +1,11 @@
 #include "core/layout.h"
+#include "ui/messagequeue.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
 #include "windowfixture.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFontInfo>
@@ -12,6 +14,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
@@ -322,24 +325,58 @@ private slots:
         QCOMPARE(member->index(), qint16(index));
     }
 
-    // A large picture grows the drawing surface, not the widget: the preview
-    // is clipped to its layout box and never covers its neighbours.
-    void largePictureStaysInItsBox()
+    // A preview shows its pasted picture whole at its natural size from the
+    // corner of its layout box, not cut to the box, and over the other
+    // preview; the buttons, bars and the canvas it reaches over stay on top
+    // of it, where clicks find them.
+    void largePictureShowsWhole_data()
     {
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("above");
+        QTest::newRow("ImageSource") << "ImageSource" << "btn_PasteImage"
+                                     << QStringList{"btn_PasteImage", "Btn_PasteShadow", "WorkImage", "STIRow",
+                                                    "HScroll", "HSScroll"};
+        QTest::newRow("ShadowSource") << "ShadowSource" << "Btn_PasteShadow"
+                                      << QStringList{"Btn_PasteShadow", "WorkImage", "HScroll", "HSScroll",
+                                                     "JSDImage(0)"};
+    }
+    void largePictureShowsWhole()
+    {
+        QFETCH(QString, preview);
+        QFETCH(QString, button);
+        QFETCH(QStringList, above);
         ProgramDir dir;
         FeedbackLog log;
         Tarvelin window(dir.path(), feedbackTo(log));
-        QImage big(600, 400, QImage::Format_RGB32);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QImage big(300, 300, QImage::Format_RGB32);
         big.fill(Qt::darkCyan);
-        PictureArea &area = window.workspace().ImageSource;
-        area.setHeightTwips(big.height() * 15);
-        area.setWidthTwips(big.width() * 15);
-        area.setPicture(big);
-        const QWidget *view = ::control<PictureAreaView>(window, "ImageSource");
-        QCOMPARE(view->geometry(), QRect(4, 6, 163, 115));
-        QCOMPARE(area.surfaceContext().surface().size(), big.size());
-        QCOMPARE(area.scaleWidth(), 600.0);
-        QVERIFY(!view->geometry().intersects(::control<QPushButton>(window, "btn_PasteImage")->geometry()));
+        for (int y = 0; y < 300; y += 10)
+            for (int x = 0; x < 300; ++x)
+                big.setPixel(x, y, qRgb(x % 256, y % 256, 60));
+        big.setPixel(0, 0, qRgb(1, 2, 3));
+        QGuiApplication::clipboard()->setImage(big);
+        ::control<QPushButton>(window, qPrintable(button))->click();
+
+        auto *view = ::control<PictureAreaView>(window, qPrintable(preview));
+        const QRect box = view->layoutBox();
+        QCOMPARE(view->geometry(), QRect(box.topLeft(), QSize(300, 300)));
+        QCOMPARE(view->grab().toImage().convertToFormat(QImage::Format_RGB32), big);
+        for (const QString &name : above) {
+            const QWidget *other = ::control<QWidget>(window, qPrintable(name));
+            const QRect overlap = other->geometry() & view->geometry();
+            QVERIFY2(!overlap.isEmpty(), qPrintable(name));
+            QCOMPARE(window.childAt(overlap.center()), other);
+        }
+        QCOMPARE(window.childAt(box.topLeft() + QPoint(5, 5)), view);
+        // Over the other preview too, also after a redraw has handed the
+        // other its picture again: the picture just pasted shows whole.
+        QCOMPARE(window.childAt(QPoint(100, 200)), view);
+        ::control<QScrollBar>(window, "HSScroll")->setValue(5);
+        ::control<QScrollBar>(window, "HScroll")->setValue(5);
+        QCOMPARE(window.childAt(QPoint(100, 200)), view);
     }
 
     // Twips that fall between two pixels become the nearer pixel wherever
@@ -466,6 +503,41 @@ private slots:
         QVERIFY2(boxes().first()->text().contains(QStringLiteral("BOX_007.GIF")), qPrintable(boxes().first()->text()));
         boxes().first()->button(QMessageBox::Ok)->click();
         QTRY_VERIFY(boxes().isEmpty());
+    }
+
+    // No box grows past the screen: a long message shows its start, and the
+    // whole of it is in the box's details; a short one is shown as it is.
+    void messageFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QStringList records;
+        for (int i = 0; i < 200; ++i)
+            records << QStringLiteral("Rekord %1 (offset %2): wzorce typow 4 i 9 sa rowne, wzieto typ 4.")
+                           .arg(i + 1)
+                           .arg(16 + 9 * i);
+        QTest::newRow("200 lines") << records.join(QLatin1Char('\n')) << true;
+        QTest::newRow("one line of 3000 words") << QStringLiteral("slowo ").repeated(3000) << true;
+        QTest::newRow("three lines") << records.mid(0, 3).join(QLatin1Char('\n')) << false;
+    }
+    void messageFitsTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        MessageQueue queue(&owner);
+        queue.post(text);
+        QMessageBox *box = queue.current();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        const QRect screen = owner.screen()->availableGeometry();
+        QVERIFY2(box->sizeHint().height() <= screen.height(), qPrintable(QString::number(box->sizeHint().height())));
+        QVERIFY(box->height() <= screen.height());
+        QCOMPARE(box->detailedText(), cut ? text : QString());
+        QVERIFY(box->text().startsWith(text.left(40)));
+        box->button(QMessageBox::Ok)->click();
     }
 
     // A cell that cannot be used is named by its real cause, and the window

@@ -3,6 +3,7 @@
 #include "core/workspace.h"
 #include "ui/busycursor.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -12,7 +13,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSettings>
-#include <QShortcut>
 #include <QUrl>
 #include <QWidget>
 
@@ -72,24 +72,28 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, QList<QWidget *> ima
       m_chooser(fileDialogs(window)), m_frames(workspace), m_plainTitle(window->windowTitle())
 {
     setObjectName(QStringLiteral("FileInput"));
-    const auto key = [this](QKeyCombination keys, void (FileInput::*action)()) {
-        auto *shortcut = new QShortcut(QKeySequence(keys), m_window);
-        connect(shortcut, &QShortcut::activated, this, action);
+    // Actions of the window rather than bare keys, so the canvas's menu can
+    // offer them, by name, with their keys.
+    const auto add = [this](const char *name, const QString &text, QKeyCombination keys, auto slot) {
+        auto *action = new QAction(text, m_window);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(QKeySequence(keys));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        m_window->addAction(action);
     };
-    key(Qt::CTRL | Qt::Key_O, &FileInput::chooseImage);
-    key(Qt::CTRL | Qt::SHIFT | Qt::Key_O, &FileInput::chooseShadow);
-    key(Qt::CTRL | Qt::Key_F, &FileInput::chooseFrames);
-    key(Qt::CTRL | Qt::SHIFT | Qt::Key_F, &FileInput::chooseFrameFolder);
-    key(Qt::CTRL | Qt::SHIFT | Qt::Key_S, &FileInput::chooseLogFile);
-    key(Qt::CTRL | Qt::SHIFT | Qt::Key_C, &FileInput::copyOffsets);
-    // Plain PgDn and PgUp stay the bars' page steps.
-    const auto stepKey = [this](QKeyCombination keys, int delta) {
-        auto *shortcut = new QShortcut(QKeySequence(keys), m_window);
-        shortcut->setAutoRepeat(true);
-        connect(shortcut, &QShortcut::activated, this, [this, delta] { step(delta); });
-    };
-    stepKey(Qt::CTRL | Qt::Key_PageDown, 1);
-    stepKey(Qt::CTRL | Qt::Key_PageUp, -1);
+    add("openImage", QStringLiteral("Otworz obraz..."), Qt::CTRL | Qt::Key_O, &FileInput::chooseImage);
+    add("openShadow", QStringLiteral("Otworz cien..."), Qt::CTRL | Qt::SHIFT | Qt::Key_O, &FileInput::chooseShadow);
+    add("openFrames", QStringLiteral("Otworz klatki..."), Qt::CTRL | Qt::Key_F, &FileInput::chooseFrames);
+    add("openFrameFolder", QStringLiteral("Otworz folder klatek..."), Qt::CTRL | Qt::SHIFT | Qt::Key_F,
+        &FileInput::chooseFrameFolder);
+    // Plain PgDn and PgUp stay the bars' page steps. A held key repeats.
+    add("nextFrame", QStringLiteral("Nastepna klatka"), Qt::CTRL | Qt::Key_PageDown, [this] { step(1); });
+    add("previousFrame", QStringLiteral("Poprzednia klatka"), Qt::CTRL | Qt::Key_PageUp, [this] { step(-1); });
+    add("copyOffsets", QStringLiteral("Kopiuj przesuniecia"), Qt::CTRL | Qt::SHIFT | Qt::Key_C,
+        &FileInput::copyOffsets);
+    add("saveLog", QStringLiteral("Zapisz dziennik przesuniec..."), Qt::CTRL | Qt::SHIFT | Qt::Key_S,
+        &FileInput::chooseLogFile);
 
     for (QWidget *view : m_imageViews + QList<QWidget *>{m_shadowView}) {
         view->setAcceptDrops(true);
@@ -104,15 +108,31 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, QList<QWidget *> ima
     });
 }
 
-void FileInput::openFile(Layer layer, const QString &path)
+void FileInput::openImage(const QString &path)
 {
     const BusyCursor busy;
-    report({pasteFile(m_workspace, layer, path)});
+    const Offsets leftWith = currentOffsets(m_workspace);
+    const QString error = pasteFile(m_workspace, Layer::Image, path);
+    if (error.isEmpty())
+        endFrames(leftWith);
+    report({error});
 }
 
-void FileInput::openImage(const QString &path) { openFile(Layer::Image, path); }
+void FileInput::endFrames(const Offsets &leftWith)
+{
+    if (!m_frames.isOpen())
+        return;
+    m_frames.close(leftWith);
+    setNote(QStringLiteral("koniec klatek"));
+}
 
-void FileInput::openShadow(const QString &path) { openFile(Layer::Shadow, path); }
+bool FileInput::logChanged() const { return m_frames.log() != m_savedLog; }
+
+void FileInput::openShadow(const QString &path)
+{
+    const BusyCursor busy;
+    report({pasteFile(m_workspace, Layer::Shadow, path)});
+}
 
 void FileInput::openFrames(const QStringList &paths, const QString &first)
 {
@@ -125,6 +145,8 @@ void FileInput::openFrames(const QStringList &paths, const QString &first)
     }
     const int start = first.isEmpty() ? 0 : qMax(0, set.indexOf(first));
     const QStringList messages = m_frames.open(std::move(set), start);
+    // A set just opened holds nothing the user did yet.
+    m_savedLog = m_frames.log();
     m_note = m_copied.isEmpty() ? QString() : copiedNote();
     showTitle();
     report(messages);
@@ -158,17 +180,20 @@ void FileInput::copyOffsets()
     setNote(copiedNote());
 }
 
-void FileInput::saveLog(const QString &path)
+bool FileInput::saveLog(const QString &path)
 {
-    if (!m_frames.isOpen()) {
+    const OffsetLog log = m_frames.log();
+    if (log.isEmpty()) {
         m_message(QStringLiteral("Dziennik przesuniec jest pusty: najpierw otworz klatki (Ctrl+F)."));
-        return;
+        return false;
     }
-    if (const QString error = m_frames.log().save(path); !error.isEmpty()) {
+    if (const QString error = log.save(path); !error.isEmpty()) {
         m_message(error);
-        return;
+        return false;
     }
+    m_savedLog = log;
     setNote(QStringLiteral("zapisano %1").arg(QFileInfo(path).fileName()));
+    return true;
 }
 
 void FileInput::chooseImage()
@@ -213,22 +238,17 @@ void FileInput::chooseFrameFolder()
     openFrames({path});
 }
 
-void FileInput::chooseLogFile()
+bool FileInput::chooseLogFile()
 {
-    if (!m_frames.isOpen()) {
-        saveLog({});
-        return;
-    }
-    QString at = folder("log");
-    if (at.isEmpty())
-        at = QFileInfo(m_frames.frames().frame(0).image).absolutePath();
+    if (m_frames.log().isEmpty())
+        return saveLog({});
+    // Always beside the set's own frames: a folder remembered from another
+    // set would offer that set's log to be replaced.
+    const QString at = QFileInfo(m_frames.frames().frame(0).image).absolutePath();
     const QString path = m_chooser.saveFile(QStringLiteral("Zapisz dziennik przesuniec"),
                                             QDir(at).filePath(QStringLiteral("offsets.csv")),
                                             QStringLiteral("CSV (*.csv);;Wszystkie pliki (*)"));
-    if (path.isEmpty())
-        return;
-    remember("log", QFileInfo(path).absolutePath());
-    saveLog(path);
+    return !path.isEmpty() && saveLog(path);
 }
 
 bool FileInput::eventFilter(QObject *watched, QEvent *event)

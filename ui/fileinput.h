@@ -50,7 +50,14 @@ public:
     void openFrames(const QStringList &paths, const QString &first = {});
     void step(int delta);
     void copyOffsets();
-    void saveLog(const QString &path);
+    // False, with the reason said, when nothing was saved.
+    bool saveLog(const QString &path);
+    // A single picture in place of the frame on screen ends the set, so it
+    // is never logged under the frame's name; the title says so. leftWith
+    // are the offsets from before the picture came.
+    void endFrames(const Offsets &leftWith);
+    // Whether the offset log holds moves or steps not saved yet.
+    bool logChanged() const;
 
     const FrameStepper &frames() const { return m_frames; }
 
@@ -60,13 +67,13 @@ public:
     void chooseShadow();
     void chooseFrames();
     void chooseFrameFolder();
-    void chooseLogFile();
+    // False when the dialog was cancelled or the log not saved.
+    bool chooseLogFile();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void openFile(Layer layer, const QString &path);
     void report(const QStringList &messages);
     void setNote(const QString &note);
     void showTitle();
@@ -81,6 +88,7 @@ private:
     std::function<void()> m_beep;
     Chooser m_chooser;
     FrameStepper m_frames;
+    OffsetLog m_savedLog; // the log as last saved, or as its set opened
     QString m_plainTitle;
     QString m_note;
     QString m_copied; // the line the clipboard was given, while it holds it

@@ -42,8 +42,11 @@ FocusCues::FocusCues(QWidget *window) : QObject(window)
 {
     auto *style = new FocusedBarStyle;
     style->setParent(this);
-    for (QScrollBar *bar : window->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly))
+    for (QScrollBar *bar : window->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly)) {
         bar->setStyle(style);
+        if (bar->orientation() == Qt::Horizontal)
+            bar->installEventFilter(this);
+    }
     for (QPushButton *button : window->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
         button->installEventFilter(this);
 }
@@ -53,6 +56,16 @@ bool FocusCues::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
+    // Qt's scroll bars invert their controls so the wheel scrolls as in a
+    // view, which also turns Left and Right round on a horizontal bar. Right
+    // is +1 here, as Down is on a vertical bar and Right on the canvas.
+    if (auto *bar = qobject_cast<QScrollBar *>(watched)) {
+        if (key->key() != Qt::Key_Left && key->key() != Qt::Key_Right)
+            return false;
+        bar->triggerAction(key->key() == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                                       : QAbstractSlider::SliderSingleStepSub);
+        return true;
+    }
     auto *button = qobject_cast<QPushButton *>(watched);
     if (!button || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
         (key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat())

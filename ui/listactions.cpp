@@ -12,12 +12,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolTip>
+#include <QUndoStack>
 
 namespace tarvelin {
 
@@ -27,8 +28,9 @@ using Question = ListQuestions::Question;
 using Answer = ListQuestions::Answer;
 using FileRole = ListQuestions::FileRole;
 
-// How long the build's summary stays beside "Buduj".
-constexpr int NoticeMilliseconds = 6000;
+// The note's place: the empty strip under "Dod", above the box preview and
+// right of the cell preview, where it covers no control.
+constexpr QRect NoteBox(516, 286, 140, 29);
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
@@ -38,8 +40,17 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
                          EditHistory &history, const QString &programDir,
                          std::function<void(const QString &)> message)
     : QObject(window), m_window(window), m_view(view), m_buildButton(buildButton), m_list(list),
-      m_history(history), m_programDir(programDir), m_message(std::move(message)), m_menu(new QMenu(view))
+      m_history(history), m_programDir(programDir), m_message(std::move(message)), m_menu(new QMenu(view)),
+      m_note(new QLabel(window))
 {
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setGeometry(NoteBox);
+    m_note->hide();
+    // A note says what the last file action did; an edit of the list after
+    // it makes it old news.
+    connect(&m_list, &BuildList::entriesChanged, m_note, &QWidget::hide);
+
     addAction("saveList", QStringLiteral("Zapisz liste"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
               &ListActions::saveList);
     addAction("saveListAs", QStringLiteral("Zapisz liste jako..."), {}, &ListActions::saveListAs);
@@ -58,15 +69,25 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
               {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
               &ListActions::redo);
 
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    // Each action is enabled by what it can do now, kept up as the list and
+    // the history change, so its key and its menu entry agree at all times.
+    const auto followList = [this] {
         const int selected = m_list.selection();
         action("moveUp")->setEnabled(selected > 0);
         action("moveDown")->setEnabled(selected >= 0 && selected < m_list.count() - 1);
-        action("undo")->setEnabled(m_history.stack().canUndo());
-        action("redo")->setEnabled(m_history.stack().canRedo());
-        m_menu->popup(m_view->viewport()->mapToGlobal(at));
-    });
+    };
+    connect(&m_list, &BuildList::entriesChanged, this, followList);
+    connect(&m_list, &BuildList::selectionChanged, this, followList);
+    followList();
+    QUndoStack &stack = m_history.stack();
+    connect(&stack, &QUndoStack::canUndoChanged, action("undo"), &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, action("redo"), &QAction::setEnabled);
+    action("undo")->setEnabled(stack.canUndo());
+    action("redo")->setEnabled(stack.canRedo());
+
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_menu->popup(m_view->viewport()->mapToGlobal(at)); });
 }
 
 QAction *ListActions::addAction(const char *name, const QString &text, const QList<QKeySequence> &keys,
@@ -107,7 +128,7 @@ void ListActions::saveTo(const QString &path, std::function<void()> then)
         return m_message(error);
     m_listPath = path;
     m_list.markSaved();
-    noticeText(QStringLiteral("Zapisano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(m_list.count())));
+    showNote(QStringLiteral("Zapisano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(m_list.count())));
     if (then)
         then();
 }
@@ -121,7 +142,7 @@ void ListActions::loadList()
         m_list.load(read.entries);
         m_list.markSaved();
         m_listPath = path;
-        noticeText(QStringLiteral("Wczytano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(read.entries.size())));
+        showNote(QStringLiteral("Wczytano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(read.entries.size())));
     });
 }
 
@@ -137,7 +158,7 @@ void ListActions::readJsd()
         m_list.load(entries);
         // The list is what the file holds: closing loses nothing.
         m_list.markSaved();
-        noticeText(QStringLiteral("Wczytano %1: %2").arg(QFileInfo(path).fileName(), entriesText(entries.size())));
+        showNote(QStringLiteral("Wczytano %1: %2").arg(QFileInfo(path).fileName(), entriesText(entries.size())));
         if (!read.notes.isEmpty())
             m_message(read.notes.join(QLatin1Char('\n')));
     });
@@ -171,31 +192,53 @@ void ListActions::writeBuild()
     const JsdWritten written = m_list.buildFile(m_programDir);
     if (!written.error.isEmpty())
         return m_message(written.error);
-    noticeText(buildSummary(QDir(m_programDir).filePath(QLatin1String(JsdOutputName)), m_list.count(), written.bytes));
+    const QString summary =
+        buildSummary(QDir(m_programDir).filePath(QLatin1String(JsdOutputName)), m_list.count(), written.bytes);
+    // Kept on the button as well, so the last build's summary can be read
+    // again; no other note goes there.
+    m_buildButton->setToolTip(summary);
+    showNote(summary);
 }
 
-bool ListActions::mayClose()
+bool ListActions::mayClose(const std::function<bool()> &saveLog)
 {
-    if (m_closeAgreed || !m_list.changedSinceSaved())
+    const bool listChanged = m_list.changedSinceSaved();
+    if (m_closeAgreed || (!listChanged && !saveLog))
         return true;
-    ask(Question::SaveBeforeClose, QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu. Zapisac ja?"),
-        [this](Answer answer) {
-            switch (answer) {
-            case Answer::Save:
-                if (m_listPath.isEmpty())
-                    chooseFile(FileRole::SaveList,
-                               [this](const QString &path) { saveTo(path, [this] { closeWindow(); }); });
-                else
-                    saveTo(m_listPath, [this] { closeWindow(); });
+    const QString text =
+        !saveLog ? QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu. Zapisac ja?")
+        : !listChanged
+            ? QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?")
+            : QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu, a dziennik przesuniec nie jest zapisany. "
+                             "Zapisac oba?");
+    ask(Question::SaveBeforeClose, text, [this, listChanged, saveLog](Answer answer) {
+        switch (answer) {
+        case Answer::Save:
+            // The log first: its dialog answers at once, and a log not saved
+            // keeps the window open before the list is touched.
+            if (saveLog && !saveLog())
                 break;
-            case Answer::Discard:
+            if (listChanged)
+                saveListAndClose();
+            else
                 closeWindow();
-                break;
-            case Answer::Cancel:
-                break;
-            }
-        });
+            break;
+        case Answer::Discard:
+            closeWindow();
+            break;
+        case Answer::Cancel:
+            break;
+        }
+    });
     return false;
+}
+
+void ListActions::saveListAndClose()
+{
+    if (m_listPath.isEmpty())
+        chooseFile(FileRole::SaveList, [this](const QString &path) { saveTo(path, [this] { closeWindow(); }); });
+    else
+        saveTo(m_listPath, [this] { closeWindow(); });
 }
 
 void ListActions::closeWindow()
@@ -206,14 +249,22 @@ void ListActions::closeWindow()
     QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
 }
 
-void ListActions::noticeText(const QString &text)
+void ListActions::showNote(const QString &text)
 {
-    // Kept on the button as well, so the last summary can be read again.
-    m_buildButton->setToolTip(text);
-    if (m_questions.notice)
-        return m_questions.notice(text);
-    QToolTip::showText(m_buildButton->mapToGlobal(QPoint(0, m_buildButton->height())), text, m_buildButton, {},
-                       NoticeMilliseconds);
+    // What was done, and then the counts: one line each, cut in the middle
+    // where the strip is too narrow. The whole text, folder and all, is the
+    // note's tooltip.
+    const QString first = text.section(QLatin1Char('\n'), 0, 0);
+    const qsizetype colon = first.indexOf(QLatin1String(": "));
+    const QFontMetrics metrics(m_note->font());
+    const auto fitted = [&](const QString &line) {
+        return metrics.elidedText(line, Qt::ElideMiddle, m_note->contentsRect().width());
+    };
+    m_note->setText(colon < 0 ? fitted(first)
+                              : fitted(first.left(colon + 1)) + QLatin1Char('\n') + fitted(first.mid(colon + 2)));
+    m_note->setToolTip(text);
+    m_note->show();
+    m_note->raise();
 }
 
 void ListActions::ask(Question question, const QString &text, std::function<void(Answer)> reply)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -30,8 +31,6 @@ struct ListQuestions
     std::function<void(Question question, const QString &text, std::function<void(Answer)> reply)> ask;
     // reply gets the chosen path; a cancelled choice does not reply.
     std::function<void(FileRole role, std::function<void(const QString &path)> reply)> chooseFile;
-    // A success worth a word that needs no answer.
-    std::function<void(const QString &text)> notice;
 };
 
 // The build list's keys, context menu, files and questions: save and load
@@ -59,9 +58,11 @@ public:
     // records; says what it wrote.
     void build();
     // Whether the window may close now. When the list has changed since its
-    // last build or save it asks first and closes the window itself once
-    // the answer allows it.
-    bool mayClose();
+    // last build or save, or saveLog is given for an offset log not saved,
+    // it asks one question for both and closes the window itself once the
+    // answer allows it. saveLog saves the log as Ctrl+Shift+S does and says
+    // whether it did.
+    bool mayClose(const std::function<bool()> &saveLog = {});
 
     QAction *action(const char *name) const;
 
@@ -69,8 +70,11 @@ private:
     QAction *addAction(const char *name, const QString &text, const QList<QKeySequence> &keys,
                        void (ListActions::*slot)());
     void saveTo(const QString &path, std::function<void()> then);
+    void saveListAndClose();
     void writeBuild();
-    void noticeText(const QString &text);
+    // A success worth a word that needs no answer, in a label where it
+    // covers no control.
+    void showNote(const QString &text);
     void ask(ListQuestions::Question question, const QString &text, std::function<void(ListQuestions::Answer)> reply);
     void chooseFile(ListQuestions::FileRole role, std::function<void(const QString &)> reply);
     void closeWindow();
@@ -84,6 +88,7 @@ private:
     ListQuestions m_questions;
     std::function<void(const QString &)> m_message;
     QMenu *m_menu;
+    QLabel *m_note;
     QString m_listPath;
     bool m_closeAgreed = false;
 };

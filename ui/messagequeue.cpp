@@ -2,10 +2,50 @@
 
 #include <QEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
 namespace tarvelin {
+
+namespace {
+
+// A message of more lines than this shows them and keeps the whole text
+// in the box's details, which scroll.
+constexpr int MostLines = 20;
+// What the window manager's frame and a margin take of the screen's height.
+constexpr int FrameRoom = 80;
+
+// Where the text's first lines end, or its size when it has no more.
+qsizetype endOfLines(const QString &text, int lines)
+{
+    qsizetype at = -1;
+    for (int i = 0; i < lines; ++i) {
+        at = text.indexOf(QLatin1Char('\n'), at + 1);
+        if (at < 0)
+            return text.size();
+    }
+    return at;
+}
+
+// The box's text, cut where it would make the box taller than room or run
+// past MostLines lines, with the whole text in its details.
+void fitText(QMessageBox *box, const QString &text, int room)
+{
+    qsizetype keep = endOfLines(text, MostLines);
+    for (;;) {
+        if (keep < text.size()) {
+            box->setText(text.left(keep) + QStringLiteral("\n..."));
+            box->setDetailedText(text);
+        }
+        if (box->sizeHint().height() <= room || keep <= 1)
+            return;
+        const qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), keep / 2);
+        keep = lineEnd > 0 ? lineEnd : keep / 2;
+    }
+}
+
+} // namespace
 
 MessageQueue::MessageQueue(QWidget *owner) : QObject(owner), m_owner(owner)
 {
@@ -32,8 +72,8 @@ void MessageQueue::showNext()
     if (m_box || m_waiting.isEmpty() || !m_owner->isVisible())
         return;
     // Non-modal: the window stays usable and no handler waits on the user.
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tarvelin"), m_waiting.takeFirst(),
-                                QMessageBox::Ok, m_owner);
+    const QString text = m_waiting.takeFirst();
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tarvelin"), text, QMessageBox::Ok, m_owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     connect(box, &QMessageBox::finished, this, [this] {
@@ -42,6 +82,10 @@ void MessageQueue::showNext()
     });
     m_box = box;
     box->show();
+    // Measured once shown: only then does the box wrap its text to its
+    // width. Nothing is drawn before the event loop runs again.
+    if (const QScreen *screen = box->screen())
+        fitText(box, text, screen->availableGeometry().height() - FrameRoom);
     box->raise();
     box->activateWindow();
 }

@@ -1,5 +1,6 @@
 #include "ui/pictureareaview.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tarvelin {
@@ -18,7 +19,7 @@ void PictureAreaView::followArea()
 {
     setFrameStyle(m_area.border() == PictureArea::Border::Sunken ? (QFrame::WinPanel | QFrame::Sunken)
                                                                   : QFrame::NoFrame);
-    setGeometry(QRect(m_layoutBox.topLeft(), m_area.outerPixels().boundedTo(m_layoutBox.size())));
+    setGeometry(QRect(m_layoutBox.topLeft(), m_area.outerPixels()));
     // Asked on every change the area reports, and only the frame moves it.
     m_innerOffset = contentsRect().topLeft();
     update();
@@ -32,8 +33,10 @@ void PictureAreaView::paintEvent(QPaintEvent *event)
     const QImage &surface = m_area.surfaceContext().surface();
     if (surface.width() < inner.width() || surface.height() < inner.height())
         painter.fillRect(inner, m_area.backColor());
-    if (!surface.isNull())
-        painter.drawImage(inner.topLeft(), surface, QRect(QPoint(0, 0), inner.size()));
+    // Only what needs painting: a preview can be as large as its picture.
+    const QRect part = event->rect() & inner;
+    if (!surface.isNull() && !part.isEmpty())
+        painter.drawImage(part.topLeft(), surface, part.translated(-inner.topLeft()));
 }
 
 } // namespace tarvelin

@@ -10,8 +10,9 @@ namespace tarvelin {
 // Shows a picture area of the workspace: its edge, then its drawing surface
 // from the top-left corner. It repaints only what the area reports changed.
 //
-// The widget never grows past its layout box: a large picture is clipped
-// there on screen, while the area's surface keeps the picture's full size.
+// The widget takes the area's size, so a preview shows its picture whole at
+// its natural size from the corner of its layout box; the window keeps the
+// previews below its other controls.
 class PictureAreaView : public QFrame
 {
     Q_OBJECT

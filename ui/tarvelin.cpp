@@ -2,6 +2,7 @@
 
 #include "core/edithistory.h"
 #include "core/layout.h"
+#include "core/offsetlog.h"
 #include "core/pictureload.h"
 #include "core/picturepaste.h"
 #include "core/textformat.h"
@@ -16,6 +17,7 @@
 #include "ui/pictureareaview.h"
 #include "version.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -24,10 +26,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 
 namespace tarvelin {
 
@@ -98,6 +100,33 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     m_files = new FileInput(
         this, m_workspace, {ImageSource, WorkImage}, ShadowSource, [this](const QString &text) { message(text); },
         [this] { beep(); });
+    createCanvasMenu();
+}
+
+// What the workspace does on keys, also found with the mouse: a right click
+// on the canvas that does not drag (CanvasInput tells the two apart).
+void Tarvelin::createCanvasMenu()
+{
+    auto *magnifier = new QAction(QStringLiteral("Lupa"), this);
+    magnifier->setObjectName(QStringLiteral("magnifier"));
+    magnifier->setShortcut(QKeySequence(Qt::Key_F2));
+    magnifier->setShortcutContext(Qt::WindowShortcut);
+    connect(magnifier, &QAction::triggered, this, &Tarvelin::toggleMagnifier);
+    addAction(magnifier);
+
+    auto *menu = new QMenu(WorkImage);
+    // Opening, stepping, the offsets and the magnifier, a group each; the
+    // actions are the window's, so each entry shows its key.
+    for (const char *name : {"openImage", "openShadow", "openFrames", "openFrameFolder", "", "nextFrame",
+                             "previousFrame", "", "copyOffsets", "saveLog", "", "magnifier"}) {
+        if (!*name)
+            menu->addSeparator();
+        else
+            menu->addAction(findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly));
+    }
+    WorkImage->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(WorkImage, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &at) { menu->popup(WorkImage->mapToGlobal(at)); });
 }
 
 void Tarvelin::setListQuestions(ListQuestions questions) { m_listActions->setQuestions(std::move(questions)); }
@@ -185,6 +214,25 @@ void Tarvelin::createControls()
     child(Label1[0], "Label1(0)");
     child(Label1[1], "Label1(1)");
 
+    // A preview grows to its picture's natural size and may reach over its
+    // neighbours. The buttons, bars, labels, the canvas and the list stay on
+    // top of every preview; among the previews the one given a picture last
+    // lies on top, so a picture just pasted shows whole.
+    // Lowered from the last in the layout to the first, so at start they
+    // keep the layout's order among themselves.
+    for (PictureAreaView *preview : {JSDSource, ShadowSource, BoxSource, ImageSource})
+        preview->lower();
+    // btn_PasteImage is the lowest of the other controls. A redraw hands the
+    // area the picture it holds again, which is no new picture.
+    for (PictureAreaView *preview : {ImageSource, ShadowSource, BoxSource, JSDSource})
+        connect(&preview->area(), &PictureArea::changed, preview, [this, preview, shown = qint64(0)]() mutable {
+            const QImage &picture = preview->area().picture();
+            if (picture.isNull() || picture.cacheKey() == shown)
+                return;
+            shown = picture.cacheKey();
+            preview->stackUnder(btn_PasteImage);
+        });
+
     // The layout lets the horizontal cell bar cover the vertical one's last
     // pixel. Leaving the covered pixel out of the vertical bar keeps every
     // pixel on screen as it is, and a step of either bar no longer repaints
@@ -271,8 +319,6 @@ void Tarvelin::connectEvents()
     m_canvasInput = new CanvasInput(WorkImage, {HScroll, VScroll, HSScroll, VSScroll}, this);
     // New stops come after the window's own chain: the palette, then the canvas.
     new PaletteFocus(JSDImage, Btn_BuildJSD, WorkImage, this);
-    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
-            &Tarvelin::toggleMagnifier);
 }
 
 void Tarvelin::Form_Load()
@@ -293,10 +339,14 @@ void Tarvelin::pasteClipboard(Layer layer)
     // A picture of some thousand pixels a side takes a while to arrive from
     // another program, to decode and to draw.
     const BusyCursor busy;
-    if (const QString error =
-            pastePicture(m_workspace, layer, pictureFromMimeData(QGuiApplication::clipboard()->mimeData()));
-        !error.isEmpty())
-        message(error);
+    const Offsets leftWith = currentOffsets(m_workspace);
+    const QString error =
+        pastePicture(m_workspace, layer, pictureFromMimeData(QGuiApplication::clipboard()->mimeData()));
+    if (!error.isEmpty())
+        return message(error);
+    // A picture from the clipboard is no frame of the set on screen.
+    if (layer == Layer::Image)
+        m_files->endFrames(leftWith);
 }
 
 void Tarvelin::JSDImage_Click(qint16 index)
@@ -316,7 +366,10 @@ void Tarvelin::Btn_BuildJSD_Click() { m_listActions->build(); }
 
 void Tarvelin::closeEvent(QCloseEvent *event)
 {
-    if (m_listActions->mayClose())
+    std::function<bool()> saveLog;
+    if (m_files->logChanged())
+        saveLog = [this] { return m_files->chooseLogFile(); };
+    if (m_listActions->mayClose(saveLog))
         event->accept();
     else
         event->ignore();

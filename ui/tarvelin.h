@@ -55,8 +55,8 @@ public:
     const BuildList &buildList() const { return m_list; }
     // Undo and redo of the list's edits and the workspace's moves.
     EditHistory &history() { return *m_history; }
-    // Who answers the list's questions and file choices, and hears its
-    // notices; tests answer them, the user gets window-modal boxes.
+    // Who answers the list's questions and file choices; tests answer them,
+    // the user gets window-modal boxes.
     void setListQuestions(ListQuestions questions);
     // Pictures and frame sets from files, their keys and drops.
     FileInput &fileInput() const { return *m_files; }
@@ -84,6 +84,7 @@ private:
     void bindWorkspace();
     void bindBuildList();
     void connectEvents();
+    void createCanvasMenu();
     void Form_Load();
 
     // The clipboard's picture into the workspace by one of its pastes, or
