@@ -9,7 +9,8 @@ WERROR     ?= OFF
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-liberation2 \
             xvfb xauth xclip openbox x11-utils libbenchmark-dev libsdl2-dev \
-            libsdl2-image-dev qt6-image-formats-plugins libxcb-damage0-dev libxcb-xtest0-dev
+            libsdl2-image-dev qt6-image-formats-plugins qt6-translations-l10n \
+            libxcb-damage0-dev libxcb-xtest0-dev
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

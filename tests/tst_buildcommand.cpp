@@ -141,13 +141,13 @@ private slots:
         QTest::newRow("empty list") << QStringList{"--build", ""} << 2 << "--build: \"\" nie jest typem od 1 do 24.";
         QTest::newRow("trailing comma") << QStringList{"--build", "1,"} << 2
                                         << "--build: \"\" nie jest typem od 1 do 24.";
-        QTest::newRow("no value") << QStringList{"--build"} << 2 << "Missing value after '--build'.";
+        QTest::newRow("no value") << QStringList{"--build"} << 2 << "Brak wartości po \"--build\".";
         QTest::newRow("build and read") << QStringList{"--build", "1", "--read", "A.JSD"} << 2
                                         << "Podaj albo --build, albo --read.";
         QTest::newRow("only --output") << QStringList{"--output", "A.JSD"} << 2 << "Podaj albo --build, albo --read.";
         QTest::newRow("read with --output") << QStringList{"--read", "A.JSD", "--output", "B.JSD"} << 2
                                             << "--output idzie tylko z --build.";
-        QTest::newRow("unknown option") << QStringList{"--build", "1", "--fast"} << 2 << "Unknown option 'fast'.";
+        QTest::newRow("unknown option") << QStringList{"--build", "1", "--fast"} << 2 << "Nieznana opcja \"fast\".";
         QTest::newRow("stray argument") << QStringList{"--build", "1", "extra"} << 2
                                         << "Nieznany argument \"extra\".";
         QTest::newRow("--output twice") << QStringList{"--build", "1", "--output", "%1/A.JSD", "--output", "%1/B.JSD"}
@@ -174,8 +174,11 @@ private slots:
         QCOMPARE(run.out, QString());
         const QString first = run.err.section(QLatin1Char('\n'), 0, 0);
         QVERIFY2(first.startsWith(error.replace(QLatin1String("%1"), dir.path())), qPrintable(run.err));
-        if (status == 2)
+        // A usage error is the whole first line, its full stop once.
+        if (status == 2) {
+            QCOMPARE(first, error);
             QVERIFY(run.err.contains(QLatin1String("Uzycie: tarvelin --build")));
+        }
         QCOMPARE(folderSnapshot(dir.path()), before);
         QCOMPARE(readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))), OldOutput);
     }

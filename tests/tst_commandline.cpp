@@ -1,5 +1,5 @@
-// The command line as users call it: tarvelin [IMAGE [SHADOW]], --help and
-// --version, the last two answered without a desktop session.
+// The command line as users call it: tarvelin [IMAGE [SHADOW]], --help,
+// --help-all and --version, every one read without a desktop session.
 
 #include "storagelimits.h"
 #include "ui/commandline.h"
@@ -39,6 +39,14 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << false << 0 << "" << "" << "[IMAGE [SHADOW]]\n";
         QTest::newRow("-h") << QStringList{"-h", "a.png"} << false << 0 << "" << "" << "SHADOW";
         QTest::newRow("--version") << QStringList{"--version"} << false << 0 << "" << "" << " ";
+        QTest::newRow("--help-all lists Qt's options")
+            << QStringList{"--help-all"} << false << 0 << "" << "" << "--stylesheet <PLIK>";
+        QTest::newRow("Qt's options are not ours")
+            << QStringList{"-platform", "offscreen", "--style", "Fusion", "-qwindowgeometry", "10x10+0+0", "-reverse",
+                           "-widgetcount", "-qmljsdebugger=port:1234", "-display", ":1", "a.png"}
+            << true << 0 << "a.png" << "" << "";
+        QTest::newRow("an option Qt does not document") << QStringList{"-nograb"} << false << 2 << "" << ""
+                                                        << "Unknown option 'nograb'";
     }
     void parse()
     {
@@ -56,18 +64,33 @@ private slots:
         QVERIFY2(line.text.contains(text), qPrintable(line.text));
     }
 
-    // The real program: help and version on standard output with no
-    // display at all, errors on standard error with a failing exit code.
+    // The real program with no display at all: help and version on standard
+    // output; a usage error on standard error, with the usage, before any
+    // display is needed; a window with no display one line and status 1.
+    // Qt's messages are in Polish, as the window's are.
     void program_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: " << "";
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << "tarvelin 1.0.10\n" << "";
-        QTest::newRow("-v") << QStringList{"-v"} << 0 << "tarvelin 1.0.10\n" << "";
-        QTest::newRow("three pictures") << QStringList{"a", "b", "c"} << 2 << "" << "Za duzo argumentow";
+        QTest::addColumn<QString>("mentions");
+        const QString usage = QStringLiteral("Sposób użycia: ");
+        const QString noDesktop = QStringLiteral(
+            "Okno Tarvelina potrzebuje sesji pulpitu (X11 z DISPLAY albo Wayland z WAYLAND_DISPLAY); "
+            "bez niej dzialaja --build, --read, --help i --version.");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << "" << "-v, --version";
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << usage << "" << "--platform <NAZWA[:OPCJE]>";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "tarvelin 1.0.10\n" << "" << "";
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << "tarvelin 1.0.10\n" << "" << "";
+        QTest::newRow("three pictures") << QStringList{"a", "b", "c"} << 2 << ""
+                                        << "Za duzo argumentow: najwyzej IMAGE i SHADOW." << usage;
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "" << "Nieznana opcja \"bogus\"." << usage;
+        QTest::newRow("Qt's options are Qt's")
+            << QStringList{"-style=Fusion", "--qwindowtitle", "x", "-reverse", "-display", ":9", "a", "b", "c"} << 2
+            << "" << "Za duzo argumentow: najwyzej IMAGE i SHADOW." << usage;
+        QTest::newRow("a picture") << QStringList{"pic.png"} << 1 << "" << noDesktop << "";
+        QTest::newRow("nothing") << QStringList{} << 1 << "" << noDesktop << "";
     }
     void program()
     {
@@ -75,29 +98,29 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         QFETCH(QString, err);
+        QFETCH(QString, mentions);
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // Help and version need no desktop; the error needs the window's
-        // application, which the offscreen platform gives.
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        if (exitCode == 0)
-            environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        else
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TARVELIN_EXE), arguments);
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), exitCode);
         const QString stdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
         const QString stdErr = QString::fromLocal8Bit(process.readAllStandardError());
+        QVERIFY2(process.exitCode() == exitCode, qPrintable(stdErr));
         if (out.isEmpty())
             QCOMPARE(stdOut, QString());
         else
             QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
-        if (!err.isEmpty())
-            QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+        if (exitCode == 1)
+            QCOMPARE(stdErr, err + QLatin1Char('\n'));
+        else if (err.isEmpty())
+            QCOMPARE(stdErr, QString());
+        else
+            QCOMPARE(stdErr.section(QLatin1Char('\n'), 0, 0), err);
+        QVERIFY2((stdOut + stdErr).contains(mentions), qPrintable(stdOut + stdErr));
     }
 
     // The window under ulimit -f 0 with its standard error in a file: every

@@ -5,6 +5,7 @@
 #include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"
 #include "ui/programinfo.h"
+#include "ui/qttranslation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -83,14 +84,15 @@ std::optional<int> runBuildCommand(int argc, char **argv)
     if (!asked)
         return std::nullopt;
 
-    const QCoreApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
+    loadQtTranslations(app);
     QCommandLineParser parser;
     const QCommandLineOption buildOption(QStringLiteral("build"), {}, QStringLiteral("TYP,..."));
     const QCommandLineOption outputOption(QStringLiteral("output"), {}, QStringLiteral("PLIK"));
     const QCommandLineOption readOption(QStringLiteral("read"), {}, QStringLiteral("PLIK"));
     parser.addOptions({buildOption, outputOption, readOption});
     if (!parser.parse(QCoreApplication::arguments()))
-        return usage(parser.errorText() + QLatin1Char('.'));
+        return usage(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return usage(QStringLiteral("Nieznany argument \"%1\".").arg(parser.positionalArguments().first()));
     const bool building = parser.isSet(buildOption), reading = parser.isSet(readOption);

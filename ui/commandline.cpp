@@ -8,20 +8,77 @@
 
 namespace tarvelin {
 
-CommandLine parseCommandLine(const QStringList &arguments)
+namespace {
+
+// The options Qt's application objects take for themselves, as the
+// QGuiApplication and QApplication documentation lists them (with the X11
+// ones): the application takes them out of the arguments, so they are
+// neither unknown options nor pictures. Qt reads each with one dash or two.
+struct QtOption
 {
-    QCommandLineParser parser;
+    const char *name;
+    const char *value; // null for an option without a value
+    const char *description;
+};
+
+constexpr QtOption QtOptions[] = {
+    {"platform", "NAZWA[:OPCJE]", "wtyczka platformy (xcb, wayland, offscreen...)"},
+    {"platformpluginpath", "FOLDER", "folder wtyczek platformy"},
+    {"platformtheme", "MOTYW", "motyw platformy"},
+    {"plugin", "WTYCZKA", "dodatkowa wtyczka urzadzen wejscia"},
+    {"qmljsdebugger", "PORT", "debuger QML/JS"},
+    {"qwindowgeometry", "GEOMETRIA", "polozenie i rozmiar pierwszego okna"},
+    {"qwindowicon", "IKONA", "ikona okien"},
+    {"qwindowtitle", "TYTUL", "tytul pierwszego okna"},
+    {"reverse", nullptr, "uklad od prawej do lewej"},
+    {"session", "SESJA", "sesja menedzera sesji do przywrocenia"},
+    {"display", "HOST:EKRAN", "serwer X11"},
+    {"geometry", "GEOMETRIA", "jak -qwindowgeometry (X11)"},
+    {"style", "STYL", "styl kontrolek"},
+    {"stylesheet", "PLIK", "arkusz stylu z pliku"},
+    {"widgetcount", nullptr, "na koncu liczba kontrolek, ktore zostaly"},
+};
+
+// The program's options and arguments, and Qt's, which only --help-all lists.
+void describe(QCommandLineParser &parser, bool listQtOptions)
+{
     parser.setApplicationDescription(
         QStringLiteral("Tarvelin: mierzy przesuniecia obrazu i cienia wzgledem kratki i buduje TARVELIN.JSD.\n\n"
                        "Bez okna:\n"
                        "  tarvelin --build TYP[,TYP...] [--output PLIK]  buduje plik JSD\n"
                        "  tarvelin --read PLIK                           wypisuje typy z pliku JSD"));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // Qt's options are words after one dash (-platform), as Qt reads them.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    for (const QtOption &qt : QtOptions) {
+        QCommandLineOption option(QLatin1String(qt.name), QString::fromUtf8(qt.description),
+                                  qt.value ? QLatin1String(qt.value) : QString());
+        if (!listQtOptions)
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
     parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("obraz wklejony jak przez \"Wklej Obraz\""),
                                  QStringLiteral("[IMAGE [SHADOW]]"));
     parser.addPositionalArgument(QStringLiteral("SHADOW"), QStringLiteral("cien wklejony jak przez \"Wklej Cien\""),
                                  QStringLiteral(" "));
+}
+
+// The two arguments share one usage entry, which leaves blanks at the end
+// of the usage line.
+QString helpText(bool listQtOptions)
+{
+    QCommandLineParser parser;
+    describe(parser, listQtOptions);
+    return parser.helpText().replace(QRegularExpression(QStringLiteral(" +\n")), QStringLiteral("\n"));
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    describe(parser, false);
 
     CommandLine line;
     const auto stop = [&line](const QString &text, int exitCode) {
@@ -30,15 +87,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
         line.exitCode = exitCode;
         return line;
     };
-    // The two arguments share one usage entry, which leaves blanks at the
-    // end of the usage line.
-    const QString helpText = parser.helpText().replace(QRegularExpression(QStringLiteral(" +\n")), QStringLiteral("\n"));
-    const QString usage = QStringLiteral("\n\n") + helpText;
+    const QString usage = QStringLiteral("\n\n") + helpText(false);
     if (!parser.parse(arguments))
         return stop(parser.errorText() + usage, 2);
-    if (parser.isSet(help))
-        return stop(helpText, 0);
-    if (parser.isSet(version))
+    if (parser.isSet(QStringLiteral("help-all")))
+        return stop(helpText(true), 0);
+    if (parser.isSet(QStringLiteral("help")))
+        return stop(helpText(false), 0);
+    if (parser.isSet(QStringLiteral("version")))
         return stop(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
                         QLatin1Char('\n'),
                     0);

@@ -20,8 +20,10 @@ struct CommandLine
     QString image, shadow;
 };
 
-// tarvelin [IMAGE [SHADOW]], --help, --version. arguments starts with the
-// program's name, as QCoreApplication::arguments() does.
+// tarvelin [IMAGE [SHADOW]], --help, --help-all, --version, among Qt's own
+// options (-platform, -style, ...), which are left to Qt. arguments starts
+// with the program's name, as QCoreApplication::arguments() does; nothing
+// in it needs a display.
 CommandLine parseCommandLine(const QStringList &arguments);
 
 // The image, then the shadow, pasted from their files; a file that cannot

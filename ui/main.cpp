@@ -1,6 +1,8 @@
 #include "core/pictureload.h"
 #include "ui/buildcommand.h"
 #include "ui/commandline.h"
+#include "ui/desktopsession.h"
+#include "ui/qttranslation.h"
 #include "ui/tarvelin.h"
 #include "version.h"
 
@@ -10,15 +12,17 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace {
 
-void nameTheProgram()
+void nameTheProgram(QCoreApplication &application)
 {
     QCoreApplication::setApplicationName(QStringLiteral("tarvelin"));
     QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(tarvelin::VersionMajor).arg(tarvelin::VersionMinor).arg(tarvelin::VersionRevision));
+    tarvelin::loadQtTranslations(application);
 }
 
 int print(const tarvelin::CommandLine &line)
@@ -37,23 +41,25 @@ int main(int argc, char *argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     if (const std::optional<int> status = tarvelin::runBuildCommand(argc, argv))
         return *status;
-    // --help and --version answer without a desktop session, so they are
-    // read before the window's application, which needs one. With no
-    // arguments there is nothing to answer, and the start is that much sooner.
+    // The whole command line is read before the window's application, which
+    // needs a display: help, version and usage errors answer without one.
+    // With no arguments there is nothing to read, and the start is that much
+    // sooner.
+    tarvelin::CommandLine line;
     if (argc > 1) {
         QCoreApplication early(argc, argv);
-        nameTheProgram();
-        const tarvelin::CommandLine line = tarvelin::parseCommandLine(early.arguments());
-        if (line.action == tarvelin::CommandLine::Action::Print && line.exitCode == 0)
+        nameTheProgram(early);
+        line = tarvelin::parseCommandLine(early.arguments());
+        if (line.action == tarvelin::CommandLine::Action::Print)
             return print(line);
     }
 
-    QApplication app(argc, argv);
-    nameTheProgram();
-    // Read again: the application has taken out the toolkit's own options.
-    const tarvelin::CommandLine line = tarvelin::parseCommandLine(app.arguments());
-    if (line.action == tarvelin::CommandLine::Action::Print)
-        return print(line);
+    std::optional<QApplication> app;
+    {
+        const tarvelin::DesktopSessionCheck check;
+        app.emplace(argc, argv);
+    }
+    nameTheProgram(*app);
     tarvelin::applyPictureMemoryLimit();
     // Reading the system's font configuration takes longer than making the
     // window's controls; done beside them, the first paint need not wait
@@ -62,5 +68,5 @@ int main(int argc, char *argv[])
     tarvelin::Tarvelin window;
     window.show();
     tarvelin::openFromCommandLine(window.fileInput(), line);
-    return app.exec();
+    return app->exec();
 }
