@@ -9,6 +9,7 @@
 #include "core/offsetlog.h"
 #include "core/textformat.h"
 #include "ui/fileinput.h"
+#include "ui/foldermemory.h"
 #include "version.h"
 #include "windowfixture.h"
 
@@ -20,9 +21,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QProcess>
 #include <QScrollBar>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
 
@@ -153,12 +153,6 @@ class TestFileInput : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Tarvelin"), QStringLiteral("Tarvelin")).clear();
-    }
-
     // Each format, by each way a file comes in, gives the state, captions,
     // bars and canvas of the same picture pasted from the clipboard.
     void fileIsLikeClipboard_data()
@@ -320,7 +314,7 @@ private slots:
     // the next window; a cancelled dialog changes nothing.
     void dialogsRememberTheirFolders()
     {
-        QSettings(QStringLiteral("Tarvelin"), QStringLiteral("Tarvelin")).clear();
+        QFile::remove(FolderMemory::defaultPath());
         ProgramDir pictures;
         const QString image = pictures.file(QStringLiteral("images/a.bmp"));
         const QString shadow = pictures.file(QStringLiteral("shadows/a.bmp"));
@@ -348,6 +342,34 @@ private slots:
         press(next, Qt::Key_O, Qt::ControlModifier);
         press(next, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(answers.openedIn, QStringList({QFileInfo(image).absolutePath(), QFileInfo(shadow).absolutePath()}));
+    }
+
+    // The folders a run remembers are its own: another run of this suite
+    // at the same time, remembering folders of its own, changes none of them.
+    void rememberedFoldersAreThisRunsOwn()
+    {
+        ProgramDir pictures;
+        const QString image = pictures.file(QStringLiteral("mine/a.bmp"));
+        QVERIFY(writeFile(image, tarvelin::assets::bmp24(sourceImage())));
+        {
+            WindowDesk w;
+            showActive(w);
+            Answers answers;
+            answerDialogs(*w.window, answers);
+            answers.files = {image};
+            press(w, Qt::Key_O, Qt::ControlModifier);
+        }
+        QProcess other;
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("dialogsRememberTheirFolders")});
+        QVERIFY(other.waitForFinished(120000));
+        QVERIFY2(other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0, other.readAll().constData());
+        WindowDesk next;
+        showActive(next);
+        Answers answers;
+        answerDialogs(*next.window, answers);
+        press(next, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(answers.openedIn, QStringList({QFileInfo(image).absolutePath()}));
     }
 
     // Drops that are no files are left to the view, and change nothing.

@@ -10,6 +10,9 @@
 #include "ui/fileinput.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -109,6 +112,37 @@ private slots:
         QFETCH(QString, bytes);
         QCOMPARE(entriesText(count), entries);
         QCOMPARE(bytesText(count), bytes);
+    }
+
+    // Ctrl+S and Ctrl+L open where one of them was last left, also in the
+    // next window: the real dialogs, not answers of the test.
+    void listDialogsRememberTheirFolder()
+    {
+        ProgramDir lists;
+        const QString saved = lists.file(QStringLiteral("packs/pack.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(saved).absolutePath()));
+        const auto dialogAfter = [](WindowDesk &w, Qt::Key key) {
+            w.window->show();
+            w.window->activateWindow();
+            if (!QTest::qWaitForWindowActive(w.window.get()))
+                return static_cast<QFileDialog *>(nullptr);
+            QTest::keyClick(w.get<QListWidget>("JSDList"), key, Qt::ControlModifier);
+            return w.window->findChild<QFileDialog *>();
+        };
+        {
+            WindowDesk w;
+            QFileDialog *dialog = dialogAfter(w, Qt::Key_S);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->directory().absolutePath(), QDir(w.dir.path()).absolutePath());
+            dialog->selectFile(saved);
+            static_cast<QDialog *>(dialog)->accept();
+            QVERIFY(QFileInfo::exists(saved));
+        }
+        WindowDesk next;
+        QFileDialog *dialog = dialogAfter(next, Qt::Key_L);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->directory().absolutePath(), QFileInfo(saved).absolutePath());
+        dialog->reject();
     }
 
     // "Buduj" says what it wrote, without a box to dismiss; the fixed

@@ -2,6 +2,7 @@
 
 #include "core/workspace.h"
 #include "ui/busycursor.h"
+#include "ui/foldermemory.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSettings>
 #include <QUrl>
 #include <QWidget>
 
@@ -30,9 +30,6 @@ QString pictureFilter()
 
 // Short enough for the title bar of the window's fixed width to show it whole.
 QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
-
-// Where each dialog was last left, kept for the next start.
-QSettings settings() { return QSettings(QStringLiteral("Tarvelin"), QStringLiteral("Tarvelin")); }
 
 QStringList localFiles(const QMimeData *data)
 {
@@ -65,9 +62,9 @@ FileInput::Chooser fileDialogs(QWidget *window)
 
 } // namespace
 
-FileInput::FileInput(QWidget *window, Workspace &workspace, QList<QWidget *> imageViews, QWidget *shadowView,
-                     std::function<void(const QString &)> message, std::function<void()> beep)
-    : QObject(window), m_window(window), m_workspace(workspace), m_imageViews(std::move(imageViews)),
+FileInput::FileInput(QWidget *window, Workspace &workspace, FolderMemory &folders, QList<QWidget *> imageViews,
+                     QWidget *shadowView, std::function<void(const QString &)> message, std::function<void()> beep)
+    : QObject(window), m_window(window), m_workspace(workspace), m_folders(folders), m_imageViews(std::move(imageViews)),
       m_shadowView(shadowView), m_message(std::move(message)), m_beep(std::move(beep)),
       m_chooser(fileDialogs(window)), m_frames(workspace), m_plainTitle(window->windowTitle())
 {
@@ -309,12 +306,12 @@ void FileInput::showTitle()
 
 QString FileInput::folder(const char *purpose) const
 {
-    return settings().value(QStringLiteral("folders/") + QLatin1String(purpose)).toString();
+    return m_folders.folder(QLatin1String(purpose));
 }
 
 void FileInput::remember(const char *purpose, const QString &folder)
 {
-    settings().setValue(QStringLiteral("folders/") + QLatin1String(purpose), folder);
+    m_folders.remember(QLatin1String(purpose), folder);
 }
 
 } // namespace tarvelin

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace tarvelin {
 
+class FolderMemory;
 class Workspace;
 
 // Pictures and frame sets from files, for the window: the open dialogs
@@ -38,8 +39,9 @@ public:
     };
 
     // A drop on one of imageViews is the image, on shadowView the shadow.
-    FileInput(QWidget *window, Workspace &workspace, QList<QWidget *> imageViews, QWidget *shadowView,
-              std::function<void(const QString &)> message, std::function<void()> beep);
+    // The dialogs keep their folders in folders.
+    FileInput(QWidget *window, Workspace &workspace, FolderMemory &folders, QList<QWidget *> imageViews,
+              QWidget *shadowView, std::function<void(const QString &)> message, std::function<void()> beep);
 
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
 
@@ -82,6 +84,7 @@ private:
 
     QWidget *m_window;
     Workspace &m_workspace;
+    FolderMemory &m_folders;
     QList<QWidget *> m_imageViews;
     QWidget *m_shadowView;
     std::function<void(const QString &)> m_message;

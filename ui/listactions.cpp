@@ -7,6 +7,7 @@
 #include "jsd/jsdreader.h"
 #include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"
+#include "ui/foldermemory.h"
 
 #include <QAction>
 #include <QDir>
@@ -37,11 +38,11 @@ QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 } // namespace
 
 ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildButton, BuildList &list,
-                         EditHistory &history, const QString &programDir,
+                         EditHistory &history, FolderMemory &folders, const QString &programDir,
                          std::function<void(const QString &)> message)
     : QObject(window), m_window(window), m_view(view), m_buildButton(buildButton), m_list(list),
-      m_history(history), m_programDir(programDir), m_message(std::move(message)), m_menu(new QMenu(view)),
-      m_note(new QLabel(window))
+      m_history(history), m_folders(folders), m_programDir(programDir), m_message(std::move(message)),
+      m_menu(new QMenu(view)), m_note(new QLabel(window))
 {
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setTextFormat(Qt::PlainText);
@@ -293,6 +294,14 @@ void ListActions::ask(Question question, const QString &text, std::function<void
 
 void ListActions::chooseFile(FileRole role, std::function<void(const QString &)> reply)
 {
+    // The list's own dialogs start where one of them was last left, also
+    // after a restart; a JSD is read from beside the program.
+    const bool list = role != FileRole::OpenJsd;
+    if (list)
+        reply = [this, reply = std::move(reply)](const QString &path) {
+            m_folders.remember(QStringLiteral("list"), QFileInfo(path).absolutePath());
+            reply(path);
+        };
     if (m_questions.chooseFile)
         return m_questions.chooseFile(role, std::move(reply));
     const bool saving = role == FileRole::SaveList;
@@ -301,7 +310,11 @@ void ListActions::chooseFile(FileRole role, std::function<void(const QString &)>
                                                        : QStringLiteral("Wczytaj plik JSD");
     const QString filter = role == FileRole::OpenJsd ? QStringLiteral("Pliki JSD (*.JSD *.jsd);;Wszystkie pliki (*)")
                                                      : QStringLiteral("Listy (*.txt);;Wszystkie pliki (*)");
-    const QString start = m_listPath.isEmpty() || role == FileRole::OpenJsd ? m_programDir : m_listPath;
+    QString start = m_programDir;
+    if (list && !m_listPath.isEmpty())
+        start = m_listPath;
+    else if (list && !m_folders.folder(QStringLiteral("list")).isEmpty())
+        start = m_folders.folder(QStringLiteral("list"));
     auto *dialog = new QFileDialog(m_window, title, start, filter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);

@@ -16,6 +16,7 @@ namespace tarvelin {
 
 class BuildList;
 class EditHistory;
+class FolderMemory;
 
 // The questions the list's actions ask. None of them blocks: each reply
 // comes through its callback, at once from a test or when the user has
@@ -41,8 +42,10 @@ class ListActions : public QObject
     Q_OBJECT
 
 public:
+    // The list's dialogs keep their folder in folders.
     ListActions(QWidget *window, QListWidget *view, QPushButton *buildButton, BuildList &list,
-                EditHistory &history, const QString &programDir, std::function<void(const QString &)> message);
+                EditHistory &history, FolderMemory &folders, const QString &programDir,
+                std::function<void(const QString &)> message);
 
     void setQuestions(ListQuestions questions) { m_questions = std::move(questions); }
 
@@ -84,6 +87,7 @@ private:
     QPushButton *m_buildButton;
     BuildList &m_list;
     EditHistory &m_history;
+    FolderMemory &m_folders;
     QString m_programDir;
     ListQuestions m_questions;
     std::function<void(const QString &)> m_message;

@@ -82,7 +82,7 @@ void bindBar(QScrollBar *view, ScrollBar &model)
 
 Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent)
     : QWidget(parent), m_programDir(programDir), m_feedback(std::move(feedback)), m_messages(new MessageQueue(this)),
-      m_workspace(programDir)
+      m_folders(FolderMemory::defaultPath(), [this](const QString &text) { message(text); }), m_workspace(programDir)
 {
     createControls();
     bindWorkspace();
@@ -95,10 +95,10 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     // step apart, and so do the moves after it.
     connect(m_canvasInput, &CanvasInput::dragStarted, m_history, &EditHistory::closeStep);
     connect(m_canvasInput, &CanvasInput::dragFinished, m_history, &EditHistory::closeStep);
-    m_listActions = new ListActions(this, JSDList, Btn_BuildJSD, m_list, *m_history, m_programDir,
+    m_listActions = new ListActions(this, JSDList, Btn_BuildJSD, m_list, *m_history, m_folders, m_programDir,
                                     [this](const QString &text) { message(text); });
     m_files = new FileInput(
-        this, m_workspace, {ImageSource, WorkImage}, ShadowSource, [this](const QString &text) { message(text); },
+        this, m_workspace, m_folders, {ImageSource, WorkImage}, ShadowSource, [this](const QString &text) { message(text); },
         [this] { beep(); });
     createCanvasMenu();
 }

@@ -3,6 +3,7 @@
 #include "core/picturepaste.h"
 #include "core/workspace.h"
 #include "jsd/buildlist.h"
+#include "ui/foldermemory.h"
 #include "ui/listactions.h"
 #include "ui/programinfo.h"
 
@@ -98,6 +99,7 @@ private:
     QString m_programDir;
     Feedback m_feedback;
     MessageQueue *m_messages;
+    FolderMemory m_folders;
     Workspace m_workspace;
     BuildList m_list;
     EditHistory *m_history = nullptr;
