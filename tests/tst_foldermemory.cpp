@@ -86,9 +86,9 @@ private slots:
                 QSKIP("as root this needs setpriv (package util-linux) to run as an ordinary user");
             QProcess child;
             child.setProcessChannelMode(QProcess::MergedChannels);
+            const QString row = QStringLiteral("keptOnlyInARegularFile:") + QString::fromUtf8(QTest::currentDataTag());
             child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                  QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                                  QStringLiteral("keptOnlyInARegularFile:") + QString::fromUtf8(QTest::currentDataTag())});
+                                  QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(), row});
             QVERIFY2(child.waitForFinished(120000), "the child did not finish");
             const QByteArray output = child.readAll();
             QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
@@ -144,10 +144,10 @@ private slots:
                 QVERIFY2(memory.messages.isEmpty(), qPrintable(memory.messages.join(QLatin1Char('\n'))));
             } else {
                 QCOMPARE(memory.messages.size(), 1);
-                QCOMPARE(memory.messages.first(), QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(path) +
-                                                      QStringLiteral(": ") + reason +
-                                                      QStringLiteral(". Foldery okien wyboru plikow nie beda "
-                                                                     "zapamietane."));
+                const QString said = QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(path) +
+                                     QStringLiteral(": ") + reason +
+                                     QStringLiteral(". Foldery okien wyboru plikow nie beda zapamietane.");
+                QCOMPARE(memory.messages.first(), said);
             }
         }
         // The next start: what was kept, or what was there before.

@@ -64,8 +64,8 @@ FileInput::Chooser fileDialogs(QWidget *window)
 
 FileInput::FileInput(QWidget *window, Workspace &workspace, FolderMemory &folders, QList<QWidget *> imageViews,
                      QWidget *shadowView, std::function<void(const QString &)> message, std::function<void()> beep)
-    : QObject(window), m_window(window), m_workspace(workspace), m_folders(folders), m_imageViews(std::move(imageViews)),
-      m_shadowView(shadowView), m_message(std::move(message)), m_beep(std::move(beep)),
+    : QObject(window), m_window(window), m_workspace(workspace), m_folders(folders),
+      m_imageViews(std::move(imageViews)), m_shadowView(shadowView), m_message(std::move(message)), m_beep(std::move(beep)),
       m_chooser(fileDialogs(window)), m_frames(workspace), m_plainTitle(window->windowTitle())
 {
     setObjectName(QStringLiteral("FileInput"));

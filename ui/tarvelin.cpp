@@ -98,8 +98,8 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     m_listActions = new ListActions(this, JSDList, Btn_BuildJSD, m_list, *m_history, m_folders, m_programDir,
                                     [this](const QString &text) { message(text); });
     m_files = new FileInput(
-        this, m_workspace, m_folders, {ImageSource, WorkImage}, ShadowSource, [this](const QString &text) { message(text); },
-        [this] { beep(); });
+        this, m_workspace, m_folders, {ImageSource, WorkImage}, ShadowSource,
+        [this](const QString &text) { message(text); }, [this] { beep(); });
     createCanvasMenu();
 }
 
