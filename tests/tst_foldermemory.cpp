@@ -3,6 +3,7 @@
 // hears it once, by the file's name, and the folders hold until the window
 // closes.
 
+#include "asnobody.h"
 #include "jsdfixture.h"
 #include "testsupport.h"
 #include "ui/foldermemory.h"
@@ -11,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,21 +79,8 @@ private slots:
         // Root writes past permissions, so those cases run again in a
         // child copy of this test as the user "nobody", who does not.
         const bool permissions = where == Place::ReadOnlyFile || where == Place::ReadOnlyFolder;
-        if (permissions && geteuid() == 0) {
-            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-            if (setpriv.isEmpty())
-                QSKIP("as root this needs setpriv (package util-linux) to run as an ordinary user");
-            QProcess child;
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            const QString row = QStringLiteral("keptOnlyInARegularFile:") + QString::fromUtf8(QTest::currentDataTag());
-            child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                  QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(), row});
-            QVERIFY2(child.waitForFinished(120000), "the child did not finish");
-            const QByteArray output = child.readAll();
-            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-            QVERIFY2(output.contains("PASS   : TestFolderMemory::keptOnlyInARegularFile("), output.constData());
-            return;
-        }
+        if (permissions)
+            TARVELIN_RUN_AS_NOBODY_WHEN_ROOT();
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("config/folders.json"));

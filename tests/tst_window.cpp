@@ -1,3 +1,4 @@
+#include "asnobody.h"
 #include "core/layout.h"
 #include "ui/messagequeue.h"
 #include "ui/palettemember.h"
@@ -12,14 +13,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace tarvelin;
 
@@ -601,21 +598,7 @@ private slots:
     // as the unprivileged user "nobody".
     void cellWithoutReadPermission()
     {
-        if (geteuid() == 0) {
-            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-            if (setpriv.isEmpty())
-                QSKIP("as root this needs setpriv (package util-linux) to run as an ordinary user");
-            QProcess child;
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                  QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                                  QStringLiteral("cellWithoutReadPermission")});
-            QVERIFY2(child.waitForFinished(120000), "the child did not finish");
-            const QByteArray output = child.readAll();
-            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-            QVERIFY2(output.contains("PASS   : TestWindow::cellWithoutReadPermission()"), output.constData());
-            return;
-        }
+        TARVELIN_RUN_AS_NOBODY_WHEN_ROOT();
         ProgramDir dir;
         const QString path = dir.file(QStringLiteral("IMAGES/CELL.BMP"));
         QVERIFY(dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), testCell()));
