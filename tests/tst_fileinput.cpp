@@ -344,6 +344,36 @@ private slots:
         QCOMPARE(answers.openedIn, QStringList({QFileInfo(image).absolutePath(), QFileInfo(shadow).absolutePath()}));
     }
 
+    // A folder where the remembered folders go: the window says once that
+    // they cannot be kept, however many dialogs are left after that.
+    void unkeptFoldersAreSaidOnce()
+    {
+        const QString store = FolderMemory::defaultPath();
+        QFile::remove(store);
+        QVERIFY(QDir().mkpath(store));
+        ProgramDir pictures;
+        const QString image = pictures.file(QStringLiteral("images/a.bmp"));
+        const QString shadow = pictures.file(QStringLiteral("shadows/a.bmp"));
+        QVERIFY(writeFile(image, tarvelin::assets::bmp24(sourceImage())));
+        QVERIFY(writeFile(shadow, tarvelin::assets::bmp24(sourceShadow())));
+        WindowDesk w;
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        answers.files = {image};
+        press(w, Qt::Key_O, Qt::ControlModifier);
+        answers.files = {shadow};
+        press(w, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QDir().rmdir(store));
+        QCOMPARE(w.log.messages, QStringList({QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(store) +
+                                              QStringLiteral(": w tym miejscu jest folder. Foldery okien wyboru "
+                                                             "plikow nie beda zapamietane.")}));
+        // The folders still hold in this window.
+        answers.files.clear();
+        press(w, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(answers.openedIn.last(), QFileInfo(image).absolutePath());
+    }
+
     // The folders a run remembers are its own: another run of this suite
     // at the same time, remembering folders of its own, changes none of them.
     void rememberedFoldersAreThisRunsOwn()
