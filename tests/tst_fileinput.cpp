@@ -311,10 +311,22 @@ private slots:
     }
 
     // Each open dialog starts in the folder it was last left in, also in
-    // the next window; a cancelled dialog changes nothing.
+    // the next window; a cancelled dialog changes nothing. With a folder in
+    // the file's place the window says once that the folders cannot be kept,
+    // and they hold until it closes.
+    void dialogsRememberTheirFolders_data()
+    {
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("kept") << false;
+        QTest::newRow("a folder in the file's place") << true;
+    }
     void dialogsRememberTheirFolders()
     {
-        QFile::remove(FolderMemory::defaultPath());
+        QFETCH(bool, blocked);
+        const QString store = FolderMemory::defaultPath();
+        QFile::remove(store);
+        if (blocked)
+            QVERIFY(QDir().mkpath(store));
         ProgramDir pictures;
         const QString image = pictures.file(QStringLiteral("images/a.bmp"));
         const QString shadow = pictures.file(QStringLiteral("shadows/a.bmp"));
@@ -334,44 +346,25 @@ private slots:
             press(w, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
             QVERIFY(w.model().ImageSize.hasPicture());
             QVERIFY(w.model().ShadowSize.hasPicture());
+            answers.files.clear();
+            press(w, Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(answers.openedIn.last(), QFileInfo(image).absolutePath());
+            const QString unkept = QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(store) +
+                                   QStringLiteral(": w tym miejscu jest folder. Foldery okien wyboru plikow nie "
+                                                  "beda zapamietane.");
+            QCOMPARE(w.log.messages, blocked ? QStringList({unkept}) : QStringList());
         }
+        if (blocked)
+            QVERIFY(QDir().rmdir(store));
         WindowDesk next;
         showActive(next);
         Answers answers;
         answerDialogs(*next.window, answers);
         press(next, Qt::Key_O, Qt::ControlModifier);
         press(next, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(answers.openedIn, QStringList({QFileInfo(image).absolutePath(), QFileInfo(shadow).absolutePath()}));
-    }
-
-    // A folder where the remembered folders go: the window says once that
-    // they cannot be kept, however many dialogs are left after that.
-    void unkeptFoldersAreSaidOnce()
-    {
-        const QString store = FolderMemory::defaultPath();
-        QFile::remove(store);
-        QVERIFY(QDir().mkpath(store));
-        ProgramDir pictures;
-        const QString image = pictures.file(QStringLiteral("images/a.bmp"));
-        const QString shadow = pictures.file(QStringLiteral("shadows/a.bmp"));
-        QVERIFY(writeFile(image, tarvelin::assets::bmp24(sourceImage())));
-        QVERIFY(writeFile(shadow, tarvelin::assets::bmp24(sourceShadow())));
-        WindowDesk w;
-        showActive(w);
-        Answers answers;
-        answerDialogs(*w.window, answers);
-        answers.files = {image};
-        press(w, Qt::Key_O, Qt::ControlModifier);
-        answers.files = {shadow};
-        press(w, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(QDir().rmdir(store));
-        QCOMPARE(w.log.messages, QStringList({QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(store) +
-                                              QStringLiteral(": w tym miejscu jest folder. Foldery okien wyboru "
-                                                             "plikow nie beda zapamietane.")}));
-        // The folders still hold in this window.
-        answers.files.clear();
-        press(w, Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(answers.openedIn.last(), QFileInfo(image).absolutePath());
+        QCOMPARE(answers.openedIn, blocked ? QStringList({QString(), QString()})
+                                           : QStringList({QFileInfo(image).absolutePath(),
+                                                          QFileInfo(shadow).absolutePath()}));
     }
 
     // The folders a run remembers are its own: another run of this suite
