@@ -1,44 +1,107 @@
 #include "core/frameset.h"
 
+#include "core/folderlisting.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <map>
 
 namespace tarvelin {
 
 namespace {
 
-bool isShadowName(const QFileInfo &file)
+// A file name's parts as QFileInfo splits them, without asking the system.
+QString suffixOf(const QString &name)
 {
-    return file.completeBaseName().endsWith(QLatin1String("_shadow"), Qt::CaseInsensitive);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-// The entry of dir whose name matches without regard to case, preferring an
-// exact match.
-QString entryNamed(const QDir &dir, const QString &name, QDir::Filters filters)
+QString baseOf(const QString &name)
 {
-    const QFileInfo exact(dir.filePath(name));
-    if (filters == QDir::Dirs ? exact.isDir() : exact.isFile())
-        return exact.filePath();
-    for (const QString &entry : dir.entryList(filters | QDir::NoDotAndDotDot | QDir::Hidden))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return {};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+bool isShadowName(const QString &name)
+{
+    return baseOf(name).endsWith(QLatin1String("_shadow"), Qt::CaseInsensitive);
+}
+
+// Each folder a set touches is listed once, however many frames ask.
+class Folders
+{
+public:
+    const FolderListing &at(const QString &path)
+    {
+        return m_listings.try_emplace(path, path).first->second;
+    }
+
+    QString shadowFor(const QString &folder, const QString &name)
+    {
+        const FolderListing &here = at(folder);
+        const QString suffix = suffixOf(name);
+        const QString besideName = suffix.isEmpty() ? baseOf(name) + QLatin1String("_shadow")
+                                                    : baseOf(name) + QLatin1String("_shadow.") + suffix;
+        if (QString beside = here.file(besideName); !beside.isEmpty())
+            return beside;
+        if (const QString sub = here.folder(QStringLiteral("shadow")); !sub.isEmpty())
+            return at(sub).file(name);
+        return {};
+    }
+
+private:
+    // A map: a listing stays where it is while others are added.
+    std::map<QString, FolderListing> m_listings;
+};
+
+// A name as the user's file manager would show it: the bytes that are not
+// UTF-8 as \xNN, the rest as the letters they are.
+QString shownBytes(const QByteArray &bytes)
+{
+    QString shown;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const uchar lead = uchar(bytes[i]);
+        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4                   ? 4
+                                                                                : 0;
+        if (length > 0 && i + length <= bytes.size()) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString letter = utf8.decode(QByteArrayView(bytes).sliced(i, length));
+            if (!utf8.hasError()) {
+                shown += letter;
+                i += length;
+                continue;
+            }
+        }
+        shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        ++i;
+    }
+    return shown;
 }
 
 } // namespace
 
 bool naturalLess(const QString &a, const QString &b)
 {
+    // Only ASCII digits make numbers. Qt calls many letters of other scripts
+    // digits too; taking some of them by value and others as letters made
+    // the order go round in circles ("15" < "\u0100" < "\u0661" < "15"),
+    // and then the frames came out in the order the folder listed them.
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     qsizetype i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
             qsizetype ei = i, ej = j;
-            while (ei < a.size() && a[ei].isDigit())
+            while (ei < a.size() && isDigit(a[ei]))
                 ++ei;
-            while (ej < b.size() && b[ej].isDigit())
+            while (ej < b.size() && isDigit(b[ej]))
                 ++ej;
             QStringView da = QStringView(a).mid(i, ei - i), db = QStringView(b).mid(j, ej - j);
             while (da.size() > 1 && da.front() == QLatin1Char('0'))
@@ -79,43 +142,69 @@ QStringList pictureSuffixes()
 QString FrameSet::shadowFor(const QString &imagePath)
 {
     const QFileInfo image(imagePath);
-    const QDir dir = image.absoluteDir();
-    const QString besideName = image.suffix().isEmpty()
-                                   ? image.completeBaseName() + QLatin1String("_shadow")
-                                   : image.completeBaseName() + QLatin1String("_shadow.") + image.suffix();
-    if (QString beside = entryNamed(dir, besideName, QDir::Files); !beside.isEmpty())
-        return beside;
-    if (const QString folder = entryNamed(dir, QStringLiteral("shadow"), QDir::Dirs); !folder.isEmpty())
-        return entryNamed(QDir(folder), image.fileName(), QDir::Files);
-    return {};
+    return Folders().shadowFor(image.absolutePath(), image.fileName());
 }
 
 FrameSet FrameSet::fromPaths(const QStringList &paths)
 {
-    const QStringList suffixes = pictureSuffixes();
-    QStringList images;
+    const QStringList suffixList = pictureSuffixes();
+    const QSet<QString> suffixes(suffixList.cbegin(), suffixList.cend());
+    const auto isFrameName = [&suffixes](const QString &name) {
+        return suffixes.contains(suffixOf(name).toLower()) && !isShadowName(name);
+    };
+    struct Image
+    {
+        QString name, folder, path;
+    };
+    QList<Image> images;
+    QSet<QString> seen;
+    FrameSet set;
+    Folders folders;
+    const auto take = [&](const QString &folder, const QString &name, const QString &path) {
+        if (!seen.contains(path)) {
+            seen.insert(path);
+            images.append({name, folder, path});
+        }
+    };
     for (const QString &path : paths) {
         const QFileInfo info(path);
         if (info.isDir()) {
-            const QDir dir(info.absoluteFilePath());
-            for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden))
-                if (suffixes.contains(file.suffix().toLower()) && !isShadowName(file))
-                    images << file.absoluteFilePath();
-        } else if (!isShadowName(info)) {
-            images << info.absoluteFilePath();
+            const FolderListing &listing = folders.at(QDir::cleanPath(info.absoluteFilePath()));
+            for (const QString &name : listing.files())
+                if (isFrameName(name))
+                    take(listing.path(), name, listing.filePath(name));
+            for (const QByteArray &name : listing.undecodableFiles())
+                if (isFrameName(QString::fromUtf8(name)))
+                    set.m_leftOut << listing.filePath(shownBytes(name));
+        } else if (!isShadowName(info.fileName())) {
+            take(info.absolutePath(), info.fileName(), info.absoluteFilePath());
         }
     }
-    images.removeDuplicates();
-    std::stable_sort(images.begin(), images.end(), [](const QString &a, const QString &b) {
-        const QString na = QFileInfo(a).fileName(), nb = QFileInfo(b).fileName();
-        if (na != nb)
-            return naturalLess(na, nb);
-        return naturalLess(a, b);
+    std::stable_sort(images.begin(), images.end(), [](const Image &a, const Image &b) {
+        if (a.name != b.name)
+            return naturalLess(a.name, b.name);
+        return naturalLess(a.path, b.path);
     });
-    FrameSet set;
-    for (const QString &image : images)
-        set.m_frames << Frame{image, shadowFor(image)};
+    set.m_frames.reserve(images.size());
+    for (const Image &image : images)
+        set.m_frames << Frame{image.path, folders.shadowFor(image.folder, image.name)};
+    std::sort(set.m_leftOut.begin(), set.m_leftOut.end(), naturalLess);
     return set;
+}
+
+QString FrameSet::leftOutReason() const
+{
+    if (m_leftOut.isEmpty())
+        return {};
+    constexpr qsizetype shownAtMost = 5;
+    QStringList shown;
+    for (const QString &path : m_leftOut.first(qMin(shownAtMost, m_leftOut.size())))
+        shown << QDir::toNativeSeparators(path);
+    QString reason = QStringLiteral("Pominieto pliki o nazwach spoza UTF-8, ktorych nie mozna otworzyc: ") +
+                     shown.join(QStringLiteral(", "));
+    if (m_leftOut.size() > shownAtMost)
+        reason += QStringLiteral(" i jeszcze ") + QString::number(m_leftOut.size() - shownAtMost);
+    return reason + QLatin1Char('.');
 }
 
 int FrameSet::indexOf(const QString &imagePath) const

@@ -30,7 +30,7 @@ public:
     FrameSet() = default;
 
     // Files and folders as chosen: a folder gives the pictures directly in
-    // it; any file is taken as a picture.
+    // it; any file is taken as a picture. Each folder is listed once.
     static FrameSet fromPaths(const QStringList &paths);
 
     // The shadow file the rule pairs with an image, or nothing.
@@ -42,8 +42,13 @@ public:
     // The frame of that image file, or -1.
     int indexOf(const QString &imagePath) const;
 
+    // Pictures of a chosen folder whose names are not UTF-8 cannot be
+    // opened by name, so they are no frames; this names them, or is empty.
+    QString leftOutReason() const;
+
 private:
     QList<Frame> m_frames;
+    QStringList m_leftOut;
 };
 
 } // namespace tarvelin

@@ -83,9 +83,8 @@ QString FrameStepper::caption() const
     if (!isOpen())
         return {};
     return QStringLiteral("%1/%2 %3")
-        .arg(m_index + 1)
-        .arg(m_set.count())
-        .arg(QFileInfo(m_set.frame(m_index).image).fileName());
+        .arg(QString::number(m_index + 1), QString::number(m_set.count()),
+             QFileInfo(m_set.frame(m_index).image).fileName());
 }
 
 void FrameStepper::recordShown(OffsetLog &log, const Offsets &offsets) const

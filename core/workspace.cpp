@@ -207,8 +207,7 @@ Workspace::BoxChoice Workspace::JSDImage_Click(qint16 index)
     BoxChoice choice;
     if (!box.error.isEmpty())
         choice.error = QStringLiteral("Nie mozna wczytac obrazka %1: %2. Typ %3 wybrany bez obrazka.")
-                           .arg(QDir::toNativeSeparators(path), box.error)
-                           .arg(m_state.JSDType);
+                           .arg(QDir::toNativeSeparators(path), box.error, QString::number(m_state.JSDType));
     // An empty holder draws nothing, so the previous type's box is not left
     // on the canvas as if it were this one.
     JSDSize.setPicture(box.picture);

@@ -58,7 +58,7 @@ JsdWritten writeJsdFileTo(const QString &programDir, const QStringList &entries,
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const std::optional<int> type = jsdEntryType(entries[i]);
         if (!type)
-            return {0, QStringLiteral("Wpis %1 listy (\"%2\") nie jest numerem typu.").arg(i + 1).arg(entries[i])};
+            return {0, QStringLiteral("Wpis %1 listy (\"%2\") nie jest numerem typu.").arg(QString::number(i + 1), entries[i])};
         types << *type;
         if (templates.contains(*type))
             continue;

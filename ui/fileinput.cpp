@@ -135,9 +135,11 @@ void FileInput::openFrames(const QStringList &paths, const QString &first)
 {
     const BusyCursor busy;
     FrameSet set = FrameSet::fromPaths(paths);
+    const QString leftOut = set.leftOutReason();
     if (set.isEmpty()) {
         m_message(QStringLiteral("Brak obrazkow do otwarcia jako klatki: %1.")
                       .arg(QDir::toNativeSeparators(paths.value(0))));
+        report({leftOut});
         return;
     }
     const int start = first.isEmpty() ? 0 : qMax(0, set.indexOf(first));
@@ -146,7 +148,7 @@ void FileInput::openFrames(const QStringList &paths, const QString &first)
     m_savedLog = m_frames.log();
     m_note = m_copied.isEmpty() ? QString() : copiedNote();
     showTitle();
-    report(messages);
+    report(QStringList{leftOut} + messages);
 }
 
 void FileInput::step(int delta)
@@ -184,7 +186,13 @@ bool FileInput::saveLog(const QString &path)
         m_message(QStringLiteral("Dziennik przesuniec jest pusty: najpierw otworz klatki (Ctrl+F)."));
         return false;
     }
-    if (const QString error = log.save(path); !error.isEmpty()) {
+    QString error;
+    {
+        // Thousands of rows, and the wait for the disk.
+        const BusyCursor busy;
+        error = log.save(path);
+    }
+    if (!error.isEmpty()) {
         m_message(error);
         return false;
     }
