@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -469,3 +470,38 @@ void BM_NudgeMagnifier8(benchmark::State &state) { nudge(state, true); }
 BENCHMARK(BM_DragStep)->Arg(64)->Arg(4096);
 BENCHMARK(BM_Nudge)->Arg(64)->Arg(4096);
 BENCHMARK(BM_NudgeMagnifier8)->Arg(64)->Arg(4096);
+
+// A frame set opened from a folder, as a sprite sheet cut into frames
+// gives one.
+#include "core/frameset.h"
+
+namespace {
+
+// N frames: every other one with its shadow beside it, the rest with theirs
+// in shadow/. The files are empty: opening a set pairs names and reads no
+// picture. The time should grow with N, not with N squared.
+void BM_FrameSetOpen(benchmark::State &state)
+{
+    const int frames = int(state.range(0));
+    QTemporaryDir folder;
+    QDir dir(folder.path());
+    dir.mkpath(QStringLiteral("shadow"));
+    const auto touch = [&dir](const QString &name) { QFile(dir.filePath(name)).open(QIODevice::WriteOnly); };
+    for (int i = 1; i <= frames; ++i) {
+        const QString base = QStringLiteral("walk_") + QString::number(i);
+        touch(base + QLatin1String(".png"));
+        touch(i % 2 ? base + QLatin1String("_shadow.png") : QLatin1String("shadow/") + base + QLatin1String(".png"));
+    }
+    for (auto _ : state) {
+        const FrameSet set = FrameSet::fromPaths({folder.path()});
+        if (set.count() != frames || set.frame(frames - 1).shadow.isEmpty()) {
+            state.SkipWithError("the frames or their shadows were not found");
+            break;
+        }
+    }
+    state.SetComplexityN(frames);
+}
+
+} // namespace
+
+BENCHMARK(BM_FrameSetOpen)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

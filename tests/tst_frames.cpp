@@ -15,11 +15,32 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <dirent.h>
+#include <dlfcn.h>
 
 using namespace tarvelin;
 
 Q_DECLARE_METATYPE(OffsetLog::Row)
+
+namespace {
+
+// Every folder opened for listing while a test watches, below one folder:
+// the program's own listing and Qt's both open a folder this way.
+QByteArray watchedFolder;
+QList<QByteArray> foldersListed;
+
+} // namespace
+
+extern "C" DIR *opendir(const char *name)
+{
+    using Open = DIR *(*)(const char *);
+    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "opendir"));
+    if (!watchedFolder.isEmpty() && QByteArray(name).startsWith(watchedFolder))
+        foldersListed << QDir::cleanPath(QFile::decodeName(name)).toUtf8();
+    return real(name);
+}
 
 namespace {
 
@@ -70,6 +91,21 @@ void setBars(Desk &w, QPoint cell, QPoint shadow)
     w.model->VScroll.setValue(cell.y());
     w.model->HSScroll.setValue(shadow.x());
     w.model->VSScroll.setValue(shadow.y());
+}
+
+// Names that have made frame orders go wrong: digits of other scripts
+// (Arabic-Indic, Devanagari, fullwidth, mathematical, circled), letters whose
+// case folds to another letter or to two, leading zeros, numbers past 64
+// bits, and the cycle "15" < "\u0100" < "\u0661" of Qt's own digits.
+QStringList trickyNames()
+{
+    return {"",        "15",       "\u0100",  "\u0661",  "\u0661\u0665", "\u0663",      "\u0967",
+            "\uFF11\uFF15", "\U0001D7D7", "\u2460",  "\u00B2",  "x\u00B2",      "0",            "00",
+            "01",      "1",        "9",        "10",       "010",          "a",            "A",
+            "\u00DF",   "SS",       "ss",       "\u1E9E",  "\u01C5",        "\u0130",        "i",
+            "\u0131",   "walk_2",   "walk_02",  "Walk_2",   "walk_10",      "walk_\u0662",   "-1",
+            " 1",      "1.5",      "a1b2",     "a01b2",    "a1b02",        "99999999999999999999",
+            "100000000000000000000",          "\u0660\u0661", "_shadow1"};
 }
 
 QStringList names(const FrameSet &set)
@@ -157,6 +193,51 @@ private slots:
         QVERIFY(FrameSet::fromPaths({dir.file(QStringLiteral("nothing"))}).isEmpty());
     }
 
+    // A folder of 20,000 frames (a third with the shadow beside, a third
+    // with it in shadow/, some named in other case, a third with none) is
+    // listed once, and so is its shadow folder, instead of once a frame;
+    // every frame is there in number order with its own shadow.
+    void aBigFolderIsListedOnce_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::newRow("300 frames") << 300;
+        QTest::newRow("20,000 frames") << 20000;
+    }
+    void aBigFolderIsListedOnce()
+    {
+        QFETCH(int, frames);
+        ProgramDir dir;
+        const QDir set(dir.file(QStringLiteral("set")));
+        QVERIFY(set.mkpath(QStringLiteral("shadow")));
+        const auto touch = [&set](const QString &name) { return QFile(set.filePath(name)).open(QIODevice::WriteOnly); };
+        QStringList images, shadows;
+        for (int i = 1; i <= frames; ++i) {
+            const QString base = QStringLiteral("walk_") + QString::number(i);
+            QVERIFY(touch(base + QLatin1String(".png")));
+            images << set.filePath(base + QLatin1String(".png"));
+            QString shadow;
+            if (i % 3 == 1)
+                shadow = i % 2 ? base + QLatin1String("_shadow.png") : base.toUpper() + QLatin1String("_SHADOW.PNG");
+            else if (i % 3 == 2)
+                shadow = QLatin1String("shadow/") + (i % 2 ? base + QLatin1String(".png") : base + QLatin1String(".PNG"));
+            if (!shadow.isEmpty())
+                QVERIFY(touch(shadow));
+            shadows << (shadow.isEmpty() ? QString() : set.filePath(shadow));
+        }
+
+        watchedFolder = QFile::encodeName(set.path());
+        foldersListed.clear();
+        const FrameSet opened = FrameSet::fromPaths({set.path()});
+        watchedFolder.clear();
+        QCOMPARE(foldersListed, QList<QByteArray>({set.path().toUtf8(), set.filePath("shadow").toUtf8()}));
+
+        QCOMPARE(opened.count(), frames);
+        for (int i = 0; i < frames; ++i) {
+            QCOMPARE(opened.frame(i).image, images[i]);
+            QCOMPARE(opened.frame(i).shadow, shadows[i]);
+        }
+    }
+
     void naturalOrder_data()
     {
         QTest::addColumn<QString>("a");
@@ -176,6 +257,62 @@ private slots:
         QVERIFY(naturalLess(a, b));
         QVERIFY(!naturalLess(b, a));
         QVERIFY(!naturalLess(a, a));
+    }
+
+    // The frame order is a strict weak order (in fact a total one) over
+    // names that mix digits of other scripts, letters that fold, long
+    // numbers and leading zeros, and random names made of those pieces:
+    // irreflexive, asymmetric, transitive, and with incomparability
+    // transitive. Qt counts Arabic-Indic digits as digits; taken by value
+    // they made a cycle with ASCII numbers and letters.
+    void orderIsAStrictWeakOrder()
+    {
+        const QStringList pieces = trickyNames();
+        QStringList names = pieces;
+        Random random{20261224};
+        for (int i = 0; i < 40; ++i) {
+            QString name;
+            for (int n = random.between(1, 4); n > 0; --n)
+                name += pieces[random.below(int(pieces.size()))];
+            names << name;
+        }
+        for (const QString &a : names) {
+            QVERIFY2(!naturalLess(a, a), qPrintable(a));
+            for (const QString &b : names) {
+                const bool ab = naturalLess(a, b);
+                QVERIFY2(!(ab && naturalLess(b, a)), qPrintable(a + QLatin1String(" | ") + b));
+                for (const QString &c : names) {
+                    if (ab && naturalLess(b, c))
+                        QVERIFY2(naturalLess(a, c), qPrintable(a + QLatin1String(" < ") + b + QLatin1String(" < ") + c));
+                    const auto equivalent = [](const QString &x, const QString &y) {
+                        return !naturalLess(x, y) && !naturalLess(y, x);
+                    };
+                    if (equivalent(a, b) && equivalent(b, c))
+                        QVERIFY2(equivalent(a, c), qPrintable(a + QLatin1String(" ~ ") + b + QLatin1String(" ~ ") + c));
+                }
+            }
+        }
+    }
+
+    // The same files give the same frames in the same order, whichever
+    // order they are chosen or listed in.
+    void orderDoesNotDependOnTheListing()
+    {
+        ProgramDir dir;
+        QStringList chosen;
+        for (const QString &name : trickyNames())
+            if (!name.isEmpty()) {
+                chosen << dir.file(QStringLiteral("set/") + name + QLatin1String(".png"));
+                QVERIFY(writeFile(chosen.last(), QByteArray()));
+            }
+        const QStringList listed = names(FrameSet::fromPaths({dir.file(QStringLiteral("set"))}));
+        QCOMPARE(listed.size(), chosen.size());
+        Random random{7};
+        for (int round = 0; round < 20; ++round) {
+            for (qsizetype i = chosen.size() - 1; i > 0; --i)
+                chosen.swapItemsAt(i, random.below(int(i + 1)));
+            QCOMPARE(names(FrameSet::fromPaths(chosen)), listed);
+        }
     }
 
     // Frames of different sizes with the sprite at known places. Each step

@@ -33,6 +33,17 @@ private slots:
             << QByteArray("# my pack\n\n  4  \n\t12 # the tall one\n#8\n") << QStringList{"4", "12"};
         QTest::newRow("CR LF lines") << QByteArray("2\r\n3\r\n") << QStringList{"2", "3"};
         QTest::newRow("repeats kept in order") << QByteArray("1\n1\n2\n1\n") << QStringList{"1", "1", "2", "1"};
+        // Windows Notepad writes its UTF-8 files with a byte-order mark.
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "3\r\n12\r\n") << QStringList{"3", "12"};
+        QTest::newRow("byte-order mark, comment") << QByteArray("\xEF\xBB\xBF# pack\n4\n") << QStringList{"4"};
+        QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList{};
+        QStringList most;
+        QByteArray mostText;
+        for (int i = 0; i < 255; ++i) {
+            most << QString::number(1 + i % 24);
+            mostText += "# entry\n\n" + most.last().toLatin1() + "\n";
+        }
+        QTest::newRow("255 entries") << mostText << most;
     }
     void reads()
     {
@@ -62,6 +73,14 @@ private slots:
                                          << "Plik a.txt, wiersz 2: \"x\" nie jest typem od 1 do 24.";
         QTest::newRow("a line like a format") << QByteArray("4\n%1 %4\n")
                                               << "Plik a.txt, wiersz 2: \"%1 %4\" nie jest typem od 1 do 24.";
+        // A JSD file holds 255 entries: the 256th is refused where it
+        // stands, and what follows it is not read.
+        QByteArray tooMany = QByteArray("# pack\n") + QByteArray("7\n").repeated(255) + "8\n" + "bad\n";
+        QTest::newRow("256th entry") << tooMany
+                                     << "Plik a.txt, wiersz 257: wpis 256, a plik JSD miesci najwyzej 255 wpisow.";
+        QTest::newRow("over 1 MB") << QByteArray("1\n").repeated(512 * 1024) + ' '
+                                   << "Nie mozna wczytac listy a.txt: plik jest za duzy (1048577 bajtow, a lista "
+                                      "najwyzej 1048576).";
     }
     void refuses()
     {
@@ -135,6 +154,42 @@ private slots:
         QFile::setPermissions(dir.path(), open);
         QCOMPARE(error, QStringLiteral("Nie mozna zapisac %1: plik jest tylko do odczytu.").arg(path));
         QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+
+    // A list file is refused by its size, before it is read: a 100 MB file
+    // answers at once and takes no memory, and so does one a byte past
+    // 1 MB. One of exactly 1 MB is read.
+    void sizeLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("error");
+        const QString tooBig = QStringLiteral("Nie mozna wczytac listy %1: plik jest za duzy (");
+        QTest::newRow("100 MB") << qint64(100) * 1024 * 1024
+                                << tooBig + "104857600 bajtow, a lista najwyzej 1048576).";
+        QTest::newRow("1 MB and a byte") << qint64(1024 * 1024 + 1) << tooBig + "1048577 bajtow, a lista najwyzej 1048576).";
+        QTest::newRow("1 MB") << qint64(1024 * 1024) << QString();
+    }
+    void sizeLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, error);
+        ProgramDir dir;
+        const QString path = dir.file(QStringLiteral("pack.txt"));
+        // Three entries, then blanks to the size; past a few MB a hole in
+        // the file that takes no disk.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray entries("3\n12\n3\n");
+        QCOMPARE(file.write(entries), entries.size());
+        if (size < 4 * 1024 * 1024)
+            QCOMPARE(file.write(QByteArray(size - entries.size(), ' ')), size - entries.size());
+        else
+            QVERIFY(file.resize(size));
+        file.close();
+        QCOMPARE(QFileInfo(path).size(), size);
+        const ListRead read = loadListFile(path);
+        QCOMPARE(read.error, error.isEmpty() ? error : error.arg(path));
+        QCOMPARE(read.entries, error.isEmpty() ? QStringList({"3", "12", "3"}) : QStringList());
     }
 
     void loadRefused_data() { addNoFileRows(); }
