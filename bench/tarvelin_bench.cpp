@@ -477,9 +477,10 @@ BENCHMARK(BM_NudgeMagnifier8)->Arg(64)->Arg(4096);
 
 namespace {
 
-// N frames: every other one with its shadow beside it, the rest with theirs
-// in shadow/. The files are empty: opening a set pairs names and reads no
-// picture. The time should grow with N, not with N squared.
+// N frames: a third with the shadow beside, a third with it in shadow/, a
+// third with none (each of those is looked for in both places). The files
+// are empty: opening a set pairs names and reads no picture. The time
+// should grow with N, not with N squared.
 void BM_FrameSetOpen(benchmark::State &state)
 {
     const int frames = int(state.range(0));
@@ -490,11 +491,14 @@ void BM_FrameSetOpen(benchmark::State &state)
     for (int i = 1; i <= frames; ++i) {
         const QString base = QStringLiteral("walk_") + QString::number(i);
         touch(base + QLatin1String(".png"));
-        touch(i % 2 ? base + QLatin1String("_shadow.png") : QLatin1String("shadow/") + base + QLatin1String(".png"));
+        if (i % 3 == 1)
+            touch(base + QLatin1String("_shadow.png"));
+        else if (i % 3 == 2)
+            touch(QLatin1String("shadow/") + base + QLatin1String(".png"));
     }
     for (auto _ : state) {
         const FrameSet set = FrameSet::fromPaths({folder.path()});
-        if (set.count() != frames || set.frame(frames - 1).shadow.isEmpty()) {
+        if (set.count() != frames || set.frame(0).shadow.isEmpty() || set.frame(1).shadow.isEmpty()) {
             state.SkipWithError("the frames or their shadows were not found");
             break;
         }

@@ -1,0 +1,370 @@
+// What the user names is taken as it is: "%1", "%L2" and "%99" in a file's,
+// a folder's or a frame's name, in a list's line or in a command-line value
+// come out unchanged in every message, title and file they reach. Each row
+// puts one marker into one place and compares what comes out with the text
+// put together by hand. Also names that are not UTF-8, which no message
+// may leave out silently.
+
+#include "core/frameset.h"
+#include "core/framestepper.h"
+#include "core/offsetlog.h"
+#include "core/textformat.h"
+#include "jsd/buildsummary.h"
+#include "jsd/jsdfile.h"
+#include "jsd/jsdreader.h"
+#include "jsd/jsdwriter.h"
+#include "jsd/listfile.h"
+#include "jsdfixture.h"
+#include "testsupport.h"
+#include "ui/fileinput.h"
+#include "version.h"
+#include "windowfixture.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+
+using namespace tarvelin;
+
+namespace {
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// What came out and what should have; a reason the system words is cut
+// out of both, so a row checks only what the program composed.
+struct Outcome
+{
+    QString got, want;
+};
+
+Outcome framed(const QString &got, const QString &prefix, const QString &suffix = {})
+{
+    const QString want = prefix + QStringLiteral("...") + suffix;
+    if (!got.startsWith(prefix) || !got.endsWith(suffix) || got.size() < prefix.size() + suffix.size())
+        return {got, want};
+    return {want, want};
+}
+
+// A folder whose own name holds the marker, with a program directory in it
+// (IMAGES/ and JSD/ with every template, a copy of the program) whose name
+// holds it too.
+struct Scene
+{
+    QTemporaryDir root;
+    QString marker;
+    QString folder, programDir;
+
+    explicit Scene(const QString &text) : marker(text)
+    {
+        folder = QDir(root.path()).filePath(QStringLiteral("dir ") + marker);
+        programDir = QDir(folder).filePath(QStringLiteral("program ") + marker);
+        QDir().mkpath(QDir(programDir).filePath(QStringLiteral("IMAGES")));
+        QDir().mkpath(QDir(programDir).filePath(QStringLiteral("JSD")));
+        for (int type = 1; type <= 24; ++type)
+            writeBytes(QDir(programDir).filePath(jsdTemplateName(type)), templateBytes(9 + type, type));
+    }
+
+    QString file(const QString &name) const { return QDir(folder).filePath(name); }
+    QString named(const char *before, const char *after) const
+    {
+        return file(QLatin1String(before) + marker + QLatin1String(after));
+    }
+
+    // The real program, from its own copy in the program directory, with
+    // no display.
+    QStringList run(const QStringList &arguments) const
+    {
+        const QString program = QDir(programDir).filePath(QStringLiteral("tarvelin"));
+        if (!QFile::exists(program))
+            QFile::copy(QStringLiteral(TARVELIN_BINARY), program);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+            env.remove(QLatin1String(name));
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000))
+            return {QStringLiteral("did not finish")};
+        return {QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed(),
+                QString::fromLocal8Bit(process.readAllStandardError()).trimmed()};
+    }
+};
+
+QByteArray picture() { return encoded(imagePicture(QSize(6, 4)), "PNG"); }
+
+using Probe = std::function<Outcome(Scene &)>;
+
+struct Place
+{
+    const char *name;
+    Probe probe;
+};
+
+const QList<Place> &places()
+{
+    static const QList<Place> all = {
+        {"offset log: CSV and its file",
+         [](Scene &s) {
+             const QString name = QStringLiteral("walk") + s.marker + QStringLiteral(".png");
+             OffsetLog log;
+             log.record(name, {-2, 0, 4, 3, 7});
+             const QString path = s.named("log", ".csv");
+             const QString error = log.save(path);
+             const std::optional<OffsetLog> back = OffsetLog::fromCsv(readBytes(path));
+             return Outcome{error + QString::fromUtf8(readBytes(path)) + (back ? back->rows().value(0).file : QString()),
+                            QStringLiteral("file,image_dx,image_dy,shadow_dx,shadow_dy,type\n") + name +
+                                QStringLiteral(",-2,0,4,3,7\n") + name};
+         }},
+        {"frame caption",
+         [](Scene &s) {
+             Workspace workspace(s.programDir);
+             workspace.Form_Load();
+             writeFile(s.named("set/walk", ".png"), picture());
+             FrameStepper stepper(workspace);
+             const QStringList messages = stepper.open(FrameSet::fromPaths({s.file(QStringLiteral("set"))}));
+             return Outcome{messages.join(QLatin1Char('\n')) + stepper.caption(),
+                            QStringLiteral("1/1 walk") + s.marker + QStringLiteral(".png")};
+         }},
+        {"frame that cannot be read",
+         [](Scene &s) {
+             Workspace workspace(s.programDir);
+             workspace.Form_Load();
+             const QString path = s.named("set/walk", ".png");
+             writeFile(path, "not a picture");
+             FrameStepper stepper(workspace);
+             const QStringList messages = stepper.open(FrameSet::fromPaths({s.file(QStringLiteral("set"))}));
+             return framed(messages.value(0), QStringLiteral("Nie mozna wczytac obrazu ") + native(path) + QStringLiteral(": "));
+         }},
+        {"list file's name in a refusal",
+         [](Scene &s) {
+             const QString name = QStringLiteral("moja") + s.marker + QStringLiteral(".txt");
+             return Outcome{parseListFile("3\nx\n", name).error,
+                            QStringLiteral("Plik ") + name + QStringLiteral(", wiersz 2: \"x\" nie jest typem od 1 do 24.")};
+         }},
+        {"list file's line in a refusal",
+         [](Scene &s) {
+             return Outcome{parseListFile("x" + s.marker.toUtf8() + "\n", QStringLiteral("a.txt")).error,
+                            QStringLiteral("Plik a.txt, wiersz 1: \"x") + s.marker +
+                                QStringLiteral("\" nie jest typem od 1 do 24.")};
+         }},
+        {"list file with a 256th entry",
+         [](Scene &s) {
+             const QString name = QStringLiteral("moja") + s.marker + QStringLiteral(".txt");
+             return Outcome{parseListFile(QByteArray("1\n").repeated(256), name).error,
+                            QStringLiteral("Plik ") + name +
+                                QStringLiteral(", wiersz 256: wpis 256, a plik JSD miesci najwyzej 255 wpisow.")};
+         }},
+        {"list file too big",
+         [](Scene &s) {
+             const QString path = s.named("moja", ".txt");
+             writeFile(path, QByteArray(2 * 1024 * 1024, '\n'));
+             return Outcome{loadListFile(path).error, QStringLiteral("Nie mozna wczytac listy ") + native(path) +
+                                                          QStringLiteral(": plik jest za duzy (2097152 bajtow, a "
+                                                                         "lista najwyzej 1048576).")};
+         }},
+        {"list file missing",
+         [](Scene &s) {
+             const QString path = s.named("moja", ".txt");
+             return framed(loadListFile(path).error,
+                           QStringLiteral("Nie mozna odczytac listy ") + native(path) + QStringLiteral(": "));
+         }},
+        {"list file saved and loaded",
+         [](Scene &s) {
+             const QString path = s.named("moja", ".txt");
+             const QString error = saveListFile(path, {"3", "12"});
+             const ListRead read = loadListFile(path);
+             return Outcome{error + read.error + read.entries.join(QLatin1Char(',')), QStringLiteral("3,12")};
+         }},
+        {"JSD file too big to read",
+         [](Scene &s) {
+             const QString path = s.named("big", ".jsd");
+             writeFile(path, QByteArray(40000, 'J'));
+             return Outcome{readJsdFile(path, s.programDir).error,
+                            QStringLiteral("Plik ") + native(path) + QStringLiteral(": ma 40000 bajtow, a plik JSD najwyzej 32783.")};
+         }},
+        {"JSD file that is not one",
+         [](Scene &s) {
+             const QString path = s.named("zly", ".jsd");
+             writeFile(path, QByteArray(20, 'x'));
+             return Outcome{readJsdFile(path, s.programDir).error,
+                            QStringLiteral("Plik ") + native(path) + QStringLiteral(": brak podpisu J2SD, to nie jest plik JSD.")};
+         }},
+        {"box picture in the program's folder",
+         [](Scene &s) {
+             Workspace workspace(s.programDir);
+             workspace.Form_Load();
+             const QString path = QDir(s.programDir).filePath(QStringLiteral("IMAGES/BOX_007.GIF"));
+             return framed(workspace.JSDImage_Click(6).error,
+                           QStringLiteral("Nie mozna wczytac obrazka ") + native(path) + QStringLiteral(": "),
+                           QStringLiteral(". Typ 7 wybrany bez obrazka."));
+         }},
+        {"cell in the program's folder",
+         [](Scene &s) {
+             Workspace workspace(s.programDir);
+             const QString path = QDir(s.programDir).filePath(QStringLiteral("IMAGES/CELL.BMP"));
+             return framed(workspace.Form_Load(),
+                           QStringLiteral("Nie mozna wczytac kratki ") + native(path) + QStringLiteral(": "),
+                           QStringLiteral(". Program dziala bez kratki."));
+         }},
+        {"template in the program's folder",
+         [](Scene &s) {
+             const QString path = QDir(s.programDir).filePath(jsdTemplateName(5));
+             QFile::remove(path);
+             return framed(writeJsdFile(s.programDir, {"5"}),
+                           QStringLiteral("Nie mozna odczytac wzorca ") + native(path) + QStringLiteral(": "));
+         }},
+        {"build summary",
+         [](Scene &s) {
+             const QString path = s.named("paczka", ".jsd");
+             const JsdWritten written = writeJsdFileTo(s.programDir, {"1"}, path);
+             return Outcome{written.error + buildSummary(path, 1, written.bytes),
+                            QStringLiteral("Zapisano paczka") + s.marker +
+                                QStringLiteral(".jsd: 1 wpis, 26 bajtow\nw ") + native(s.folder)};
+         }},
+        {"--build with a type that is none",
+         [](Scene &s) {
+             return Outcome{s.run({QStringLiteral("--build"), QStringLiteral("3,") + s.marker}).value(1).section(
+                                QLatin1Char('\n'), 0, 0),
+                            QStringLiteral("--build: \"") + s.marker + QStringLiteral("\" nie jest typem od 1 do 24.")};
+         }},
+        {"--read of a file too big",
+         [](Scene &s) {
+             const QString path = s.named("big", ".jsd");
+             writeFile(path, QByteArray(40000, 'J'));
+             return Outcome{s.run({QStringLiteral("--read"), path}).value(1),
+                            QStringLiteral("Plik ") + native(path) + QStringLiteral(": ma 40000 bajtow, a plik JSD najwyzej 32783.")};
+         }},
+        {"--output named",
+         [](Scene &s) {
+             const QString path = s.named("paczka", ".jsd");
+             const QStringList said = s.run({QStringLiteral("--build"), QStringLiteral("1"), QStringLiteral("--output"), path});
+             return Outcome{said.value(1) + said.value(0) + QString::number(QFileInfo(path).size()),
+                            QStringLiteral("Zapisano paczka") + s.marker + QStringLiteral(".jsd: 1 wpis, 26 bajtow\nw ") +
+                                native(s.folder) + QStringLiteral("26")};
+         }},
+        {"an argument too many",
+         [](Scene &s) {
+             return Outcome{s.run({QStringLiteral("--build"), QStringLiteral("1"), QStringLiteral("x") + s.marker})
+                                .value(1)
+                                .section(QLatin1Char('\n'), 0, 0),
+                            QStringLiteral("Nieznany argument \"x") + s.marker + QStringLiteral("\".")};
+         }},
+        {"window title and the saved log's note",
+         [](Scene &s) {
+             WindowDesk w;
+             writeFile(s.named("set/walk", ".png"), picture());
+             w.window->fileInput().openFrames({s.file(QStringLiteral("set"))});
+             const QString title = w.window->windowTitle();
+             w.window->fileInput().saveLog(s.named("log", ".csv"));
+             const QString plain = windowTitle(VersionMajor, VersionMinor, VersionRevision);
+             return Outcome{w.log.messages.join(QLatin1Char('\n')) + title + QLatin1Char('|') + w.window->windowTitle(),
+                            plain + QStringLiteral(" - 1/1 walk") + s.marker + QStringLiteral(".png|") + plain +
+                                QStringLiteral(" - 1/1 walk") + s.marker + QStringLiteral(".png - zapisano log") +
+                                s.marker + QStringLiteral(".csv")};
+         }},
+        {"folder without frames",
+         [](Scene &s) {
+             WindowDesk w;
+             const QString empty = s.named("puste", "");
+             QDir().mkpath(empty);
+             w.window->fileInput().openFrames({empty});
+             return Outcome{w.log.messages.join(QLatin1Char('\n')),
+                            QStringLiteral("Brak obrazkow do otwarcia jako klatki: ") + native(empty) + QLatin1Char('.')};
+         }},
+        {"picture file opened",
+         [](Scene &s) {
+             WindowDesk w;
+             const QString path = s.named("obraz", ".png");
+             writeFile(path, "not a picture");
+             w.window->fileInput().openImage(path);
+             return framed(w.log.messages.join(QLatin1Char('\n')),
+                           QStringLiteral("Nie mozna wczytac obrazu ") + native(path) + QStringLiteral(": "));
+         }},
+    };
+    return all;
+}
+
+// Files whose names are bytes that are not UTF-8, which QFile can neither
+// make nor remove (nor QTemporaryDir clear away).
+struct ByteNamedFiles
+{
+    QList<QByteArray> made;
+
+    bool touch(const QString &folder, const QByteArray &name)
+    {
+        QDir().mkpath(folder);
+        const QByteArray path = QFile::encodeName(folder) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            return false;
+        made << path;
+        return ::close(fd) == 0;
+    }
+    ~ByteNamedFiles()
+    {
+        for (const QByteArray &path : made)
+            ::unlink(path.constData());
+    }
+};
+
+} // namespace
+
+class TestUserText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void comesOutAsItIs_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("marker");
+        for (qsizetype i = 0; i < places().size(); ++i)
+            for (const char *marker : {"%1", "%L2", "%99", "a%1b%2c%L3d%99"})
+                QTest::addRow("%s: %s", places()[i].name, marker) << int(i) << QString::fromLatin1(marker);
+    }
+    void comesOutAsItIs()
+    {
+        QFETCH(int, place);
+        QFETCH(QString, marker);
+        Scene scene(marker);
+        const Outcome outcome = places()[place].probe(scene);
+        QCOMPARE(outcome.got, outcome.want);
+    }
+
+    // A picture of a chosen folder whose name is not UTF-8 cannot be opened
+    // by any name the program can give it; it is named in a message (its
+    // other bytes as \xNN), never left out without a word. A file that
+    // would be no frame anyway (another kind, a shadow) is not named.
+    void namesNotInUtf8AreNamed()
+    {
+        WindowDesk w;
+        ByteNamedFiles files;
+        const QString set = w.dir.file(QStringLiteral("set"));
+        QVERIFY(writeFile(set + QStringLiteral("/walk_1.png"), picture()));
+        for (const QByteArray &name : {QByteArray("walk_\xE9.png"), QByteArray("\xFF\xFEwalk_\xC5\x82_2.PNG"),
+                                       QByteArray("notes\xE9.txt"), QByteArray("walk_\xE9_shadow.png")})
+            QVERIFY(files.touch(set, name));
+        w.window->fileInput().openFrames({set});
+        QCOMPARE(w.window->fileInput().frames().count(), 1);
+        QCOMPARE(w.log.messages,
+                 QStringList(QStringLiteral("Pominieto pliki o nazwach spoza UTF-8, ktorych nie mozna otworzyc: ") +
+                             native(set) + QStringLiteral("/\\xFF\\xFEwalk_\u0142_2.PNG, ") + native(set) +
+                             QStringLiteral("/walk_\\xE9.png.")));
+
+        // Nothing else in the folder: the set is empty, and says why.
+        const QString only = w.dir.file(QStringLiteral("only"));
+        QVERIFY(files.touch(only, "\xE9.png"));
+        w.log.messages.clear();
+        w.window->fileInput().openFrames({only});
+        QCOMPARE(w.log.messages,
+                 QStringList({QStringLiteral("Brak obrazkow do otwarcia jako klatki: ") + native(only) + QLatin1Char('.'),
+                              QStringLiteral("Pominieto pliki o nazwach spoza UTF-8, ktorych nie mozna otworzyc: ") +
+                                  native(only) + QStringLiteral("/\\xE9.png.")}));
+    }
+};
+
+QTEST_MAIN(TestUserText)
+#include "tst_usertext.moc"
