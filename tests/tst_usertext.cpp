@@ -20,6 +20,9 @@
 #include "version.h"
 #include "windowfixture.h"
 
+#include <QAccessible>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 
@@ -332,6 +335,48 @@ private slots:
         Scene scene(marker);
         const Outcome outcome = places()[place].probe(scene);
         QCOMPARE(outcome.got, outcome.want);
+    }
+
+    // A message box shows a name with markup in it as the letters it is:
+    // Qt would take a text whose first line holds a tag for rich text, and
+    // show "<b>x</b>" as a bold x. What the box shows is what a screen
+    // reader is given, the label's text as Qt renders it.
+    void boxesShowMarkupAsText_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::newRow("message") << false;
+        QTest::newRow("question before an empty build") << true;
+    }
+    void boxesShowMarkupAsText()
+    {
+        QFETCH(bool, question);
+        const QString marker = QStringLiteral("<b>walk</b> &amp; %1");
+        Scene scene(marker);
+        writeFile(QDir(scene.programDir).filePath(QStringLiteral("IMAGES/CELL.BMP")), encoded(testCell(), "BMP"));
+        const QString output = QDir(scene.programDir).filePath(QStringLiteral("TARVELIN.JSD"));
+        QVERIFY(writeFile(output, QByteArray(40, 'J')));
+        Tarvelin window(scene.programDir);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString path = scene.named("obraz ", ".png");
+        // All the box says, or what it says before the system's reason.
+        QString said;
+        if (question) {
+            control<QPushButton>(window, "Btn_BuildJSD")->click();
+            said = QStringLiteral("Lista jest pusta, a ") + native(output) + QStringLiteral(" zawiera rekordy. Zapisac pusty plik?");
+        } else {
+            window.fileInput().openImage(path);
+            said = QStringLiteral("Nie mozna wczytac obrazu ") + native(path) + QStringLiteral(": ");
+        }
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = window.findChild<QMessageBox *>()) && box->isVisible());
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(shown);
+        const Outcome outcome = framed(shown->text(QAccessible::Name), said);
+        QCOMPARE(outcome.got, outcome.want);
+        box->close();
     }
 
     // A picture of a chosen folder whose name is not UTF-8 cannot be opened

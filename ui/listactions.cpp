@@ -274,6 +274,8 @@ void ListActions::ask(Question question, const QString &text, std::function<void
         return m_questions.ask(question, text, std::move(reply));
     auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Tarvelin"), text, QMessageBox::NoButton,
                                 m_window);
+    // The question names a file, which may hold what Qt takes for a tag.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     QAbstractButton *save = box->addButton(question == Question::SaveBeforeClose ? QStringLiteral("Zapisz")

@@ -74,6 +74,9 @@ void MessageQueue::showNext()
     // Non-modal: the window stays usable and no handler waits on the user.
     const QString text = m_waiting.takeFirst();
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tarvelin"), text, QMessageBox::Ok, m_owner);
+    // A message names files, and Qt would show a name holding a tag as
+    // rich text.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     connect(box, &QMessageBox::finished, this, [this] {
