@@ -3,6 +3,7 @@
 // a file gives exactly what the same picture pasted from the clipboard
 // gives. Also the window's side of frame sets: keys, title, clipboard text.
 
+#include "callwatch.h"
 #include "pictureformats.h"
 #include "testsupport.h"
 #include "ui/commandline.h"
@@ -595,6 +596,38 @@ private slots:
         QVERIFY(log);
         QCOMPARE(log->rows(), (QList<OffsetLog::Row>{{QStringLiteral("a_1.png"), leftWith}}));
         QVERIFY(w.log.messages.isEmpty());
+    }
+
+    // Reading a frame folder (thousands of files) and saving its log (as
+    // many rows, then the wait for the disk) show the wait cursor, and it is
+    // gone again after each.
+    void busyCursorWhileFramesOpenAndTheLogIsSaved()
+    {
+        WindowDesk w;
+        const QString set = w.dir.file(QStringLiteral("set"));
+        for (const char *name : {"a_1.png", "a_2.png"})
+            QVERIFY(writeFile(set + QLatin1Char('/') + QLatin1String(name), encoded(imagePicture(QSize(30, 20)), "PNG")));
+        const auto cursor = [] {
+            const QCursor *shown = QGuiApplication::overrideCursor();
+            return shown ? int(shown->shape()) : -1;
+        };
+        QList<int> listing, syncing;
+        callwatch::onOpenDir = [&](const char *folder) {
+            if (QDir::cleanPath(QFile::decodeName(folder)) == set)
+                listing << cursor();
+        };
+        callwatch::onFsync = [&] { syncing << cursor(); };
+        w.window->fileInput().openFrames({set});
+        const int afterOpening = cursor();
+        w.window->fileInput().saveLog(w.dir.file(QStringLiteral("offsets.csv")));
+        callwatch::onOpenDir = nullptr;
+        callwatch::onFsync = nullptr;
+        QCOMPARE(listing, QList<int>({int(Qt::WaitCursor)}));
+        QCOMPARE(afterOpening, -1);
+        QVERIFY(!syncing.isEmpty());
+        QCOMPARE(syncing, QList<int>(syncing.size(), int(Qt::WaitCursor)));
+        QCOMPARE(cursor(), -1);
+        QCOMPARE(w.log.messages, QStringList());
     }
 
     // Without a frame set there is no log to save: said, nothing written.

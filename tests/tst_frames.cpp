@@ -2,6 +2,7 @@
 // shadow goes with each, stepping that keeps the offsets from each new
 // image, the offset log and its CSV, and the offsets as one line of text.
 
+#include "callwatch.h"
 #include "core/atomicfile.h"
 #include "testsupport.h"
 #include "core/frameset.h"
@@ -15,32 +16,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <algorithm>
 #include <cmath>
-#include <dirent.h>
-#include <dlfcn.h>
 
 using namespace tarvelin;
 
 Q_DECLARE_METATYPE(OffsetLog::Row)
-
-namespace {
-
-// Every folder opened for listing while a test watches, below one folder:
-// the program's own listing and Qt's both open a folder this way.
-QByteArray watchedFolder;
-QList<QByteArray> foldersListed;
-
-} // namespace
-
-extern "C" DIR *opendir(const char *name)
-{
-    using Open = DIR *(*)(const char *);
-    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "opendir"));
-    if (!watchedFolder.isEmpty() && QByteArray(name).startsWith(watchedFolder))
-        foldersListed << QDir::cleanPath(QFile::decodeName(name)).toUtf8();
-    return real(name);
-}
 
 namespace {
 
@@ -225,11 +205,15 @@ private slots:
             shadows << (shadow.isEmpty() ? QString() : set.filePath(shadow));
         }
 
-        watchedFolder = QFile::encodeName(set.path());
-        foldersListed.clear();
+        QStringList listed;
+        callwatch::onOpenDir = [&listed, &set](const char *folder) {
+            const QString path = QDir::cleanPath(QFile::decodeName(folder));
+            if (path.startsWith(set.path()))
+                listed << path;
+        };
         const FrameSet opened = FrameSet::fromPaths({set.path()});
-        watchedFolder.clear();
-        QCOMPARE(foldersListed, QList<QByteArray>({set.path().toUtf8(), set.filePath("shadow").toUtf8()}));
+        callwatch::onOpenDir = nullptr;
+        QCOMPARE(listed, QStringList({set.path(), set.filePath("shadow")}));
 
         QCOMPARE(opened.count(), frames);
         for (int i = 0; i < frames; ++i) {

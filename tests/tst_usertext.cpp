@@ -98,6 +98,15 @@ struct Scene
 
 QByteArray picture() { return encoded(imagePicture(QSize(6, 4)), "PNG"); }
 
+// A JSD file named with the marker, read back and refused.
+Outcome jsdRefusal(Scene &s, const char *name, const QByteArray &bytes, const char *why)
+{
+    const QString path = s.named(name, ".jsd");
+    writeFile(path, bytes);
+    return Outcome{readJsdFile(path, s.programDir).error,
+                   QStringLiteral("Plik ") + native(path) + QStringLiteral(": ") + QLatin1String(why) + QLatin1Char('.')};
+}
+
 using Probe = std::function<Outcome(Scene &)>;
 
 struct Place
@@ -182,19 +191,9 @@ const QList<Place> &places()
              return Outcome{error + read.error + read.entries.join(QLatin1Char(',')), QStringLiteral("3,12")};
          }},
         {"JSD file too big to read",
-         [](Scene &s) {
-             const QString path = s.named("big", ".jsd");
-             writeFile(path, QByteArray(40000, 'J'));
-             return Outcome{readJsdFile(path, s.programDir).error,
-                            QStringLiteral("Plik ") + native(path) + QStringLiteral(": ma 40000 bajtow, a plik JSD najwyzej 32783.")};
-         }},
+         [](Scene &s) { return jsdRefusal(s, "big", QByteArray(40000, 'J'), "ma 40000 bajtow, a plik JSD najwyzej 32783"); }},
         {"JSD file that is not one",
-         [](Scene &s) {
-             const QString path = s.named("zly", ".jsd");
-             writeFile(path, QByteArray(20, 'x'));
-             return Outcome{readJsdFile(path, s.programDir).error,
-                            QStringLiteral("Plik ") + native(path) + QStringLiteral(": brak podpisu J2SD, to nie jest plik JSD.")};
-         }},
+         [](Scene &s) { return jsdRefusal(s, "zly", QByteArray(20, 'x'), "brak podpisu J2SD, to nie jest plik JSD"); }},
         {"box picture in the program's folder",
          [](Scene &s) {
              Workspace workspace(s.programDir);
