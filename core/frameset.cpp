@@ -88,12 +88,17 @@ QString shownBytes(const QByteArray &bytes)
 
 } // namespace
 
-bool naturalLess(const QString &a, const QString &b)
+namespace {
+
+// The name order on names already case-folded, as -1, 0 or 1; equal names
+// are those that differ at most in case and leading zeros.
+//
+// Only ASCII digits make numbers. Qt calls many letters of other scripts
+// digits too; taking some of them by value and others as letters made the
+// order go round in circles ("15" < "\u0100" < "\u0661" < "15"), and then
+// the frames came out in the order the folder listed them.
+int compareFolded(QStringView a, QStringView b)
 {
-    // Only ASCII digits make numbers. Qt calls many letters of other scripts
-    // digits too; taking some of them by value and others as letters made
-    // the order go round in circles ("15" < "\u0100" < "\u0661" < "15"),
-    // and then the frames came out in the order the folder listed them.
     const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     qsizetype i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
@@ -103,30 +108,47 @@ bool naturalLess(const QString &a, const QString &b)
                 ++ei;
             while (ej < b.size() && isDigit(b[ej]))
                 ++ej;
-            QStringView da = QStringView(a).mid(i, ei - i), db = QStringView(b).mid(j, ej - j);
+            QStringView da = a.mid(i, ei - i), db = b.mid(j, ej - j);
             while (da.size() > 1 && da.front() == QLatin1Char('0'))
                 da = da.mid(1);
             while (db.size() > 1 && db.front() == QLatin1Char('0'))
                 db = db.mid(1);
             if (da.size() != db.size())
-                return da.size() < db.size();
+                return da.size() < db.size() ? -1 : 1;
             if (const int c = da.compare(db); c != 0)
-                return c < 0;
+                return c < 0 ? -1 : 1;
             i = ei;
             j = ej;
             continue;
         }
-        const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
-        if (ca != cb)
-            return ca < cb;
+        if (a[i] != b[j])
+            return a[i] < b[j] ? -1 : 1;
         ++i;
         ++j;
     }
     if (a.size() - i != b.size() - j)
-        return a.size() - i < b.size() - j;
-    // Equal but for case or leading zeros: still one fixed order.
-    return a < b;
+        return a.size() - i < b.size() - j ? -1 : 1;
+    return 0;
 }
+
+// A name with its folded form made once, for sorting thousands.
+struct SortName
+{
+    explicit SortName(const QString &name) : name(name), folded(name.toCaseFolded()) {}
+    QString name, folded;
+};
+
+// Equal but for case or leading zeros: still one fixed order.
+bool lessThan(const SortName &a, const SortName &b)
+{
+    if (const int c = compareFolded(a.folded, b.folded); c != 0)
+        return c < 0;
+    return a.name < b.name;
+}
+
+} // namespace
+
+bool naturalLess(const QString &a, const QString &b) { return lessThan(SortName(a), SortName(b)); }
 
 QStringList pictureSuffixes()
 {
@@ -154,7 +176,8 @@ FrameSet FrameSet::fromPaths(const QStringList &paths)
     };
     struct Image
     {
-        QString name, folder, path;
+        SortName name;
+        QString folder, path;
     };
     QList<Image> images;
     QSet<QString> seen;
@@ -163,7 +186,7 @@ FrameSet FrameSet::fromPaths(const QStringList &paths)
     const auto take = [&](const QString &folder, const QString &name, const QString &path) {
         if (!seen.contains(path)) {
             seen.insert(path);
-            images.append({name, folder, path});
+            images.append({SortName(name), folder, path});
         }
     };
     for (const QString &path : paths) {
@@ -180,14 +203,14 @@ FrameSet FrameSet::fromPaths(const QStringList &paths)
             take(info.absolutePath(), info.fileName(), info.absoluteFilePath());
         }
     }
-    std::stable_sort(images.begin(), images.end(), [](const Image &a, const Image &b) {
-        if (a.name != b.name)
-            return naturalLess(a.name, b.name);
+    std::sort(images.begin(), images.end(), [](const Image &a, const Image &b) {
+        if (a.name.name != b.name.name)
+            return lessThan(a.name, b.name);
         return naturalLess(a.path, b.path);
     });
     set.m_frames.reserve(images.size());
     for (const Image &image : images)
-        set.m_frames << Frame{image.path, folders.shadowFor(image.folder, image.name)};
+        set.m_frames << Frame{image.path, folders.shadowFor(image.folder, image.name.name)};
     std::sort(set.m_leftOut.begin(), set.m_leftOut.end(), naturalLess);
     return set;
 }
