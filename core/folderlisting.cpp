@@ -40,8 +40,11 @@ FolderListing::FolderListing(const QString &path) : m_path(QDir::cleanPath(path)
     if (!folder)
         return;
     // Qt's own listing drops names it cannot decode without a word; this
-    // one keeps them, to say which files were left out.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // one keeps them, to say which files were left out. A name that starts
+    // with the bytes of a byte-order mark keeps them: they are its first
+    // letter, and without it the name is another file's.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     while (const dirent *entry = readdir(folder.get())) {
         const QByteArrayView bytes(entry->d_name);
         if (bytes == "." || bytes == "..")

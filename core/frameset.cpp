@@ -72,7 +72,8 @@ QString shownBytes(const QByteArray &bytes)
                                : lead >= 0xF0 && lead <= 0xF4                   ? 4
                                                                                 : 0;
         if (length > 0 && i + length <= bytes.size()) {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QStringDecoder utf8(QStringDecoder::Utf8,
+                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
             const QString letter = utf8.decode(QByteArrayView(bytes).sliced(i, length));
             if (!utf8.hasError()) {
                 shown += letter;

@@ -222,6 +222,30 @@ private slots:
         }
     }
 
+    // Every frame a folder gives is a path that opens its file: also a name
+    // that starts with the bytes of a byte-order mark, which a decoder
+    // would drop.
+    void everyFrameOpensByItsPath()
+    {
+        ProgramDir dir;
+        const QStringList made{QStringLiteral("\uFEFFwalk_1.png"), QStringLiteral("walk_2\uFEFF.png"),
+                               QStringLiteral("\u0142uk_3.png"), QStringLiteral(".hidden_4.png")};
+        for (const QString &name : made)
+            QVERIFY(writeFile(dir.file(QStringLiteral("set/") + name), "frame " + name.toUtf8()));
+        const FrameSet set = FrameSet::fromPaths({dir.file(QStringLiteral("set"))});
+        QStringList opened;
+        for (int i = 0; i < set.count(); ++i) {
+            QFile file(set.frame(i).image);
+            opened << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+        }
+        opened.sort();
+        QStringList wanted;
+        for (const QString &name : made)
+            wanted << QStringLiteral("frame ") + name;
+        wanted.sort();
+        QCOMPARE(opened, wanted);
+    }
+
     void naturalOrder_data()
     {
         QTest::addColumn<QString>("a");
