@@ -23,7 +23,9 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
+#include <QAction>
 #include <QProcess>
+#include <QTextDocument>
 #include <QTest>
 
 #include <fcntl.h>
@@ -378,6 +380,41 @@ private slots:
         box->close();
     }
 
+    // The note after a file action and Buduj's tooltip show a name as the
+    // letters it is, also one that holds what Qt takes for a tag: a tooltip
+    // is rich text when its first line holds one.
+    void toolTipsShowMarkupAsText()
+    {
+        // No "/" in a name: "</b>" would make folders of it.
+        Scene scene(QStringLiteral("<b>walk &amp; %1"));
+        writeFile(QDir(scene.programDir).filePath(QStringLiteral("IMAGES/CELL.BMP")), encoded(testCell(), "BMP"));
+        FeedbackLog log;
+        Tarvelin window(scene.programDir, feedbackTo(log));
+        const QString list = scene.named("<i>moja ", ".txt");
+        ListQuestions questions;
+        questions.chooseFile = [&list](ListQuestions::FileRole, std::function<void(const QString &)> reply) {
+            reply(list);
+        };
+        window.setListQuestions(questions);
+        window.workspace().JSDImage_Click(2);
+        control<QPushButton>(window, "Btn_AddItem")->click();
+        const auto shown = [](const QString &tip) {
+            if (!Qt::mightBeRichText(tip))
+                return tip;
+            QTextDocument document;
+            document.setHtml(tip);
+            return document.toPlainText();
+        };
+        window.findChild<QAction *>(QStringLiteral("saveList"))->trigger();
+        QCOMPARE(shown(control<QLabel>(window, "note")->toolTip()),
+                 QStringLiteral("Zapisano liste <i>moja ") + scene.marker + QStringLiteral(".txt: 1 wpis"));
+        control<QPushButton>(window, "Btn_BuildJSD")->click();
+        const QString summary = QStringLiteral("Zapisano TARVELIN.JSD: 1 wpis, 28 bajtow\nw ") + native(scene.programDir);
+        QCOMPARE(shown(control<QLabel>(window, "note")->toolTip()), summary);
+        QCOMPARE(shown(control<QPushButton>(window, "Btn_BuildJSD")->toolTip()), summary);
+        QCOMPARE(log.messages, QStringList());
+    }
+
     // A picture of a chosen folder whose name is not UTF-8 cannot be opened
     // by any name the program can give it; it is named in a message (its
     // other bytes as \xNN), never left out without a word. A file that
@@ -398,15 +435,21 @@ private slots:
                              native(set) + QStringLiteral("/\\xFF\\xFEwalk_\u0142_2.PNG, ") + native(set) +
                              QStringLiteral("/walk_\\xE9.png.")));
 
-        // Nothing else in the folder: the set is empty, and says why.
+        // Nothing else in the folder: the set is empty, and says why; of
+        // many such files the first five are named, and how many more.
         const QString only = w.dir.file(QStringLiteral("only"));
-        QVERIFY(files.touch(only, "\xE9.png"));
+        for (char n = '1'; n <= '7'; ++n)
+            QVERIFY(files.touch(only, QByteArray("\xE9") + n + ".png"));
         w.log.messages.clear();
         w.window->fileInput().openFrames({only});
+        QString named;
+        for (char n = '1'; n <= '5'; ++n)
+            named += (n > '1' ? QStringLiteral(", ") : QString()) + native(only) + QStringLiteral("/\\xE9") +
+                     QLatin1Char(n) + QStringLiteral(".png");
         QCOMPARE(w.log.messages,
                  QStringList({QStringLiteral("Brak obrazkow do otwarcia jako klatki: ") + native(only) + QLatin1Char('.'),
                               QStringLiteral("Pominieto pliki o nazwach spoza UTF-8, ktorych nie mozna otworzyc: ") +
-                                  native(only) + QStringLiteral("/\\xE9.png.")}));
+                                  named + QStringLiteral(" i jeszcze 2.")}));
     }
 };
 

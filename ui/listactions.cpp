@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QUndoStack>
 
 namespace tarvelin {
@@ -34,6 +35,13 @@ using FileRole = ListQuestions::FileRole;
 constexpr QRect NoteBox(516, 286, 140, 29);
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// A tooltip is rich text when its first line holds what looks like a tag;
+// a file's name may, and is then shown as the letters it is.
+QString toolTipOf(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
 
 } // namespace
 
@@ -197,7 +205,7 @@ void ListActions::writeBuild()
         buildSummary(QDir(m_programDir).filePath(QLatin1String(JsdOutputName)), m_list.count(), written.bytes);
     // Kept on the button as well, so the last build's summary can be read
     // again; no other note goes there.
-    m_buildButton->setToolTip(summary);
+    m_buildButton->setToolTip(toolTipOf(summary));
     showNote(summary);
 }
 
@@ -263,7 +271,7 @@ void ListActions::showNote(const QString &text)
     };
     m_note->setText(colon < 0 ? fitted(first)
                               : fitted(first.left(colon + 1)) + QLatin1Char('\n') + fitted(first.mid(colon + 2)));
-    m_note->setToolTip(text);
+    m_note->setToolTip(toolTipOf(text));
     m_note->show();
     m_note->raise();
 }
