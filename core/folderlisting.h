@@ -30,7 +30,6 @@ public:
     QString file(const QString &name) const { return named(m_filesByKey, name); }
     QString folder(const QString &name) const { return named(m_foldersByKey, name); }
 
-    // path/name.
     QString filePath(const QString &name) const;
 
 private:
