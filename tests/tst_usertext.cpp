@@ -192,6 +192,18 @@ const QList<Place> &places()
              const ListRead read = loadListFile(path);
              return Outcome{error + read.error + read.entries.join(QLatin1Char(',')), QStringLiteral("3,12")};
          }},
+        {"list file not written",
+         [](Scene &s) {
+             const QString path = s.named("brak ", "/moja.txt");
+             return framed(saveListFile(path, {"3"}), QStringLiteral("Nie mozna zapisac ") + native(path) + QStringLiteral(": "));
+         }},
+        {"offset log not written",
+         [](Scene &s) {
+             const QString path = s.named("brak ", "/log.csv");
+             OffsetLog log;
+             log.record(QStringLiteral("a.png"), {});
+             return framed(log.save(path), QStringLiteral("Nie mozna zapisac ") + native(path) + QStringLiteral(": "));
+         }},
         {"JSD file too big to read",
          [](Scene &s) { return jsdRefusal(s, "big", QByteArray(40000, 'J'), "ma 40000 bajtow, a plik JSD najwyzej 32783"); }},
         {"JSD file that is not one",
