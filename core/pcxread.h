@@ -1,23 +1,34 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QSize>
 
 namespace tarvelin {
 
-// PCX, which Qt has no reader for, is decoded by SDL2_image.
 inline constexpr int PcxHeaderSize = 128;
 
-// The picture size a PCX header declares, or an invalid size when the bytes
-// do not start with a PCX header.
-QSize pcxSize(const QByteArray &head);
+// What a PCX header declares.
+struct PcxHeader
+{
+    // The bytes start like a PCX file; nothing below means anything otherwise.
+    bool isPcx = false;
+    // Invalid when the header's window ends before it starts.
+    QSize size;
+    int bitsPerPlane = 0;
+    int planes = 0;
+    int bytesPerLine = 0;
 
-// NoDecoder: SDL2_image could not be loaded.
-enum class PcxResult { Decoded, Truncated, Damaged, OutOfMemory, NoDecoder };
+    // Whether a line of a plane, as stored, holds every pixel of the picture.
+    bool linesHoldWidth() const { return qint64(bytesPerLine) * 8 >= qint64(size.width()) * bitsPerPlane; }
+    // Whether SDL2_image decodes this kind: 1 bit in up to four planes,
+    // 8 bits in one (with a palette) or three (red, green, blue).
+    bool decodable() const
+    {
+        return (bitsPerPlane == 1 && planes >= 1 && planes <= 4) ||
+               (bitsPerPlane == 8 && (planes == 1 || planes == 3));
+    }
+};
 
-// The whole file's bytes as an opaque RGB32 picture. On anything but
-// Decoded the picture stays null.
-PcxResult decodePcx(const QByteArray &bytes, QImage *picture);
+PcxHeader pcxHeader(const QByteArray &head);
 
 } // namespace tarvelin

@@ -1,7 +1,10 @@
 #include "core/pictureload.h"
 
+#include "core/bmprle.h"
 #include "core/fileaccess.h"
 #include "core/pcxread.h"
+#include "core/sdlimage.h"
+#include "core/tgaread.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,6 +18,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -26,8 +31,6 @@ namespace {
 
 constexpr qint64 MB = 1 << 20;
 constexpr qint64 LargestSide = 32767;
-// Qt's BMP reader takes no picture of more pixels than 16384 x 16384.
-constexpr qint64 BmpLargestPixels = qint64(16384) * 16384;
 
 qint64 limitBytes() { return qint64(pictureMemoryLimitMB()) * MB; }
 
@@ -41,15 +44,19 @@ LoadedPicture failure(PictureFault fault, const QString &error, QSize size = {},
     return result;
 }
 
-LoadedPicture tooBig(QSize size, bool overLimit)
+LoadedPicture tooBig(QSize size, const QString &why)
 {
-    const QString detail = overLimit ? QStringLiteral("%1 x %2, ponad %3 MB")
-                                           .arg(size.width())
-                                           .arg(size.height())
-                                           .arg(pictureMemoryLimitMB())
-                                     : QStringLiteral("%1 x %2, brak pamieci").arg(size.width()).arg(size.height());
-    return failure(PictureFault::TooBig, QStringLiteral("obrazek jest za duzy (%1)").arg(detail), size, detail);
+    const QString detail = QStringLiteral("%1 x %2, ").arg(size.width()).arg(size.height()) + why;
+    return failure(PictureFault::TooBig, QStringLiteral("obrazek jest za duzy (") + detail + QLatin1Char(')'), size,
+                   detail);
 }
+
+LoadedPicture overMemoryLimit(QSize size)
+{
+    return tooBig(size, QStringLiteral("ponad %1 MB").arg(pictureMemoryLimitMB()));
+}
+
+LoadedPicture outOfMemory(QSize size) { return tooBig(size, QStringLiteral("brak pamieci")); }
 
 LoadedPicture truncated(QSize size)
 {
@@ -57,88 +64,115 @@ LoadedPicture truncated(QSize size)
     return failure(PictureFault::Truncated, QStringLiteral("plik jest uszkodzony (%1)").arg(detail), size, detail);
 }
 
+LoadedPicture damaged(QSize size = {})
+{
+    return failure(PictureFault::Damaged, QStringLiteral("plik jest uszkodzony"), size);
+}
+
 // The program keeps every picture as RGB32; a decoder that works in a deeper
-// format needs that much more while it reads.
+// format needs that much more while it reads. Sides up to 65535 and 8 bytes
+// a pixel stay far inside 64 bits; the division keeps any int size there.
 bool overLimit(QSize size, QImage::Format decodedAs)
 {
     const int bits = decodedAs == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(decodedAs).bitsPerPixel();
-    return qint64(size.width()) * size.height() * (std::max(bits, 32) / 8) > limitBytes();
+    return qint64(size.width()) * size.height() > limitBytes() / (std::max(bits, 32) / 8);
 }
 
-// Whether the data holds all its picture needs. Qt's BMP and GIF decoders
-// stop quietly at the end of the data and hand back the rows they never
-// reached, so the structure is checked here before they run.
-enum class Extent { Complete, Short, Unknown };
+// Why a picture of that size is not taken, before any of it is decoded: the
+// memory limit, then the bars' reach.
+std::optional<LoadedPicture> sizeRefusal(QSize size, QImage::Format decodedAs = QImage::Format_RGB32)
+{
+    if (overLimit(size, decodedAs))
+        return overMemoryLimit(size);
+    if (size.width() > LargestSide || size.height() > LargestSide)
+        return tooBig(size, QStringLiteral("bok ponad %1").arg(LargestSide));
+    return std::nullopt;
+}
+
+// What the data holds of its picture. Qt's BMP and GIF decoders stop quietly
+// at the end of the data or at codes they cannot follow and hand back the
+// pixels they never reached, and its BMP reader takes a header of any
+// unknown size for the oldest kind, so the structure is checked here before
+// they run.
+enum class Extent { Complete, Short, Broken, Unknown };
 
 quint16 le16(const char *p) { return qFromLittleEndian<quint16>(p); }
 quint32 le32(const char *p) { return qFromLittleEndian<quint32>(p); }
 
-Extent rleExtent(const QByteArray &data, qint64 rows, bool fourBit)
+// A run-length encoded BMP, which the program decodes itself: Qt's decoder
+// leaves the pixels its deltas and ends of line skip unwritten.
+struct BmpRle
 {
-    qsizetype pos = 0;
-    qint64 row = 0;
-    while (row < rows) {
-        if (pos + 2 > data.size())
-            return Extent::Short;
-        const uchar count = uchar(data[pos]), code = uchar(data[pos + 1]);
-        pos += 2;
-        if (count != 0)
-            continue;
-        if (code == 0) {
-            ++row;
-        } else if (code == 1) {
-            return Extent::Complete;
-        } else if (code == 2) {
-            if (pos + 2 > data.size())
-                return Extent::Short;
-            row += uchar(data[pos + 1]);
-            pos += 2;
-        } else {
-            const qsizetype bytes = fourBit ? (code + 1) / 2 : code;
-            pos += (bytes + 1) & ~qsizetype(1);
-            if (pos > data.size())
-                return Extent::Short;
-        }
-    }
-    return Extent::Complete;
+    bool fourBit = false;
+    QList<QRgb> palette;
+    qint64 pixelsStart = 0;
+};
+
+struct Inspection
+{
+    Extent extent = Extent::Unknown;
+    // What a BMP or GIF header declares (a GIF's screen, which Qt decodes
+    // whole, where its reader tells the first image's size).
+    QSize declared;
+    // The most pixels Qt's reader of that format takes, and its name.
+    qint64 largestPixels = 0;
+    const char *formatName = nullptr;
+    std::optional<BmpRle> rle;
+};
+
+// Qt's BMP reader takes no picture of more pixels than 16384 x 16384, its
+// GIF reader none of that many or more.
+constexpr qint64 BmpLargestPixels = qint64(16384) * 16384;
+constexpr qint64 GifLargestPixels = qint64(16384) * 16384 - 1;
+
+bool knownBmpInfoSize(qint64 size)
+{
+    return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-Extent bmpExtent(QIODevice &device, QSize *declared)
+Inspection inspectBmp(QIODevice &device)
 {
+    Inspection result;
+    result.largestPixels = BmpLargestPixels;
+    result.formatName = "BMP";
     const qint64 size = device.size();
     const QByteArray head = device.read(14 + 40);
     const char *h = head.constData();
+    result.extent = Extent::Short;
     if (head.size() < 18)
-        return Extent::Short;
+        return result;
     const qint64 dataOffset = le32(h + 10);
     const qint64 infoSize = le32(h + 14);
+    result.extent = Extent::Broken;
+    if (!knownBmpInfoSize(infoSize))
+        return result;
+    result.extent = Extent::Short;
     qint64 width = 0, height = 0;
     int bits = 0;
     quint32 compression = 0, coloursUsed = 0;
     if (infoSize == 12) {
         if (head.size() < 26)
-            return Extent::Short;
+            return result;
         width = le16(h + 18);
         height = le16(h + 20);
         bits = le16(h + 24);
-    } else if (infoSize >= 40) {
+    } else {
         if (head.size() < 54)
-            return Extent::Short;
+            return result;
         width = qint32(le32(h + 18));
         height = qint32(le32(h + 22));
         bits = le16(h + 28);
         compression = le32(h + 30);
         coloursUsed = le32(h + 46);
-    } else {
-        return Extent::Unknown;
     }
     if (14 + infoSize > size)
-        return Extent::Short;
+        return result;
+    result.extent = Extent::Unknown;
     if (width <= 0 || height == 0 || bits <= 0 || bits > 32)
-        return Extent::Unknown;
+        return result;
     const qint64 rows = height < 0 ? -height : height;
     if (width <= std::numeric_limits<int>::max() && rows <= std::numeric_limits<int>::max())
-        *declared = QSize(int(width), int(rows));
+        result.declared = QSize(int(width), int(rows));
 
     // Masks after a 40-byte header, then the palette, then the pixels, which
     // the header's data offset may put further on still.
@@ -147,88 +181,184 @@ Extent bmpExtent(QIODevice &device, QSize *declared)
         start += 12;
     else if (infoSize == 40 && compression == 6)
         start += 16;
+    const qint64 paletteStart = start;
+    const int entryBytes = infoSize == 12 ? 3 : 4;
     if (bits <= 8)
-        start += (coloursUsed ? qint64(coloursUsed) : qint64(1) << bits) * (infoSize == 12 ? 3 : 4);
+        start += (coloursUsed ? qint64(coloursUsed) : qint64(1) << bits) * entryBytes;
     start = std::max(start, dataOffset);
 
     switch (compression) {
     case 0:
     case 3:
-    case 6:
-        return start + (width * bits + 31) / 32 * 4 * rows <= size ? Extent::Complete : Extent::Short;
+    case 6: {
+        // Whole rows padded to 4 bytes; compared by division, since a
+        // declared side may be anything up to 2^31.
+        const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+        result.extent = start <= size && rows <= (size - start) / rowBytes ? Extent::Complete : Extent::Short;
+        return result;
+    }
     case 1:
-    case 2:
-        if (start >= size || !device.seek(start))
-            return Extent::Short;
-        return rleExtent(device.readAll(), rows, compression == 2);
+    case 2: {
+        const bool fourBit = compression == 2;
+        if (bits != (fourBit ? 4 : 8) || height < 0 || !result.declared.isValid()) {
+            result.extent = Extent::Broken;
+            return result;
+        }
+        if (start >= size || !device.seek(start)) {
+            result.extent = Extent::Short;
+            return result;
+        }
+        const bool complete = readBmpRle(device.readAll(), int(width), int(rows), fourBit, nullptr);
+        result.extent = complete ? Extent::Complete : Extent::Short;
+        // Indices past the palette's end, too, are black.
+        BmpRle rle{fourBit, QList<QRgb>(1 << bits, qRgb(0, 0, 0)), start};
+        const qint64 colours = std::min<qint64>(coloursUsed ? coloursUsed : 1 << bits, 1 << bits);
+        if (!device.seek(paletteStart))
+            return result;
+        const QByteArray palette = device.read(colours * entryBytes);
+        for (qint64 i = 0; i < colours && (i + 1) * entryBytes <= palette.size(); ++i) {
+            const char *entry = palette.constData() + i * entryBytes;
+            rle.palette[i] = qRgb(uchar(entry[2]), uchar(entry[1]), uchar(entry[0]));
+        }
+        result.rle = std::move(rle);
+        return result;
+    }
     default:
-        return Extent::Unknown;
+        return result;
     }
 }
 
-// Complete once the first image's data reaches its terminating block; the
-// decoder reads nothing more.
-Extent gifExtent(QIODevice &device)
+// Follows the first image's LZW codes far enough to see that they give all
+// its pixels: Qt paints what a broken or early-ending stream leaves out.
+// Only the length of each code's string is kept, not the string.
+Extent lzwExtent(const QByteArray &codes, int rootBits, qint64 pixels)
 {
+    if (rootBits < 1 || rootBits > 11)
+        return Extent::Broken;
+    const int clear = 1 << rootBits, end = clear + 1;
+    std::vector<qint64> lengths(4096, 1);
+    int next = clear + 2, width = rootBits + 1, previous = -1;
+    qint64 made = 0;
+    qsizetype at = 0;
+    quint32 bits = 0;
+    int bitCount = 0;
+    while (made < pixels) {
+        for (; bitCount < width; bitCount += 8) {
+            if (at == codes.size())
+                return Extent::Short;
+            bits |= quint32(uchar(codes[at++])) << bitCount;
+        }
+        const int code = int(bits & ((1u << width) - 1));
+        bits >>= width;
+        bitCount -= width;
+        if (code == clear) {
+            next = clear + 2;
+            width = rootBits + 1;
+            previous = -1;
+            continue;
+        }
+        if (code == end)
+            return Extent::Short;
+        qint64 length;
+        if (previous < 0) {
+            if (code > clear)
+                return Extent::Broken;
+            length = 1;
+        } else if (code < next) {
+            length = lengths[code];
+        } else if (code == next && next < 4096) {
+            length = lengths[previous] + 1;
+        } else {
+            return Extent::Broken;
+        }
+        if (previous >= 0 && next < 4096) {
+            lengths[next] = lengths[previous] + 1;
+            if (++next == 1 << width && width < 12)
+                ++width;
+        }
+        made += length;
+        previous = code;
+    }
+    return Extent::Complete;
+}
+
+Inspection inspectGif(QIODevice &device)
+{
+    Inspection result;
+    result.largestPixels = GifLargestPixels;
+    result.formatName = "GIF";
+    result.extent = Extent::Short;
     const qint64 size = device.size();
     const QByteArray head = device.read(13);
     if (head.size() < 13)
-        return Extent::Short;
+        return result;
+    result.declared = QSize(le16(head.constData() + 6), le16(head.constData() + 8));
     qint64 pos = 13;
     const auto colourTable = [](uchar packed) { return packed & 0x80 ? qint64(3) << ((packed & 7) + 1) : 0; };
     pos += colourTable(uchar(head[10]));
 
-    const auto byteAt = [&](qint64 at, uchar *value) {
-        char c;
-        if (at >= size || !device.seek(at) || !device.getChar(&c))
+    const auto bytesAt = [&](qint64 at, qint64 count, QByteArray *bytes) {
+        if (at + count > size || !device.seek(at))
             return false;
-        *value = uchar(c);
-        return true;
+        *bytes = device.read(count);
+        return bytes->size() == count;
     };
-    const auto skipSubBlocks = [&] {
+    const auto subBlocks = [&](QByteArray *data) {
         for (;;) {
-            uchar length;
-            if (!byteAt(pos, &length))
+            QByteArray length;
+            if (!bytesAt(pos, 1, &length))
                 return false;
-            pos += 1 + length;
-            if (length == 0)
+            const int count = uchar(length[0]);
+            ++pos;
+            if (count == 0)
                 return true;
-            if (pos > size)
+            QByteArray block;
+            if (!bytesAt(pos, count, &block))
                 return false;
+            if (data)
+                *data += block;
+            pos += count;
         }
     };
 
     for (;;) {
-        uchar introducer;
-        if (!byteAt(pos, &introducer))
-            return Extent::Short;
+        QByteArray introducer;
+        if (!bytesAt(pos, 1, &introducer))
+            return result;
         ++pos;
-        if (introducer == 0x21) {
+        if (introducer[0] == 0x21) {
             ++pos; // the extension's label
-            if (!skipSubBlocks())
-                return Extent::Short;
-        } else if (introducer == 0x2c) {
-            uchar packed;
-            if (!byteAt(pos + 8, &packed))
-                return Extent::Short;
-            pos += 9 + colourTable(packed) + 1; // descriptor, table, LZW code size
-            return pos <= size && skipSubBlocks() ? Extent::Complete : Extent::Short;
+            if (!subBlocks(nullptr))
+                return result;
+        } else if (introducer[0] == 0x2c) {
+            QByteArray descriptor;
+            if (!bytesAt(pos, 9, &descriptor))
+                return result;
+            const qint64 pixels = qint64(le16(descriptor.constData() + 4)) * le16(descriptor.constData() + 6);
+            pos += 9 + colourTable(uchar(descriptor[8]));
+            QByteArray rootBits, codes;
+            if (!bytesAt(pos, 1, &rootBits))
+                return result;
+            ++pos;
+            if (!subBlocks(&codes))
+                return result;
+            result.extent = lzwExtent(codes, uchar(rootBits[0]), pixels);
+            return result;
         } else {
-            return Extent::Unknown;
+            result.extent = Extent::Unknown;
+            return result;
         }
     }
 }
 
-// declared is set for a BMP, whose reader refuses some sizes before it
-// tells them.
-Extent extent(QIODevice &device, QSize *declared)
+Inspection inspect(QIODevice &device)
 {
     const QByteArray magic = device.peek(4);
-    Extent result = Extent::Unknown;
+    Inspection result;
     if (magic.startsWith("BM"))
-        result = bmpExtent(device, declared);
+        result = inspectBmp(device);
     else if (magic.startsWith("GIF8"))
-        result = gifExtent(device);
+        result = inspectGif(device);
     device.seek(0);
     return result;
 }
@@ -261,27 +391,78 @@ QStringList pictureMimeTypes()
     return types;
 }
 
-// SDL2_image allocates as it likes, so the declared size is held against
-// the program's limit before it starts.
-LoadedPicture decodePcxPicture(QIODevice &device, QSize declared)
+LoadedPicture decodeBmpRle(QIODevice &device, QSize size, const BmpRle &rle)
 {
-    if (overLimit(declared, QImage::Format_RGB32))
-        return tooBig(declared, true);
+    QImage picture(size, QImage::Format_Indexed8);
+    if (picture.isNull())
+        return outOfMemory(size);
+    picture.setColorTable(rle.palette);
+    picture.fill(0);
+    if (!device.seek(rle.pixelsStart) ||
+        !readBmpRle(device.readAll(), size.width(), size.height(), rle.fourBit, &picture))
+        return truncated(size);
     LoadedPicture result;
-    switch (decodePcx(device.readAll(), &result.picture)) {
-    case PcxResult::Decoded:
+    result.picture = std::move(picture);
+    result.size = size;
+    return result;
+}
+
+LoadedPicture decodeWithSdlPicture(const QByteArray &bytes, SdlKind kind, QSize declared)
+{
+    LoadedPicture result;
+    switch (decodeWithSdl(bytes, kind, &result.picture)) {
+    case SdlResult::Decoded:
         result.size = result.picture.size();
         return result;
-    case PcxResult::Truncated:
+    case SdlResult::Truncated:
         return truncated(declared);
-    case PcxResult::OutOfMemory:
-        return tooBig(declared, false);
-    case PcxResult::NoDecoder:
-        return failure(PictureFault::UnknownFormat, QStringLiteral("brak biblioteki SDL2_image do plikow PCX"), declared);
-    case PcxResult::Damaged:
+    case SdlResult::OutOfMemory:
+        return outOfMemory(declared);
+    case SdlResult::NoDecoder:
+        return failure(PictureFault::UnknownFormat,
+                       kind == SdlKind::Pcx ? QStringLiteral("brak biblioteki SDL2_image do plikow PCX")
+                                            : QStringLiteral("brak biblioteki SDL2_image do plikow TGA"),
+                       declared);
+    case SdlResult::Damaged:
         break;
     }
-    return failure(PictureFault::Damaged, QStringLiteral("plik jest uszkodzony"), declared);
+    return damaged(declared);
+}
+
+QString bitsText(int bits)
+{
+    return QString::number(bits) + (bits == 1 ? QStringLiteral(" bit") : bits < 5 ? QStringLiteral(" bity")
+                                                                                 : QStringLiteral(" bitow"));
+}
+
+// SDL2_image allocates as it likes and reads a line as its header says, so
+// the header is held against the program's limits and the kinds SDL reads
+// before it starts.
+LoadedPicture decodePcxPicture(QIODevice &device, const PcxHeader &header)
+{
+    if (!header.size.isValid())
+        return damaged();
+    if (auto refused = sizeRefusal(header.size))
+        return *refused;
+    if (!header.decodable())
+        return failure(PictureFault::UnknownFormat,
+                       QStringLiteral("nieobslugiwany rodzaj PCX (") + bitsText(header.bitsPerPlane) +
+                           (header.planes == 1 ? QStringLiteral(" w 1 plaszczyznie)")
+                                               : QStringLiteral(" w %1 plaszczyznach)").arg(header.planes)),
+                       header.size);
+    if (!header.linesHoldWidth())
+        return damaged(header.size);
+    return decodeWithSdlPicture(device.readAll(), SdlKind::Pcx, header.size);
+}
+
+LoadedPicture decodeTgaPicture(QIODevice &device, QSize declared)
+{
+    if (auto refused = sizeRefusal(declared))
+        return *refused;
+    const QByteArray bytes = device.readAll();
+    if (!tgaHoldsPixels(bytes))
+        return truncated(declared);
+    return decodeWithSdlPicture(bytes, SdlKind::Tga, declared);
 }
 
 } // namespace
@@ -305,29 +486,31 @@ void applyPictureMemoryLimit() { QImageReader::setAllocationLimit(pictureMemoryL
 LoadedPicture decodePicture(QIODevice &device)
 {
     applyPictureMemoryLimit();
-    if (const QSize pcx = pcxSize(device.peek(PcxHeaderSize)); pcx.isValid())
+    if (const PcxHeader pcx = pcxHeader(device.peek(PcxHeaderSize)); pcx.isPcx)
         return decodePcxPicture(device, pcx);
-    QSize declared;
-    const Extent complete = extent(device, &declared);
+    const Inspection inspected = inspect(device);
+    if (inspected.extent == Extent::Broken)
+        return damaged(inspected.declared);
 
     const QByteArray format = formatBySignature(device);
+    if (format.isEmpty()) {
+        if (const QSize tga = tgaSize(device.peek(TgaHeaderSize)); tga.isValid())
+            return decodeTgaPicture(device, tga);
+    }
     QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(format.isEmpty());
-    QSize size = reader.size();
-    if (!size.isValid() && declared.isValid()) {
-        size = declared;
-        if (overLimit(size, QImage::Format_RGB32))
-            return tooBig(size, true);
-        if (qint64(size.width()) * size.height() > BmpLargestPixels) {
-            const QString detail =
-                QStringLiteral("%1 x %2, ponad %3 punktow w BMP").arg(size.width()).arg(size.height()).arg(BmpLargestPixels);
-            return failure(PictureFault::TooBig, QStringLiteral("obrazek jest za duzy (%1)").arg(detail), size, detail);
-        }
+    const QSize size = inspected.declared.isValid() ? inspected.declared : reader.size();
+    if (size.isValid()) {
+        if (auto refused = sizeRefusal(size, reader.imageFormat()))
+            return *refused;
+        if (inspected.formatName && qint64(size.width()) * size.height() > inspected.largestPixels)
+            return tooBig(size, QStringLiteral("ponad %1 punktow w ").arg(inspected.largestPixels) +
+                                    QLatin1String(inspected.formatName));
     }
-    if (size.isValid() && overLimit(size, reader.imageFormat()))
-        return tooBig(size, true);
-    if (complete == Extent::Short)
+    if (inspected.extent == Extent::Short)
         return truncated(size);
+    if (inspected.rle)
+        return decodeBmpRle(device, size, *inspected.rle);
 
     QImage picture = reader.read();
     if (!picture.isNull()) {
@@ -345,8 +528,8 @@ LoadedPicture decodePicture(QIODevice &device)
     default:
         // Within the limit, yet not even an empty picture of that size fits.
         if (size.isValid() && QImage(size, QImage::Format_RGB32).isNull())
-            return tooBig(size, false);
-        return failure(PictureFault::Damaged, QStringLiteral("plik jest uszkodzony"), size);
+            return outOfMemory(size);
+        return damaged(size);
     }
 }
 
@@ -404,8 +587,8 @@ LoadedPicture pictureFromMimeData(const QMimeData *data)
     if (data->hasImage()) {
         QImage picture = qvariant_cast<QImage>(data->imageData());
         if (!picture.isNull()) {
-            if (overLimit(picture.size(), QImage::Format_RGB32))
-                return tooBig(picture.size(), true);
+            if (auto refused = sizeRefusal(picture.size()))
+                return *refused;
             LoadedPicture result;
             result.size = picture.size();
             result.picture = std::move(picture);
