@@ -4,37 +4,15 @@
 #include "assets/gifwriter.h"
 #include "assets/indexed.h"
 #include "pcxwriter.h"
+#include "tgawriter.h"
 #include "workspacefixture.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
-#include <QtEndian>
 
 #include <functional>
-
-// An uncompressed 24-bit TGA, top row first (Qt reads TGA but writes none).
-inline QByteArray tga24(const QImage &picture)
-{
-    QByteArray out(18, '\0');
-    out[2] = 2; // true colour, uncompressed
-    qToLittleEndian<quint16>(quint16(picture.width()), out.data() + 12);
-    qToLittleEndian<quint16>(quint16(picture.height()), out.data() + 14);
-    out[16] = 24;
-    out[17] = 0x20; // the first row is the top one
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb colour = picture.pixel(x, y);
-            out += char(qBlue(colour));
-            out += char(qGreen(colour));
-            out += char(qRed(colour));
-        }
-    // No extension or developer area, then the signature Qt's reader asks for.
-    out += QByteArray(8, '\0');
-    out += QByteArray("TRUEVISION-XFILE.", 18);
-    return out;
-}
 
 // A picture file format the program reads, with the bytes it makes of a
 // picture and the picture those bytes hold: the same for a lossless format,
@@ -64,7 +42,10 @@ inline QList<PictureFormat> pictureFormats()
         {"PCX 24-bit", "pcx", [](const QImage &p) { return pcx(p); }},
         {"TIFF", "tif", [](const QImage &p) { return encoded(p, "TIFF"); }},
         {"WebP", "webp", [](const QImage &p) { return encoded(p, "WEBP"); }, true},
-        {"TGA 24-bit", "tga", [](const QImage &p) { return tga24(p); }},
+        {"TGA 24-bit", "tga", [](const QImage &p) { return tga(p, {.topDown = true, .footer = true}); }},
+        {"TGA 32-bit run-length", "tga", [](const QImage &p) { return tga(p, {.runLength = true}); }, false, true},
+        {"TGA colour-mapped run-length", "tga",
+         [](const QImage &p) { return tga(tarvelin::assets::toIndexed8(p), {.runLength = true}); }},
     };
 }
 

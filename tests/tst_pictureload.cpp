@@ -1,10 +1,14 @@
 #include "core/pictureload.h"
 
+#include "pcxwriter.h"
+#include "tgawriter.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QMimeData>
 #include <QTest>
+#include <QtEndian>
 
 using namespace tarvelin;
 
@@ -23,6 +27,78 @@ LoadedPicture decode(QByteArray bytes)
     return decodePicture(buffer);
 }
 
+void putLe(QByteArray &bytes, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes += char(value >> (8 * i));
+}
+
+// A BMP with a 12-byte (OS/2) or 40-byte header, the palette written in
+// full and the pixels as given.
+QByteArray bmpFile(int infoSize, int width, int height, int bits, int compression, const QList<QRgb> &palette,
+                   const QByteArray &pixels)
+{
+    const int entry = infoSize == 12 ? 3 : 4;
+    const quint32 offset = 14 + infoSize + quint32(palette.size() * entry);
+    QByteArray bytes("BM", 2);
+    putLe(bytes, offset + quint32(pixels.size()), 4);
+    putLe(bytes, 0, 4);
+    putLe(bytes, offset, 4);
+    putLe(bytes, quint32(infoSize), 4);
+    if (infoSize == 12) {
+        putLe(bytes, quint32(width), 2);
+        putLe(bytes, quint32(height), 2);
+        putLe(bytes, 1, 2);
+        putLe(bytes, quint32(bits), 2);
+    } else {
+        putLe(bytes, quint32(width), 4);
+        putLe(bytes, quint32(height), 4);
+        putLe(bytes, 1, 2);
+        putLe(bytes, quint32(bits), 2);
+        putLe(bytes, quint32(compression), 4);
+        putLe(bytes, quint32(pixels.size()), 4);
+        putLe(bytes, 2835, 4);
+        putLe(bytes, 2835, 4);
+        putLe(bytes, quint32(palette.size()), 4);
+        putLe(bytes, 0, 4);
+    }
+    for (const QRgb colour : palette) {
+        bytes += bgr(colour);
+        if (entry == 4)
+            bytes += '\0';
+    }
+    return bytes + pixels;
+}
+
+// Every index its own colour, index 0 unlike any other.
+QList<QRgb> distinctPalette(int count)
+{
+    QList<QRgb> palette;
+    for (int i = 0; i < count; ++i)
+        palette << qRgb(i, 255 - i, (i * 37) & 255);
+    return palette;
+}
+
+// Uncompressed rows, the bottom one first, each padded to 4 bytes: 24 bits
+// a pixel, or 8 (the picture's indices).
+QByteArray bmpRows(const QImage &picture, bool bottomUp = true)
+{
+    QByteArray rows;
+    for (int row = 0; row < picture.height(); ++row) {
+        const int y = bottomUp ? picture.height() - 1 - row : row;
+        QByteArray line;
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.format() == QImage::Format_Indexed8) {
+                line += char(picture.pixelIndex(x, y));
+                continue;
+            }
+            line += bgr(picture.pixel(x, y));
+        }
+        rows += line + QByteArray(-line.size() & 3, '\0');
+    }
+    return rows;
+}
+
 // An RLE8 BMP of width x 2 pixels: each row one run of colour 1, then the
 // end-of-bitmap marker.
 QByteArray rle8(int width)
@@ -31,29 +107,103 @@ QByteArray rle8(int width)
     for (int row = 0; row < 2; ++row)
         pixels += QByteArray(1, char(width)) + QByteArray(1, '\x01') + QByteArray(2, '\0');
     pixels += QByteArray("\x00\x01", 2);
-    const quint32 offset = 54 + 256 * 4;
-    QByteArray bytes("BM", 2);
-    const auto le = [&bytes](quint32 value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes += char(value >> (8 * i));
-    };
-    le(offset + quint32(pixels.size()), 4);
-    le(0, 4);
-    le(offset, 4);
-    le(40, 4);
-    le(quint32(width), 4);
-    le(2, 4);
-    le(1, 2);
-    le(8, 2);
-    le(1, 4); // RLE8
-    le(quint32(pixels.size()), 4);
-    le(2835, 4);
-    le(2835, 4);
-    le(0, 4);
-    le(0, 4);
+    QList<QRgb> grey;
     for (int i = 0; i < 256; ++i)
-        le(0x010101u * quint32(i), 4);
-    return bytes + pixels;
+        grey << qRgb(i, i, i);
+    return bmpFile(40, width, 2, 8, 1, grey, pixels);
+}
+
+// A picture of 5 colours in runs and single pixels; each channel none or
+// full, which 5 bits keep exactly, so 16-bit files hold it too.
+QImage fiveColours(QSize size = QSize(9, 6))
+{
+    QImage picture(size, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 0, 255), qRgb(0, 255, 0), qRgb(255, 0, 0)});
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, x == y ? 4 : (x / 3 + y) % 4);
+    return picture;
+}
+
+// A GIF of a width x height picture whose LZW data is exactly these codes,
+// each 9 bits wide: the codes of 8-bit roots, cleared often enough that the
+// table never needs a wider code.
+QByteArray gifOfCodes(int width, int height, const QList<int> &codes)
+{
+    QByteArray bytes("GIF89a");
+    putLe(bytes, quint32(width), 2);
+    putLe(bytes, quint32(height), 2);
+    bytes += QByteArray("\xf7\x00\x00", 3); // a 256-colour global table
+    for (int i = 0; i < 256; ++i)
+        bytes += bgr(qRgb(i * 37 & 255, 255 - i, i));
+    bytes += '\x2c';
+    putLe(bytes, 0, 4);
+    putLe(bytes, quint32(width), 2);
+    putLe(bytes, quint32(height), 2);
+    bytes += QByteArray("\x00\x08", 2);
+    QByteArray packed;
+    quint32 bits = 0;
+    int count = 0;
+    for (const int code : codes) {
+        bits |= quint32(code) << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8)
+            packed += char(bits & 0xff);
+    }
+    if (count > 0)
+        packed += char(bits);
+    for (qsizetype at = 0; at < packed.size(); at += 255) {
+        const QByteArray block = packed.mid(at, 255);
+        bytes += char(block.size()) + block;
+    }
+    return bytes + QByteArray("\x00\x3b", 2);
+}
+
+constexpr int GifClear = 256, GifEnd = 257;
+
+// The codes of that many pixels of colours 0 to 3, a clear code first and
+// then before the table reaches 512 entries, and the end code.
+QList<int> gifPixelCodes(int pixels)
+{
+    QList<int> codes{GifClear};
+    for (int i = 0; i < pixels; ++i) {
+        if (i % 250 == 249)
+            codes << GifClear;
+        codes << i % 4;
+    }
+    return codes << GifEnd;
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= uchar(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? (crc >> 1) ^ 0xedb88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A 1 x 1 PNG whose header declares another size, its checksum right.
+QByteArray pngDeclaring(int width, int height)
+{
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(0);
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    dot.save(&out, "PNG");
+    qToBigEndian<quint32>(quint32(width), bytes.data() + 16);
+    qToBigEndian<quint32>(quint32(height), bytes.data() + 20);
+    qToBigEndian<quint32>(crc32(bytes.mid(12, 17)), bytes.data() + 29);
+    return bytes;
+}
+
+QByteArray patched(QByteArray bytes, int at, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = char(value >> (8 * i));
+    return bytes;
 }
 
 } // namespace
@@ -91,11 +241,31 @@ private slots:
         QTest::newRow("RLE8 BMP whole") << rle8(9) << ok;
         QTest::newRow("RLE8 BMP ending after its last row") << rle8(9).chopped(2) << ok;
         QTest::newRow("RLE8 BMP cut in a row") << rle8(9).chopped(5) << cut;
+        QImage rgb(7, 5, QImage::Format_RGB32);
+        rgb.fill(qRgb(20, 40, 60));
+        const QByteArray topDown = bmpFile(40, 7, -5, 24, 0, {}, bmpRows(rgb, false));
+        QTest::newRow("top-down BMP whole") << topDown << ok;
+        QTest::newRow("top-down BMP cut in its last row") << topDown.chopped(3) << cut;
+        QTest::newRow("top-down BMP cut to its first row") << topDown.left(54 + 24) << cut;
         QTest::newRow("GIF whole") << box << ok;
         QTest::newRow("GIF without its trailer") << box.chopped(1) << ok;
         QTest::newRow("GIF without the blocks' terminator") << box.chopped(2) << cut;
         QTest::newRow("GIF cut in half") << box.left(box.size() / 2) << cut;
         QTest::newRow("GIF cut in its colour table") << box.left(20) << cut;
+        // The block structure whole, the codes inside it not.
+        QTest::newRow("GIF of 9-bit codes whole") << gifOfCodes(12, 10, gifPixelCodes(120)) << ok;
+        QList<int> early = gifPixelCodes(120);
+        early.insert(60, GifEnd);
+        QTest::newRow("GIF whose end code comes early") << gifOfCodes(12, 10, early) << cut;
+        QTest::newRow("GIF whose codes stop early") << gifOfCodes(12, 10, gifPixelCodes(120).mid(0, 100)) << cut;
+        QList<int> late = gifPixelCodes(200 * 120);
+        late.insert(late.size() - 2000, GifEnd);
+        QTest::newRow("GIF whose end code comes in its last 4 KB") << gifOfCodes(200, 120, late) << cut;
+        const QImage picture = fiveColours();
+        QTest::newRow("TGA whole") << tga(picture) << ok;
+        QTest::newRow("TGA cut in its last row") << tga(picture).chopped(1) << cut;
+        QTest::newRow("TGA run-length whole") << tga(picture, {.runLength = true}) << ok;
+        QTest::newRow("TGA run-length cut") << tga(picture, {.runLength = true}).chopped(2) << cut;
     }
     void completeness()
     {
@@ -130,15 +300,196 @@ private slots:
         put32(22, 20000);
         QTest::newRow("BMP 20000 x 20000") << bmp
                                            << "obrazek jest za duzy (20000 x 20000, ponad 268435456 punktow w BMP)";
+        put32(18, 2147483647);
+        put32(22, 2147483647);
+        QTest::newRow("BMP 2147483647 x 2147483647")
+            << bmp << "obrazek jest za duzy (2147483647 x 2147483647, ponad " + limit + " MB)";
+        QTest::newRow("PNG 33000 x 33000, header only")
+            << pngDeclaring(33000, 33000) << "obrazek jest za duzy (33000 x 33000, ponad " + limit + " MB)";
+        const QString side = QStringLiteral("obrazek jest za duzy (40000 x 8, bok ponad 32767)");
+        QImage wide(40000, 8, QImage::Format_RGB32);
+        wide.fill(qRgb(1, 2, 3));
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        QVERIFY(wide.save(&out, "PNG"));
+        QTest::newRow("PNG 40000 x 8") << png << side;
+        QTest::newRow("PNG 8 x 40000") << pngDeclaring(8, 40000)
+                                       << QStringLiteral("obrazek jest za duzy (8 x 40000, bok ponad 32767)");
+        QTest::newRow("PCX 40000 x 8, header only") << pcxHeaderOnly(40000, 8) << side;
+        QTest::newRow("TGA 40000 x 8, header only") << patched(tga(fiveColours(QSize(9, 8))).left(18), 12, 40000, 2) << side;
+        // A GIF's screen is the picture, whatever the size of its image.
+        const auto gifScreen = [](int width, int height) {
+            return patched(patched(gifOfCodes(4, 4, gifPixelCodes(16)), 6, quint32(width), 2), 8, quint32(height), 2);
+        };
+        QTest::newRow("GIF screen 40000 x 8") << gifScreen(40000, 8) << side;
+        // Qt's GIF reader refuses a screen of 16384 x 16384 pixels or more.
+        QTest::newRow("GIF screen 16384 x 16384")
+            << gifScreen(16384, 16384) << "obrazek jest za duzy (16384 x 16384, ponad 268435455 punktow w GIF)";
+        QTest::newRow("GIF screen 16383 x 16384, one pixel fewer") << gifScreen(16383, 16384) << QString();
     }
     void tooBig()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
         const LoadedPicture read = decode(bytes);
-        QCOMPARE(read.fault, PictureFault::TooBig);
         QCOMPARE(read.error, reason);
+        QCOMPARE(read.fault, reason.isEmpty() ? PictureFault::None : PictureFault::TooBig);
+        QCOMPARE(read.picture.isNull(), !reason.isEmpty());
+    }
+
+    // Data the decoders would read in part, or read as something else, is
+    // refused for what it is.
+    void refused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("reason");
+        const int damaged = int(PictureFault::Damaged), unknown = int(PictureFault::UnknownFormat);
+        const QString broken = QStringLiteral("plik jest uszkodzony");
+        const QByteArray cell = shipped("CELL.BMP");
+        for (const int size : {16, 20, 64, 100, 41, 0})
+            QTest::addRow("BMP with a %d-byte header", size) << patched(cell, 14, quint32(size), 4) << damaged << broken;
+        QTest::newRow("BMP of 30 bytes with a 16-byte header") << patched(cell.left(30), 14, 16, 4) << damaged << broken;
+        QTest::newRow("RLE8 BMP top-down") << patched(rle8(9), 22, quint32(-2), 4) << damaged << broken;
+        QList<int> wrong = gifPixelCodes(120);
+        wrong[50] = 400; // beyond the table as it stands
+        QTest::newRow("GIF with a code past its table") << gifOfCodes(12, 10, wrong) << damaged << broken;
+        QList<int> first = gifPixelCodes(120);
+        first[1] = 300; // a first code that no string has yet
+        QTest::newRow("GIF starting with a code past its roots") << gifOfCodes(12, 10, first) << damaged << broken;
+
+        QImage indexed(8, 2, QImage::Format_Indexed8);
+        indexed.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0)});
+        indexed.fill(1);
+        const QByteArray pcx8 = pcx(indexed);
+        QTest::newRow("PCX lines shorter than its width") << patched(pcx8, 66, 4, 2) << damaged << broken;
+        QTest::newRow("PCX window ending before it starts") << patched(pcx8, 4, 10, 2) << damaged << broken;
+        QTest::newRow("PCX 4 bits in one plane")
+            << patched(pcx8, 3, 4, 1) << unknown << QStringLiteral("nieobslugiwany rodzaj PCX (4 bity w 1 plaszczyznie)");
+        QTest::newRow("PCX 8 bits in four planes")
+            << patched(pcx8, 65, 4, 1) << unknown << QStringLiteral("nieobslugiwany rodzaj PCX (8 bitow w 4 plaszczyznach)");
+        QTest::newRow("PCX 2 bits in one plane")
+            << patched(pcx8, 3, 2, 1) << unknown << QStringLiteral("nieobslugiwany rodzaj PCX (2 bity w 1 plaszczyznie)");
+    }
+    void refused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, fault);
+        QFETCH(QString, reason);
+        const LoadedPicture read = decode(bytes);
+        QCOMPARE(read.error, reason);
+        QCOMPARE(int(read.fault), fault);
         QVERIFY(read.picture.isNull());
+    }
+
+    // Run-length BMPs as the program decodes them: every pixel the data
+    // skips (deltas, early ends of line and of the bitmap) is index 0, runs
+    // stop at the line's end. The test runs with MALLOC_PERTURB_ set, so a
+    // pixel left unwritten would read as something else.
+    void rleBmp_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("fourBit");
+        QTest::addColumn<QStringList>("rows"); // top row first, an index a hex digit
+        const auto bytes = [](std::initializer_list<int> values) {
+            QByteArray out;
+            for (const int v : values)
+                out += char(v);
+            return out;
+        };
+        const QString blank = QStringLiteral("000000");
+        QTest::newRow("RLE8 delta and early line end")
+            << bytes({2, 1, 0, 2, 2, 1, 2, 2, 0, 0, 6, 3, 0, 1}) << false
+            << QStringList{blank, "333333", "000022", "110000"};
+        QTest::newRow("RLE8 odd-length absolute runs")
+            << bytes({0, 3, 4, 5, 6, 0, 3, 7, 0, 0, 0, 5, 1, 2, 3, 4, 5, 0, 0, 0, 0, 1}) << false
+            << QStringList{blank, blank, "123450", "456777"};
+        QTest::newRow("RLE8 end of bitmap in a line") << bytes({3, 9, 0, 1}) << false
+                                                       << QStringList{blank, blank, blank, "999000"};
+        QTest::newRow("RLE8 run past the line's end") << bytes({8, 5, 0, 0, 1, 6, 0, 1}) << false
+                                                       << QStringList{blank, blank, "600000", "555555"};
+        QTest::newRow("RLE8 delta past the last line") << bytes({1, 1, 0, 2, 0, 9}) << false
+                                                        << QStringList{blank, blank, blank, "100000"};
+        QTest::newRow("RLE8 delta along a line") << bytes({1, 1, 0, 2, 3, 0, 2, 8, 0, 1}) << false
+                                                  << QStringList{blank, blank, blank, "100088"};
+        QTest::newRow("RLE4 runs and an odd-length absolute run")
+            << bytes({5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 2, 0xff, 0, 1}) << true
+            << QStringList{blank, blank, "345ff0", "121210"};
+        QTest::newRow("RLE4 delta") << bytes({2, 0x77, 0, 2, 1, 2, 1, 0xa0, 0, 1}) << true
+                                    << QStringList{blank, "000a00", blank, "770000"};
+    }
+    void rleBmp()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, fourBit);
+        QFETCH(QStringList, rows);
+        const QList<QRgb> palette = distinctPalette(fourBit ? 16 : 256);
+        const LoadedPicture read = decode(bmpFile(40, 6, 4, fourBit ? 4 : 8, fourBit ? 2 : 1, palette, data));
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.picture.size(), QSize(6, 4));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                QVERIFY2(read.picture.pixel(x, y) == palette[rows[y].mid(x, 1).toInt(nullptr, 16)],
+                         qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+    }
+
+    // Every kind of TGA: true colour, colour-mapped and grey, plain and
+    // run-length, either row order, with and without the TGA 2.0 footer.
+    void tgaKinds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QImage>("expected");
+        const QImage mapped = fiveColours();
+        const QImage rgb = mapped.convertToFormat(QImage::Format_RGB32);
+        QImage argb = mapped.convertToFormat(QImage::Format_ARGB32);
+        for (int x = 0; x < argb.width(); ++x)
+            argb.setPixel(x, 1, (argb.pixel(x, 1) & 0xffffff) | quint32(x * 31) << 24);
+        QImage grey(mapped.size(), QImage::Format_Grayscale8);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                grey.scanLine(y)[x] = uchar(mapped.pixelIndex(x, y) * 60);
+        const QImage greyRgb = grey.convertToFormat(QImage::Format_RGB32);
+        QTest::newRow("24-bit, bottom row first, no footer") << tga(rgb) << rgb;
+        QTest::newRow("24-bit, top row first, footer") << tga(rgb, {.topDown = true, .footer = true}) << rgb;
+        QTest::newRow("32-bit with alpha") << tga(argb) << argb;
+        QTest::newRow("16-bit") << tga(rgb, {.depth = 16}) << rgb;
+        QTest::newRow("24-bit run-length") << tga(rgb, {.runLength = true}) << rgb;
+        QTest::newRow("32-bit run-length, footer") << tga(argb, {.runLength = true, .footer = true}) << argb;
+        QTest::newRow("colour-mapped") << tga(mapped) << rgb;
+        QTest::newRow("colour-mapped run-length") << tga(mapped, {.runLength = true}) << rgb;
+        QTest::newRow("grey") << tga(grey) << greyRgb;
+        QTest::newRow("grey run-length, top row first") << tga(grey, {.runLength = true, .topDown = true}) << greyRgb;
+    }
+    void tgaKinds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QImage, expected);
+        const LoadedPicture read = decode(bytes);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.picture.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // The oldest BMP kind, with its 12-byte header and 3-byte palette.
+    void os2Bmp_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QImage>("expected");
+        const QImage indexed = fiveColours(QSize(7, 3));
+        QList<QRgb> palette = indexed.colorTable();
+        palette.resize(256, qRgb(9, 9, 9));
+        const QImage rgb = indexed.convertToFormat(QImage::Format_RGB32);
+        QTest::newRow("24-bit") << bmpFile(12, 7, 3, 24, 0, {}, bmpRows(rgb)) << rgb;
+        QTest::newRow("8-bit") << bmpFile(12, 7, 3, 8, 0, palette, bmpRows(indexed)) << rgb;
+    }
+    void os2Bmp()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QImage, expected);
+        const LoadedPicture read = decode(bytes);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.picture.convertToFormat(QImage::Format_RGB32), expected);
+        QCOMPARE(int(decode(bytes.chopped(1)).fault), int(PictureFault::Truncated));
     }
 
     void memoryLimit()
@@ -168,6 +519,43 @@ private slots:
         QCOMPARE(picture.constBits(), bits);
         QCOMPARE(picture.pixel(3, 2), qRgb(10, 20, 30));
         QCOMPARE(picture.pixel(0, 0), format == QImage::Format_RGB32 ? qRgb(0, 0, 0) : qRgb(212, 208, 200));
+    }
+
+    // A half see-through pixel over the background, each channel rounded
+    // to the nearest, the same for a palette's colours as for pixels.
+    void flattenRounding_data()
+    {
+        QTest::addColumn<bool>("palette");
+        QTest::addColumn<uint>("pixel");
+        QTest::addColumn<uint>("background");
+        QTest::addColumn<uint>("expected");
+        for (const bool palette : {false, true}) {
+            const char *kind = palette ? "palette" : "ARGB32";
+            QTest::addRow("%s, half", kind) << palette << uint(qRgba(255, 0, 100, 128)) << uint(qRgb(212, 208, 200))
+                                            << uint(qRgb(234, 104, 150));
+            QTest::addRow("%s, nearly opaque", kind)
+                << palette << uint(qRgba(0, 0, 0, 254)) << uint(qRgb(128, 128, 128)) << uint(qRgb(1, 1, 1));
+            QTest::addRow("%s, clear", kind) << palette << uint(qRgba(90, 90, 90, 0)) << uint(qRgb(212, 208, 200))
+                                             << uint(qRgb(212, 208, 200));
+            QTest::addRow("%s, opaque", kind) << palette << uint(qRgba(7, 8, 9, 255)) << uint(qRgb(212, 208, 200))
+                                              << uint(qRgb(7, 8, 9));
+        }
+    }
+    void flattenRounding()
+    {
+        QFETCH(bool, palette);
+        QFETCH(uint, pixel);
+        QFETCH(uint, background);
+        QFETCH(uint, expected);
+        QImage picture(3, 2, palette ? QImage::Format_Indexed8 : QImage::Format_ARGB32);
+        if (palette) {
+            picture.setColorTable({pixel});
+            picture.fill(0);
+        } else {
+            picture.fill(pixel);
+        }
+        QVERIFY(flattenPicture(picture, background));
+        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32).pixel(2, 1), QRgb(expected));
     }
 };
 
