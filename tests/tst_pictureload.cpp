@@ -350,7 +350,10 @@ private slots:
         const QByteArray cell = shipped("CELL.BMP");
         for (const int size : {16, 20, 64, 100, 41, 0})
             QTest::addRow("BMP with a %d-byte header", size) << patched(cell, 14, quint32(size), 4) << damaged << broken;
-        QTest::newRow("BMP of 30 bytes with a 16-byte header") << patched(cell.left(30), 14, 16, 4) << damaged << broken;
+        // Read as the oldest kind, this would be a 550 x 2828 picture of no pixels.
+        const QByteArray oddHeader = bmpFile(12, 550, 2828, 24, 0, {}, QByteArray(4, '\0'));
+        QTest::newRow("BMP of 30 bytes with a 16-byte header")
+            << patched(patched(oddHeader, 14, 16, 4), 10, 30, 4) << damaged << broken;
         QTest::newRow("RLE8 BMP top-down") << patched(rle8(9), 22, quint32(-2), 4) << damaged << broken;
         QList<int> wrong = gifPixelCodes(120);
         wrong[50] = 400; // beyond the table as it stands
