@@ -1,0 +1,43 @@
+// Pictures from bytes, by every decoder the program uses: Qt's, its own RLE
+// BMP, and SDL2_image's PCX and TGA. A picture comes with no reason, a
+// reason with no picture, and the same bytes always give the same pixels,
+// so none of them is memory the decoder never wrote.
+#include "core/pictureload.h"
+#include "fuzzinput.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication application(*argc, *argv);
+    fuzz::silenceQt();
+    return 0;
+}
+
+namespace {
+
+tarvelin::LoadedPicture decode(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return tarvelin::decodePicture(buffer);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    tarvelin::LoadedPicture first = decode(bytes);
+    fuzz::check(first.picture.isNull() != first.error.isEmpty(), "a picture or a reason");
+    fuzz::check((first.fault == tarvelin::PictureFault::None) == first.error.isEmpty(), "a fault with its reason");
+    if (first.picture.isNull())
+        return 0;
+    fuzz::check(first.picture.width() <= 32767 && first.picture.height() <= 32767, "a side within the bars");
+    // Decoded again while the first is still held, into other memory.
+    const tarvelin::LoadedPicture second = decode(bytes);
+    fuzz::check(second.picture == first.picture, "the same pixels from the same bytes");
+    fuzz::check(tarvelin::flattenPicture(first.picture, qRgb(212, 208, 200)), "flattened");
+    return 0;
+}
