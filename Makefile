@@ -3,6 +3,11 @@
 
 BUILD      ?= out
 ASAN_BUILD ?= out-asan
+FUZZ_BUILD ?= out-fuzz
+# How long each fuzz target runs: make fuzz, and the short run in make test.
+FUZZ_SECONDS       ?= 60
+FUZZ_SECONDS_IN_TEST ?= 2
+FUZZ_TARGETS := picture jsdreader listfile frameorder offsetlog commandline
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # ON where the project checks itself (make test), OFF for a user's make run.
 WERROR     ?= OFF
@@ -10,11 +15,11 @@ WERROR     ?= OFF
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-liberation2 \
             xvfb xauth xclip openbox x11-utils libbenchmark-dev libsdl2-dev \
             libsdl2-image-dev qt6-image-formats-plugins qt6-translations-l10n \
-            libxcb-damage0-dev libxcb-xtest0-dev
+            libxcb-damage0-dev libxcb-xtest0-dev clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-release test-asan bench assets clean
+.PHONY: all deps configure build run test test-release test-asan test-fuzz fuzz bench assets clean
 
 all: build
 
@@ -43,7 +48,7 @@ run: build
 	fi
 	./$(BUILD)/tarvelin
 
-test: test-release test-asan
+test: test-release test-asan test-fuzz
 
 test-release:
 	$(MAKE) build WERROR=ON
@@ -56,6 +61,38 @@ test-asan: deps
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The fuzz targets built by clang with libFuzzer, ASan and UBSan, each run
+# from its seeds, the inputs kept in tests/fuzz/regressions and what earlier
+# runs found (FUZZ_BUILD/corpus). An input that breaks a target is left in
+# FUZZ_BUILD/crashes: once mended, it goes into tests/fuzz/regressions/TARGET.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	    -DCMAKE_CXX_COMPILER=clang++ -DTARVELIN_FUZZ=ON -DTARVELIN_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	@for t in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes; \
+	    kept=tests/fuzz/regressions/$$t; [ -d $$kept ] || kept=; \
+	    echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ./$(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=25 \
+	        -rss_limit_mb=12288 -malloc_limit_mb=4608 -print_final_stats=1 \
+	        -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- \
+	        $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/tests/fuzz/seeds/$$t $$kept \
+	        > $(FUZZ_BUILD)/fuzz_$$t.log 2>&1 || { \
+	        tail -40 $(FUZZ_BUILD)/fuzz_$$t.log; \
+	        echo "fuzz_$$t broke; the input is in $(FUZZ_BUILD)/crashes"; exit 1; }; \
+	    grep -E '^stat::number_of_executed_units' $(FUZZ_BUILD)/fuzz_$$t.log; \
+	done
+
+# Where clang and libFuzzer are missing the corpora were still replayed by
+# the ctest runs above.
+test-fuzz: deps
+	@if command -v clang++ >/dev/null && [ -f "$$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then \
+	    $(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SECONDS_IN_TEST); \
+	else \
+	    echo "test-fuzz: no clang with libFuzzer; the fuzz corpora were replayed only"; \
+	fi
+
 bench: build
 	./$(BUILD)/bench/tarvelin-bench
 
@@ -63,4 +100,4 @@ assets: build
 	cmake --build $(BUILD) --target assets
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

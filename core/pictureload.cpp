@@ -31,6 +31,7 @@ namespace {
 
 constexpr qint64 MB = 1 << 20;
 constexpr qint64 LargestSide = 32767;
+constexpr int PcxLongestLine = 32767;
 
 qint64 limitBytes() { return qint64(pictureMemoryLimitMB()) * MB; }
 
@@ -334,7 +335,13 @@ Inspection inspectGif(QIODevice &device)
             QByteArray descriptor;
             if (!bytesAt(pos, 9, &descriptor))
                 return result;
-            const qint64 pixels = qint64(le16(descriptor.constData() + 4)) * le16(descriptor.constData() + 6);
+            const int width = le16(descriptor.constData() + 4), height = le16(descriptor.constData() + 6);
+            const qint64 pixels = qint64(width) * height;
+            // A side the screen leaves at 0 is as long as the image reaches.
+            if (result.declared.width() == 0)
+                result.declared.setWidth(le16(descriptor.constData()) + width);
+            if (result.declared.height() == 0)
+                result.declared.setHeight(le16(descriptor.constData() + 2) + height);
             pos += 9 + colourTable(uchar(descriptor[8]));
             QByteArray rootBits, codes;
             if (!bytesAt(pos, 1, &rootBits))
@@ -452,6 +459,9 @@ LoadedPicture decodePcxPicture(QIODevice &device, const PcxHeader &header)
                        header.size);
     if (!header.linesHoldWidth())
         return damaged(header.size);
+    // SDL2_image takes the line's length for a signed 16-bit number.
+    if (header.bytesPerLine > PcxLongestLine)
+        return tooBig(header.size, QStringLiteral("ponad %1 bajtow w wierszu PCX").arg(PcxLongestLine));
     return decodeWithSdlPicture(device.readAll(), SdlKind::Pcx, header.size);
 }
 
@@ -514,6 +524,9 @@ LoadedPicture decodePicture(QIODevice &device)
 
     QImage picture = reader.read();
     if (!picture.isNull()) {
+        // What a decoder made, not only what a header said, stays within the bars.
+        if (auto refused = sizeRefusal(picture.size()))
+            return *refused;
         LoadedPicture result;
         result.picture = std::move(picture);
         result.size = result.picture.size();

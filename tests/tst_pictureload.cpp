@@ -147,12 +147,19 @@ private slots:
         QTest::newRow("PNG 8 x 40000") << pngDeclaring(8, 40000)
                                        << QStringLiteral("obrazek jest za duzy (8 x 40000, bok ponad 32767)");
         QTest::newRow("PCX 40000 x 8, header only") << pcxHeaderOnly(40000, 8) << side;
+        QTest::newRow("PCX 9 x 8 of lines longer than 32767 bytes")
+            << patched(pcxHeaderOnly(9, 8), 66, 43910, 2)
+            << QStringLiteral("obrazek jest za duzy (9 x 8, ponad 32767 bajtow w wierszu PCX)");
         QTest::newRow("TGA 40000 x 8, header only") << patched(tga(fiveColours(QSize(9, 8))).left(18), 12, 40000, 2) << side;
         // A GIF's screen is the picture, whatever the size of its image.
         const auto gifScreen = [](int width, int height) {
             return patched(patched(gifOfCodes(4, 4, gifPixelCodes(16)), 6, quint32(width), 2), 8, quint32(height), 2);
         };
         QTest::newRow("GIF screen 40000 x 8") << gifScreen(40000, 8) << side;
+        // With no screen, the image's place and size make it.
+        const QByteArray noScreen = patched(patched(gifScreen(0, 0), 13 + 768 + 1, 39996, 2), 13 + 768 + 3, 4, 2);
+        QTest::newRow("GIF of no screen, its image placed past the bars")
+            << noScreen << QStringLiteral("obrazek jest za duzy (40000 x 8, bok ponad 32767)");
         // Qt's GIF reader refuses a screen of 16384 x 16384 pixels or more.
         QTest::newRow("GIF screen 16384 x 16384")
             << gifScreen(16384, 16384) << "obrazek jest za duzy (16384 x 16384, ponad 268435455 punktow w GIF)";

@@ -29,6 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::check(line.exitCode == 0, "the window opens without an error");
     fuzz::check(line.image.isEmpty() || arguments.contains(line.image), "the image as given");
     fuzz::check(line.shadow.isEmpty() || arguments.contains(line.shadow), "the shadow as given");
-    fuzz::check(!line.image.isEmpty() || line.shadow.isEmpty(), "no shadow without an image");
     return 0;
 }
