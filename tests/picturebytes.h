@@ -100,6 +100,27 @@ inline QImage fiveColours(QSize size = QSize(9, 6))
     return picture;
 }
 
+// The same picture in ARGB32, its second row running from clear to nearly
+// opaque.
+inline QImage fiveColoursSeeThrough()
+{
+    QImage argb = fiveColours().convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < argb.width(); ++x)
+        argb.setPixel(x, 1, (argb.pixel(x, 1) & 0xffffff) | quint32(x * 31) << 24);
+    return argb;
+}
+
+// The same picture in grey, a level an index.
+inline QImage fiveColoursGrey()
+{
+    const QImage indexed = fiveColours();
+    QImage grey(indexed.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.scanLine(y)[x] = uchar(indexed.pixelIndex(x, y) * 60);
+    return grey;
+}
+
 // A GIF of a width x height picture whose LZW data is exactly these codes,
 // each 9 bits wide: the codes of 8-bit roots, cleared often enough that the
 // table never needs a wider code.

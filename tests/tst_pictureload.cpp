@@ -282,13 +282,8 @@ private slots:
         QTest::addColumn<QImage>("expected");
         const QImage mapped = fiveColours();
         const QImage rgb = mapped.convertToFormat(QImage::Format_RGB32);
-        QImage argb = mapped.convertToFormat(QImage::Format_ARGB32);
-        for (int x = 0; x < argb.width(); ++x)
-            argb.setPixel(x, 1, (argb.pixel(x, 1) & 0xffffff) | quint32(x * 31) << 24);
-        QImage grey(mapped.size(), QImage::Format_Grayscale8);
-        for (int y = 0; y < grey.height(); ++y)
-            for (int x = 0; x < grey.width(); ++x)
-                grey.scanLine(y)[x] = uchar(mapped.pixelIndex(x, y) * 60);
+        const QImage argb = fiveColoursSeeThrough();
+        const QImage grey = fiveColoursGrey();
         const QImage greyRgb = grey.convertToFormat(QImage::Format_RGB32);
         QTest::newRow("24-bit, bottom row first, no footer") << tga(rgb) << rgb;
         QTest::newRow("24-bit, top row first, footer") << tga(rgb, {.topDown = true, .footer = true}) << rgb;

@@ -49,11 +49,8 @@ void pictures()
 {
     const QImage indexed = fiveColours();
     const QImage rgb = indexed.convertToFormat(QImage::Format_RGB32);
-    QImage argb = indexed.convertToFormat(QImage::Format_ARGB32);
-    for (int x = 0; x < argb.width(); ++x)
-        argb.setPixel(x, 1, (argb.pixel(x, 1) & 0xffffff) | quint32(x * 31) << 24);
-    QImage grey(indexed.size(), QImage::Format_Grayscale8);
-    grey.fill(90);
+    const QImage argb = fiveColoursSeeThrough();
+    const QImage grey = fiveColoursGrey();
 
     seed("picture", QStringLiteral("bmp24.bmp"), tarvelin::assets::bmp24(rgb));
     seed("picture", QStringLiteral("bmp8.bmp"), tarvelin::assets::bmp8(indexed));
