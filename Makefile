@@ -61,13 +61,15 @@ test-asan: deps
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The fuzz targets built by clang with libFuzzer, ASan and UBSan, each run
+# The fuzz targets built by clang with libFuzzer, ASan and UBSan (at -O1,
+# which builds quickest and keeps crash reports readable), each run
 # from its seeds, the inputs kept in tests/fuzz/regressions and what earlier
 # runs found (FUZZ_BUILD/corpus). An input that breaks a target is left in
 # FUZZ_BUILD/crashes: once mended, it goes into tests/fuzz/regressions/TARGET.
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	    -DCMAKE_CXX_COMPILER=clang++ -DTARVELIN_FUZZ=ON -DTARVELIN_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only" \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARVELIN_FUZZ=ON -DTARVELIN_BENCH=OFF \
+	    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	@for t in $(FUZZ_TARGETS); do \
 	    mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes; \
