@@ -28,4 +28,25 @@ PcxHeader pcxHeader(const QByteArray &head)
     return header;
 }
 
+bool pcxHoldsPixels(const QByteArray &bytes, const PcxHeader &header)
+{
+    const qint64 needed = qint64(header.bytesPerLine) * header.planes * header.size.height();
+    qint64 made = 0;
+    qsizetype at = PcxHeaderSize;
+    while (made < needed) {
+        if (at >= bytes.size())
+            return false;
+        const uchar code = uchar(bytes[at++]);
+        if ((code & 0xc0) != 0xc0) {
+            ++made;
+            continue;
+        }
+        // A run: its length in the low six bits, then the byte repeated.
+        if (at++ >= bytes.size())
+            return false;
+        made += code & 0x3f;
+    }
+    return true;
+}
+
 } // namespace tarvelin

@@ -31,4 +31,9 @@ struct PcxHeader
 
 PcxHeader pcxHeader(const QByteArray &head);
 
+// Whether the whole file's bytes, after the header, hold every line of every
+// plane the header declares as run-length encoded data. SDL2_image works
+// through every line it is told of before it finds the data gone.
+bool pcxHoldsPixels(const QByteArray &bytes, const PcxHeader &header);
+
 } // namespace tarvelin

@@ -337,6 +337,11 @@ Inspection inspectGif(QIODevice &device)
                 return result;
             const int width = le16(descriptor.constData() + 4), height = le16(descriptor.constData() + 6);
             const qint64 pixels = qint64(width) * height;
+            // Qt paints nothing of a screen whose image has no pixels.
+            if (pixels == 0) {
+                result.extent = Extent::Broken;
+                return result;
+            }
             // A side the screen leaves at 0 is as long as the image reaches.
             if (result.declared.width() == 0)
                 result.declared.setWidth(le16(descriptor.constData()) + width);
@@ -462,7 +467,10 @@ LoadedPicture decodePcxPicture(QIODevice &device, const PcxHeader &header)
     // SDL2_image takes the line's length for a signed 16-bit number.
     if (header.bytesPerLine > PcxLongestLine)
         return tooBig(header.size, QStringLiteral("ponad %1 bajtow w wierszu PCX").arg(PcxLongestLine));
-    return decodeWithSdlPicture(device.readAll(), SdlKind::Pcx, header.size);
+    const QByteArray bytes = device.readAll();
+    if (!pcxHoldsPixels(bytes, header))
+        return truncated(header.size);
+    return decodeWithSdlPicture(bytes, SdlKind::Pcx, header.size);
 }
 
 LoadedPicture decodeTgaPicture(QIODevice &device, QSize declared)

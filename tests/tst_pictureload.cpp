@@ -91,6 +91,9 @@ private slots:
         QList<int> late = gifPixelCodes(200 * 120);
         late.insert(late.size() - 2000, GifEnd);
         QTest::newRow("GIF whose end code comes in its last 4 KB") << gifOfCodes(200, 120, late) << cut;
+        QByteArray longLines = patched(patched(pcxHeaderOnly(1, 10800), 3, 1, 1), 65, 4, 1);
+        longLines = patched(longLines, 66, 12304, 2) + QByteArray(500, '\x01');
+        QTest::newRow("PCX of long lines, most of them missing") << longLines << cut;
         const QImage picture = fiveColours();
         QTest::newRow("TGA whole") << tga(picture) << ok;
         QTest::newRow("TGA cut in its last row") << tga(picture).chopped(1) << cut;
@@ -194,6 +197,8 @@ private slots:
         QTest::newRow("RLE8 BMP top-down") << patched(rle8(9), 22, quint32(-2), 4) << damaged << broken;
         QList<int> wrong = gifPixelCodes(120);
         wrong[50] = 400; // beyond the table as it stands
+        QTest::newRow("GIF whose image has no pixels") << patched(gifOfCodes(12, 10, {GifClear, GifEnd}), 13 + 768 + 5, 0, 2)
+                                                       << damaged << broken;
         QTest::newRow("GIF with a code past its table") << gifOfCodes(12, 10, wrong) << damaged << broken;
         QList<int> first = gifPixelCodes(120);
         first[1] = 300; // a first code that no string has yet

@@ -8,6 +8,10 @@
 #include <QBuffer>
 #include <QCoreApplication>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication application(*argc, *argv);
@@ -17,8 +21,16 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 namespace {
 
-tarvelin::LoadedPicture decode(QByteArray bytes)
+// Each decode gets memory filled with a byte of its own where glibc's malloc
+// serves it (the g++ replay); under ASan new memory holds what was there
+// before, which differs as much between two decodes.
+tarvelin::LoadedPicture decode(QByteArray bytes, int fill)
 {
+#ifdef __GLIBC__
+    mallopt(M_PERTURB, fill);
+#else
+    Q_UNUSED(fill);
+#endif
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return tarvelin::decodePicture(buffer);
@@ -29,14 +41,14 @@ tarvelin::LoadedPicture decode(QByteArray bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
-    tarvelin::LoadedPicture first = decode(bytes);
+    tarvelin::LoadedPicture first = decode(bytes, 0x11);
     fuzz::check(first.picture.isNull() != first.error.isEmpty(), "a picture or a reason");
     fuzz::check((first.fault == tarvelin::PictureFault::None) == first.error.isEmpty(), "a fault with its reason");
     if (first.picture.isNull())
         return 0;
     fuzz::check(first.picture.width() <= 32767 && first.picture.height() <= 32767, "a side within the bars");
     // Decoded again while the first is still held, into other memory.
-    const tarvelin::LoadedPicture second = decode(bytes);
+    const tarvelin::LoadedPicture second = decode(bytes, 0x77);
     fuzz::check(second.picture == first.picture, "the same pixels from the same bytes");
     fuzz::check(tarvelin::flattenPicture(first.picture, qRgb(212, 208, 200)), "flattened");
     return 0;
