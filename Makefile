@@ -66,6 +66,8 @@ test-asan: deps
 # from its seeds, the inputs kept in tests/fuzz/regressions and what earlier
 # runs found (FUZZ_BUILD/corpus). An input that breaks a target is left in
 # FUZZ_BUILD/crashes: once mended, it goes into tests/fuzz/regressions/TARGET.
+# New memory is left as it was, not filled, so that a picture decoded twice
+# from memory used differently before shows any pixel no decoder wrote.
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only" \
 	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARVELIN_FUZZ=ON -DTARVELIN_BENCH=OFF \
@@ -75,7 +77,7 @@ fuzz: deps
 	    mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes; \
 	    kept=tests/fuzz/regressions/$$t; [ -d $$kept ] || kept=; \
 	    echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
-	    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:max_malloc_fill_size=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ./$(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=25 \
 	        -rss_limit_mb=12288 -malloc_limit_mb=4608 -print_final_stats=1 \
 	        -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- \

@@ -47,9 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (first.picture.isNull())
         return 0;
     fuzz::check(first.picture.width() <= 32767 && first.picture.height() <= 32767, "a side within the bars");
-    // Decoded again while the first is still held, into other memory.
-    const tarvelin::LoadedPicture second = decode(bytes, 0x77);
-    fuzz::check(second.picture == first.picture, "the same pixels from the same bytes");
+    // Decoded again while the first is still held, into other memory, and
+    // both compared as shown: opaque (Qt's comparison of palette pictures
+    // reads past a palette that does not cover every index).
+    tarvelin::LoadedPicture second = decode(bytes, 0x77);
     fuzz::check(tarvelin::flattenPicture(first.picture, qRgb(212, 208, 200)), "flattened");
+    fuzz::check(tarvelin::flattenPicture(second.picture, qRgb(212, 208, 200)), "flattened again");
+    fuzz::check(second.picture == first.picture, "the same pixels from the same bytes");
     return 0;
 }
