@@ -48,7 +48,6 @@ void PictureArea::setOuterPixels(const QSize &pixels)
 }
 
 int PictureArea::widthTwips() const { return pixelsToTwips(m_outer.width()); }
-int PictureArea::heightTwips() const { return pixelsToTwips(m_outer.height()); }
 
 void PictureArea::setPicture(const QImage &picture)
 {

@@ -35,7 +35,6 @@ public:
     void setWidthTwips(int twips);
     void setHeightTwips(int twips);
     int widthTwips() const;
-    int heightTwips() const;
     void setOuterPixels(const QSize &pixels);
     QSize outerPixels() const { return m_outer; }
 
@@ -43,7 +42,6 @@ public:
     const QImage &picture() const { return m_picture; }
 
     void setScaleMode(ScaleMode mode) { m_scaleMode = mode; }
-    ScaleMode scaleMode() const { return m_scaleMode; }
     // The drawing area's size in the current scale mode's units.
     double scaleWidth() const;
     double scaleHeight() const;

@@ -100,8 +100,6 @@ void BuildList::setCountCaption()
     emit countCaptionChanged(m_countCaption);
 }
 
-QString BuildList::build(const QString &programDir) const { return writeJsdFile(programDir, m_entries); }
-
 JsdWritten BuildList::buildFile(const QString &programDir)
 {
     JsdWritten written =

@@ -8,8 +8,6 @@
 
 namespace tarvelin {
 
-// The JSD builder's list: box types as decimal texts in build order, the
-// selected entry, the count caption, and the build of TARVELIN.JSD from it.
 // What one edit of the list changed: the entries, the selected entry and the
 // count caption.
 struct ListSnapshot
@@ -20,6 +18,8 @@ struct ListSnapshot
     bool operator==(const ListSnapshot &) const = default;
 };
 
+// The JSD builder's list: box types as decimal texts in build order, the
+// selected entry, the count caption, and the build of TARVELIN.JSD from it.
 class BuildList : public QObject
 {
     Q_OBJECT
@@ -57,11 +57,8 @@ public:
 
     QString countCaption() const { return m_countCaption; }
 
-    // Writes TARVELIN.JSD into programDir. Returns the reason it could not,
-    // or nothing.
-    QString build(const QString &programDir) const;
-    // The same build; on success the list counts as saved, and the result
-    // says how many bytes were written.
+    // Writes TARVELIN.JSD into programDir; on success the list counts as
+    // saved. The result says how many bytes were written, or why nothing was.
     JsdWritten buildFile(const QString &programDir);
 
 signals:

@@ -40,11 +40,6 @@ TemplateRead readTemplate(const QString &path)
 
 } // namespace
 
-QString writeJsdFile(const QString &programDir, const QStringList &entries)
-{
-    return writeJsdFileTo(programDir, entries, QDir(programDir).filePath(QLatin1String(JsdOutputName))).error;
-}
-
 JsdWritten writeJsdFileTo(const QString &programDir, const QStringList &entries, const QString &output)
 {
     // The count goes first so an overlong list reads no template at all.

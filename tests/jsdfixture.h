@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jsd/buildlist.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
@@ -96,4 +98,13 @@ inline bool canCreateIn(const QString &folder)
         return false;
     probe.remove();
     return true;
+}
+
+// TARVELIN.JSD built into programDir from entries as "Buduj" builds it: the
+// reason it could not be, or nothing.
+inline QString buildJsd(const QString &programDir, const QStringList &entries)
+{
+    tarvelin::BuildList list;
+    list.load(entries);
+    return list.buildFile(programDir).error;
 }

@@ -76,7 +76,7 @@ struct HistoryDesk : Desk
                 {}};
         for (const ScrollBar *bar : {&model->HScroll, &model->VScroll, &model->HSScroll, &model->VSScroll})
             f.bars << bar->value();
-        const QString error = list.build(dir.path());
+        const QString error = list.buildFile(dir.path()).error;
         f.built = error.isEmpty() ? readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))) : error.toUtf8();
         return f;
     }

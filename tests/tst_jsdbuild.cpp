@@ -1,7 +1,6 @@
 #include "windowfixture.h"
 #include "jsdfixture.h"
 #include "jsd/jsdfile.h"
-#include "jsd/jsdwriter.h"
 #include "storagelimits.h"
 
 #include <QLabel>
@@ -162,7 +161,7 @@ private slots:
         if (numbers)
             control<QPushButton>(window, "Btn_BuildJSD")->click();
         else
-            log.report(writeJsdFile(dir.path(), entries));
+            log.report(buildJsd(dir.path(), entries));
         limit.reset();
         guard.reset();
         QFile::setPermissions(dir.path(), open);

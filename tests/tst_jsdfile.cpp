@@ -1,5 +1,4 @@
 #include "jsd/jsdfile.h"
-#include "jsd/jsdwriter.h"
 #include "jsdfixture.h"
 #include "storagelimits.h"
 
@@ -230,7 +229,7 @@ private slots:
         const QByteArray seven = templateBytes(12, 7);
         QVERIFY(writeBytes(dir.filePath("JSD/07.JSD"), seven));
         QVERIFY(writeBytes(dir.filePath("JSD/7.JSD"), templateBytes(30, 99)));
-        const QString error = writeJsdFile(dir.path(), {"7"});
+        const QString error = buildJsd(dir.path(), {"7"});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QByteArray record = seven;
         record[8] = 0;
@@ -244,7 +243,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("JSD"));
         QVERIFY(writeBytes(dir.filePath("JSD/01.JSD"), QByteArray::fromHex("A0A1A2A3A4A5A6A7A8")));
         QVERIFY(writeBytes(dir.filePath("TARVELIN.JSD"), QByteArray(5000, char(0xEE))));
-        const QString error = writeJsdFile(dir.path(), {"1"});
+        const QString error = buildJsd(dir.path(), {"1"});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(readBytes(dir.filePath("TARVELIN.JSD")),
                  QByteArray::fromHex("4A325344010001000900020000000000" "A0A1A2A3A4A5A6A700"));
@@ -259,9 +258,9 @@ private slots:
                                templateBytes(20 + type, type)));
         const auto before = folderSnapshot(dir.path());
         const QStringList entries{"21", "2", "3", "2", "21"};
-        QCOMPARE(writeJsdFile(dir.path(), entries), QString());
+        QCOMPARE(buildJsd(dir.path(), entries), QString());
         const QByteArray first = readBytes(dir.filePath("TARVELIN.JSD"));
-        QCOMPARE(writeJsdFile(dir.path(), entries), QString());
+        QCOMPARE(buildJsd(dir.path(), entries), QString());
         QCOMPARE(readBytes(dir.filePath("TARVELIN.JSD")), first);
 
         auto after = folderSnapshot(dir.path());
@@ -298,7 +297,7 @@ private slots:
         {
             FileSizeLimit lowered{rlim_t(limit)};
             QVERIFY(lowered.active());
-            error = writeJsdFile(dir.path(), QStringList(entries, "1"));
+            error = buildJsd(dir.path(), QStringList(entries, "1"));
         }
         if (fits) {
             QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -326,7 +325,7 @@ private slots:
         {
             FileSizeLimit lowered(100, true);
             QVERIFY(lowered.active());
-            error = writeJsdFile(dir.path(), {"1"});
+            error = buildJsd(dir.path(), {"1"});
         }
         QCOMPARE(folderSnapshot(dir.path()), before);
         verifyWriteError(error, dir.path(), "przekroczony limit rozmiaru pliku");
@@ -361,7 +360,7 @@ private slots:
         const mode_t mask = umask(0);
         umask(mask);
 
-        QCOMPARE(writeJsdFile(dir.path(), {"1"}), QString());
+        QCOMPARE(buildJsd(dir.path(), {"1"}), QString());
 
         QCOMPARE(QFileInfo(output).isSymLink(), linked);
         struct stat made{};
@@ -394,7 +393,7 @@ private slots:
         QVERIFY(canCreateIn(disk.path()));
         const auto before = folderSnapshot(disk.path());
 
-        const QString error = writeJsdFile(disk.path(), QStringList(entries, "1"));
+        const QString error = buildJsd(disk.path(), QStringList(entries, "1"));
 
         QCOMPARE(folderSnapshot(disk.path()), before);
         QCOMPARE(readBytes(disk.file("TARVELIN.JSD")), OldOutput);

@@ -115,7 +115,7 @@ private slots:
 
         BuildList original;
         original.load(entries);
-        QCOMPARE(original.build(dir.path()), QString());
+        QCOMPARE(original.buildFile(dir.path()).error, QString());
         const QByteArray built = readBytes(dir.file(QStringLiteral("TARVELIN.JSD")));
 
         const QString listPath = dir.file(QStringLiteral("pack.txt"));
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(QFile::remove(dir.file(QStringLiteral("TARVELIN.JSD"))));
         BuildList loaded;
         loaded.load(read.entries);
-        QCOMPARE(loaded.build(dir.path()), QString());
+        QCOMPARE(loaded.buildFile(dir.path()).error, QString());
         QCOMPARE(readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))), built);
     }
 

@@ -229,7 +229,7 @@ const QList<Place> &places()
          [](Scene &s) {
              const QString path = QDir(s.programDir).filePath(jsdTemplateName(5));
              QFile::remove(path);
-             return framed(writeJsdFile(s.programDir, {"5"}),
+             return framed(buildJsd(s.programDir, {"5"}),
                            QStringLiteral("Nie mozna odczytac wzorca ") + native(path) + QStringLiteral(": "));
          }},
         {"build summary",

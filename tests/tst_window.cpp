@@ -358,7 +358,7 @@ private slots:
         ::control<QPushButton>(window, qPrintable(button))->click();
 
         auto *view = ::control<PictureAreaView>(window, qPrintable(preview));
-        const QRect box = view->layoutBox();
+        const QRect box = layout::pixelRect(layout::control(preview.toStdString()));
         QCOMPARE(view->geometry(), QRect(box.topLeft(), QSize(300, 300)));
         QCOMPARE(view->grab().toImage().convertToFormat(QImage::Format_RGB32), big);
         for (const QString &name : above) {
@@ -526,7 +526,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         MessageQueue queue(&owner);
         queue.post(text);
-        QMessageBox *box = queue.current();
+        auto *box = owner.findChild<QMessageBox *>();
         QVERIFY(box);
         QTRY_VERIFY(box->isVisible());
         const QRect screen = owner.screen()->availableGeometry();

@@ -23,10 +23,6 @@ public:
 
     void post(const QString &text);
 
-    // The box on screen now, null when none is.
-    QMessageBox *current() const { return m_box; }
-    qsizetype waiting() const { return m_waiting.size(); }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -26,8 +26,6 @@ public:
     // chain (next may be null).
     PaletteFocus(std::span<PaletteMember *const> members, QWidget *after, QWidget *next, QWidget *window);
 
-    int current() const { return m_current; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -20,7 +20,8 @@ void PictureAreaView::followArea()
     setFrameStyle(m_area.border() == PictureArea::Border::Sunken ? (QFrame::WinPanel | QFrame::Sunken)
                                                                   : QFrame::NoFrame);
     setGeometry(QRect(m_layoutBox.topLeft(), m_area.outerPixels()));
-    // Asked on every change the area reports, and only the frame moves it.
+    // Kept for the repaints of the changes the area reports, which come
+    // many to a drag; only the frame moves the drawing area.
     m_innerOffset = contentsRect().topLeft();
     update();
 }

@@ -21,7 +21,6 @@ public:
     PictureAreaView(PictureArea &area, const QRect &layoutBox, QWidget *parent = nullptr);
 
     const PictureArea &area() const { return m_area; }
-    QRect layoutBox() const { return m_layoutBox; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
