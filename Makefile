@@ -1,7 +1,12 @@
 # Tarvelin: `make run` to start the window, `make test` to run every test.
 # Both install the missing Debian packages first.
 
+# Each build has its own folder, so going from one to another rebuilds
+# nothing: the program alone (make run), the tests and benchmarks
+# (make test, make bench), the same under the sanitizers (make test), the
+# fuzz targets (make fuzz, make test).
 BUILD      ?= out
+TEST_BUILD ?= out-test
 ASAN_BUILD ?= out-asan
 FUZZ_BUILD ?= out-fuzz
 # How long each fuzz target runs: make fuzz, and the short run in make test.
@@ -9,12 +14,15 @@ FUZZ_SECONDS       ?= 60
 FUZZ_SECONDS_IN_TEST ?= 2
 FUZZ_TARGETS := picture jsdreader listfile frameorder offsetlog commandline
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-# ON where the project checks itself (make test), OFF for a user's make run.
+# Warnings stop make run's build only when asked; make test always stops.
 WERROR     ?= OFF
 
-PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-liberation2 \
-            xvfb xauth xclip openbox x11-utils libbenchmark-dev libsdl2-dev \
-            libsdl2-image-dev qt6-image-formats-plugins qt6-translations-l10n \
+# What the program needs to build and run: all that make run installs.
+PACKAGES := cmake make g++ qt6-base-dev qt6-qpa-plugins fonts-liberation2 libsdl2-dev \
+            libsdl2-image-dev qt6-image-formats-plugins qt6-translations-l10n
+# What the tests, the benchmarks and the fuzz targets need besides: make test,
+# make bench and make fuzz install both lists.
+TEST_PACKAGES := pkg-config xvfb xauth xclip openbox x11-utils libbenchmark-dev \
             libxcb-damage0-dev libxcb-xtest0-dev clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
@@ -23,19 +31,30 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 all: build
 
+# $(1): the packages; those not installed yet are.
+define install-missing
+@missing=""; \
+for p in $(1); do \
+    dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
+done; \
+if [ -n "$$missing" ]; then \
+    echo "Installing:$$missing"; \
+    $(SUDO) apt-get update && \
+    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+fi
+endef
+
+.PHONY: test-deps test-build
+
 deps:
-	@missing=""; \
-	for p in $(PACKAGES); do \
-	    dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	    echo "Installing:$$missing"; \
-	    $(SUDO) apt-get update && \
-	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
-	fi
+	$(call install-missing,$(PACKAGES))
+
+test-deps:
+	$(call install-missing,$(PACKAGES) $(TEST_PACKAGES))
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR) \
+	    -DTARVELIN_TESTS=OFF -DTARVELIN_BENCH=OFF
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -50,12 +69,17 @@ run: build
 
 test: test-release test-asan test-fuzz
 
-test-release:
-	$(MAKE) build WERROR=ON
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+# The program as make run builds it, with the tests and the benchmarks.
+test-build: test-deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+	    -DTARVELIN_TESTS=ON -DTARVELIN_BENCH=ON
+	cmake --build $(TEST_BUILD) -j $(JOBS)
 
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVELIN_SANITIZE=ON -DTARVELIN_BENCH=OFF \
+test-release: test-build
+	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-asan: test-deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVELIN_SANITIZE=ON -DTARVELIN_TESTS=ON -DTARVELIN_BENCH=OFF \
 	    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
@@ -68,9 +92,9 @@ test-asan: deps
 # FUZZ_BUILD/crashes: once mended, it goes into tests/fuzz/regressions/TARGET.
 # New memory is left as it was, not filled, so that a picture decoded twice
 # from memory used differently before shows any pixel no decoder wrote.
-fuzz: deps
+fuzz: test-deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only" \
-	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARVELIN_FUZZ=ON -DTARVELIN_BENCH=OFF \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARVELIN_FUZZ=ON -DTARVELIN_TESTS=ON -DTARVELIN_BENCH=OFF \
 	    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	@for t in $(FUZZ_TARGETS); do \
@@ -90,18 +114,18 @@ fuzz: deps
 
 # Where clang and libFuzzer are missing the corpora were still replayed by
 # the ctest runs above.
-test-fuzz: deps
+test-fuzz: test-deps
 	@if command -v clang++ >/dev/null && [ -f "$$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then \
 	    $(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SECONDS_IN_TEST); \
 	else \
 	    echo "test-fuzz: no clang with libFuzzer; the fuzz corpora were replayed only"; \
 	fi
 
-bench: build
-	./$(BUILD)/bench/tarvelin-bench
+bench: test-build
+	./$(TEST_BUILD)/bench/tarvelin-bench
 
 assets: build
 	cmake --build $(BUILD) --target assets
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
