@@ -92,6 +92,14 @@ void blitOf(benchmark::State &state, const QImage &source)
 
 void BM_BlitTransparent(benchmark::State &state) { blitOf(state, blobs(sizeOf(state), 0.4)); }
 
+// A sprite: one silhouette over 30 % of its box.
+void BM_BlitTransparentSprite(benchmark::State &state) { blitOf(state, sprite(sizeOf(state), 0.3)); }
+BENCHMARK(BM_BlitTransparentSprite)->Args({285, 223})->Args({1024, 1024});
+
+// 90 % key: a tenth of the picture in blobs scattered over it.
+void BM_BlitTransparentKey90(benchmark::State &state) { blitOf(state, sparseBlobs(sizeOf(state), 0.1)); }
+BENCHMARK(BM_BlitTransparentKey90)->Args({285, 223});
+
 void BM_BlitTransparentNoise(benchmark::State &state) { blitOf(state, noise(sizeOf(state))); }
 BENCHMARK(BM_BlitTransparentNoise)->Args({285, 223});
 
@@ -127,12 +135,11 @@ Surface wrap(QImage &image)
                                                       int(image.bytesPerLine()), SDL_PIXELFORMAT_ARGB8888));
 }
 
-// SDL's colour-key blit of the blob picture, with the surface run-length
-// encoded or not; checked once to give BlitTransparent's result.
-void sdlBlitOf(benchmark::State &state, bool rle)
+// SDL's colour-key blit of a picture, with the surface run-length encoded
+// or not; checked once to give BlitTransparent's result.
+void sdlBlitOf(benchmark::State &state, bool rle, QImage srcImage)
 {
-    const QSize size = sizeOf(state);
-    QImage srcImage = blobs(size, 0.4);
+    const QSize size = srcImage.size();
     QImage destImage = background(size);
     Surface src = wrap(srcImage);
     Surface dest = wrap(destImage);
@@ -157,12 +164,16 @@ void sdlBlitOf(benchmark::State &state, bool rle)
     countBytes(state, size);
 }
 
-void BM_SdlColorKey(benchmark::State &state) { sdlBlitOf(state, false); }
+void BM_SdlColorKey(benchmark::State &state) { sdlBlitOf(state, false, blobs(sizeOf(state), 0.4)); }
 
 // How an SDL user draws a keyed sprite: the key set once and the surface
 // run-length encoded.
-void BM_SdlColorKeyRle(benchmark::State &state) { sdlBlitOf(state, true); }
+void BM_SdlColorKeyRle(benchmark::State &state) { sdlBlitOf(state, true, blobs(sizeOf(state), 0.4)); }
 BENCHMARK(BM_SdlColorKeyRle)->Args({285, 223});
+void BM_SdlColorKeyRleSprite(benchmark::State &state) { sdlBlitOf(state, true, sprite(sizeOf(state), 0.3)); }
+BENCHMARK(BM_SdlColorKeyRleSprite)->Args({285, 223})->Args({1024, 1024});
+void BM_SdlColorKeyRleKey90(benchmark::State &state) { sdlBlitOf(state, true, sparseBlobs(sizeOf(state), 0.1)); }
+BENCHMARK(BM_SdlColorKeyRleKey90)->Args({285, 223});
 
 // How Qt code draws a keyed sprite at its best: the key turned into alpha
 // once, premultiplied, and only drawImage on each call.
@@ -308,9 +319,43 @@ void stepBar(benchmark::State &state, const char *name, bool sparse = false)
 void BM_CellBarRedraw(benchmark::State &state) { stepBar(state, "HScroll"); }
 void BM_ShadowBarRedraw(benchmark::State &state) { stepBar(state, "HSScroll"); }
 void BM_ShadowBarRedrawSparse(benchmark::State &state) { stepBar(state, "HSScroll", true); }
+void BM_ShadowBarRedrawVertical(benchmark::State &state) { stepBar(state, "VSScroll"); }
+void BM_ShadowBarRedrawVerticalSparse(benchmark::State &state) { stepBar(state, "VSScroll", true); }
 BENCHMARK(BM_CellBarRedraw)->Arg(64)->Arg(4096);
 BENCHMARK(BM_ShadowBarRedraw)->Arg(64)->Arg(4096);
 BENCHMARK(BM_ShadowBarRedrawSparse)->Arg(4096);
+BENCHMARK(BM_ShadowBarRedrawVertical)->Arg(64)->Arg(4096);
+BENCHMARK(BM_ShadowBarRedrawVerticalSparse)->Arg(4096);
+
+// The vertical shadow bar stepped one way only, so that every step brings
+// onto the canvas a row of the shadow that was never drawn before. At the
+// end of the bar's range, untimed, a new shadow of the same kind (another
+// phase) is pasted and the bar goes back to its start.
+void BM_ShadowBarFirstVisit(benchmark::State &state)
+{
+    const int side = int(state.range(0));
+    RedrawDesk desk(side);
+    QScrollBar *bar = desk.bar("VSScroll");
+    const auto fresh = [&] {
+        static double phase = 2.1;
+        phase += 0.37;
+        desk.model().pasteShadow(blobs(QSize(side, side), phase));
+        bar->setValue(bar->minimum());
+    };
+    state.PauseTiming();
+    fresh();
+    state.ResumeTiming();
+    for (auto _ : state) {
+        if (bar->value() == bar->maximum()) {
+            state.PauseTiming();
+            fresh();
+            state.ResumeTiming();
+        }
+        bar->setValue(bar->value() + 1);
+        desk.drawn();
+    }
+}
+BENCHMARK(BM_ShadowBarFirstVisit)->Arg(4096);
 
 // The workspace model alone, with no window: the cell bar's change handler
 // recomposing the canvas, without the toolkit's bar, labels and repaints.
