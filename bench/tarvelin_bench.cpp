@@ -327,34 +327,39 @@ BENCHMARK(BM_ShadowBarRedrawSparse)->Arg(4096);
 BENCHMARK(BM_ShadowBarRedrawVertical)->Arg(64)->Arg(4096);
 BENCHMARK(BM_ShadowBarRedrawVerticalSparse)->Arg(4096);
 
-// The vertical shadow bar stepped one way only, so that every step brings
-// onto the canvas a row of the shadow that was never drawn before. At the
-// end of the bar's range, untimed, a new shadow of the same kind (another
-// phase) is pasted and the bar goes back to its start.
-void BM_ShadowBarFirstVisit(benchmark::State &state)
+// The vertical shadow bar stepped one way only, each step bringing one row
+// of the shadow onto the canvas, with the image pasted so that the shadow
+// covers the canvas over all of the bar's range. At the end of the range,
+// untimed, the bar goes back to its start: with fresh, after a new shadow
+// of the same kind is pasted, so that every step reaches a row never drawn
+// before; without, over the rows drawn on the first pass.
+void shadowVisits(benchmark::State &state, bool fresh)
 {
     const int side = int(state.range(0));
     RedrawDesk desk(side);
+    desk.model().pasteImage(blobs(QSize(side, side), 0.4));
     QScrollBar *bar = desk.bar("VSScroll");
-    const auto fresh = [&] {
-        static double phase = 2.1;
-        phase += 0.37;
-        desk.model().pasteShadow(blobs(QSize(side, side), phase));
+    double phase = 2.1;
+    const auto restart = [&](bool paste) {
+        if (paste)
+            desk.model().pasteShadow(blobs(QSize(side, side), phase += 0.37));
         bar->setValue(bar->minimum());
     };
-    state.PauseTiming();
-    fresh();
-    state.ResumeTiming();
+    restart(true);
     for (auto _ : state) {
         if (bar->value() == bar->maximum()) {
             state.PauseTiming();
-            fresh();
+            restart(fresh);
             state.ResumeTiming();
         }
         bar->setValue(bar->value() + 1);
         desk.drawn();
     }
 }
+
+void BM_ShadowBarFirstVisit(benchmark::State &state) { shadowVisits(state, true); }
+void BM_ShadowBarLaterVisit(benchmark::State &state) { shadowVisits(state, false); }
+BENCHMARK(BM_ShadowBarLaterVisit)->Arg(4096);
 BENCHMARK(BM_ShadowBarFirstVisit)->Arg(4096);
 
 // The workspace model alone, with no window: the cell bar's change handler

@@ -253,7 +253,26 @@ void Workspace::DisplayObraz()
 void Workspace::DisplayCien()
 {
     loadLayer(ShadowSize, ShadowSource);
+    prepareShadow();
     drawLayer(ShadowSource, m_state.ShadowX, m_state.ShadowY);
+}
+
+void Workspace::prepareShadow()
+{
+    const DrawingContext &shadow = ShadowSource.surfaceContext();
+    const ColorRef key = shadow.pixel(0, 0);
+    const qint64 surface = shadow.surface().cacheKey();
+    if (surface == m_preparedShadow && key == m_preparedShadowKey)
+        return;
+    m_preparedShadow = surface;
+    m_preparedShadowKey = key;
+    // The bar's range as a paste sets it: from a cell's height above the
+    // image's top to the canvas's height below it, and wherever the shadow
+    // is now.
+    const qint32 canvas = WorkImage.innerPixels().height();
+    const qint32 highest = qMin(m_state.ShadowY, m_state.ImageY - roundToInt32(BoxSource.scaleHeight()));
+    const qint32 lowest = qMax(m_state.ShadowY, m_state.ImageY + canvas);
+    PrepareTransparent(shadow, -lowest, canvas - highest, key);
 }
 
 void Workspace::DisplayJSD()
@@ -279,6 +298,7 @@ void Workspace::fullRedraw()
 {
     loadLayer(ImageSize, ImageSource);
     loadLayer(ShadowSize, ShadowSource);
+    prepareShadow();
     const UnderCellStamp stamp{WorkImage.innerPixels(), WorkImage.backColor().rgba(), WorkImage.picture().cacheKey(),
                                layerStamp(ImageSource, m_state.ImageX, m_state.ImageY),
                                layerStamp(ShadowSource, m_state.ShadowX, m_state.ShadowY)};

@@ -525,4 +525,20 @@ QRect OpaqueBounds(const DrawingContext &src, const QRect &within, ColorRef tran
     return QRect(begin, top, end - begin, bottom - top + 1);
 }
 
+void PrepareTransparent(const DrawingContext &src, qint32 top, qint32 bottom, ColorRef transColor)
+{
+    const QImage &surface = src.surface();
+    top = qMax(0, top);
+    bottom = qMin(surface.height(), bottom);
+    if (top >= bottom || !isPlain32(surface.format()))
+        return;
+    const quint32 mask = keyMask(surface.format());
+    OpaqueRuns *runs = runsOf(src, surface, mask, (0xff000000u | rgbFromColorRef(transColor)) & mask);
+    if (!runs)
+        return;
+    runs->describe(surface, top, bottom);
+    for (qint32 y = top; y < bottom; ++y)
+        runs->extent(surface, y);
+}
+
 } // namespace tarvelin
