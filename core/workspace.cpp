@@ -197,6 +197,7 @@ Workspace::BoxChoice Workspace::JSDImage_Click(qint16 index)
     if (layout::Palette[size_t(index)].refused)
         return {true, {}};
 
+    const PictureArea::ChangeGroup click(WorkImage);
     m_state.JSDType = qint16(index + 1);
 
     // The type stays selected even without its picture: the picture is only
@@ -233,6 +234,7 @@ Workspace::BoxSelection Workspace::boxSelection() const
 
 void Workspace::restoreBox(const BoxSelection &selection)
 {
+    const PictureArea::ChangeGroup restore(WorkImage);
     m_state.JSDType = selection.type;
     m_state.JSDX = selection.x;
     m_state.JSDY = selection.y;
@@ -296,6 +298,7 @@ void Workspace::GetBox()
 
 void Workspace::fullRedraw()
 {
+    const PictureArea::ChangeGroup step(WorkImage);
     loadLayer(ImageSize, ImageSource);
     loadLayer(ShadowSize, ShadowSource);
     prepareShadow();

@@ -7,6 +7,7 @@
 #include "core/picturepaste.h"
 #include "core/textformat.h"
 #include "ui/busycursor.h"
+#include "ui/captionlabel.h"
 #include "ui/fileinput.h"
 #include "ui/canvasinput.h"
 #include "ui/focuscues.h"
@@ -54,7 +55,11 @@ QScrollBar *makeScrollBar(Qt::Orientation orientation, QWidget *parent)
 
 QLabel *makeLabel(const layout::Control &c, QWidget *parent)
 {
-    auto *label = new QLabel(QString::fromUtf8(c.text.data(), qsizetype(c.text.size())), parent);
+    const QString text = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
+    // The offset captions change on every step of a bar.
+    if (c.name == "STIRow" || c.name == "STICol")
+        return new CaptionLabel(text, parent);
+    auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
