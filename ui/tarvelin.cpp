@@ -16,6 +16,7 @@
 #include "ui/palettefocus.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
+#include "ui/shippedpictures.h"
 #include "version.h"
 
 #include <QAction>
@@ -36,9 +37,12 @@ namespace tarvelin {
 
 namespace {
 
-QString paletteResource(int index)
+QImage palettePicture(int index)
 {
-    return QStringLiteral(":/assets/palette/jsd_%1.bmp").arg(zeroPadded(index, 2));
+    char path[] = "assets/palette/jsd_00.bmp";
+    path[19] = char('0' + index / 10);
+    path[20] = char('0' + index % 10);
+    return shippedPicture(QLatin1StringView(path));
 }
 
 QScrollBar *makeScrollBar(Qt::Orientation orientation, QWidget *parent)
@@ -251,7 +255,7 @@ void Tarvelin::createControls()
 
     for (int i = 0; i < int(JSDImage.size()); ++i) {
         const layout::PaletteMember &m = layout::Palette[size_t(i)];
-        QImage picture = readShippedPicture(paletteResource(i), "bmp");
+        QImage picture = palettePicture(i);
         if (picture.size() != QSize(m.width, m.height)) {
             picture = QImage(m.width, m.height, QImage::Format_RGB32);
             picture.fill(layout::ColorButtonFace);
@@ -264,8 +268,8 @@ void Tarvelin::createControls()
     new FocusCues(this);
 
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(readShippedPicture(QStringLiteral(":/assets/icon/icon16.bmp"), "bmp")));
-    icon.addPixmap(QPixmap::fromImage(readShippedPicture(QStringLiteral(":/assets/icon/icon32.bmp"), "bmp")));
+    icon.addPixmap(QPixmap::fromImage(shippedPicture(QLatin1StringView("assets/icon/icon16.bmp"))));
+    icon.addPixmap(QPixmap::fromImage(shippedPicture(QLatin1StringView("assets/icon/icon32.bmp"))));
     setWindowIcon(icon);
 
     resize(layout::ClientSize);
