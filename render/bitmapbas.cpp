@@ -234,13 +234,31 @@ inline void copyFew(quint32 *d, const quint32 *s, qsizetype n, quint32 set)
     d[n - 1] = s[n - 1] | set;
 }
 
-// A run is copied by whole vectors, the last ones ending where it ends;
-// where two overlap, the same pixels are written twice with the same
+// A run is copied by whole vectors of V, the last ones ending where it
+// ends; where two overlap, the same pixels are written twice with the same
 // values. Runs up to four vectors long go without a loop and longer ones
 // four vectors a turn: a branch on the run's size class, which the rows of
 // one picture mostly share, instead of a loop whose count changes every row.
+template <typename V>
+[[gnu::always_inline]] inline void copyRun(const V &v, quint32 *d, const quint32 *s, qsizetype n)
+{
+    constexpr qsizetype W = V::Width;
+    if (n < W) {
+        v.shortRun(d, s, n);
+    } else if (n <= 2 * W) {
+        v.two(d, s, 0, n - W);
+    } else if (n <= 4 * W) {
+        v.four(d, s, 0, n - 2 * W);
+    } else {
+        for (qsizetype i = 0; i + 4 * W < n; i += 4 * W)
+            v.four(d, s, i, i + 2 * W);
+        v.four(d, s, n - 4 * W, n - 2 * W);
+    }
+}
+
 struct Sse2
 {
+    static constexpr qsizetype Width = 4;
     quint32 set;
     __m128i vSet;
     explicit Sse2(quint32 s) : set(s), vSet(_mm_set1_epi32(int(s))) {}
@@ -249,30 +267,24 @@ struct Sse2
         return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), vSet);
     }
     static void put(quint32 *d, qsizetype i, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), v); }
+    // Vectors at i and j, both loaded before either is stored: the
+    // compiler cannot reorder loads across a store that might alias them.
+    void two(quint32 *d, const quint32 *s, qsizetype i, qsizetype j) const
+    {
+        const __m128i a = at(s, i), b = at(s, j);
+        put(d, i, a);
+        put(d, j, b);
+    }
     void four(quint32 *d, const quint32 *s, qsizetype i, qsizetype j) const
     {
-        const __m128i a = at(s, i), b = at(s, i + 4), c = at(s, j), e = at(s, j + 4);
+        const __m128i a = at(s, i), b = at(s, i + Width), c = at(s, j), e = at(s, j + Width);
         put(d, i, a);
-        put(d, i + 4, b);
+        put(d, i + Width, b);
         put(d, j, c);
-        put(d, j + 4, e);
+        put(d, j + Width, e);
     }
-    void copy(quint32 *d, const quint32 *s, qsizetype n) const
-    {
-        if (n < 4) {
-            copyFew(d, s, n, set);
-        } else if (n <= 8) {
-            const __m128i a = at(s, 0), b = at(s, n - 4);
-            put(d, 0, a);
-            put(d, n - 4, b);
-        } else if (n <= 16) {
-            four(d, s, 0, n - 8);
-        } else {
-            for (qsizetype i = 0; i + 16 < n; i += 16)
-                four(d, s, i, i + 8);
-            four(d, s, n - 16, n - 8);
-        }
-    }
+    void shortRun(quint32 *d, const quint32 *s, qsizetype n) const { copyFew(d, s, n, set); }
+    void copy(quint32 *d, const quint32 *s, qsizetype n) const { copyRun(*this, d, s, n); }
     void select(quint32 *d, const quint32 *s, qsizetype n, quint32 mask, quint32 key) const
     {
         keyRowSse2(d, s, n, mask, key, set);
@@ -282,6 +294,7 @@ struct Sse2
 // As Sse2, eight pixels a vector.
 struct Avx2
 {
+    static constexpr qsizetype Width = 8;
     quint32 set;
     __m256i vSet;
     __attribute__((target("avx2"))) explicit Avx2(quint32 s) : set(s), vSet(_mm256_set1_epi32(int(s))) {}
@@ -293,37 +306,34 @@ struct Avx2
     {
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + i), v);
     }
+    __attribute__((target("avx2"))) void two(quint32 *d, const quint32 *s, qsizetype i, qsizetype j) const
+    {
+        const __m256i a = at(s, i), b = at(s, j);
+        put(d, i, a);
+        put(d, j, b);
+    }
     __attribute__((target("avx2"))) void four(quint32 *d, const quint32 *s, qsizetype i, qsizetype j) const
     {
-        const __m256i a = at(s, i), b = at(s, i + 8), c = at(s, j), e = at(s, j + 8);
+        const __m256i a = at(s, i), b = at(s, i + Width), c = at(s, j), e = at(s, j + Width);
         put(d, i, a);
-        put(d, i + 8, b);
+        put(d, i + Width, b);
         put(d, j, c);
-        put(d, j + 8, e);
+        put(d, j + Width, e);
     }
-    __attribute__((target("avx2"))) void copy(quint32 *d, const quint32 *s, qsizetype n) const
+    // Masked stores are slow on some AVX2 CPUs; two overlapping halves are
+    // not.
+    __attribute__((target("avx2"))) void shortRun(quint32 *d, const quint32 *s, qsizetype n) const
     {
         if (n < 4) {
             copyFew(d, s, n, set);
-        } else if (n < 8) {
-            // Masked stores are slow on some AVX2 CPUs; two overlapping
-            // halves are not.
-            const __m128i v = _mm256_castsi256_si128(vSet);
-            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)), v);
-            const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + n - 4)), v);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), a);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + n - 4), b);
-        } else if (n <= 16) {
-            const __m256i a = at(s, 0), b = at(s, n - 8);
-            put(d, 0, a);
-            put(d, n - 8, b);
-        } else if (n <= 32) {
-            four(d, s, 0, n - 16);
-        } else {
-            for (qsizetype i = 0; i + 32 < n; i += 32)
-                four(d, s, i, i + 16);
-            four(d, s, n - 32, n - 16);
+            return;
         }
+        const Sse2 half(set);
+        half.two(d, s, 0, n - 4);
+    }
+    __attribute__((target("avx2"))) void copy(quint32 *d, const quint32 *s, qsizetype n) const
+    {
+        copyRun(*this, d, s, n);
     }
     __attribute__((target("avx2"))) void select(quint32 *d, const quint32 *s, qsizetype n, quint32 mask,
                                                 quint32 key) const
