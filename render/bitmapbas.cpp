@@ -236,9 +236,11 @@ inline void copyFew(quint32 *d, const quint32 *s, qsizetype n, quint32 set)
 
 // A run is copied by whole vectors of V, the last ones ending where it
 // ends; where two overlap, the same pixels are written twice with the same
-// values. Runs up to four vectors long go without a loop and longer ones
-// four vectors a turn: a branch on the run's size class, which the rows of
-// one picture mostly share, instead of a loop whose count changes every row.
+// values. Runs up to four vectors long go without a loop: a branch on the
+// run's size class, which the rows of one picture mostly share, instead of
+// a loop whose count changes every row. Longer ones store on vector
+// boundaries between their first and last vectors, so that no store of the
+// loop splits a cache line.
 template <typename V>
 [[gnu::always_inline]] inline void copyRun(const V &v, quint32 *d, const quint32 *s, qsizetype n)
 {
@@ -250,9 +252,12 @@ template <typename V>
     } else if (n <= 4 * W) {
         v.four(d, s, 0, n - 2 * W);
     } else {
-        for (qsizetype i = 0; i + 4 * W < n; i += 4 * W)
-            v.four(d, s, i, i + 2 * W);
-        v.four(d, s, n - 4 * W, n - 2 * W);
+        v.two(d, s, 0, n - W);
+        qsizetype i = W - qsizetype((reinterpret_cast<quintptr>(d) / 4) % W);
+        for (; i + 2 * W < n; i += 2 * W)
+            v.twoAligned(d, s, i);
+        if (i + W < n)
+            v.oneAligned(d, s, i);
     }
 }
 
@@ -282,6 +287,16 @@ struct Sse2
         put(d, i + Width, b);
         put(d, j, c);
         put(d, j + Width, e);
+    }
+    void twoAligned(quint32 *d, const quint32 *s, qsizetype i) const
+    {
+        const __m128i a = at(s, i), b = at(s, i + Width);
+        _mm_store_si128(reinterpret_cast<__m128i *>(d + i), a);
+        _mm_store_si128(reinterpret_cast<__m128i *>(d + i + Width), b);
+    }
+    void oneAligned(quint32 *d, const quint32 *s, qsizetype i) const
+    {
+        _mm_store_si128(reinterpret_cast<__m128i *>(d + i), at(s, i));
     }
     void shortRun(quint32 *d, const quint32 *s, qsizetype n) const { copyFew(d, s, n, set); }
     void copy(quint32 *d, const quint32 *s, qsizetype n) const { copyRun(*this, d, s, n); }
@@ -319,6 +334,16 @@ struct Avx2
         put(d, i + Width, b);
         put(d, j, c);
         put(d, j + Width, e);
+    }
+    __attribute__((target("avx2"))) void twoAligned(quint32 *d, const quint32 *s, qsizetype i) const
+    {
+        const __m256i a = at(s, i), b = at(s, i + Width);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(d + i), a);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(d + i + Width), b);
+    }
+    __attribute__((target("avx2"))) void oneAligned(quint32 *d, const quint32 *s, qsizetype i) const
+    {
+        _mm256_store_si256(reinterpret_cast<__m256i *>(d + i), at(s, i));
     }
     // Masked stores are slow on some AVX2 CPUs; two overlapping halves are
     // not.
