@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 // The smooth wavy field the blob pictures are cut from.
@@ -18,10 +20,16 @@ inline QRgb blobColour(int x, int y) { return qRgb(x & 0xff, (x ^ y) & 0xff, y &
 
 // About half the pixels are the key (magenta), in irregular blobs of every
 // size: a smooth wavy field cut at zero. The rest is a gradient. The phase
-// gives another picture of the same kind.
+// gives another picture of the same kind. Each is drawn once a process and
+// shared after: a large one takes seconds, and every repetition of a case
+// asks for it again.
 inline QImage blobs(QSize size, double phase)
 {
-    QImage image(size, QImage::Format_RGB32);
+    static std::map<std::tuple<int, int, double>, QImage> drawn;
+    QImage &image = drawn[{size.width(), size.height(), phase}];
+    if (!image.isNull())
+        return image;
+    image = QImage(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x)

@@ -339,10 +339,13 @@ void shadowVisits(benchmark::State &state, bool fresh)
     RedrawDesk desk(side);
     desk.model().pasteImage(blobs(QSize(side, side), 0.4));
     QScrollBar *bar = desk.bar("VSScroll");
-    double phase = 2.1;
+    // Drawn once: a copy of one is a new picture to the workspace, with no
+    // row described, and costs far less to make than a picture drawn anew.
+    const QImage shadows[] = {blobs(QSize(side, side), 2.1), blobs(QSize(side, side), 2.47)};
+    int pasted = 0;
     const auto restart = [&](bool paste) {
         if (paste)
-            desk.model().pasteShadow(blobs(QSize(side, side), phase += 0.37));
+            desk.model().pasteShadow(shadows[pasted++ % 2].copy());
         bar->setValue(bar->minimum());
     };
     restart(true);
