@@ -92,6 +92,14 @@ void blitOf(benchmark::State &state, const QImage &source)
 
 void BM_BlitTransparent(benchmark::State &state) { blitOf(state, blobs(sizeOf(state), 0.4)); }
 
+// A sprite: one silhouette over 30 % of its box.
+void BM_BlitTransparentSprite(benchmark::State &state) { blitOf(state, sprite(sizeOf(state), 0.3)); }
+BENCHMARK(BM_BlitTransparentSprite)->Args({285, 223})->Args({1024, 1024});
+
+// 90 % key: a tenth of the picture in blobs scattered over it.
+void BM_BlitTransparentKey90(benchmark::State &state) { blitOf(state, sparseBlobs(sizeOf(state), 0.1)); }
+BENCHMARK(BM_BlitTransparentKey90)->Args({285, 223});
+
 void BM_BlitTransparentNoise(benchmark::State &state) { blitOf(state, noise(sizeOf(state))); }
 BENCHMARK(BM_BlitTransparentNoise)->Args({285, 223});
 
@@ -127,12 +135,11 @@ Surface wrap(QImage &image)
                                                       int(image.bytesPerLine()), SDL_PIXELFORMAT_ARGB8888));
 }
 
-// SDL's colour-key blit of the blob picture, with the surface run-length
-// encoded or not; checked once to give BlitTransparent's result.
-void sdlBlitOf(benchmark::State &state, bool rle)
+// SDL's colour-key blit of a picture, with the surface run-length encoded
+// or not; checked once to give BlitTransparent's result.
+void sdlBlitOf(benchmark::State &state, bool rle, QImage srcImage)
 {
-    const QSize size = sizeOf(state);
-    QImage srcImage = blobs(size, 0.4);
+    const QSize size = srcImage.size();
     QImage destImage = background(size);
     Surface src = wrap(srcImage);
     Surface dest = wrap(destImage);
@@ -157,12 +164,16 @@ void sdlBlitOf(benchmark::State &state, bool rle)
     countBytes(state, size);
 }
 
-void BM_SdlColorKey(benchmark::State &state) { sdlBlitOf(state, false); }
+void BM_SdlColorKey(benchmark::State &state) { sdlBlitOf(state, false, blobs(sizeOf(state), 0.4)); }
 
 // How an SDL user draws a keyed sprite: the key set once and the surface
 // run-length encoded.
-void BM_SdlColorKeyRle(benchmark::State &state) { sdlBlitOf(state, true); }
+void BM_SdlColorKeyRle(benchmark::State &state) { sdlBlitOf(state, true, blobs(sizeOf(state), 0.4)); }
 BENCHMARK(BM_SdlColorKeyRle)->Args({285, 223});
+void BM_SdlColorKeyRleSprite(benchmark::State &state) { sdlBlitOf(state, true, sprite(sizeOf(state), 0.3)); }
+BENCHMARK(BM_SdlColorKeyRleSprite)->Args({285, 223})->Args({1024, 1024});
+void BM_SdlColorKeyRleKey90(benchmark::State &state) { sdlBlitOf(state, true, sparseBlobs(sizeOf(state), 0.1)); }
+BENCHMARK(BM_SdlColorKeyRleKey90)->Args({285, 223});
 
 // How Qt code draws a keyed sprite at its best: the key turned into alpha
 // once, premultiplied, and only drawImage on each call.
@@ -308,9 +319,51 @@ void stepBar(benchmark::State &state, const char *name, bool sparse = false)
 void BM_CellBarRedraw(benchmark::State &state) { stepBar(state, "HScroll"); }
 void BM_ShadowBarRedraw(benchmark::State &state) { stepBar(state, "HSScroll"); }
 void BM_ShadowBarRedrawSparse(benchmark::State &state) { stepBar(state, "HSScroll", true); }
+void BM_ShadowBarRedrawVertical(benchmark::State &state) { stepBar(state, "VSScroll"); }
+void BM_ShadowBarRedrawVerticalSparse(benchmark::State &state) { stepBar(state, "VSScroll", true); }
 BENCHMARK(BM_CellBarRedraw)->Arg(64)->Arg(4096);
 BENCHMARK(BM_ShadowBarRedraw)->Arg(64)->Arg(4096);
 BENCHMARK(BM_ShadowBarRedrawSparse)->Arg(4096);
+BENCHMARK(BM_ShadowBarRedrawVertical)->Arg(64)->Arg(4096);
+BENCHMARK(BM_ShadowBarRedrawVerticalSparse)->Arg(4096);
+
+// The vertical shadow bar stepped one way only, each step bringing one row
+// of the shadow onto the canvas, with the image pasted so that the shadow
+// covers the canvas over all of the bar's range. At the end of the range,
+// untimed, the bar goes back to its start: with fresh, after a new shadow
+// of the same kind is pasted, so that every step reaches a row never drawn
+// before; without, over the rows drawn on the first pass.
+void shadowVisits(benchmark::State &state, bool fresh)
+{
+    const int side = int(state.range(0));
+    RedrawDesk desk(side);
+    desk.model().pasteImage(blobs(QSize(side, side), 0.4));
+    QScrollBar *bar = desk.bar("VSScroll");
+    // Drawn once: a copy of one is a new picture to the workspace, with no
+    // row described, and costs far less to make than a picture drawn anew.
+    const QImage shadows[] = {blobs(QSize(side, side), 2.1), blobs(QSize(side, side), 2.47)};
+    int pasted = 0;
+    const auto restart = [&](bool paste) {
+        if (paste)
+            desk.model().pasteShadow(shadows[pasted++ % 2].copy());
+        bar->setValue(bar->minimum());
+    };
+    restart(true);
+    for (auto _ : state) {
+        if (bar->value() == bar->maximum()) {
+            state.PauseTiming();
+            restart(fresh);
+            state.ResumeTiming();
+        }
+        bar->setValue(bar->value() + 1);
+        desk.drawn();
+    }
+}
+
+void BM_ShadowBarFirstVisit(benchmark::State &state) { shadowVisits(state, true); }
+void BM_ShadowBarLaterVisit(benchmark::State &state) { shadowVisits(state, false); }
+BENCHMARK(BM_ShadowBarLaterVisit)->Arg(4096);
+BENCHMARK(BM_ShadowBarFirstVisit)->Arg(4096);
 
 // The workspace model alone, with no window: the cell bar's change handler
 // recomposing the canvas, without the toolkit's bar, labels and repaints.

@@ -53,6 +53,26 @@ public:
     const DrawingContext &surfaceContext() const;
     void markChanged(const QRect &pixels);
 
+    // While a group is open, its changes are still reported one by one, and
+    // closing the outermost group reports that they are complete: a view
+    // repaints them together, once.
+    class ChangeGroup
+    {
+    public:
+        explicit ChangeGroup(PictureArea &area) : m_area(area) { ++m_area.m_openGroups; }
+        ~ChangeGroup()
+        {
+            if (--m_area.m_openGroups == 0)
+                emit m_area.changesComplete();
+        }
+        ChangeGroup(const ChangeGroup &) = delete;
+        ChangeGroup &operator=(const ChangeGroup &) = delete;
+
+    private:
+        PictureArea &m_area;
+    };
+    bool changing() const { return m_openGroups > 0; }
+
     // Fill the drawing area with the background colour (and the picture, if
     // the area has one), dropping whatever was drawn.
     void Cls();
@@ -61,6 +81,8 @@ signals:
     void resized();
     // Pixels of the drawing area whose colour may be new.
     void changed(const QRect &pixels);
+    // The last group of changes closed.
+    void changesComplete();
 
 private:
     void ensureSurface() const;
@@ -77,6 +99,7 @@ private:
     // picture changed since it was last built.
     mutable DrawingContext m_dc;
     mutable bool m_surfaceStale = true;
+    int m_openGroups = 0;
 };
 
 } // namespace tarvelin

@@ -197,6 +197,7 @@ Workspace::BoxChoice Workspace::JSDImage_Click(qint16 index)
     if (layout::Palette[size_t(index)].refused)
         return {true, {}};
 
+    const PictureArea::ChangeGroup click(WorkImage);
     m_state.JSDType = qint16(index + 1);
 
     // The type stays selected even without its picture: the picture is only
@@ -233,6 +234,7 @@ Workspace::BoxSelection Workspace::boxSelection() const
 
 void Workspace::restoreBox(const BoxSelection &selection)
 {
+    const PictureArea::ChangeGroup restore(WorkImage);
     m_state.JSDType = selection.type;
     m_state.JSDX = selection.x;
     m_state.JSDY = selection.y;
@@ -253,7 +255,26 @@ void Workspace::DisplayObraz()
 void Workspace::DisplayCien()
 {
     loadLayer(ShadowSize, ShadowSource);
+    prepareShadow();
     drawLayer(ShadowSource, m_state.ShadowX, m_state.ShadowY);
+}
+
+void Workspace::prepareShadow()
+{
+    const DrawingContext &shadow = ShadowSource.surfaceContext();
+    const ColorRef key = shadow.pixel(0, 0);
+    const qint64 surface = shadow.surface().cacheKey();
+    if (surface == m_preparedShadow && key == m_preparedShadowKey)
+        return;
+    m_preparedShadow = surface;
+    m_preparedShadowKey = key;
+    // The bar's range as a paste sets it: from a cell's height above the
+    // image's top to the canvas's height below it, and wherever the shadow
+    // is now.
+    const qint32 canvas = WorkImage.innerPixels().height();
+    const qint32 highest = qMin(m_state.ShadowY, m_state.ImageY - roundToInt32(BoxSource.scaleHeight()));
+    const qint32 lowest = qMax(m_state.ShadowY, m_state.ImageY + canvas);
+    PrepareTransparent(shadow, -lowest, canvas - highest, key);
 }
 
 void Workspace::DisplayJSD()
@@ -277,8 +298,10 @@ void Workspace::GetBox()
 
 void Workspace::fullRedraw()
 {
+    const PictureArea::ChangeGroup step(WorkImage);
     loadLayer(ImageSize, ImageSource);
     loadLayer(ShadowSize, ShadowSource);
+    prepareShadow();
     const UnderCellStamp stamp{WorkImage.innerPixels(), WorkImage.backColor().rgba(), WorkImage.picture().cacheKey(),
                                layerStamp(ImageSource, m_state.ImageX, m_state.ImageY),
                                layerStamp(ShadowSource, m_state.ShadowX, m_state.ShadowY)};

@@ -118,6 +118,9 @@ private:
     // Where on the canvas the shadow drawn from this stamp may show.
     QRect shadowShown(const LayerStamp &shadow) const;
     void copyFromUnderCell(const QRect &rect);
+    // The shadow's rows that the vertical shadow bar can bring onto the
+    // canvas described for the blit once, when a new shadow comes.
+    void prepareShadow();
 
     // Puts a picture, as the source area will show it, into the holder and
     // the area at its natural size.
@@ -142,6 +145,9 @@ private:
     // it was written to without a report, and all of it is drawn again.
     qint64 m_canvasKey = 0;
     bool m_redrawing = false;
+    // The shadow surface and key prepareShadow last described.
+    qint64 m_preparedShadow = 0;
+    ColorRef m_preparedShadowKey = 0;
 };
 
 } // namespace tarvelin

@@ -154,83 +154,226 @@ __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src
 
 namespace {
 
-// The first run that ends past column from; the runs from there on that
-// begin before the span's end are the ones a blit cuts to the span.
-inline const OpaqueRuns::Run *firstInside(const OpaqueRuns::Run *first, const OpaqueRuns::Run *last, qsizetype from)
+// The blit by runs, rows and runs in one loop: a call per blit, not per row
+// or run. Isa copies one run and selects one row of short runs; Whole says
+// that no run needs cutting to the columns.
+template <typename Isa, bool Whole>
+[[gnu::always_inline]] inline void fusedRows(const RunBlit &b)
 {
-    if (from == 0)
-        return first;
-    return std::partition_point(first, last, [from](const OpaqueRuns::Run &r) { return r.end <= from; });
+    // Everything in locals: the stores could alias b, so its fields would
+    // be read again after each one.
+    const Isa isa(b.set);
+    quint32 *d = b.dest;
+    const quint32 *s = b.src;
+    const qsizetype destStride = b.destStride, srcStride = b.srcStride, from = b.from, to = b.to;
+    const quint32 mask = b.mask, key = b.key;
+    const OpaqueRuns::Run *const runs = b.runs;
+    const quint32 *const pixels = b.pixels;
+    for (const OpaqueRuns::Row *row = b.rows, *const end = b.rows + b.height; row != end;
+         ++row, d += destStride, s += srcStride) {
+        const quint32 count = row->count;
+        if (count == 0)
+            continue;
+        if (count == OpaqueRuns::Short) [[unlikely]] {
+            isa.select(d + from, s + from, to - from, mask, key);
+            continue;
+        }
+        const OpaqueRuns::Run *run = runs + row->first, *const last = run + count;
+        if constexpr (Whole) {
+            for (; run != last; ++run)
+                isa.copy(d + run->begin, pixels + run->packed, qsizetype(run->end) - run->begin);
+        } else {
+            while (run != last && run->end <= from)
+                ++run;
+            for (; run != last && run->begin < to; ++run) {
+                const qsizetype at = std::max<qsizetype>(run->begin, from);
+                isa.copy(d + at, pixels + run->packed + (at - run->begin), std::min<qsizetype>(run->end, to) - at);
+            }
+        }
+    }
 }
+
+template <typename Isa>
+[[gnu::always_inline]] inline void fused(const RunBlit &b)
+{
+    if (b.whole)
+        fusedRows<Isa, true>(b);
+    else
+        fusedRows<Isa, false>(b);
+}
+
+struct Portable
+{
+    quint32 set;
+    explicit Portable(quint32 s) : set(s) {}
+    void copy(quint32 *d, const quint32 *s, qsizetype n) const
+    {
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = s[i] | set;
+    }
+    void select(quint32 *d, const quint32 *s, qsizetype n, quint32 mask, quint32 key) const
+    {
+        keyRowPortable(d, s, n, mask, key, set);
+    }
+};
 
 } // namespace
 
-void runRowPortable(quint32 *dst, const quint32 *src, const OpaqueRuns::Run *first, const OpaqueRuns::Run *last,
-                    qsizetype from, qsizetype to, quint32 set)
-{
-    for (const OpaqueRuns::Run *run = firstInside(first, last, from); run != last && run->begin < to; ++run)
-        for (qsizetype i = std::max<qsizetype>(run->begin, from), end = std::min<qsizetype>(run->end, to); i < end; ++i)
-            dst[i] = src[run->packed + (i - run->begin)] | set;
-}
+void runsBlitPortable(const RunBlit &blit) { fused<Portable>(blit); }
 
 #ifdef TARVELIN_X86
 
-void runRowSse2(quint32 *dst, const quint32 *src, const OpaqueRuns::Run *first, const OpaqueRuns::Run *last,
-                qsizetype from, qsizetype to, quint32 set)
+namespace {
+
+// Up to three pixels without a loop: the first, the middle and the last,
+// which for one or two pixels are the same ones again.
+inline void copyFew(quint32 *d, const quint32 *s, qsizetype n, quint32 set)
 {
-    const __m128i vSet = _mm_set1_epi32(int(set));
-    for (const OpaqueRuns::Run *run = firstInside(first, last, from); run != last && run->begin < to; ++run) {
-        const qsizetype at = std::max<qsizetype>(run->begin, from);
-        const qsizetype n = std::min<qsizetype>(run->end, to) - at;
-        quint32 *d = dst + at;
-        const quint32 *s = src + run->packed + (at - run->begin);
-        qsizetype i = 0;
-        for (; i + 4 <= n; i += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i),
-                             _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), vSet));
-        for (; i < n; ++i)
-            d[i] = s[i] | set;
+    d[0] = s[0] | set;
+    d[n / 2] = s[n / 2] | set;
+    d[n - 1] = s[n - 1] | set;
+}
+
+// A run is copied by whole vectors of V, the last ones ending where it
+// ends; where two overlap, the same pixels are written twice with the same
+// values. Runs up to four vectors long go without a loop: a branch on the
+// run's size class, which the rows of one picture mostly share, instead of
+// a loop whose count changes every row. Longer ones store on vector
+// boundaries between their first and last vectors, so that no store of the
+// loop splits a cache line.
+template <typename V>
+[[gnu::always_inline]] inline void copyRun(const V &v, quint32 *d, const quint32 *s, qsizetype n)
+{
+    constexpr qsizetype W = V::Width;
+    if (n < W) {
+        v.shortRun(d, s, n);
+    } else if (n <= 2 * W) {
+        v.two(d, s, 0, n - W);
+    } else if (n <= 4 * W) {
+        v.four(d, s, 0, n - 2 * W);
+    } else {
+        v.two(d, s, 0, n - W);
+        qsizetype i = W - qsizetype((reinterpret_cast<quintptr>(d) / 4) % W);
+        for (; i + 2 * W < n; i += 2 * W)
+            v.twoAligned(d, s, i);
+        if (i + W < n)
+            v.oneAligned(d, s, i);
     }
 }
 
-
-// A run is covered by whole vectors, the last one ending where the run ends;
-// where two overlap the same pixels are written twice with the same values.
-// Aligning the stores costs more branches than it saves on runs this short.
-__attribute__((target("avx2"))) void runRowAvx2(quint32 *dst, const quint32 *src, const OpaqueRuns::Run *first,
-                                                const OpaqueRuns::Run *last, qsizetype from, qsizetype to,
-                                                quint32 set)
+struct Sse2
 {
-    const __m256i vSet = _mm256_set1_epi32(int(set));
-    // Most blits take whole rows, so no run needs cutting to the columns.
-    const bool whole = first != last && from <= first->begin && to >= (last - 1)->end;
-    for (const OpaqueRuns::Run *run = firstInside(first, last, from); run != last && run->begin < to; ++run) {
-        const qsizetype at = whole ? run->begin : std::max<qsizetype>(run->begin, from);
-        const qsizetype n = (whole ? run->end : std::min<qsizetype>(run->end, to)) - at;
-        quint32 *d = dst + at;
-        const quint32 *s = src + run->packed + (at - run->begin);
-        if (n < 8) {
-            // Masked stores are slow on some AVX2 CPUs; two overlapping
-            // halves or single pixels are not.
-            if (n >= 4) {
-                const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
-                const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + n - 4));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_or_si128(lo, _mm256_castsi256_si128(vSet)));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(d + n - 4),
-                                 _mm_or_si128(hi, _mm256_castsi256_si128(vSet)));
-            } else {
-                for (qsizetype i = 0; i < n; ++i)
-                    d[i] = s[i] | set;
-            }
-            continue;
+    static constexpr qsizetype Width = 4;
+    quint32 set;
+    __m128i vSet;
+    explicit Sse2(quint32 s) : set(s), vSet(_mm_set1_epi32(int(s))) {}
+    __m128i at(const quint32 *s, qsizetype i) const
+    {
+        return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), vSet);
+    }
+    static void put(quint32 *d, qsizetype i, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), v); }
+    // Vectors at i and j, both loaded before either is stored: the
+    // compiler cannot reorder loads across a store that might alias them.
+    void two(quint32 *d, const quint32 *s, qsizetype i, qsizetype j) const
+    {
+        const __m128i a = at(s, i), b = at(s, j);
+        put(d, i, a);
+        put(d, j, b);
+    }
+    void four(quint32 *d, const quint32 *s, qsizetype i, qsizetype j) const
+    {
+        const __m128i a = at(s, i), b = at(s, i + Width), c = at(s, j), e = at(s, j + Width);
+        put(d, i, a);
+        put(d, i + Width, b);
+        put(d, j, c);
+        put(d, j + Width, e);
+    }
+    void twoAligned(quint32 *d, const quint32 *s, qsizetype i) const
+    {
+        const __m128i a = at(s, i), b = at(s, i + Width);
+        _mm_store_si128(reinterpret_cast<__m128i *>(d + i), a);
+        _mm_store_si128(reinterpret_cast<__m128i *>(d + i + Width), b);
+    }
+    void oneAligned(quint32 *d, const quint32 *s, qsizetype i) const
+    {
+        _mm_store_si128(reinterpret_cast<__m128i *>(d + i), at(s, i));
+    }
+    void shortRun(quint32 *d, const quint32 *s, qsizetype n) const { copyFew(d, s, n, set); }
+    void copy(quint32 *d, const quint32 *s, qsizetype n) const { copyRun(*this, d, s, n); }
+    void select(quint32 *d, const quint32 *s, qsizetype n, quint32 mask, quint32 key) const
+    {
+        keyRowSse2(d, s, n, mask, key, set);
+    }
+};
+
+// As Sse2, eight pixels a vector.
+struct Avx2
+{
+    static constexpr qsizetype Width = 8;
+    quint32 set;
+    __m256i vSet;
+    __attribute__((target("avx2"))) explicit Avx2(quint32 s) : set(s), vSet(_mm256_set1_epi32(int(s))) {}
+    __attribute__((target("avx2"))) __m256i at(const quint32 *s, qsizetype i) const
+    {
+        return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i)), vSet);
+    }
+    __attribute__((target("avx2"))) static void put(quint32 *d, qsizetype i, __m256i v)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + i), v);
+    }
+    __attribute__((target("avx2"))) void two(quint32 *d, const quint32 *s, qsizetype i, qsizetype j) const
+    {
+        const __m256i a = at(s, i), b = at(s, j);
+        put(d, i, a);
+        put(d, j, b);
+    }
+    __attribute__((target("avx2"))) void four(quint32 *d, const quint32 *s, qsizetype i, qsizetype j) const
+    {
+        const __m256i a = at(s, i), b = at(s, i + Width), c = at(s, j), e = at(s, j + Width);
+        put(d, i, a);
+        put(d, i + Width, b);
+        put(d, j, c);
+        put(d, j + Width, e);
+    }
+    __attribute__((target("avx2"))) void twoAligned(quint32 *d, const quint32 *s, qsizetype i) const
+    {
+        const __m256i a = at(s, i), b = at(s, i + Width);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(d + i), a);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(d + i + Width), b);
+    }
+    __attribute__((target("avx2"))) void oneAligned(quint32 *d, const quint32 *s, qsizetype i) const
+    {
+        _mm256_store_si256(reinterpret_cast<__m256i *>(d + i), at(s, i));
+    }
+    // Masked stores are slow on some AVX2 CPUs; two overlapping halves are
+    // not.
+    __attribute__((target("avx2"))) void shortRun(quint32 *d, const quint32 *s, qsizetype n) const
+    {
+        if (n < 4) {
+            copyFew(d, s, n, set);
+            return;
         }
-        const __m256i tail = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + n - 8)), vSet);
-        for (qsizetype i = 0; i + 8 < n; i += 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + i),
-                                _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i)), vSet));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + n - 8), tail);
+        const Sse2 half(set);
+        half.two(d, s, 0, n - 4);
     }
-}
+    __attribute__((target("avx2"))) void copy(quint32 *d, const quint32 *s, qsizetype n) const
+    {
+        copyRun(*this, d, s, n);
+    }
+    __attribute__((target("avx2"))) void select(quint32 *d, const quint32 *s, qsizetype n, quint32 mask,
+                                                quint32 key) const
+    {
+        keyRowAvx2(d, s, n, mask, key, set);
+    }
+};
+
+} // namespace
+
+void runsBlitSse2(const RunBlit &blit) { fused<Sse2>(blit); }
+
+// Flattened, so that the AVX2 members are inlined into the loop that the
+// template lays out.
+__attribute__((target("avx2"), flatten)) void runsBlitAvx2(const RunBlit &blit) { fused<Avx2>(blit); }
 
 #endif
 
@@ -243,10 +386,10 @@ BlitRows chooseRows()
     // own CPU probe has run.
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2"))
-        return {keyRowAvx2, runRowAvx2};
-    return {keyRowSse2, runRowSse2};
+        return {keyRowAvx2, runsBlitAvx2};
+    return {keyRowSse2, runsBlitSse2};
 #else
-    return {keyRowPortable, runRowPortable};
+    return {keyRowPortable, runsBlitPortable};
 #endif
 }
 
@@ -272,7 +415,6 @@ void blit32(QImage &dest, const QImage &src, OpaqueRuns *runs, const Span &s, Co
     const quint32 key = (0xff000000u | rgbFromColorRef(transColor)) & mask;
     const Conversion conv = conversion(src.format(), dest.format());
     const BlitRows rows = chosenRows;
-    const qint64 srcEnd = s.srcX + s.width;
 
     // bits() before the stride: a destination that shares its pixels
     // detaches here into a copy, whose rows need not be as far apart as
@@ -282,16 +424,20 @@ void blit32(QImage &dest, const QImage &src, OpaqueRuns *runs, const Span &s, Co
     const qsizetype srcStride = src.bytesPerLine();
     uchar *destRow = destBits + s.destY * destStride + s.destX * 4;
     const uchar *srcRow = src.constBits() + s.srcY * srcStride + s.srcX * 4;
+    if (runs) {
+        runs->describe(src, int(s.srcY), int(s.srcY + s.height));
+        const qint64 to = s.srcX + s.width;
+        rows.runs({reinterpret_cast<quint32 *>(destRow) - s.srcX, destStride / 4,
+                   reinterpret_cast<const quint32 *>(srcRow) - s.srcX, srcStride / 4, runs->rows() + s.srcY,
+                   s.height, runs->runs(), runs->pixels(), s.srcX, to, s.srcX <= runs->left() && to >= runs->right(),
+                   mask, key, conv.set});
+        return;
+    }
     for (qint64 j = 0; j < s.height; ++j, destRow += destStride, srcRow += srcStride) {
         auto *d = reinterpret_cast<quint32 *>(destRow);
         const auto *p = reinterpret_cast<const quint32 *>(srcRow);
         if (conv.kind == Convert::Set) {
-            const OpaqueRuns::Run *run, *last;
-            if (!runs || !runs->row(src, int(s.srcY + j), run, last)) {
-                rows.key(d, p, s.width, mask, key, conv.set);
-                continue;
-            }
-            rows.runs(d - s.srcX, runs->pixels(), run, last, s.srcX, srcEnd, conv.set);
+            rows.key(d, p, s.width, mask, key, conv.set);
             continue;
         }
         for (qint64 i = 0; i < s.width; ++i) {
@@ -412,6 +558,22 @@ QRect OpaqueBounds(const DrawingContext &src, const QRect &within, ColorRef tran
     if (top < 0)
         return {};
     return QRect(begin, top, end - begin, bottom - top + 1);
+}
+
+void PrepareTransparent(const DrawingContext &src, qint32 top, qint32 bottom, ColorRef transColor)
+{
+    const QImage &surface = src.surface();
+    top = qMax(0, top);
+    bottom = qMin(surface.height(), bottom);
+    if (top >= bottom || !isPlain32(surface.format()))
+        return;
+    const quint32 mask = keyMask(surface.format());
+    OpaqueRuns *runs = runsOf(src, surface, mask, (0xff000000u | rgbFromColorRef(transColor)) & mask);
+    if (!runs)
+        return;
+    runs->describe(surface, top, bottom);
+    for (qint32 y = top; y < bottom; ++y)
+        runs->extent(surface, y);
 }
 
 } // namespace tarvelin

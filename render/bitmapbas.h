@@ -19,4 +19,9 @@ void BlitTransparent(DrawingContext &dest, qint32 destX, qint32 destY, qint32 wi
 // pixels, and only the first time.
 QRect OpaqueBounds(const DrawingContext &src, const QRect &within, ColorRef transColor);
 
+// Finds now what blits from the rows [top, bottom) of src with this key,
+// and OpaqueBounds over them, would find on their first visit, so that the
+// first blit over a row costs what a later one does.
+void PrepareTransparent(const DrawingContext &src, qint32 top, qint32 bottom, ColorRef transColor);
+
 } // namespace tarvelin

@@ -1,7 +1,7 @@
 #pragma once
 
-// The row functions of the 32-bit blit, one for each instruction set. The
-// blit picks one for the CPU it runs on; they are declared here so that the
+// The row loops of the 32-bit blit, one for each instruction set. The blit
+// picks one for the CPU it runs on; they are declared here so that the
 // tests can run every one the machine has, not only the one picked.
 
 #include "render/opaqueruns.h"
@@ -27,30 +27,41 @@ __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src
                                                 quint32 key, quint32 set);
 #endif
 
-// The runs [first, last) of one source row, cut to the columns [from, to):
-// each of their packed pixels (in src, where each run says), with set
-// OR-ed in, replaces the destination pixel of its column. dst points at
-// column 0 of its row; only the columns of the runs are touched.
-using RunRow = void (*)(quint32 *dst, const quint32 *src, const OpaqueRuns::Run *first, const OpaqueRuns::Run *last,
-                        qsizetype from, qsizetype to, quint32 set);
+// A blit of rows that are described by runs: `height` rows from `rows`
+// on, the columns [from, to) of each. Both row pointers point at column 0
+// of the source's first row and of where it goes; only the columns of the
+// runs, or of the select for a row of short runs, are touched.
+struct RunBlit
+{
+    quint32 *dest;
+    qsizetype destStride; // in pixels
+    const quint32 *src;
+    qsizetype srcStride;
+    const OpaqueRuns::Row *rows;
+    qsizetype height;
+    const OpaqueRuns::Run *runs;
+    const quint32 *pixels;
+    qsizetype from, to;
+    // No run of the rows reaches outside [from, to): none needs cutting.
+    bool whole;
+    quint32 mask, key, set;
+};
+using RunsBlit = void (*)(const RunBlit &blit);
 
-void runRowPortable(quint32 *dst, const quint32 *src, const OpaqueRuns::Run *first, const OpaqueRuns::Run *last,
-                    qsizetype from, qsizetype to, quint32 set);
+void runsBlitPortable(const RunBlit &blit);
 
 #ifdef TARVELIN_X86
-void runRowSse2(quint32 *dst, const quint32 *src, const OpaqueRuns::Run *first, const OpaqueRuns::Run *last,
-                qsizetype from, qsizetype to, quint32 set);
-__attribute__((target("avx2"))) void runRowAvx2(quint32 *dst, const quint32 *src, const OpaqueRuns::Run *first,
-                                                const OpaqueRuns::Run *last, qsizetype from, qsizetype to,
-                                                quint32 set);
+void runsBlitSse2(const RunBlit &blit);
+__attribute__((target("avx2"))) void runsBlitAvx2(const RunBlit &blit);
 #endif
 
-// The pair the blit uses, picked for the CPU at start. Tests put others in
-// to run each pair through the whole blit.
+// The pair the blit uses, picked for the CPU at start: the select for
+// pictures with no description, the fused loop for the others. Tests put
+// others in to run each through the whole blit.
 struct BlitRows
 {
     KeyRow key;
-    RunRow runs;
+    RunsBlit runs;
 };
 BlitRows &blitRows();
 

@@ -3,19 +3,21 @@
 namespace tarvelin {
 
 OpaqueRuns::OpaqueRuns(const QImage &surface, quint32 mask, quint32 key)
-    : m_cacheKey(surface.cacheKey()), m_mask(mask), m_key(key), m_start(size_t(qMax(0, surface.height())), NotFound),
-      m_count(m_start.size(), 0)
+    : m_cacheKey(surface.cacheKey()), m_mask(mask), m_key(key), m_rows(size_t(qMax(0, surface.height()))),
+      m_left(qMax(0, surface.width())), m_extents(m_rows.size())
 {
 }
 
 void OpaqueRuns::find(const QImage &surface, int y)
 {
+    ++m_found;
+    Row &row = m_rows[size_t(y)];
     const int width = surface.width();
     if (width > MaxWidth) {
-        m_start[size_t(y)] = Short;
+        row.count = Short;
         return;
     }
-    // Below about one run in 24 pixels, the calls per run cost more than
+    // Below about one run in 24 pixels, the work per run costs more than
     // the select saves by not touching the key pixels. A narrow row of two
     // runs, like each row of the cell's outline, still goes by runs: a few
     // stores cost less than the select with its pixel-by-pixel ends.
@@ -36,14 +38,20 @@ void OpaqueRuns::find(const QImage &surface, int y)
         if (++count > most) {
             m_runs.resize(start);
             m_pixels.resize(packedStart);
-            m_start[size_t(y)] = Short;
+            row.count = Short;
             return;
         }
         m_runs.push_back({quint16(begin), quint16(x), quint32(m_pixels.size())});
         m_pixels.insert(m_pixels.end(), px + begin, px + x);
     }
-    m_start[size_t(y)] = quint32(start);
-    m_count[size_t(y)] = quint32(count);
+    row.first = quint32(start);
+    row.count = quint32(count);
+    // The whole row was read: its extent comes free.
+    m_extents[size_t(y)] = count == 0 ? Extent{0, 0} : Extent{m_runs[start].begin, m_runs.back().end};
+    if (count > 0) {
+        m_left = qMin<qint32>(m_left, m_runs[start].begin);
+        m_right = qMax<qint32>(m_right, m_runs.back().end);
+    }
 }
 
 OpaqueRuns::Extent OpaqueRuns::findExtent(const QImage &surface, int y) const

@@ -12,7 +12,8 @@ namespace tarvelin {
 // other. A source is drawn many times between the pastes and palette clicks
 // that change it, so finding its runs once pays: a blit then reads only the
 // pixels that show, in one stream, and writes only where they go. Rows are
-// found on first use, so a large picture costs only the rows drawn.
+// found when first asked for, so a large picture costs only the rows drawn
+// or prepared.
 class OpaqueRuns
 {
 public:
@@ -21,6 +22,15 @@ public:
         quint16 begin, end; // columns, end excluded
         quint32 packed;     // where pixel `begin` lies in pixels()
     };
+    // A row's runs are runs()[first, first + count); a row whose runs are too
+    // short to be worth copying one by one has count Short.
+    struct Row
+    {
+        quint32 first = 0;
+        quint32 count = NotFound;
+    };
+    static constexpr quint32 NotFound = 0xffffffffu;
+    static constexpr quint32 Short = 0xfffffffeu;
 
     // Wider surfaces have columns a run cannot hold; they are always drawn
     // by the vector select.
@@ -34,21 +44,24 @@ public:
         return surface.cacheKey() == m_cacheKey && mask == m_mask && key == m_key;
     }
 
-    // The runs of row y of surface (the one described), or false when its
-    // runs are too short to be worth copying one by one.
-    bool row(const QImage &surface, int y, const Run *&first, const Run *&last)
+    // Rows [top, bottom) of surface (the one described) found, with their
+    // extents, so that blits over them look nothing up.
+    void describe(const QImage &surface, int top, int bottom)
     {
-        // Inline for the rows already found: the blit asks once a row.
-        if (m_start[size_t(y)] == NotFound) [[unlikely]]
-            find(surface, y);
-        const quint32 start = m_start[size_t(y)];
-        if (start == Short)
-            return false;
-        first = m_runs.data() + start;
-        last = first + m_count[size_t(y)];
-        return true;
+        if (m_found == qsizetype(m_rows.size()))
+            return;
+        for (int y = top; y < bottom; ++y)
+            if (m_rows[size_t(y)].count == NotFound) [[unlikely]]
+                find(surface, y);
     }
+
+    const Row *rows() const { return m_rows.data(); }
+    const Run *runs() const { return m_runs.data(); }
     const quint32 *pixels() const { return m_pixels.data(); }
+    // The columns [left, right) hold every run of the rows found so far: a
+    // blit whose columns take them in cuts no run.
+    qint32 left() const { return m_left; }
+    qint32 right() const { return m_right; }
 
     // The columns [begin, end) from row y's first pixel that is not the key
     // to its last one; begin == end for a row of the key alone.
@@ -58,8 +71,6 @@ public:
     };
     Extent extent(const QImage &surface, int y)
     {
-        if (m_extents.empty())
-            m_extents.resize(m_start.size());
         Extent &e = m_extents[size_t(y)];
         if (e.begin < 0) [[unlikely]]
             e = findExtent(surface, y);
@@ -67,20 +78,17 @@ public:
     }
 
 private:
-    static constexpr quint32 NotFound = 0xffffffffu;
-    static constexpr quint32 Short = 0xfffffffeu;
-
     void find(const QImage &surface, int y);
     Extent findExtent(const QImage &surface, int y) const;
 
     qint64 m_cacheKey;
     quint32 m_mask, m_key;
-    // Per row: where its runs start in m_runs, or NotFound / Short.
-    std::vector<quint32> m_start;
-    std::vector<quint32> m_count;
+    std::vector<Row> m_rows;
+    qsizetype m_found = 0;
     std::vector<Run> m_runs;
     std::vector<quint32> m_pixels;
-    // Per row, found on first use; begin < 0 until then.
+    qint32 m_left, m_right = 0;
+    // Per row; begin < 0 until found.
     std::vector<Extent> m_extents;
 };
 

@@ -663,6 +663,29 @@ private slots:
         BlitTransparent(dest, -3, 4, 40, 30, src, 2, 1, Key);
         QCOMPARE(allocations.load() - before, 0L);
     }
+
+    // Rows prepared ahead are all a blit over them needs: it finds nothing
+    // more (and so allocates nothing), and neither do the bounds over them.
+    // Rows outside are still found when first drawn, and drawn right.
+    void preparedRowsNeedNothingMore()
+    {
+        QImage picture = source(QImage::Format_RGB32, QSize(40, 300), Layout::Blobs);
+        DrawingContext src(picture);
+        DrawingContext dest(destination(QImage::Format_RGB32, QSize(50, 400)));
+        PrepareTransparent(src, 100, 200, Key);
+
+        const long before = allocations.load();
+        BlitTransparent(dest, 3, 0, 40, 100, src, 0, 100, Key);
+        const QRect bounds = OpaqueBounds(src, QRect(0, 120, 40, 80), Key);
+        QCOMPARE(allocations.load() - before, 0L);
+        QVERIFY(!bounds.isEmpty());
+
+        BlitTransparent(dest, 3, 200, 40, 100, src, 0, 200, Key);
+        const QImage first = expected(destination(QImage::Format_RGB32, QSize(50, 400)), picture,
+                                      QImage::Format_RGB32, Layout::Blobs, 3, 0, 40, 100, 0, 100);
+        const QImage wanted = expected(first, picture, QImage::Format_RGB32, Layout::Blobs, 3, 200, 40, 100, 0, 200);
+        QVERIFY2(sameBytes(dest.surface(), wanted), qPrintable(firstDifference(dest.surface(), wanted)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBlit)

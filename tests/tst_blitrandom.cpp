@@ -10,8 +10,9 @@ using namespace tarvelin;
 
 // The blit against a pixel-by-pixel reference over thousands of random
 // pictures, keys and places, through each pair of row functions the CPU
-// has: the vector select for rows of short runs and the run copy for the
-// others. Sources are blitted again after they changed, so that runs kept
+// has: the vector select for pictures without a description, and the
+// fused loop of rows and runs (with its own select for rows of short runs)
+// for the others. Sources are blitted again after they changed, so that runs kept
 // from an earlier blit can show. The bounds of what a blit would copy are
 // checked against the same pictures.
 
@@ -135,7 +136,7 @@ QString boundsFault(const QImage &src, const QRect &within, ColorRef transColor,
 struct RowPair
 {
     KeyRow key;
-    RunRow runs;
+    RunsBlit runs;
 };
 
 // The row functions the blit picked, put back however the test ends.
@@ -163,14 +164,14 @@ private slots:
         {
             const char *name;
             KeyRow key;
-            RunRow runs;
+            RunsBlit runs;
             bool avx2;
         };
-        QList<Named> keys = {{"portable", keyRowPortable, runRowPortable, false}};
+        QList<Named> keys = {{"portable", keyRowPortable, runsBlitPortable, false}};
 #ifdef TARVELIN_X86
-        keys << Named{"SSE2", keyRowSse2, runRowSse2, false};
+        keys << Named{"SSE2", keyRowSse2, runsBlitSse2, false};
         if (__builtin_cpu_supports("avx2"))
-            keys << Named{"AVX2", keyRowAvx2, runRowAvx2, true};
+            keys << Named{"AVX2", keyRowAvx2, runsBlitAvx2, true};
 #endif
         quint32 seed = 1;
         for (const Named &select : keys)
@@ -187,8 +188,12 @@ private slots:
         for (int round = 0; round < 700; ++round) {
             const QImage::Format srcFormat = Formats[size_t(r.below(3))];
             const QImage::Format destFormat = Formats[size_t(r.below(3))];
-            // Now and then wider than a run's columns can hold.
-            const QSize srcSize(r.below(60) == 0 ? r.between(65534, 65537) : r.between(1, 90), r.between(1, 12));
+            // Now and then wider than a run's columns can hold, or wide
+            // enough for runs that take the copy's loop several turns.
+            const QSize srcSize(r.below(60) == 0  ? r.between(65534, 65537)
+                                : r.below(5) == 0 ? r.between(90, 400)
+                                                  : r.between(1, 90),
+                                r.between(1, 12));
             const QSize destSize(r.between(1, 100), r.between(1, 14));
             const ColorRef transColor = r.below(4) == 0 ? ColorRef(r.next() & 0xffffff) : colorRef(255, 0, 255);
             const quint32 keyPixel = 0xff000000u | rgbFromColorRef(transColor);

@@ -7,6 +7,7 @@
 #include "core/picturepaste.h"
 #include "core/textformat.h"
 #include "ui/busycursor.h"
+#include "ui/captionlabel.h"
 #include "ui/fileinput.h"
 #include "ui/canvasinput.h"
 #include "ui/focuscues.h"
@@ -15,6 +16,7 @@
 #include "ui/palettefocus.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
+#include "ui/shippedpictures.h"
 #include "version.h"
 
 #include <QAction>
@@ -35,9 +37,12 @@ namespace tarvelin {
 
 namespace {
 
-QString paletteResource(int index)
+QImage palettePicture(int index)
 {
-    return QStringLiteral(":/assets/palette/jsd_%1.bmp").arg(zeroPadded(index, 2));
+    char path[] = "assets/palette/jsd_00.bmp";
+    path[19] = char('0' + index / 10);
+    path[20] = char('0' + index % 10);
+    return shippedPicture(QLatin1StringView(path));
 }
 
 QScrollBar *makeScrollBar(Qt::Orientation orientation, QWidget *parent)
@@ -54,7 +59,11 @@ QScrollBar *makeScrollBar(Qt::Orientation orientation, QWidget *parent)
 
 QLabel *makeLabel(const layout::Control &c, QWidget *parent)
 {
-    auto *label = new QLabel(QString::fromUtf8(c.text.data(), qsizetype(c.text.size())), parent);
+    const QString text = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
+    // The offset captions change on every step of a bar.
+    if (c.name == "STIRow" || c.name == "STICol")
+        return new CaptionLabel(text, parent);
+    auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
@@ -246,7 +255,7 @@ void Tarvelin::createControls()
 
     for (int i = 0; i < int(JSDImage.size()); ++i) {
         const layout::PaletteMember &m = layout::Palette[size_t(i)];
-        QImage picture = readShippedPicture(paletteResource(i), "bmp");
+        QImage picture = palettePicture(i);
         if (picture.size() != QSize(m.width, m.height)) {
             picture = QImage(m.width, m.height, QImage::Format_RGB32);
             picture.fill(layout::ColorButtonFace);
@@ -259,8 +268,8 @@ void Tarvelin::createControls()
     new FocusCues(this);
 
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(readShippedPicture(QStringLiteral(":/assets/icon/icon16.bmp"), "bmp")));
-    icon.addPixmap(QPixmap::fromImage(readShippedPicture(QStringLiteral(":/assets/icon/icon32.bmp"), "bmp")));
+    icon.addPixmap(QPixmap::fromImage(shippedPicture(QLatin1StringView("assets/icon/icon16.bmp"))));
+    icon.addPixmap(QPixmap::fromImage(shippedPicture(QLatin1StringView("assets/icon/icon32.bmp"))));
     setWindowIcon(icon);
 
     resize(layout::ClientSize);
