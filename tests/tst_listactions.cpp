@@ -431,6 +431,85 @@ private slots:
         QVERIFY(desk.log.messages.isEmpty());
     }
 
+    // A new frame set, by Ctrl+F or Ctrl+Shift+F, starts a new log: one with
+    // moves not saved is asked about as on closing. Zapisz writes it beside the old set's
+    // frames first; a save not made, or Anuluj, keeps the old set and its log.
+    void newSetWithALog_data()
+    {
+        QTest::addColumn<bool>("stepped");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("saveChosen");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<int>("modifiers");
+        const bool y = true, n = false;
+        const int files = Qt::ControlModifier, folder = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("set only opened") << n << Answer::Cancel << y << n << y << files;
+        QTest::newRow("log, Nie zapisuj") << y << Answer::Discard << y << y << y << files;
+        QTest::newRow("log, Anuluj") << y << Answer::Cancel << y << y << n << files;
+        QTest::newRow("log, Zapisz") << y << Answer::Save << y << y << y << files;
+        QTest::newRow("log, Zapisz, save cancelled") << y << Answer::Save << n << y << n << files;
+        QTest::newRow("log, Anuluj, folder") << y << Answer::Cancel << y << y << n << folder;
+        QTest::newRow("log, Zapisz, folder") << y << Answer::Save << y << y << y << folder;
+    }
+    void newSetWithALog()
+    {
+        QFETCH(bool, stepped);
+        QFETCH(Answer, answer);
+        QFETCH(bool, saveChosen);
+        QFETCH(bool, asked);
+        QFETCH(bool, opened);
+        QFETCH(int, modifiers);
+        ListDesk desk;
+        for (const char *name : {"set/a_1.png", "set/a_2.png", "other/b_1.png", "other/b_2.png"}) {
+            QImage frame(30, 20, QImage::Format_RGB32);
+            frame.fill(Qt::darkGreen);
+            QDir().mkpath(QFileInfo(desk.dir.file(QLatin1String(name))).absolutePath());
+            QVERIFY(frame.save(desk.dir.file(QLatin1String(name)), "PNG"));
+        }
+        const QString csv = desk.dir.file(QStringLiteral("set/offsets.csv"));
+        FileInput::Chooser chooser;
+        chooser.saveFile = [saveChosen](const QString &, const QString &path, const QString &) {
+            return saveChosen ? path : QString();
+        };
+        chooser.openFiles = [&desk](const QString &, const QString &, const QString &) {
+            return QStringList{desk.dir.file(QStringLiteral("other/b_1.png"))};
+        };
+        chooser.openFolder = [&desk](const QString &, const QString &) {
+            return desk.dir.file(QStringLiteral("other"));
+        };
+        FileInput &files = desk.window->fileInput();
+        files.setChooser(chooser);
+        files.openFrames({desk.dir.file(QStringLiteral("set"))});
+        if (stepped)
+            desk.key(Qt::Key_PageDown, Qt::ControlModifier);
+        const OffsetLog oldLog = files.frames().log();
+        const QString oldTitle = desk.window->windowTitle();
+        desk.answer = answer;
+        desk.key(Qt::Key_F, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(desk.questionTexts,
+                 asked ? QStringList{QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?")}
+                       : QStringList());
+        const QString shownFrame = QFileInfo(files.frames().frames().frame(0).image).fileName();
+        QCOMPARE(shownFrame, opened ? QStringLiteral("b_1.png") : QStringLiteral("a_1.png"));
+        QCOMPARE(files.logChanged(), asked && !opened);
+        const OffsetLog log = files.frames().log();
+        if (opened)
+            for (const OffsetLog::Row &row : log.rows())
+                QVERIFY2(row.file.startsWith(QLatin1String("b_")), qPrintable(row.file));
+        else
+            QCOMPARE(log, oldLog);
+        if (!opened)
+            QCOMPARE(desk.window->windowTitle(), oldTitle);
+        const bool saved = answer == Answer::Save && asked && saveChosen;
+        QCOMPARE(QFile::exists(csv), saved);
+        if (saved) {
+            QCOMPARE(readBytes(csv), oldLog.csv());
+            QCOMPARE(oldLog.rows().size(), 2);
+        }
+        QVERIFY(desk.log.messages.isEmpty());
+    }
+
     // Showing the list's menu and closing it leaves every key working: an
     // action off in the menu comes on as soon as it can act, by its key too.
     // The menu opens by a right click and closes by Esc, as the user does.

@@ -133,17 +133,30 @@ void FileInput::openShadow(const QString &path)
 
 void FileInput::openFrames(const QStringList &paths, const QString &first)
 {
-    const BusyCursor busy;
-    FrameSet set = FrameSet::fromPaths(paths);
-    const QString leftOut = set.leftOutReason();
+    FrameSet set;
+    {
+        const BusyCursor busy;
+        set = FrameSet::fromPaths(paths);
+    }
     if (set.isEmpty()) {
         m_message(QStringLiteral("Brak obrazkow do otwarcia jako klatki: %1.")
                       .arg(QDir::toNativeSeparators(paths.value(0))));
-        report({leftOut});
+        report({set.leftOutReason()});
         return;
     }
+    // Only once the new set is known to open: a choice of no pictures
+    // leaves the log as it is, with nothing to ask.
+    if (logChanged() && m_askLog)
+        return m_askLog([this, set, first] { replaceFrames(set, first); });
+    replaceFrames(set, first);
+}
+
+void FileInput::replaceFrames(const FrameSet &set, const QString &first)
+{
+    const BusyCursor busy;
+    const QString leftOut = set.leftOutReason();
     const int start = first.isEmpty() ? 0 : qMax(0, set.indexOf(first));
-    const QStringList messages = m_frames.open(std::move(set), start);
+    const QStringList messages = m_frames.open(set, start);
     // A set just opened holds nothing the user did yet.
     m_savedLog = m_frames.log();
     m_note = m_copied.isEmpty() ? QString() : copiedNote();

@@ -44,6 +44,9 @@ public:
               QWidget *shadowView, std::function<void(const QString &)> message, std::function<void()> beep);
 
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    // Asked before a new frame set throws away a log not saved; it calls
+    // replace once the answer allows the new set.
+    void setLogQuestion(std::function<void(std::function<void()> replace)> ask) { m_askLog = std::move(ask); }
 
     void openImage(const QString &path);
     void openShadow(const QString &path);
@@ -76,6 +79,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void replaceFrames(const FrameSet &set, const QString &first);
     void report(const QStringList &messages);
     void setNote(const QString &note);
     void showTitle();
@@ -90,6 +94,7 @@ private:
     std::function<void(const QString &)> m_message;
     std::function<void()> m_beep;
     Chooser m_chooser;
+    std::function<void(std::function<void()> replace)> m_askLog;
     FrameStepper m_frames;
     OffsetLog m_savedLog; // the log as last saved, or as its set opened
     QString m_plainTitle;

@@ -36,6 +36,9 @@ constexpr QRect NoteBox(516, 286, 140, 29);
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
+// Asked alike before closing and before a new frame set replaces the log.
+QString logQuestion() { return QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?"); }
+
 // A tooltip is rich text when its first line holds what looks like a tag;
 // a file's name may, and is then shown as the letters it is.
 QString toolTipOf(const QString &text)
@@ -240,6 +243,15 @@ bool ListActions::mayClose(const std::function<bool()> &saveLog)
         }
     });
     return false;
+}
+
+void ListActions::mayReplaceLog(std::function<bool()> saveLog, std::function<void()> replace)
+{
+    ask(Question::SaveBeforeClose, logQuestion(),
+        [saveLog = std::move(saveLog), replace = std::move(replace)](Answer answer) {
+            if (answer == Answer::Discard || (answer == Answer::Save && saveLog()))
+                replace();
+        });
 }
 
 void ListActions::saveListAndClose()

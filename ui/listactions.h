@@ -66,6 +66,9 @@ public:
     // answer allows it. saveLog saves the log as Ctrl+Shift+S does and says
     // whether it did.
     bool mayClose(const std::function<bool()> &saveLog = {});
+    // A new frame set starts a new offset log: the one not saved is asked
+    // about as on closing, and replace runs once the answer allows it.
+    void mayReplaceLog(std::function<bool()> saveLog, std::function<void()> replace);
 
     QAction *action(const char *name) const;
 

@@ -109,6 +109,9 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     m_files = new FileInput(
         this, m_workspace, m_folders, {ImageSource, WorkImage}, ShadowSource,
         [this](const QString &text) { message(text); }, [this] { beep(); });
+    m_files->setLogQuestion([this](std::function<void()> replace) {
+        m_listActions->mayReplaceLog([this] { return m_files->chooseLogFile(); }, std::move(replace));
+    });
     createCanvasMenu();
 }
 
