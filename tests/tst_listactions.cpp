@@ -78,6 +78,17 @@ struct ListDesk : WindowDesk
         }
     }
     QByteArray output() const { return readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))); }
+    bool writeFrames(std::initializer_list<const char *> names) const
+    {
+        QImage frame(30, 20, QImage::Format_RGB32);
+        frame.fill(Qt::darkGreen);
+        for (const char *name : names) {
+            const QString path = dir.file(QLatin1String(name));
+            if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !frame.save(path, "PNG"))
+                return false;
+        }
+        return true;
+    }
 };
 
 } // namespace
@@ -399,12 +410,7 @@ private slots:
         QFETCH(QString, question);
         QFETCH(bool, closed);
         ListDesk desk;
-        for (const char *name : {"set/a_1.png", "set/a_2.png"}) {
-            QImage frame(30, 20, QImage::Format_RGB32);
-            frame.fill(Qt::darkGreen);
-            QDir().mkpath(desk.dir.file(QStringLiteral("set")));
-            QVERIFY(frame.save(desk.dir.file(QLatin1String(name)), "PNG"));
-        }
+        QVERIFY(desk.writeFrames({"set/a_1.png", "set/a_2.png"}));
         const QString csv = desk.dir.file(QStringLiteral("set/offsets.csv"));
         FileInput::Chooser chooser;
         chooser.saveFile = [](const QString &, const QString &path, const QString &) { return path; };
@@ -461,12 +467,7 @@ private slots:
         QFETCH(bool, opened);
         QFETCH(int, modifiers);
         ListDesk desk;
-        for (const char *name : {"set/a_1.png", "set/a_2.png", "other/b_1.png", "other/b_2.png"}) {
-            QImage frame(30, 20, QImage::Format_RGB32);
-            frame.fill(Qt::darkGreen);
-            QDir().mkpath(QFileInfo(desk.dir.file(QLatin1String(name))).absolutePath());
-            QVERIFY(frame.save(desk.dir.file(QLatin1String(name)), "PNG"));
-        }
+        QVERIFY(desk.writeFrames({"set/a_1.png", "set/a_2.png", "other/b_1.png", "other/b_2.png"}));
         const QString csv = desk.dir.file(QStringLiteral("set/offsets.csv"));
         FileInput::Chooser chooser;
         chooser.saveFile = [saveChosen](const QString &, const QString &path, const QString &) {
