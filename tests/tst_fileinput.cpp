@@ -424,6 +424,15 @@ private slots:
         showActive(w);
         Answers answers;
         answerDialogs(*w.window, answers);
+        // Each new set here is opened over a log nobody wants kept.
+        QStringList asked;
+        ListQuestions questions;
+        questions.ask = [&asked](ListQuestions::Question, const QString &text,
+                                 std::function<void(ListQuestions::Answer)> reply) {
+            asked << text;
+            reply(ListQuestions::Answer::Discard);
+        };
+        w.window->setListQuestions(questions);
         // One file stands for its folder, shown from that file.
         answers.files = {w.dir.file(QStringLiteral("set/walk_02.png"))};
         press(w, Qt::Key_F, Qt::ControlModifier);
@@ -461,6 +470,9 @@ private slots:
         QVERIFY(dropFiles(w.get<QWidget>("WorkImage"), {w.dir.file(QStringLiteral("set"))}));
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
         QVERIFY(w.log.messages.isEmpty());
+        // Asked before the two files and before the drop, whose sets replaced
+        // ones stepped through; not before the folder's dialog.
+        QCOMPARE(asked.size(), 2);
 
         // A folder without pictures is named, and the set stays.
         QDir().mkpath(w.dir.file(QStringLiteral("empty")));
