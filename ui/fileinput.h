@@ -51,7 +51,8 @@ public:
     void openImage(const QString &path);
     void openShadow(const QString &path);
     // Several files, or folders, as one frame set, shown from the frame of
-    // the image file first (the first frame when it is none of them).
+    // the image file first (the first frame when it is none of them). Over
+    // a log not saved it opens only once the log question allows it.
     void openFrames(const QStringList &paths, const QString &first = {});
     void step(int delta);
     void copyOffsets();

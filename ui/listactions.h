@@ -27,7 +27,8 @@ struct ListQuestions
     enum class Answer { Save, Discard, Cancel };
     enum class FileRole { SaveList, OpenList, OpenJsd };
 
-    // SaveBeforeClose offers Save, Discard and Cancel; EmptyBuild offers Save
+    // SaveBeforeClose, also asked before a new frame set replaces an offset
+    // log not saved, offers Save, Discard and Cancel; EmptyBuild offers Save
     // (write the empty file) and Cancel.
     std::function<void(Question question, const QString &text, std::function<void(Answer)> reply)> ask;
     // reply gets the chosen path; a cancelled choice does not reply.
@@ -36,7 +37,8 @@ struct ListQuestions
 
 // The build list's keys, context menu, files and questions: save and load
 // the list, read a TARVELIN.JSD back, reorder, undo and redo, the build's
-// summary, and the question before closing a window whose list has changed.
+// summary, and the question before closing a window whose list has changed
+// or before a new frame set throws away an offset log not saved.
 class ListActions : public QObject
 {
     Q_OBJECT
