@@ -22,13 +22,17 @@ CaptionLabel::CaptionLabel(const QString &text, QWidget *parent) : QLabel(text, 
 
 const QStaticText &CaptionLabel::layoutOf(const QString &text, int width)
 {
-    if (width != m_layoutWidth || font() != m_layoutFont || m_layouts.size() >= KeptLayouts) {
+    if (width != m_layoutWidth || font() != m_layoutFont) {
         m_layouts.clear();
         m_layoutWidth = width;
         m_layoutFont = font();
     }
     auto kept = m_layouts.find(text);
     if (kept == m_layouts.end()) {
+        // A caption already kept is drawn from its layout even when the
+        // store is full; only a new one makes room.
+        if (m_layouts.size() >= KeptLayouts)
+            m_layouts.clear();
         // What QLabel hands the painter: the text wrapped at words to the
         // contents' width, left to right.
         QTextOption option(Qt::AlignLeft | Qt::AlignTop);
