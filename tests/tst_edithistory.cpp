@@ -4,7 +4,7 @@
 
 #include "jsdfixture.h"
 #include "workspacefixture.h"
-#include "core/edithistory.h"
+#include "history/edithistory.h"
 #include "jsd/buildlist.h"
 #include "jsd/jsdfile.h"
 
@@ -74,7 +74,7 @@ struct HistoryDesk : Desk
                 {imageLabel(), shadowLabel()},
                 {},
                 {}};
-        for (const ScrollBar *bar : {&model->HScroll, &model->VScroll, &model->HSScroll, &model->VSScroll})
+        for (const ScrollBar *bar : {&model->HScroll(), &model->VScroll(), &model->HSScroll(), &model->VSScroll()})
             f.bars << bar->value();
         const QString error = list.buildFile(dir.path()).error;
         f.built = error.isEmpty() ? readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))) : error.toUtf8();
@@ -92,22 +92,25 @@ struct HistoryDesk : Desk
         const QChar kind = op.at(0);
         const QString rest = op.mid(1);
         if (QStringLiteral("HVST").contains(kind)) {
-            ScrollBar &bar = barOf(*model, QStringList{"HScroll", "VScroll", "HSScroll", "VSScroll"}
-                                               [QStringLiteral("HVST").indexOf(kind)]);
-            bar.setValue(bar.value() + rest.toInt());
+            const Layer layer = kind == 'H' || kind == 'V' ? Layer::Cell : Layer::Shadow;
+            QPoint to = model->barsOf(layer);
+            (kind == 'H' || kind == 'S' ? to.rx() : to.ry()) += rest.toInt();
+            history->moveLayer(layer, to);
         } else if (kind == '+') {
-            list.add(qint16(rest.toInt()));
+            history->add(qint16(rest.toInt()));
         } else if (kind == '-') {
-            list.remove();
+            history->remove();
         } else if (kind == 's') {
             list.setSelection(rest.toInt());
         } else if (kind == 'm') {
-            list.moveSelected(rest.toInt());
+            history->moveSelected(rest.toInt());
         } else if (kind == 'L') {
-            list.load(rest.trimmed().split(',', Qt::SkipEmptyParts));
+            history->load(rest.trimmed().split(',', Qt::SkipEmptyParts));
         } else {
             Q_ASSERT(kind == 'c');
-            click(rest.toInt());
+            const Workspace::BoxChoice choice = history->JSDImage_Click(qint16(rest.toInt()));
+            log.beeps += choice.refused;
+            log.report(choice.error);
         }
     }
 };
@@ -247,18 +250,18 @@ private slots:
     void pasteClampIsNoStep()
     {
         HistoryDesk desk;
-        const int start = desk.model->HScroll.value();
-        desk.model->HScroll.setValue(desk.model->HScroll.maximum());
+        const int start = desk.model->HScroll().value();
+        desk.history->moveCell(desk.model->HScroll().maximum(), desk.model->VScroll().value());
         QCOMPARE(desk.history->stack().count(), 1);
         desk.pasteImage(imagePicture(QSize(4, 4)));
-        QCOMPARE(desk.model->HScroll.value(), desk.model->HScroll.maximum());
+        QCOMPARE(desk.model->HScroll().value(), desk.model->HScroll().maximum());
         QCOMPARE(desk.history->stack().count(), 1);
         // The paste ended the run: the next nudge is a step of its own.
         desk.run("H-1");
         QCOMPARE(desk.history->stack().count(), 2);
         desk.history->undo();
         desk.history->undo();
-        QCOMPARE(desk.model->HScroll.value(), start);
+        QCOMPARE(desk.model->HScroll().value(), start);
         QCOMPARE(desk.history->stack().count(), 2);
     }
 

@@ -67,10 +67,8 @@ QPoint captionNumbers(const QString &caption)
 
 void setBars(Desk &w, QPoint cell, QPoint shadow)
 {
-    w.model->HScroll.setValue(cell.x());
-    w.model->VScroll.setValue(cell.y());
-    w.model->HSScroll.setValue(shadow.x());
-    w.model->VSScroll.setValue(shadow.y());
+    w.model->moveCell(cell.x(), cell.y());
+    w.model->moveShadow(shadow.x(), shadow.y());
 }
 
 // Names that have made frame orders go wrong: digits of other scripts
@@ -455,9 +453,10 @@ private slots:
         FrameStepper stepper(*w.model);
         stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
         QList<int> ends;
-        for (ScrollBar *bar : {&w.model->HScroll, &w.model->VScroll, &w.model->HSScroll, &w.model->VSScroll}) {
-            bar->setValue(maximum ? bar->maximum() : bar->minimum());
-            ends << bar->value();
+        for (const QString name : {"HScroll", "VScroll", "HSScroll", "VSScroll"}) {
+            const ScrollBar &bar = barOf(*w.model, name);
+            moveBar(*w.model, name, maximum ? bar.maximum() : bar.minimum());
+            ends << bar.value();
         }
         const QPoint cellBars(ends[0], ends[1]), shadowBars(ends[2], ends[3]);
         const Offsets before = currentOffsets(*w.model);

@@ -73,8 +73,8 @@ Magnifier::Magnifier(const Workspace &workspace, QWidget *parent)
     column->addWidget(m_view, 1);
     column->addWidget(m_keys);
 
-    connect(&workspace.WorkImage, &PictureArea::changed, this, &Magnifier::canvasChanged);
-    connect(&workspace.WorkImage, &PictureArea::resized, this, [this] {
+    connect(&workspace.WorkImage(), &PictureArea::changed, this, &Magnifier::canvasChanged);
+    connect(&workspace.WorkImage(), &PictureArea::resized, this, [this] {
         m_frameStale = true;
         m_view->update();
     });
@@ -134,7 +134,7 @@ QSize Magnifier::visiblePixels() const
 QRect Magnifier::cellRect() const
 {
     const WorkspaceState &s = m_workspace.state();
-    return QRect(QPoint(s.BoxX, s.BoxY), m_workspace.BoxSource.innerPixels().expandedTo(QSize(1, 1)));
+    return QRect(QPoint(s.BoxX, s.BoxY), m_workspace.BoxSource().innerPixels().expandedTo(QSize(1, 1)));
 }
 
 bool Magnifier::followCell(bool centre)
@@ -268,11 +268,11 @@ QRgb Magnifier::shownPixel(int x, int y, const QImage &canvas) const
         return pixel != (surface.pixel(0, 0) | 0xff000000);
     };
     QRgb shadow = 0;
-    if (!layerPixel(m_workspace.ShadowSource, s.ShadowX, s.ShadowY, shadow) || shadow != here)
+    if (!layerPixel(m_workspace.ShadowSource(), s.ShadowX, s.ShadowY, shadow) || shadow != here)
         return here;
-    QRgb under = m_workspace.WorkImage.backColor().rgb();
+    QRgb under = m_workspace.WorkImage().backColor().rgb();
     QRgb image = 0;
-    if (layerPixel(m_workspace.ImageSource, s.ImageX, s.ImageY, image))
+    if (layerPixel(m_workspace.ImageSource(), s.ImageX, s.ImageY, image))
         under = image;
     return halfway(shadow, under);
 }
@@ -280,7 +280,7 @@ QRgb Magnifier::shownPixel(int x, int y, const QImage &canvas) const
 void Magnifier::magnify(const QRect &blocks)
 {
     const int n = devicePixelsPerPixel();
-    const QImage &canvas = m_workspace.WorkImage.surfaceContext().surface();
+    const QImage &canvas = m_workspace.WorkImage().surfaceContext().surface();
     const bool direct = !m_onion && canvas.format() == QImage::Format_RGB32;
     for (int row = blocks.top(); row <= blocks.bottom(); ++row) {
         const int y = m_origin.y() + row;
