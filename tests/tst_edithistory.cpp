@@ -84,11 +84,16 @@ struct HistoryDesk : Desk
     // "H+3" / "V-2" / "S+1" / "T-1": nudge the cell's or the shadow's bar;
     // "|" closes the step; "+N" adds type N; "-" removes; "sN" selects;
     // "mN" moves the selected entry; "L a,b" loads; "cN" clicks palette
-    // member N.
+    // member N; "P" pastes an image of the size on the canvas, "F" places a
+    // frame of that size.
     void run(const QString &op)
     {
         if (op == QLatin1String("|"))
             return history->closeStep();
+        if (op == QLatin1String("P"))
+            return pasteImage(imagePicture(QSize(30, 24)));
+        if (op == QLatin1String("F"))
+            return log.report(model->placeLayers(imagePicture(QSize(30, 24)), QImage()).image);
         const QChar kind = op.at(0);
         const QString rest = op.mid(1);
         if (QStringLiteral("HVST").contains(kind)) {
@@ -263,6 +268,62 @@ private slots:
         desk.history->undo();
         QCOMPARE(desk.model->HScroll().value(), start);
         QCOMPARE(desk.history->stack().count(), 2);
+    }
+
+    // Where a run of moves ends: another layer, a frame placed, a bar's new
+    // range; a paste that leaves the ranges as they were does not end it.
+    void runs_data()
+    {
+        QTest::addColumn<QStringList>("ops");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("both bars of the cell") << QStringList{"H+1", "V+1", "H+2"} << 1;
+        QTest::newRow("the cell, the shadow, the cell") << QStringList{"H+1", "V+1", "S+1", "H+1"} << 3;
+        QTest::newRow("a frame between") << QStringList{"H+1", "F", "H+1"} << 2;
+        QTest::newRow("a paste of the same size between") << QStringList{"S+1", "P", "T+1"} << 1;
+        QTest::newRow("back where it began") << QStringList{"H+2", "V-1", "H-2", "V+1"} << 0;
+        QTest::newRow("back where it began, then on") << QStringList{"H+2", "H-2", "H+1"} << 1;
+    }
+    void runs()
+    {
+        QFETCH(QStringList, ops);
+        QFETCH(int, steps);
+        HistoryDesk desk;
+        for (const QString &op : ops)
+            desk.run(op);
+        QCOMPARE(desk.history->stack().count(), steps);
+        QCOMPARE(desk.log.messages, QStringList());
+    }
+
+    // What changes nothing is no step, and the steps undone stay for redo.
+    void nothingChangedKeepsRedo_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("a nudge past the bar's end") << QStringList{"H+99999", "+3"} << QStringList{"H+5"};
+        QTest::newRow("a move to where the bars are") << QStringList{"S+2", "+3"} << QStringList{"S+0"};
+        QTest::newRow("removing with nothing selected") << QStringList{"+3", "+4"} << QStringList{"s-1", "-"};
+        QTest::newRow("moving past the list's end") << QStringList{"+3", "+4"} << QStringList{"m1"};
+        QTest::newRow("loading the same entries") << QStringList{"L 5,6", "+7"} << QStringList{"L 5,6"};
+        QTest::newRow("a crossed-out member") << QStringList{"c5", "c12"} << QStringList{"c8"};
+        QTest::newRow("the type shown") << QStringList{"c5", "c12"} << QStringList{"c5"};
+    }
+    void nothingChangedKeepsRedo()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        HistoryDesk desk;
+        for (const QString &op : before)
+            desk.run(op);
+        desk.history->undo();
+        const Frame undone = desk.frame();
+        for (const QString &op : after)
+            desk.run(op);
+        QCOMPARE(desk.history->stack().count(), before.size());
+        QVERIFY(desk.history->stack().canRedo());
+        desk.history->redo();
+        desk.history->undo();
+        QCOMPARE(desk.frame().list.entries, undone.list.entries);
+        QCOMPARE(desk.frame().state, undone.state);
     }
 
     // A click on a crossed-out member or on the type already shown is no step.
