@@ -282,10 +282,10 @@ void Tarvelin::createControls()
 void Tarvelin::bindWorkspace()
 {
     const Workspace &w = m_workspace;
-    bindBar(HScroll, w.HScroll(), [this, &w](int x) { m_history->moveCell(x, w.VScroll().value()); });
-    bindBar(VScroll, w.VScroll(), [this, &w](int y) { m_history->moveCell(w.HScroll().value(), y); });
-    bindBar(HSScroll, w.HSScroll(), [this, &w](int x) { m_history->moveShadow(x, w.VSScroll().value()); });
-    bindBar(VSScroll, w.VSScroll(), [this, &w](int y) { m_history->moveShadow(w.HSScroll().value(), y); });
+    bindBar(HScroll, w.HScroll(), [this](int x) { m_history->moveCell(x, m_workspace.VScroll().value()); });
+    bindBar(VScroll, w.VScroll(), [this](int y) { m_history->moveCell(m_workspace.HScroll().value(), y); });
+    bindBar(HSScroll, w.HSScroll(), [this](int x) { m_history->moveShadow(x, m_workspace.VSScroll().value()); });
+    bindBar(VSScroll, w.VSScroll(), [this](int y) { m_history->moveShadow(m_workspace.HSScroll().value(), y); });
     connect(&m_workspace, &Workspace::captionsChanged, this, [this] {
         STIRow->setText(m_workspace.imageCaption());
         STICol->setText(m_workspace.shadowCaption());
