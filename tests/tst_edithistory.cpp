@@ -81,6 +81,15 @@ struct HistoryDesk : Desk
         return f;
     }
 
+    // The ops, then one undo; what the undo left.
+    Frame runAndUndo(const QStringList &ops)
+    {
+        for (const QString &op : ops)
+            run(op);
+        history->undo();
+        return frame();
+    }
+
     // "H+3" / "V-2" / "S+1" / "T-1": nudge the cell's or the shadow's bar;
     // "|" closes the step; "+N" adds type N; "-" removes; "sN" selects;
     // "mN" moves the selected entry; "L a,b" loads; "cN" clicks palette
@@ -225,10 +234,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, again);
         HistoryDesk desk;
-        for (const QString &op : before)
-            desk.run(op);
-        desk.history->undo();
-        const Frame undone = desk.frame();
+        const Frame undone = desk.runAndUndo(before);
         const int steps = desk.history->stack().index();
         desk.run(again);
         QVERIFY(desk.frame() != undone);
@@ -312,10 +318,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
         HistoryDesk desk;
-        for (const QString &op : before)
-            desk.run(op);
-        desk.history->undo();
-        const Frame undone = desk.frame();
+        const Frame undone = desk.runAndUndo(before);
         for (const QString &op : after)
             desk.run(op);
         QCOMPARE(desk.history->stack().count(), before.size());
