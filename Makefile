@@ -25,9 +25,17 @@ PACKAGES := cmake make g++ qt6-base-dev qt6-qpa-plugins fonts-liberation2 libsdl
 TEST_PACKAGES := pkg-config xvfb xauth xclip openbox x11-utils libbenchmark-dev \
             libxcb-damage0-dev libxcb-xtest0-dev clang libclang-rt-14-dev
 
+# What make windows needs besides PACKAGES: the cross compiler, the Debian
+# source packages of Qt, SDL2 and SDL2_image and the tools that build them,
+# zip for the result, Wine to run it here.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix dpkg-dev ninja-build perl qt6-base-dev-tools zip wine wine64
+WINDOWS_BUILD ?= out-windows
+# The source packages come from Debian's own archive, as the binary ones do.
+DEB_SRC_LIST := /etc/apt/sources.list.d/tarvelin-windows-src.sources
+
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-release test-asan test-fuzz fuzz bench assets clean
+.PHONY: all deps configure build run test test-release test-asan test-fuzz fuzz bench assets clean windows windows-deps
 
 all: build
 
@@ -124,8 +132,23 @@ test-fuzz: test-deps
 bench: test-build
 	./$(TEST_BUILD)/bench/tarvelin-bench
 
+# The Debian sources are fetched and cross-built once, into a cache outside
+# the clone (tools/windows/libraries.sh); the Linux build unpacks the shipped
+# pictures for the Windows one.
+windows-deps:
+	$(call install-missing,$(PACKAGES) $(WINDOWS_PACKAGES))
+	@if [ -z "$$(apt-cache showsrc qt6-base 2>/dev/null)" ]; then \
+	    echo "Adding the deb-src entry for bookworm: $(DEB_SRC_LIST)"; \
+	    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm bookworm-updates' \
+	        'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | $(SUDO) tee $(DEB_SRC_LIST) >/dev/null; \
+	    $(SUDO) apt-get update; \
+	fi
+
+windows: windows-deps build
+	JOBS=$(JOBS) tools/windows/package.sh $(BUILD) $(WINDOWS_BUILD)
+
 assets: build
 	cmake --build $(BUILD) --target assets
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) dist

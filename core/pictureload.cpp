@@ -3,6 +3,7 @@
 #include "core/bmprle.h"
 #include "core/fileaccess.h"
 #include "core/pcxread.h"
+#include "core/physicalmemory.h"
 #include "core/sdlimage.h"
 #include "core/tgaread.h"
 
@@ -20,10 +21,6 @@
 #include <limits>
 #include <optional>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace tarvelin {
 
@@ -489,11 +486,8 @@ int pictureMemoryLimitMB()
 {
     static const int limit = [] {
         qint64 bytes = LargestSide * LargestSide * 4;
-#ifdef Q_OS_UNIX
-        const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-        if (pages > 0 && pageSize > 0)
-            bytes = std::min(bytes, qint64(pages) * pageSize / 2);
-#endif
+        if (const qint64 memory = physicalMemoryBytes(); memory > 0)
+            bytes = std::min(bytes, memory / 2);
         return int((bytes + MB - 1) / MB);
     }();
     return limit;

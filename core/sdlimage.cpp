@@ -1,5 +1,7 @@
 #include "core/sdlimage.h"
 
+#include "core/sdllibrary.h"
+
 #include <QLibrary>
 
 #include <SDL.h>
@@ -41,17 +43,17 @@ bool resolve(QLibrary &library, const char *name, F &function)
 const Sdl &sdl()
 {
     static const Sdl functions = [] {
-        // The library's symbols include those of the SDL it depends on; it
-        // stays loaded after the QLibrary is gone.
-        QLibrary library(QStringLiteral("SDL2_image-2.0"), 0);
+        // The libraries stay loaded after the QLibrary objects are gone.
+        QLibrary image, core;
+        nameSdlLibraries(image, core);
         Sdl r;
-        if (library.load() && resolve(library, "SDL_RWFromConstMem", r.rwFromConstMem) &&
-            resolve(library, "SDL_RWclose", r.rwClose) && resolve(library, "SDL_ClearError", r.clearError) &&
-            resolve(library, "SDL_GetError", r.getError) && resolve(library, "IMG_LoadPCX_RW", r.loadPcx) &&
-            resolve(library, "IMG_LoadTGA_RW", r.loadTga) &&
-            resolve(library, "SDL_ConvertSurfaceFormat", r.convertSurfaceFormat) &&
-            resolve(library, "SDL_LockSurface", r.lockSurface) &&
-            resolve(library, "SDL_UnlockSurface", r.unlockSurface) && resolve(library, "SDL_FreeSurface", r.freeSurface))
+        if (image.load() && core.load() && resolve(core, "SDL_RWFromConstMem", r.rwFromConstMem) &&
+            resolve(core, "SDL_RWclose", r.rwClose) && resolve(core, "SDL_ClearError", r.clearError) &&
+            resolve(core, "SDL_GetError", r.getError) && resolve(image, "IMG_LoadPCX_RW", r.loadPcx) &&
+            resolve(image, "IMG_LoadTGA_RW", r.loadTga) &&
+            resolve(core, "SDL_ConvertSurfaceFormat", r.convertSurfaceFormat) &&
+            resolve(core, "SDL_LockSurface", r.lockSurface) && resolve(core, "SDL_UnlockSurface", r.unlockSurface) &&
+            resolve(core, "SDL_FreeSurface", r.freeSurface))
             return r;
         return Sdl{};
     }();

@@ -38,7 +38,9 @@ int main(int argc, char *argv[])
     // Past the file-size limit (ulimit -f) a write would end the program,
     // unsaved work and all, before it could fail; ignored, every write fails
     // with its reason instead, and the reason is shown.
+#ifdef SIGXFSZ // Windows has no file-size limit
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (const std::optional<int> status = tarvelin::runBuildCommand(argc, argv))
         return *status;
     // The whole command line is read before the window's application, which
