@@ -30,12 +30,13 @@ TEST_PACKAGES := pkg-config xvfb xauth xclip openbox x11-utils libbenchmark-dev 
 # zip for the result, Wine to run it here.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix dpkg-dev ninja-build perl qt6-base-dev-tools zip wine wine64
 WINDOWS_BUILD ?= out-windows
+WINDOWS_TEST_BUILD ?= out-windows-test
 # The source packages come from Debian's own archive, as the binary ones do.
 DEB_SRC_LIST := /etc/apt/sources.list.d/tarvelin-windows-src.sources
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-release test-asan test-fuzz fuzz bench assets clean windows windows-deps
+.PHONY: all deps configure build run test test-release test-asan test-fuzz fuzz bench assets clean windows windows-deps test-windows
 
 all: build
 
@@ -145,10 +146,15 @@ windows-deps:
 	fi
 
 windows: windows-deps build
-	JOBS=$(JOBS) tools/windows/package.sh $(BUILD) $(WINDOWS_BUILD)
+	JOBS=$(JOBS) tools/windows/crossbuild.sh zip $(BUILD) $(WINDOWS_BUILD)
+
+# The suites that apply on Windows, built for it and run under Wine
+# (tests/windows.cmake names the others and why); not part of make test.
+test-windows: windows-deps build
+	JOBS=$(JOBS) tools/windows/crossbuild.sh test $(BUILD) $(WINDOWS_TEST_BUILD)
 
 assets: build
 	cmake --build $(BUILD) --target assets
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) dist
+	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD) dist

@@ -1,23 +1,41 @@
 #!/bin/sh
-# make windows: cross-builds tarvelin.exe against the libraries of
-# libraries.sh and lays it out with everything it needs to run on a Windows
-# machine with nothing else installed, as dist/tarvelin-windows-x64.zip.
+# Cross-builds Tarvelin for Windows against the libraries of libraries.sh.
 #
-# $1: the Linux build folder, whose tarvelin-unpack unpacks the shipped
-#     pictures for the Windows build; $2: the Windows build folder.
+# crossbuild.sh zip HOST BUILD (make windows): tarvelin.exe, laid out with
+#     everything it needs to run on a Windows machine with nothing else
+#     installed, as dist/tarvelin-windows-x64.zip.
+# crossbuild.sh test HOST BUILD (make test-windows): the suites that apply
+#     on Windows, run under Wine (tests/windows.cmake).
+#
+# HOST: the Linux build folder, whose tarvelin-unpack unpacks the shipped
+# pictures for the Windows build; BUILD: the Windows build folder.
 set -eu
 
+mode=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-host_build=$(cd "$1" && pwd)
-build=$2
+host_build=$(cd "$2" && pwd)
+build=$3
 jobs=${JOBS:-4}
 prefix=$("$source_dir/tools/windows/libraries.sh" | tail -n 1)
 runtime=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
 winpthread=/usr/x86_64-w64-mingw32/lib
 
+tests=OFF
+[ "$mode" = test ] && tests=ON
 cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DTARVELIN_TESTS=OFF -DTARVELIN_BENCH=OFF -DTARVELIN_HOST_UNPACK="$host_build/assets/tarvelin-unpack"
+    -DTARVELIN_TESTS=$tests -DTARVELIN_BENCH=OFF -DTARVELIN_HOST_UNPACK="$host_build/assets/tarvelin-unpack" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$source_dir/tools/windows/wine-run.sh;$prefix"
+
+if [ "$mode" = test ]; then
+    cmake --build "$build" --parallel "$jobs"
+    # A Wine prefix of the build's own, made once.
+    export WINEPREFIX="$(cd "$build" && pwd)/wine" WINEDEBUG=-all
+    [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
+    cd "$build"
+    exec ctest --output-on-failure -j "$jobs"
+fi
+
 cmake --build "$build" --parallel "$jobs" --target tarvelin
 
 dist=$source_dir/dist

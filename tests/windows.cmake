@@ -1,0 +1,70 @@
+# The suites built for Windows and run under Wine (make test-windows). A
+# suite runs there unless it needs something Windows does not have; each
+# such one is registered as a skipped test that names why, so CTest's
+# summary lists it. A new suite must be put in one of the two lists.
+set(TARVELIN_WINDOWS_SUITES
+    tst_textformat tst_blit tst_blitrandom tst_buildlistmodel tst_pictureload tst_layers
+    tst_redrawrandom tst_palette)
+
+set(fsuid "reads and writes files as another user (setfsuid in jsdfixture.h)")
+set(TARVELIN_WINDOWS_SKIPPED
+    tst_atomicfile "breaks the Linux writer's system calls (a preloaded shim, fork, RLIMIT_FSIZE, a tmpfs in a mount namespace)"
+    tst_paste "limits memory and file size with setrlimit and a tmpfs in a mount namespace"
+    tst_commandline "reads /proc and limits the file size (storagelimits.h)"
+    tst_fileinput "counts the system calls a listing makes, interposed with dlsym (callwatch.h)"
+    tst_frames "counts the system calls a listing makes, interposed with dlsym (callwatch.h)"
+    tst_window "runs its permission cases again as the user nobody (asnobody.h)"
+    tst_clipboard_x11 "starts an X server of its own"
+    tst_messages_x11 "starts an X server of its own, with openbox"
+    tst_basecode ${fsuid}
+    tst_edithistory ${fsuid}
+    tst_jsdreader ${fsuid}
+    tst_jsdfile ${fsuid}
+    tst_jsdbuild ${fsuid}
+    tst_listactions ${fsuid}
+    tst_listfile ${fsuid}
+    tst_buildcommand ${fsuid}
+    tst_foldermemory ${fsuid}
+    tst_usertext ${fsuid}
+    tst_assets "not yet tried under Wine"
+    tst_buildlist "not yet tried under Wine"
+    tst_windowinput "not yet tried under Wine"
+    tst_qttranslation "not yet tried under Wine"
+    tst_canvasinput "not yet tried under Wine"
+    tst_magnifier "not yet tried under Wine"
+    tst_keyboard "not yet tried under Wine"
+    tst_repaint "not yet tried under Wine"
+    tst_captionlabel "not yet tried under Wine"
+    tst_shippedpictures "not yet tried under Wine"
+    fuzz_replays "the seeds are written while building, by a program that would have to run under Wine"
+)
+
+file(GLOB suites RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+foreach(file IN LISTS suites)
+    string(REPLACE ".cpp" "" suite ${file})
+    list(FIND TARVELIN_WINDOWS_SUITES ${suite} runs)
+    list(FIND TARVELIN_WINDOWS_SKIPPED ${suite} skipped)
+    if(runs EQUAL -1 AND skipped EQUAL -1)
+        message(FATAL_ERROR "tests/windows.cmake: ${suite} is neither run nor skipped on Windows")
+    endif()
+endforeach()
+
+find_package(Qt6 REQUIRED COMPONENTS Test)
+foreach(suite IN LISTS TARVELIN_WINDOWS_SUITES)
+    add_executable(${suite} ${suite}.cpp privateconfig.cpp)
+    target_link_libraries(${suite} PRIVATE Qt6::Test tarvelin-ui)
+    target_include_directories(${suite} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${suite} PRIVATE TARVELIN_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+    add_test(NAME ${suite} COMMAND ${suite})
+    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endforeach()
+
+list(LENGTH TARVELIN_WINDOWS_SKIPPED count)
+math(EXPR last "${count} - 1")
+foreach(at RANGE 0 ${last} 2)
+    math(EXPR why_at "${at} + 1")
+    list(GET TARVELIN_WINDOWS_SKIPPED ${at} suite)
+    list(GET TARVELIN_WINDOWS_SKIPPED ${why_at} why)
+    add_test(NAME ${suite} COMMAND ${CMAKE_COMMAND} -E echo "skipped on Windows: ${suite} ${why}")
+    set_tests_properties(${suite} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped on Windows")
+endforeach()
