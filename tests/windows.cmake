@@ -4,7 +4,8 @@
 # summary lists it. A new suite must be put in one of the two lists.
 set(TARVELIN_WINDOWS_SUITES
     tst_textformat tst_blit tst_blitrandom tst_buildlistmodel tst_pictureload tst_layers
-    tst_redrawrandom tst_palette)
+    tst_redrawrandom tst_palette
+    tst_assets tst_buildlist tst_windowinput tst_qttranslation tst_canvasinput tst_magnifier tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures)
 
 set(fsuid "reads and writes files as another user (setfsuid in jsdfixture.h)")
 set(TARVELIN_WINDOWS_SKIPPED
@@ -26,16 +27,6 @@ set(TARVELIN_WINDOWS_SKIPPED
     tst_buildcommand ${fsuid}
     tst_foldermemory ${fsuid}
     tst_usertext ${fsuid}
-    tst_assets "not yet tried under Wine"
-    tst_buildlist "not yet tried under Wine"
-    tst_windowinput "not yet tried under Wine"
-    tst_qttranslation "not yet tried under Wine"
-    tst_canvasinput "not yet tried under Wine"
-    tst_magnifier "not yet tried under Wine"
-    tst_keyboard "not yet tried under Wine"
-    tst_repaint "not yet tried under Wine"
-    tst_captionlabel "not yet tried under Wine"
-    tst_shippedpictures "not yet tried under Wine"
     fuzz_replays "the seeds are written while building, by a program that would have to run under Wine"
 )
 
@@ -52,7 +43,7 @@ endforeach()
 find_package(Qt6 REQUIRED COMPONENTS Test)
 foreach(suite IN LISTS TARVELIN_WINDOWS_SUITES)
     add_executable(${suite} ${suite}.cpp privateconfig.cpp)
-    target_link_libraries(${suite} PRIVATE Qt6::Test tarvelin-ui)
+    target_link_libraries(${suite} PRIVATE Qt6::Test tarvelin-ui tarvelin-assetgen)
     target_include_directories(${suite} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${suite} PRIVATE TARVELIN_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
     add_test(NAME ${suite} COMMAND ${suite})

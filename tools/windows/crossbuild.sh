@@ -32,6 +32,10 @@ if [ "$mode" = test ]; then
     # A Wine prefix of the build's own, made once.
     export WINEPREFIX="$(cd "$build" && pwd)/wine" WINEDEBUG=-all
     [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
+    # Qt's Polish translation, from Debian's qt6-translations-l10n as on
+    # Linux; the zip carries its own copy.
+    printf '[Paths]\r\nPrefix = %s\r\nTranslations = %s\r\n' \
+        "$(winepath -w "$prefix" | tr '\\' /)" "$(winepath -w /usr/share/qt6/translations | tr '\\' /)" > "$build/qt.conf"
     cd "$build"
     exec ctest --output-on-failure -j "$jobs"
 fi
