@@ -97,19 +97,13 @@ DWORD writeAll(HANDLE file, const QByteArray &bytes)
 }
 
 // Puts the finished new file in target's place; ERROR_SUCCESS, or the error.
-// Replacing keeps the old file's attributes and permissions on the new one;
-// a target someone made meanwhile is replaced as any old one.
-DWORD place(const std::wstring &temporary, const std::wstring &target, bool replacing)
+// A move, not ReplaceFileW: that one can leave a backup of its own beside
+// the target when it fails.
+DWORD place(const std::wstring &temporary, const std::wstring &target)
 {
-    if (!replacing) {
-        if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
-            return ERROR_SUCCESS;
-        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
-            return GetLastError();
-    }
-    if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-        return ERROR_SUCCESS;
-    return GetLastError();
+    return MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? ERROR_SUCCESS
+               : GetLastError();
 }
 
 } // namespace
@@ -150,8 +144,15 @@ QString replaceFile(const QString &path, const QByteArray &bytes)
         code = GetLastError();
     if (!CloseHandle(file) && code == ERROR_SUCCESS)
         code = GetLastError();
+    // The attributes a user can give a file stay with it; the permissions
+    // are the folder's, as for any file made in it.
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (code == ERROR_SUCCESS && replacing && (attributes & kept) &&
+        !SetFileAttributesW(temporary.c_str(), attributes & kept))
+        code = GetLastError();
     if (code == ERROR_SUCCESS)
-        code = place(temporary, target, replacing);
+        code = place(temporary, target);
     if (code == ERROR_SUCCESS)
         return {};
     DeleteFileW(temporary.c_str());

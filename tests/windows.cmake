@@ -3,7 +3,7 @@
 # such one is registered as a skipped test that names why, so CTest's
 # summary lists it. A new suite must be put in one of the two lists.
 set(TARVELIN_WINDOWS_SUITES
-    tst_textformat tst_blit tst_blitrandom tst_buildlistmodel tst_pictureload tst_layers
+    tst_atomicfile_windows tst_textformat tst_blit tst_blitrandom tst_buildlistmodel tst_pictureload tst_layers
     tst_redrawrandom tst_palette
     tst_assets tst_buildlist tst_windowinput tst_qttranslation tst_canvasinput tst_magnifier tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures)
 
