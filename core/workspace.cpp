@@ -262,7 +262,7 @@ void Workspace::DisplayCien()
 void Workspace::prepareShadow()
 {
     const DrawingContext &shadow = ShadowSource.surfaceContext();
-    const ColorRef key = shadow.pixel(0, 0);
+    const ColorRef key = ShadowSource.keyColor();
     const qint64 surface = shadow.surface().cacheKey();
     if (surface == m_preparedShadow && key == m_preparedShadowKey)
         return;
@@ -389,11 +389,8 @@ void Workspace::loadLayer(const PictureHolder &holder, PictureArea &source)
 
 Workspace::LayerStamp Workspace::layerStamp(const PictureArea &source, qint32 x, qint32 y) const
 {
-    // The key is the top-left pixel as the area shows it, so a holder
-    // without a picture keys out the area's whole background.
-    const DrawingContext &shown = source.surfaceContext();
-    return {shown.surface().cacheKey(), x, y, roundToInt32(source.scaleWidth()), roundToInt32(source.scaleHeight()),
-            shown.pixel(0, 0)};
+    return {source.surfaceContext().surface().cacheKey(), x, y, roundToInt32(source.scaleWidth()),
+            roundToInt32(source.scaleHeight()), source.keyColor()};
 }
 
 void Workspace::drawLayer(PictureArea &source, qint32 x, qint32 y)
