@@ -3,8 +3,8 @@
 #include "core/workspace.h"
 #include "ui/busycursor.h"
 #include "ui/foldermemory.h"
+#include "ui/keymap.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -69,28 +69,14 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, FolderMemory &folder
       m_chooser(fileDialogs(window)), m_frames(workspace), m_plainTitle(window->windowTitle())
 {
     setObjectName(QStringLiteral("FileInput"));
-    // Actions of the window rather than bare keys, so the canvas's menu can
-    // offer them, by name, with their keys.
-    const auto add = [this](const char *name, const QString &text, QKeyCombination keys, auto slot) {
-        auto *action = new QAction(text, m_window);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(QKeySequence(keys));
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, slot);
-        m_window->addAction(action);
-    };
-    add("openImage", QStringLiteral("Otworz obraz..."), Qt::CTRL | Qt::Key_O, &FileInput::chooseImage);
-    add("openShadow", QStringLiteral("Otworz cien..."), Qt::CTRL | Qt::SHIFT | Qt::Key_O, &FileInput::chooseShadow);
-    add("openFrames", QStringLiteral("Otworz klatki..."), Qt::CTRL | Qt::Key_F, &FileInput::chooseFrames);
-    add("openFrameFolder", QStringLiteral("Otworz folder klatek..."), Qt::CTRL | Qt::SHIFT | Qt::Key_F,
-        &FileInput::chooseFrameFolder);
-    // Plain PgDn and PgUp stay the bars' page steps. A held key repeats.
-    add("nextFrame", QStringLiteral("Nastepna klatka"), Qt::CTRL | Qt::Key_PageDown, [this] { step(1); });
-    add("previousFrame", QStringLiteral("Poprzednia klatka"), Qt::CTRL | Qt::Key_PageUp, [this] { step(-1); });
-    add("copyOffsets", QStringLiteral("Kopiuj przesuniecia"), Qt::CTRL | Qt::SHIFT | Qt::Key_C,
-        &FileInput::copyOffsets);
-    add("saveLog", QStringLiteral("Zapisz dziennik przesuniec..."), Qt::CTRL | Qt::SHIFT | Qt::Key_S,
-        &FileInput::chooseLogFile);
+    onAction(m_window, "openImage", this, &FileInput::chooseImage);
+    onAction(m_window, "openShadow", this, &FileInput::chooseShadow);
+    onAction(m_window, "openFrames", this, &FileInput::chooseFrames);
+    onAction(m_window, "openFrameFolder", this, &FileInput::chooseFrameFolder);
+    onAction(m_window, "nextFrame", this, [this] { step(1); });
+    onAction(m_window, "previousFrame", this, [this] { step(-1); });
+    onAction(m_window, "copyOffsets", this, &FileInput::copyOffsets);
+    onAction(m_window, "saveLog", this, &FileInput::chooseLogFile);
 
     for (QWidget *view : m_imageViews + QList<QWidget *>{m_shadowView}) {
         view->setAcceptDrops(true);
