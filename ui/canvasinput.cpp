@@ -2,6 +2,7 @@
 
 #include "core/scrollbar.h"
 #include "ui/focusring.h"
+#include "ui/keymap.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvelin {
@@ -65,25 +67,39 @@ bool CanvasInput::eventFilter(QObject *watched, QEvent *event)
 
 bool CanvasInput::keyPress(const QKeyEvent *event)
 {
+    // The key map's canvas entries: which layer, by a bar's arrow step or
+    // its trough step.
+    struct Nudge
+    {
+        std::string_view name;
+        bool shadow;
+        int by;
+    };
+    static constexpr Nudge Nudges[] = {{"nudgeCell", false, ScrollBar::SingleStep},
+                                       {"nudgeShadow", true, ScrollBar::SingleStep},
+                                       {"pageCell", false, ScrollBar::PageStep},
+                                       {"pageShadow", true, ScrollBar::PageStep}};
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods & ~(Qt::ShiftModifier | Qt::ControlModifier))
+    const KeyEntry *entry = keyEntry(KeyEntry::Scope::Canvas, QKeyCombination(mods, Qt::Key(event->key())));
+    if (!entry)
         return false;
-    const int by = (mods & Qt::ControlModifier) ? ScrollBar::PageStep : ScrollBar::SingleStep;
-    const bool shadow = mods & Qt::ShiftModifier;
-    QScrollBar *horizontal = shadow ? m_bars.shadowX : m_bars.cellX;
-    QScrollBar *vertical = shadow ? m_bars.shadowY : m_bars.cellY;
+    const Nudge *nudge = std::find_if(std::begin(Nudges), std::end(Nudges),
+                                      [entry](const Nudge &n) { return n.name == entry->name; });
+    Q_ASSERT(nudge != std::end(Nudges));
+    QScrollBar *horizontal = nudge->shadow ? m_bars.shadowX : m_bars.cellX;
+    QScrollBar *vertical = nudge->shadow ? m_bars.shadowY : m_bars.cellY;
     switch (event->key()) {
     case Qt::Key_Left:
-        step(horizontal, -by);
+        step(horizontal, -nudge->by);
         return true;
     case Qt::Key_Right:
-        step(horizontal, by);
+        step(horizontal, nudge->by);
         return true;
     case Qt::Key_Up:
-        step(vertical, -by);
+        step(vertical, -nudge->by);
         return true;
     case Qt::Key_Down:
-        step(vertical, by);
+        step(vertical, nudge->by);
         return true;
     default:
         return false;

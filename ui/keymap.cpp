@@ -86,6 +86,14 @@ const std::vector<KeyEntry> &keyMap()
     return map;
 }
 
+const KeyEntry *keyEntry(Scope scope, QKeyCombination key)
+{
+    for (const KeyEntry &entry : keyMap())
+        if (entry.scope == scope && entry.keys.contains(QKeySequence(key)))
+            return &entry;
+    return nullptr;
+}
+
 void addWindowActions(QWidget *window)
 {
     for (const KeyEntry &entry : keyMap()) {

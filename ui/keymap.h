@@ -34,6 +34,8 @@ struct KeyEntry
 };
 
 const std::vector<KeyEntry> &keyMap();
+// The entry of this scope one of whose keys is key, or null.
+const KeyEntry *keyEntry(KeyEntry::Scope scope, QKeyCombination key);
 
 // The window's actions, one for each Window entry, keys working wherever
 // the focus is in the window.

@@ -1,6 +1,7 @@
 #include "ui/magnifier.h"
 
 #include "core/picturearea.h"
+#include "ui/keymap.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -189,31 +190,24 @@ void Magnifier::showKeys()
 
 void Magnifier::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
+    // Its keys are the key map's, whatever the modifiers: + is Shift+= on
+    // many keyboards.
+    const KeyEntry *entry = keyEntry(KeyEntry::Scope::Magnifier, QKeyCombination(Qt::Key(event->key())));
+    const std::string_view name = entry ? entry->name : std::string_view();
+    if (name == "zoomIn")
         setZoom(m_zoom + 1);
-        break;
-    case Qt::Key_Minus:
+    else if (name == "zoomOut")
         setZoom(m_zoom - 1);
-        break;
-    case Qt::Key_K:
+    else if (name == "crosshair")
         setCrosshair(!crosshair());
-        break;
-    case Qt::Key_S:
+    else if (name == "grid")
         setGrid(!grid());
-        break;
-    case Qt::Key_C:
+    else if (name == "onionSkin")
         setOnionSkin(!onionSkin());
-        break;
-    case Qt::Key_F2:
-    case Qt::Key_Escape:
+    else if (name == "closeMagnifier")
         close();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
+    else
+        return QWidget::keyPressEvent(event);
     event->accept();
 }
 
