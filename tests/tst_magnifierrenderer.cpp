@@ -55,24 +55,29 @@ private slots:
     void pixels_data()
     {
         QTest::addColumn<int>("size");
-        QTest::addColumn<QPoint>("fromCell");
+        // The frame's origin from the cell's corner, or from the canvas's
+        // where the frame reaches past the canvas.
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<bool>("pastTheCanvas");
         QTest::addColumn<bool>("onion");
         QTest::addColumn<bool>("crosshair");
-        QTest::newRow("x1 on the cell") << 1 << QPoint(-4, -3) << false << false;
-        QTest::newRow("x3 over the canvas's corner") << 3 << QPoint(-40, -30) << false << false;
-        QTest::newRow("x2 onion skin") << 2 << QPoint(-3, -2) << true << false;
-        QTest::newRow("x3 onion skin, the shadow past the image") << 3 << QPoint(2, -2) << true << false;
-        QTest::newRow("x1 crosshair") << 1 << QPoint(-5, -4) << false << true;
-        QTest::newRow("x4 crosshair and onion skin") << 4 << QPoint(-2, -3) << true << true;
+        QTest::newRow("x1 on the cell") << 1 << QPoint(-4, -3) << false << false << false;
+        QTest::newRow("x3 over the canvas's corner") << 3 << QPoint(-7, -5) << true << false << false;
+        QTest::newRow("x2 onion skin") << 2 << QPoint(-3, -2) << false << true << false;
+        QTest::newRow("x3 onion skin, the shadow past the image") << 3 << QPoint(2, -2) << false << true << false;
+        QTest::newRow("x1 crosshair") << 1 << QPoint(-5, -4) << false << false << true;
+        QTest::newRow("x4 crosshair and onion skin") << 4 << QPoint(-2, -3) << false << true << true;
+        QTest::newRow("x2 onion skin past the canvas's corner") << 2 << QPoint(-3, -4) << true << true << false;
     }
     void pixels()
     {
         QFETCH(int, size);
-        QFETCH(QPoint, fromCell);
+        QFETCH(QPoint, from);
+        QFETCH(bool, pastTheCanvas);
         QFETCH(bool, onion);
         QFETCH(bool, crosshair);
         Scene w;
-        const QPoint origin = w.cellAt() + fromCell;
+        const QPoint origin = pastTheCanvas ? from : w.cellAt() + from;
         MagnifierRenderer render(*w.model);
         render.setPixelSize(size);
         render.setOrigin(origin);
@@ -88,10 +93,12 @@ private slots:
         full.draw(Shadow, w.shadowAt());
         full.draw(w.cell, w.cellAt());
         QCOMPARE(w.canvas(), full.image());
-        int mixed = 0;
+        int mixed = 0, off = 0;
         const auto canvasPixel = [&](QPoint p) -> QRgb {
-            if (!full.image().rect().contains(p))
+            if (!full.image().rect().contains(p)) {
+                ++off;
                 return OffCanvas;
+            }
             if (!onion || !covers(Shadow, w.shadowAt(), p) || covers(w.cell, w.cellAt(), p))
                 return full.image().pixel(p);
             ++mixed;
@@ -110,7 +117,8 @@ private slots:
                                          .arg(frame.pixel(x, y), 8, 16)
                                          .arg(want, 8, 16)));
             }
-        QCOMPARE(mixed > 0, onion);
+        QCOMPARE(off > 0, pastTheCanvas);
+        QCOMPARE(mixed > 0, onion && !pastTheCanvas);
     }
 
     // A move of a layer reaches the kept frame through the canvas's change
