@@ -146,11 +146,14 @@ private slots:
         const int size = 3;
         const QSize device(40 * size, 30 * size);
         const QPoint origin = w.cellAt() - QPoint(12, 10);
+        const auto set = [&](MagnifierRenderer &r) {
+            r.setPixelSize(size);
+            r.setOrigin(origin);
+            r.setOnionSkin(onion);
+            r.setGrid(grid);
+        };
         MagnifierRenderer render(*w.model);
-        render.setPixelSize(size);
-        render.setOrigin(origin);
-        render.setOnionSkin(onion);
-        render.setGrid(grid);
+        set(render);
         const QImage before = render.frame(device, 1.0).copy();
         bool whole = false;
         QRegion drawn;
@@ -165,10 +168,7 @@ private slots:
         const QImage after = render.frame(device, 1.0);
 
         MagnifierRenderer fresh(*w.model);
-        fresh.setPixelSize(size);
-        fresh.setOrigin(origin);
-        fresh.setOnionSkin(onion);
-        fresh.setGrid(grid);
+        set(fresh);
         QCOMPARE(after, fresh.frame(device, 1.0));
         QVERIFY(after != before);
         if (!grid)
