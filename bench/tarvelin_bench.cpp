@@ -1,5 +1,6 @@
 #include "ui/tarvelin.h"
 #include "bench/benchpictures.h"
+#include "tests/workspaceprobe.h"
 #include "jsd/jsdfile.h"
 #include "jsd/jsdreader.h"
 #include "render/bitmapbas.h"
@@ -283,15 +284,15 @@ struct RedrawDesk : BenchProgramDir
         window = std::make_unique<Tarvelin>(programDir.path(), Tarvelin::Feedback{[](const QString &) {}, [] {}});
         window->show();
         QCoreApplication::processEvents();
-        model().ImageSize.setPicture(blobs(QSize(side, side), 0.4));
-        model().ShadowSize.setPicture(shadowPicture(side, sparse));
+        openParts(model()).ImageSize.setPicture(blobs(QSize(side, side), 0.4));
+        openParts(model()).ShadowSize.setPicture(shadowPicture(side, sparse));
         bar("HScroll")->setValue(1);
     }
     Workspace &model() { return window->workspace(); }
     QScrollBar *bar(const char *name) { return window->findChild<QScrollBar *>(QLatin1String(name)); }
     void drawn() const
     {
-        benchmark::DoNotOptimize(window->workspace().WorkImage.surfaceContext().surface().constBits());
+        benchmark::DoNotOptimize(window->workspace().WorkImage().surfaceContext().surface().constBits());
         benchmark::ClobberMemory();
     }
 };
@@ -373,13 +374,13 @@ void BM_CellBarRecompose(benchmark::State &state)
     Workspace model(dir.programDir.path());
     model.Form_Load();
     const int side = int(state.range(0));
-    model.ImageSize.setPicture(blobs(QSize(side, side), 0.4));
-    model.ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
-    model.HScroll.setValue(1);
+    openParts(model).ImageSize.setPicture(blobs(QSize(side, side), 0.4));
+    openParts(model).ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
+    model.moveCell(1, model.VScroll().value());
     int step = 0;
     for (auto _ : state) {
-        model.HScroll.setValue(stepValue(step++));
-        benchmark::DoNotOptimize(model.WorkImage.surfaceContext().surface().constBits());
+        model.moveCell(stepValue(step++), model.VScroll().value());
+        benchmark::DoNotOptimize(model.WorkImage().surfaceContext().surface().constBits());
         benchmark::ClobberMemory();
     }
 }
@@ -458,8 +459,8 @@ struct CanvasBench
         cellPicture().save(QDir(programDir.path()).filePath(QStringLiteral("IMAGES/CELL.BMP")), "BMP");
         window = std::make_unique<Tarvelin>(programDir.path(), Tarvelin::Feedback{[](const QString &) {}, [] {}});
         Workspace &model = window->workspace();
-        model.ImageSize.setPicture(blobs(QSize(side, side), 0.4));
-        model.ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
+        openParts(model).ImageSize.setPicture(blobs(QSize(side, side), 0.4));
+        openParts(model).ShadowSize.setPicture(blobs(QSize(side, side), 2.1));
         window->show();
         QCoreApplication::processEvents();
         canvas = window->findChild<QWidget *>(QStringLiteral("WorkImage"));

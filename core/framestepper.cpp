@@ -5,26 +5,8 @@
 
 #include <QFileInfo>
 
-#include <array>
 
 namespace tarvelin {
-
-namespace {
-
-// A bar's change handler runs only when its position moves, and a paste
-// leaves the bars where they stood while it puts the cell and the shadow on
-// the new image's corner. So a bar already at its old position is moved off
-// it and back, and its handler places the layer from the new image.
-// A position the new range no longer holds is clamped, as the bar would.
-void setAgain(ScrollBar &bar, int value)
-{
-    const int target = qBound(bar.minimum(), value, bar.maximum());
-    if (bar.value() == target)
-        bar.setValue(target > bar.minimum() ? target - 1 : target + 1);
-    bar.setValue(target);
-}
-
-} // namespace
 
 QStringList FrameStepper::open(FrameSet set, int first)
 {
@@ -58,23 +40,28 @@ QStringList FrameStepper::show(int index)
 {
     m_index = index;
     const Frame &frame = m_set.frame(index);
-    Workspace &w = m_workspace;
-    const std::array<int, 4> bars{w.HScroll.value(), w.VScroll.value(), w.HSScroll.value(), w.VSScroll.value()};
-
-    QStringList messages;
-    if (const QString error = pasteFile(w, Layer::Image, frame.image); !error.isEmpty()) {
+    LoadedPicture image = loadPicture(frame.image);
+    if (const QString error = readyFilePicture(m_workspace, Layer::Image, image, frame.image); !error.isEmpty()) {
         m_shown = false;
         return {error};
     }
-    m_shown = true;
-    if (!frame.shadow.isEmpty())
-        if (const QString error = pasteFile(w, Layer::Shadow, frame.shadow); !error.isEmpty())
+    QStringList messages;
+    LoadedPicture shadow;
+    if (!frame.shadow.isEmpty()) {
+        shadow = loadPicture(frame.shadow);
+        if (const QString error = readyFilePicture(m_workspace, Layer::Shadow, shadow, frame.shadow); !error.isEmpty()) {
             messages << error;
-
-    setAgain(w.HScroll, bars[0]);
-    setAgain(w.VScroll, bars[1]);
-    setAgain(w.HSScroll, bars[2]);
-    setAgain(w.VSScroll, bars[3]);
+            shadow.picture = QImage();
+        }
+    }
+    const Workspace::Placed placed = m_workspace.placeLayers(std::move(image.picture), std::move(shadow.picture));
+    if (!placed.image.isEmpty()) {
+        m_shown = false;
+        return {placed.image};
+    }
+    m_shown = true;
+    if (!placed.shadow.isEmpty())
+        messages << placed.shadow;
     return messages;
 }
 

@@ -10,9 +10,9 @@ namespace tarvelin {
 
 class Workspace;
 
-// Steps the workspace through a frame set. Each frame's image, then its
-// shadow, goes through the paste of its layer; then the four bars are set
-// again to where they stood, so the cell and the shadow keep their offsets
+// Steps the workspace through a frame set. Each frame's image and shadow are
+// read and refused as a file paste refuses them, then placed in one step
+// (Workspace::placeLayers), so the cell and the shadow keep their offsets
 // from the new image. The offsets each frame was left with are logged.
 class FrameStepper
 {

@@ -76,8 +76,8 @@ QRgb shownPixel(int x, int y, const QImage &canvas, const OnionSkin *onion)
 // The layers' areas are taken here once: everything else reads the
 // workspace through its state.
 MagnifierRenderer::MagnifierRenderer(const Workspace &workspace)
-    : m_workspace(workspace), m_canvas(workspace.WorkImage), m_image(workspace.ImageSource),
-      m_shadow(workspace.ShadowSource), m_cell(workspace.BoxSource)
+    : m_workspace(workspace), m_canvas(workspace.WorkImage()), m_image(workspace.ImageSource()),
+      m_shadow(workspace.ShadowSource()), m_cell(workspace.BoxSource())
 {
 }
 

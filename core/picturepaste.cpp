@@ -31,22 +31,30 @@ QString fileRefusal(Layer layer, const LoadedPicture &offered, const QString &fi
 
 } // namespace
 
-QString pastePicture(Workspace &workspace, Layer layer, LoadedPicture offered, const QString &file)
+QString readyFilePicture(const Workspace &workspace, Layer layer, LoadedPicture &offered, const QString &file)
 {
     if (offered.fault != PictureFault::None)
-        return file.isEmpty() ? clipboardRefusal(offered) : fileRefusal(layer, offered, file);
-    if (!file.isEmpty()) {
-        // Made opaque here, as the workspace would, so that a picture memory
-        // does not suffice for is refused by its file's name. The
-        // workspace then finds it flat already.
-        const PictureArea &area = layer == Layer::Image ? workspace.ImageSource : workspace.ShadowSource;
-        const QSize size = offered.picture.size();
-        if (!flattenPicture(offered.picture, area.backColor().rgb())) {
-            offered.error =
-                QStringLiteral("obrazek jest za duzy (%1 x %2, brak pamieci)").arg(size.width()).arg(size.height());
-            return fileRefusal(layer, offered, file);
-        }
+        return fileRefusal(layer, offered, file);
+    // Made opaque here, as the workspace would, so that a picture memory
+    // does not suffice for is refused by its file's name. The workspace
+    // then finds it flat already.
+    const PictureArea &area = layer == Layer::Image ? workspace.ImageSource() : workspace.ShadowSource();
+    const QSize size = offered.picture.size();
+    if (!flattenPicture(offered.picture, area.backColor().rgb())) {
+        offered.error =
+            QStringLiteral("obrazek jest za duzy (%1 x %2, brak pamieci)").arg(size.width()).arg(size.height());
+        return fileRefusal(layer, offered, file);
     }
+    return {};
+}
+
+QString pastePicture(Workspace &workspace, Layer layer, LoadedPicture offered, const QString &file)
+{
+    if (file.isEmpty() && offered.fault != PictureFault::None)
+        return clipboardRefusal(offered);
+    if (!file.isEmpty())
+        if (QString refused = readyFilePicture(workspace, layer, offered, file); !refused.isEmpty())
+            return refused;
     return layer == Layer::Image ? workspace.pasteImage(std::move(offered.picture))
                                  : workspace.pasteShadow(std::move(offered.picture));
 }

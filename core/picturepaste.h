@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layer.h"
 #include "core/pictureload.h"
 
 #include <QString>
@@ -8,14 +9,16 @@ namespace tarvelin {
 
 class Workspace;
 
-// Which of the two pastes a picture takes: "Wklej Obraz"'s or "Wklej Cien"'s.
-enum class Layer { Image, Shadow };
-
 // The one way a decoded picture reaches the workspace, from the clipboard or
 // from a file: a refused picture gives the reason, worded for where it came
 // from, and changes nothing; a usable one goes through the layer's paste.
 // file is empty for the clipboard. Returns the message to show, or nothing.
 QString pastePicture(Workspace &workspace, Layer layer, LoadedPicture offered, const QString &file = {});
+
+// A picture read from a file made ready for the layer's paste: the reason
+// it is refused, worded with the file's name, or nothing, and then the
+// picture is as flat as the workspace keeps it.
+QString readyFilePicture(const Workspace &workspace, Layer layer, LoadedPicture &offered, const QString &file);
 
 // A picture file read and pasted as above.
 QString pasteFile(Workspace &workspace, Layer layer, const QString &path);

@@ -8,7 +8,8 @@ namespace tarvelin {
 // clamping rules of a toolkit scroll bar: a new range never leaves the
 // position outside it, and a position that moves reports the move at once,
 // so its change handler runs in the middle of whatever set the range.
-// Every move of a layer, from a click, a key or a script, passes here.
+// Every move of a layer, from a click, a key, a drag or a frame step, passes
+// here; only the workspace moves its bars.
 class ScrollBar : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
     int value() const { return m_value; }
+    // Where setValue(value) puts the bar.
+    int bounded(int value) const { return qBound(m_minimum, value, m_maximum); }
 
     void setMinimum(int minimum) { setRange(minimum, qMax(m_maximum, minimum)); }
     void setMaximum(int maximum) { setRange(qMin(m_minimum, maximum), maximum); }
@@ -38,7 +41,7 @@ public:
     }
     void setValue(int value)
     {
-        value = qBound(m_minimum, value, m_maximum);
+        value = bounded(value);
         if (value == m_value)
             return;
         m_value = value;

@@ -6,6 +6,7 @@
 #include "render/bitmapbas.h"
 
 #include <QDir>
+#include <QScopedValueRollback>
 
 #include <cstring>
 #include <utility>
@@ -50,46 +51,46 @@ qint32 centred(double canvas, double picture) { return roundToInt32((canvas - pi
 } // namespace
 
 Workspace::Workspace(const QString &programDir, QObject *parent)
-    : QObject(parent), ImageSize(layoutPixels("ImageSize")), ShadowSize(layoutPixels("ShadowSize")),
-      BoxSize(layoutPixels("BoxSize")), JSDSize(layoutPixels("JSDSize")), ImageSource(layoutPixels("ImageSource")),
-      ShadowSource(layoutPixels("ShadowSource")), BoxSource(layoutPixels("BoxSource")),
-      JSDSource(layoutPixels("JSDSource")), WorkImage(layoutPixels("WorkImage")), m_programDir(programDir),
+    : QObject(parent), m_imageSize(layoutPixels("ImageSize")), m_shadowSize(layoutPixels("ShadowSize")),
+      m_boxSize(layoutPixels("BoxSize")), m_jsdSize(layoutPixels("JSDSize")), m_imageSource(layoutPixels("ImageSource")),
+      m_shadowSource(layoutPixels("ShadowSource")), m_boxSource(layoutPixels("BoxSource")),
+      m_jsdSource(layoutPixels("JSDSource")), m_workImage(layoutPixels("WorkImage")), m_programDir(programDir),
       m_imageCaption(layoutText("STIRow")), m_shadowCaption(layoutText("STICol"))
 {
-    WorkImage.setBorder(PictureArea::Border::Sunken);
-    WorkImage.setBackColor(layout::ColorButtonFace);
-    for (PictureArea *source : {&ImageSource, &ShadowSource, &JSDSource})
+    m_workImage.setBorder(PictureArea::Border::Sunken);
+    m_workImage.setBackColor(layout::ColorButtonFace);
+    for (PictureArea *source : {&m_imageSource, &m_shadowSource, &m_jsdSource})
         source->setBackColor(layout::ColorActiveBorder);
-    BoxSource.setBackColor(layout::ColorWindow);
+    m_boxSource.setBackColor(layout::ColorWindow);
 
-    connect(&WorkImage, &PictureArea::changed, this, [this](const QRect &pixels) {
+    connect(&m_workImage, &PictureArea::changed, this, [this](const QRect &pixels) {
         if (!m_redrawing)
             m_drawnOver += pixels;
-        m_canvasKey = WorkImage.surfaceContext().surface().cacheKey();
+        m_canvasKey = m_workImage.surfaceContext().surface().cacheKey();
     });
-    connect(&HScroll, &ScrollBar::valueChanged, this, &Workspace::HScroll_Change);
-    connect(&VScroll, &ScrollBar::valueChanged, this, &Workspace::VScroll_Change);
-    connect(&HSScroll, &ScrollBar::valueChanged, this, &Workspace::HSScroll_Change);
-    connect(&VSScroll, &ScrollBar::valueChanged, this, &Workspace::VSScroll_Change);
+    connect(&m_hScroll, &ScrollBar::valueChanged, this, &Workspace::HScroll_Change);
+    connect(&m_vScroll, &ScrollBar::valueChanged, this, &Workspace::VScroll_Change);
+    connect(&m_hsScroll, &ScrollBar::valueChanged, this, &Workspace::HSScroll_Change);
+    connect(&m_vsScroll, &ScrollBar::valueChanged, this, &Workspace::VSScroll_Change);
 }
 
 QString Workspace::Form_Load()
 {
-    for (PictureArea *area : {&WorkImage, &ImageSource, &ShadowSource, &BoxSource, &JSDSource})
+    for (PictureArea *area : {&m_workImage, &m_imageSource, &m_shadowSource, &m_boxSource, &m_jsdSource})
         area->setScaleMode(PictureArea::ScaleMode::Pixels);
 
     const QString cellPath = QDir(m_programDir).filePath(QStringLiteral("IMAGES/CELL.BMP"));
     const LoadedPicture cell = loadPicture(cellPath);
-    BoxSize.setPicture(cell.picture);
+    m_boxSize.setPicture(cell.picture);
 
-    BoxSource.setHeightTwips(BoxSize.height());
-    BoxSource.setWidthTwips(BoxSize.width());
-    BoxSource.setPicture(BoxSize.picture());
+    m_boxSource.setHeightTwips(m_boxSize.height());
+    m_boxSource.setWidthTwips(m_boxSize.width());
+    m_boxSource.setPicture(m_boxSize.picture());
 
     m_state.JSDType = 1;
 
-    HScroll.setMaximum(roundToInt16(WorkImage.scaleWidth()));
-    VScroll.setMaximum(roundToInt16(WorkImage.scaleHeight()));
+    m_hScroll.setMaximum(roundToInt16(m_workImage.scaleWidth()));
+    m_vScroll.setMaximum(roundToInt16(m_workImage.scaleHeight()));
 
     for (size_t row = 0; row < BoxOffsets.size(); ++row)
         m_offsets[row] = BoxOffsets[row];
@@ -121,21 +122,16 @@ QString Workspace::takePicture(QImage picture, PictureHolder &holder, PictureAre
 
 QString Workspace::pasteImage(QImage picture)
 {
-    if (QString error = takePicture(std::move(picture), ImageSize, ImageSource); !error.isEmpty())
+    if (QString error = takePicture(std::move(picture), m_imageSize, m_imageSource); !error.isEmpty())
         return error;
-
-    m_state.ImageX = centred(WorkImage.scaleWidth(), ImageSource.scaleWidth());
-    m_state.ImageY = centred(WorkImage.scaleHeight(), ImageSource.scaleHeight());
+    centreImage();
 
     DisplayObraz();
 
     // A bar whose position falls outside its new range is clamped at once,
     // and its change handler redraws from the clamped position; the cell is
     // put on the image's corner after that, so the paste has the last word.
-    VScroll.setMaximum(roundToInt16(BoxSource.scaleHeight() + ImageSource.scaleHeight()));
-    VScroll.setMinimum(roundToInt16(-BoxSource.scaleHeight()));
-    HScroll.setMaximum(roundToInt16(BoxSource.scaleWidth() + ImageSource.scaleWidth()));
-    HScroll.setMinimum(roundToInt16(-BoxSource.scaleWidth()));
+    setCellRanges();
 
     m_state.BoxX = m_state.ImageX;
     m_state.BoxY = m_state.ImageY;
@@ -146,123 +142,210 @@ QString Workspace::pasteImage(QImage picture)
 
 QString Workspace::pasteShadow(QImage picture)
 {
-    if (QString error = takePicture(std::move(picture), ShadowSize, ShadowSource); !error.isEmpty())
+    if (QString error = takePicture(std::move(picture), m_shadowSize, m_shadowSource); !error.isEmpty())
         return error;
-
-    // Centred by the image's size, so a shadow pasted after its image starts
-    // on the image's corner, where a shadow-bar position of 0 puts it.
-    m_state.ShadowX = centred(WorkImage.scaleWidth(), ImageSource.scaleWidth());
-    m_state.ShadowY = centred(WorkImage.scaleHeight(), ImageSource.scaleHeight());
+    centreShadow();
 
     DisplayCien();
 
     // A clamped bar's change handler moves the shadow, and that place stands.
-    VSScroll.setMaximum(roundToInt16(WorkImage.scaleHeight()));
-    HSScroll.setMaximum(roundToInt16(WorkImage.scaleWidth()));
-    VSScroll.setMinimum(roundToInt16(-BoxSource.scaleHeight()));
-    HSScroll.setMinimum(roundToInt16(-BoxSource.scaleWidth()));
+    setShadowRanges();
 
     GetBox();
     return {};
 }
 
+void Workspace::centreImage()
+{
+    m_state.ImageX = centred(m_workImage.scaleWidth(), m_imageSource.scaleWidth());
+    m_state.ImageY = centred(m_workImage.scaleHeight(), m_imageSource.scaleHeight());
+}
+
+void Workspace::centreShadow()
+{
+    // Centred by the image's size, so a shadow pasted after its image starts
+    // on the image's corner, where a shadow-bar position of 0 puts it.
+    m_state.ShadowX = centred(m_workImage.scaleWidth(), m_imageSource.scaleWidth());
+    m_state.ShadowY = centred(m_workImage.scaleHeight(), m_imageSource.scaleHeight());
+}
+
+void Workspace::setCellRanges()
+{
+    m_vScroll.setMaximum(roundToInt16(m_boxSource.scaleHeight() + m_imageSource.scaleHeight()));
+    m_vScroll.setMinimum(roundToInt16(-m_boxSource.scaleHeight()));
+    m_hScroll.setMaximum(roundToInt16(m_boxSource.scaleWidth() + m_imageSource.scaleWidth()));
+    m_hScroll.setMinimum(roundToInt16(-m_boxSource.scaleWidth()));
+}
+
+void Workspace::setShadowRanges()
+{
+    m_vsScroll.setMaximum(roundToInt16(m_workImage.scaleHeight()));
+    m_hsScroll.setMaximum(roundToInt16(m_workImage.scaleWidth()));
+    m_vsScroll.setMinimum(roundToInt16(-m_boxSource.scaleHeight()));
+    m_hsScroll.setMinimum(roundToInt16(-m_boxSource.scaleWidth()));
+}
+
+Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow)
+{
+    const std::array<int, 4> stood{m_hScroll.value(), m_vScroll.value(), m_hsScroll.value(), m_vsScroll.value()};
+    Placed placed;
+    {
+        // The pastes' steps without their drawing: whatever they would draw
+        // the redraw at the end draws over.
+        const QScopedValueRollback placing(m_placing, true);
+        placed.image = takePicture(std::move(image), m_imageSize, m_imageSource);
+        if (!placed.image.isEmpty())
+            return placed;
+        centreImage();
+        setCellRanges();
+        if (!shadow.isNull()) {
+            placed.shadow = takePicture(std::move(shadow), m_shadowSize, m_shadowSource);
+            if (placed.shadow.isEmpty()) {
+                centreShadow();
+                setShadowRanges();
+            }
+        }
+        // A position the new range no longer holds is clamped, as the bar
+        // would; each handler places its layer from the new image, whether
+        // its bar moved or not.
+        m_hScroll.setValue(stood[0]);
+        m_vScroll.setValue(stood[1]);
+        m_hsScroll.setValue(stood[2]);
+        m_vsScroll.setValue(stood[3]);
+        HScroll_Change();
+        VScroll_Change();
+        HSScroll_Change();
+        VSScroll_Change();
+    }
+    fullRedraw();
+    emit layersPlaced();
+    return placed;
+}
+
+void Workspace::moveLayer(Layer layer, QPoint to)
+{
+    if (layer == Layer::Cell)
+        moveCell(to.x(), to.y());
+    else
+        moveShadow(to.x(), to.y());
+}
+
+void Workspace::moveBars(ScrollBar &horizontal, ScrollBar &vertical, int x, int y)
+{
+    horizontal.setValue(x);
+    vertical.setValue(y);
+}
+
+QPoint Workspace::barsOf(Layer layer) const
+{
+    return layer == Layer::Cell ? QPoint(m_hScroll.value(), m_vScroll.value())
+                                : QPoint(m_hsScroll.value(), m_vsScroll.value());
+}
+
+QPoint Workspace::reachable(Layer layer, QPoint to) const
+{
+    const ScrollBar &horizontal = layer == Layer::Cell ? m_hScroll : m_hsScroll;
+    const ScrollBar &vertical = layer == Layer::Cell ? m_vScroll : m_vsScroll;
+    return {horizontal.bounded(to.x()), vertical.bounded(to.y())};
+}
+
 void Workspace::HScroll_Change()
 {
-    m_state.BoxX = m_state.ImageX + HScroll.value();
-    fullRedraw();
+    m_state.BoxX = m_state.ImageX + m_hScroll.value();
+    redraw();
 }
 
 void Workspace::VScroll_Change()
 {
-    m_state.BoxY = m_state.ImageY + VScroll.value();
-    fullRedraw();
+    m_state.BoxY = m_state.ImageY + m_vScroll.value();
+    redraw();
 }
 
 void Workspace::HSScroll_Change()
 {
-    m_state.ShadowX = m_state.ImageX + HSScroll.value();
-    fullRedraw();
+    m_state.ShadowX = m_state.ImageX + m_hsScroll.value();
+    redraw();
 }
 
 void Workspace::VSScroll_Change()
 {
-    m_state.ShadowY = m_state.ImageY + VSScroll.value();
-    fullRedraw();
+    m_state.ShadowY = m_state.ImageY + m_vsScroll.value();
+    redraw();
+}
+
+void Workspace::redraw()
+{
+    if (!m_placing)
+        fullRedraw();
 }
 
 Workspace::BoxChoice Workspace::JSDImage_Click(qint16 index)
 {
+    BoxChoice choice = boxChoice(index);
+    if (!choice.refused && choice.selection.type != 0)
+        restoreBox(choice.selection);
+    return choice;
+}
+
+Workspace::BoxChoice Workspace::boxChoice(qint16 index) const
+{
     if (index < 0 || index >= qint16(layout::Palette.size()))
         return {};
     if (layout::Palette[size_t(index)].refused)
-        return {true, {}};
+        return {true, {}, {}};
 
-    const PictureArea::ChangeGroup click(WorkImage);
-    m_state.JSDType = qint16(index + 1);
-
+    BoxChoice choice;
+    const qint16 type = qint16(index + 1);
     // The type stays selected even without its picture: the picture is only
     // a preview, and "Dod" builds from the type's template record.
-    const QString path =
-        QDir(m_programDir).filePath(QStringLiteral("IMAGES/BOX_%1.GIF").arg(zeroPadded(m_state.JSDType, 3)));
-    const LoadedPicture box = loadPicture(path);
-    BoxChoice choice;
+    const QString path = QDir(m_programDir).filePath(QStringLiteral("IMAGES/BOX_%1.GIF").arg(zeroPadded(type, 3)));
+    LoadedPicture box = loadPicture(path);
     if (!box.error.isEmpty())
         choice.error = QStringLiteral("Nie mozna wczytac obrazka %1: %2. Typ %3 wybrany bez obrazka.")
-                           .arg(QDir::toNativeSeparators(path), box.error, QString::number(m_state.JSDType));
-    // An empty holder draws nothing, so the previous type's box is not left
+                           .arg(QDir::toNativeSeparators(path), box.error, QString::number(type));
+    // An empty picture draws nothing, so the previous type's box is not left
     // on the canvas as if it were this one.
-    JSDSize.setPicture(box.picture);
-
-    JSDSource.setHeightTwips(JSDSize.height());
-    JSDSource.setWidthTwips(JSDSize.width());
-    JSDSource.setPicture(JSDSize.picture());
-
-    const std::array<qint16, 2> &offset = m_offsets[size_t(m_state.JSDType - 1)];
-    m_state.JSDX = m_state.BoxX + offset[0];
-    m_state.JSDY = m_state.BoxY + offset[1];
-
-    fullRedraw();
-    DisplayJSD();
-    emit boxSelected();
+    const std::array<qint16, 2> &offset = m_offsets[size_t(type - 1)];
+    choice.selection = {type, m_state.BoxX + offset[0], m_state.BoxY + offset[1], std::move(box.picture)};
     return choice;
 }
 
 Workspace::BoxSelection Workspace::boxSelection() const
 {
-    return {m_state.JSDType, m_state.JSDX, m_state.JSDY, JSDSize.picture()};
+    return {m_state.JSDType, m_state.JSDX, m_state.JSDY, m_jsdSize.picture()};
 }
 
 void Workspace::restoreBox(const BoxSelection &selection)
 {
-    const PictureArea::ChangeGroup restore(WorkImage);
+    const PictureArea::ChangeGroup click(m_workImage);
     m_state.JSDType = selection.type;
     m_state.JSDX = selection.x;
     m_state.JSDY = selection.y;
-    JSDSize.setPicture(selection.picture);
-    JSDSource.setHeightTwips(JSDSize.height());
-    JSDSource.setWidthTwips(JSDSize.width());
-    JSDSource.setPicture(JSDSize.picture());
+    m_jsdSize.setPicture(selection.picture);
+    m_jsdSource.setHeightTwips(m_jsdSize.height());
+    m_jsdSource.setWidthTwips(m_jsdSize.width());
+    m_jsdSource.setPicture(m_jsdSize.picture());
     fullRedraw();
     DisplayJSD();
 }
 
 void Workspace::DisplayObraz()
 {
-    loadLayer(ImageSize, ImageSource);
-    drawLayer(ImageSource, m_state.ImageX, m_state.ImageY);
+    loadLayer(m_imageSize, m_imageSource);
+    drawLayer(m_imageSource, m_state.ImageX, m_state.ImageY);
 }
 
 void Workspace::DisplayCien()
 {
-    loadLayer(ShadowSize, ShadowSource);
+    loadLayer(m_shadowSize, m_shadowSource);
     prepareShadow();
-    drawLayer(ShadowSource, m_state.ShadowX, m_state.ShadowY);
+    drawLayer(m_shadowSource, m_state.ShadowX, m_state.ShadowY);
 }
 
 void Workspace::prepareShadow()
 {
-    const DrawingContext &shadow = ShadowSource.surfaceContext();
-    const ColorRef key = ShadowSource.keyColor();
+    const DrawingContext &shadow = m_shadowSource.surfaceContext();
+    const ColorRef key = m_shadowSource.keyColor();
     const qint64 surface = shadow.surface().cacheKey();
     if (surface == m_preparedShadow && key == m_preparedShadowKey)
         return;
@@ -271,22 +354,22 @@ void Workspace::prepareShadow()
     // The bar's range as a paste sets it: from a cell's height above the
     // image's top to the canvas's height below it, and wherever the shadow
     // is now.
-    const qint32 canvas = WorkImage.innerPixels().height();
-    const qint32 highest = qMin(m_state.ShadowY, m_state.ImageY - roundToInt32(BoxSource.scaleHeight()));
+    const qint32 canvas = m_workImage.innerPixels().height();
+    const qint32 highest = qMin(m_state.ShadowY, m_state.ImageY - roundToInt32(m_boxSource.scaleHeight()));
     const qint32 lowest = qMax(m_state.ShadowY, m_state.ImageY + canvas);
     PrepareTransparent(shadow, -lowest, canvas - highest, key);
 }
 
 void Workspace::DisplayJSD()
 {
-    loadLayer(JSDSize, JSDSource);
-    drawLayer(JSDSource, m_state.JSDX, m_state.JSDY);
+    loadLayer(m_jsdSize, m_jsdSource);
+    drawLayer(m_jsdSource, m_state.JSDX, m_state.JSDY);
 }
 
 void Workspace::GetBox()
 {
-    // The cell stays in BoxSource from start-up on; nothing is copied in.
-    drawLayer(BoxSource, m_state.BoxX, m_state.BoxY);
+    // The cell stays in m_boxSource from start-up on; nothing is copied in.
+    drawLayer(m_boxSource, m_state.BoxX, m_state.BoxY);
     const PairCaption image("Obraz X,Y = ", m_state.ImageX - m_state.BoxX, m_state.ImageY - m_state.BoxY);
     const PairCaption shadow("Cien   X,Y = ", m_state.ShadowX - m_state.BoxX, m_state.ShadowY - m_state.BoxY);
     if (image.text() != m_imageCaption || shadow.text() != m_shadowCaption) {
@@ -298,15 +381,15 @@ void Workspace::GetBox()
 
 void Workspace::fullRedraw()
 {
-    const PictureArea::ChangeGroup step(WorkImage);
-    loadLayer(ImageSize, ImageSource);
-    loadLayer(ShadowSize, ShadowSource);
+    const PictureArea::ChangeGroup step(m_workImage);
+    loadLayer(m_imageSize, m_imageSource);
+    loadLayer(m_shadowSize, m_shadowSource);
     prepareShadow();
-    const UnderCellStamp stamp{WorkImage.innerPixels(), WorkImage.backColor().rgba(), WorkImage.picture().cacheKey(),
-                               layerStamp(ImageSource, m_state.ImageX, m_state.ImageY),
-                               layerStamp(ShadowSource, m_state.ShadowX, m_state.ShadowY)};
+    const UnderCellStamp stamp{m_workImage.innerPixels(), m_workImage.backColor().rgba(), m_workImage.picture().cacheKey(),
+                               layerStamp(m_imageSource, m_state.ImageX, m_state.ImageY),
+                               layerStamp(m_shadowSource, m_state.ShadowX, m_state.ShadowY)};
     const QImage &under = std::as_const(m_underCell).surface();
-    const QImage &shown = WorkImage.surfaceContext().surface();
+    const QImage &shown = m_workImage.surfaceContext().surface();
     const bool kept = !under.isNull() && under.size() == shown.size() && under.format() == shown.format() &&
                       under.depth() == 32 &&
                       stamp.canvas == m_underCellStamp.canvas && stamp.canvasBack == m_underCellStamp.canvasBack &&
@@ -317,11 +400,11 @@ void Workspace::fullRedraw()
         // Drawn from scratch; the canvas under the shadow and under the
         // cell are kept for the redraws that follow.
         m_redrawing = true;
-        WorkImage.Cls();
+        m_workImage.Cls();
         DisplayObraz();
-        m_underShadow = WorkImage.surfaceContext().surface().copy();
+        m_underShadow = m_workImage.surfaceContext().surface().copy();
         DisplayCien();
-        m_underCell.setSurface(WorkImage.surfaceContext().surface().copy());
+        m_underCell.setSurface(m_workImage.surfaceContext().surface().copy());
         m_redrawing = false;
         m_underCellStamp = stamp;
         m_underCellShadow = shadowShown(stamp.shadow);
@@ -332,8 +415,8 @@ void Workspace::fullRedraw()
 
 void Workspace::redrawChanged(const UnderCellStamp &stamp)
 {
-    const QRect canvas(QPoint(0, 0), WorkImage.innerPixels());
-    if (WorkImage.surfaceContext().surface().cacheKey() != m_canvasKey)
+    const QRect canvas(QPoint(0, 0), m_workImage.innerPixels());
+    if (m_workImage.surfaceContext().surface().cacheKey() != m_canvasKey)
         m_drawnOver = canvas;
     QRegion redraw = m_drawnOver;
     if (stamp.shadow != m_underCellStamp.shadow) {
@@ -343,7 +426,7 @@ void Workspace::redrawChanged(const UnderCellStamp &stamp)
         const QRegion moved = QRegion(m_underCellShadow) + shown;
         for (const QRect &rect : moved) {
             copyRect(m_underCell.surface(), m_underShadow, rect);
-            BlitTransparent(m_underCell, rect.x(), rect.y(), rect.width(), rect.height(), ShadowSource.hDC(),
+            BlitTransparent(m_underCell, rect.x(), rect.y(), rect.width(), rect.height(), m_shadowSource.hDC(),
                             rect.x() - stamp.shadow.x, rect.y() - stamp.shadow.y, stamp.shadow.key);
         }
         redraw += moved;
@@ -352,8 +435,8 @@ void Workspace::redrawChanged(const UnderCellStamp &stamp)
     }
     // The sources keep the background colours their blits would have left;
     // the cell's blit sets the canvas's.
-    ImageSource.hDC().setBkColor(stamp.image.key);
-    ShadowSource.hDC().setBkColor(stamp.shadow.key);
+    m_imageSource.hDC().setBkColor(stamp.image.key);
+    m_shadowSource.hDC().setBkColor(stamp.shadow.key);
     m_redrawing = true;
     for (const QRect &rect : redraw)
         copyFromUnderCell(rect & canvas);
@@ -365,8 +448,8 @@ QRect Workspace::shadowShown(const LayerStamp &shadow) const
 {
     // Only where its pixels are: a large shadow that is mostly key colour
     // costs what shows of it.
-    const QRect placed = onCanvas(WorkImage.innerPixels(), shadow.x, shadow.y, shadow.width, shadow.height);
-    return OpaqueBounds(ShadowSource.surfaceContext(), placed.translated(-shadow.x, -shadow.y), shadow.key)
+    const QRect placed = onCanvas(m_workImage.innerPixels(), shadow.x, shadow.y, shadow.width, shadow.height);
+    return OpaqueBounds(m_shadowSource.surfaceContext(), placed.translated(-shadow.x, -shadow.y), shadow.key)
         .translated(shadow.x, shadow.y);
 }
 
@@ -374,8 +457,8 @@ void Workspace::copyFromUnderCell(const QRect &rect)
 {
     if (rect.isEmpty())
         return;
-    copyRect(WorkImage.hDC().surface(), std::as_const(m_underCell).surface(), rect);
-    WorkImage.markChanged(rect);
+    copyRect(m_workImage.hDC().surface(), std::as_const(m_underCell).surface(), rect);
+    m_workImage.markChanged(rect);
 }
 
 void Workspace::loadLayer(const PictureHolder &holder, PictureArea &source)
@@ -396,8 +479,8 @@ Workspace::LayerStamp Workspace::layerStamp(const PictureArea &source, qint32 x,
 void Workspace::drawLayer(PictureArea &source, qint32 x, qint32 y)
 {
     const LayerStamp s = layerStamp(source, x, y);
-    BlitTransparent(WorkImage.hDC(), s.x, s.y, s.width, s.height, source.hDC(), 0, 0, s.key);
-    WorkImage.markChanged(onCanvas(WorkImage.innerPixels(), s.x, s.y, s.width, s.height));
+    BlitTransparent(m_workImage.hDC(), s.x, s.y, s.width, s.height, source.hDC(), 0, 0, s.key);
+    m_workImage.markChanged(onCanvas(m_workImage.innerPixels(), s.x, s.y, s.width, s.height));
 }
 
 } // namespace tarvelin

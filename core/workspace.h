@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layer.h"
 #include "core/picturearea.h"
 #include "core/pictureholder.h"
 #include "core/scrollbar.h"
@@ -7,6 +8,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPoint>
 #include <QRegion>
 #include <QString>
 
@@ -14,9 +16,9 @@ namespace tarvelin {
 
 // The measuring workspace: where the four layers lie, the pictures they are
 // drawn from, the four bars that move the cell and the shadow, the canvas
-// they are composited on and the two offset captions. Its operations are the
-// steps of the window's handlers; a view forwards input to them and shows
-// what the signals report.
+// they are composited on and the two offset captions. It changes only
+// through its operations, the steps of the window's handlers; a view
+// forwards input to them and shows what the signals report.
 class Workspace : public QObject
 {
     Q_OBJECT
@@ -40,24 +42,51 @@ public:
     QString pasteImage(QImage picture);
     QString pasteShadow(QImage picture);
 
-    struct BoxChoice
+    // A frame of a set: its image, then its shadow (a null shadow keeps the
+    // one shown), each taken as its paste takes it, and the four bars where
+    // they stood, so the cell and the shadow keep their offsets from the new
+    // image. One redraw. Says why each picture was refused; a refused image
+    // changes nothing.
+    struct Placed
     {
-        bool refused = false; // a crossed-out member: nothing changed
-        QString error;        // the type was selected without its picture
+        QString image, shadow;
     };
-    BoxChoice JSDImage_Click(qint16 index);
+    Placed placeLayers(QImage image, QImage shadow);
+
+    // The layer's two bars (the cell's or the shadow's) to x and y, each
+    // clamped to its range as a bar clamps; the change handler of each bar
+    // that moves places the layer and redraws.
+    void moveCell(int x, int y) { moveBars(m_hScroll, m_vScroll, x, y); }
+    void moveShadow(int x, int y) { moveBars(m_hsScroll, m_vsScroll, x, y); }
+    void moveLayer(Layer layer, QPoint to);
+    // Where the layer's two bars stand.
+    QPoint barsOf(Layer layer) const;
+    // Where moveLayer would put them.
+    QPoint reachable(Layer layer, QPoint to) const;
 
     // What a box-type selection sets: the type, where its box lies and the
-    // box picture. restoreBox puts an earlier selection back and draws it as
-    // the click did, without reading the picture again and without
-    // signalling boxSelected.
+    // box picture.
     struct BoxSelection
     {
         qint16 type = 0;
         qint32 x = 0, y = 0;
         QImage picture;
+        bool operator==(const BoxSelection &) const = default;
     };
+    struct BoxChoice
+    {
+        bool refused = false; // a crossed-out member: nothing changed
+        QString error;        // the type was selected without its picture
+        BoxSelection selection;
+    };
+    // A click on a palette member: boxChoice, then restoreBox of what it
+    // chose, unless the member is crossed out.
+    BoxChoice JSDImage_Click(qint16 index);
+    // What a click on the member selects: its picture read, its box placed
+    // against the cell as it stands; nothing changes.
+    BoxChoice boxChoice(qint16 index) const;
     BoxSelection boxSelection() const;
+    // Puts a selection in place and draws it as the click does.
     void restoreBox(const BoxSelection &selection);
 
     // Drawing methods: each puts one layer onto the canvas.
@@ -66,18 +95,28 @@ public:
     void DisplayJSD();
     void GetBox();
 
-    ScrollBar HScroll, VScroll, HSScroll, VSScroll;
+    const ScrollBar &HScroll() const { return m_hScroll; }
+    const ScrollBar &VScroll() const { return m_vScroll; }
+    const ScrollBar &HSScroll() const { return m_hsScroll; }
+    const ScrollBar &VSScroll() const { return m_vsScroll; }
 
-    PictureHolder ImageSize, ShadowSize, BoxSize, JSDSize;
-    PictureArea ImageSource, ShadowSource, BoxSource, JSDSource, WorkImage;
+    const PictureHolder &ImageSize() const { return m_imageSize; }
+    const PictureHolder &ShadowSize() const { return m_shadowSize; }
+    const PictureHolder &BoxSize() const { return m_boxSize; }
+    const PictureHolder &JSDSize() const { return m_jsdSize; }
+    const PictureArea &ImageSource() const { return m_imageSource; }
+    const PictureArea &ShadowSource() const { return m_shadowSource; }
+    const PictureArea &BoxSource() const { return m_boxSource; }
+    const PictureArea &JSDSource() const { return m_jsdSource; }
+    const PictureArea &WorkImage() const { return m_workImage; }
 
     QString imageCaption() const { return m_imageCaption; }
     QString shadowCaption() const { return m_shadowCaption; }
 
 signals:
     void captionsChanged();
-    // After a palette click that selected a type.
-    void boxSelected();
+    // After placeLayers placed a frame.
+    void layersPlaced();
 
 private:
     friend struct WorkspaceProbe;
@@ -86,6 +125,14 @@ private:
     void VScroll_Change();
     void HSScroll_Change();
     void VSScroll_Change();
+    // The handlers' redraw, held back while placeLayers places the layers.
+    void redraw();
+    void moveBars(ScrollBar &horizontal, ScrollBar &vertical, int x, int y);
+    // The bars' ranges as a paste of the image, or of the shadow, sets them.
+    void setCellRanges();
+    void setShadowRanges();
+    void centreImage();
+    void centreShadow();
 
     // What one layer's blit is made of: equal stamps draw equal pixels.
     struct LayerStamp
@@ -126,6 +173,10 @@ private:
     // the area at its natural size.
     QString takePicture(QImage picture, PictureHolder &holder, PictureArea &area);
 
+    ScrollBar m_hScroll, m_vScroll, m_hsScroll, m_vsScroll;
+    PictureHolder m_imageSize, m_shadowSize, m_boxSize, m_jsdSize;
+    PictureArea m_imageSource, m_shadowSource, m_boxSource, m_jsdSource, m_workImage;
+
     QString m_programDir;
     WorkspaceState m_state;
     OffsetTable m_offsets{};
@@ -145,6 +196,7 @@ private:
     // it was written to without a report, and all of it is drawn again.
     qint64 m_canvasKey = 0;
     bool m_redrawing = false;
+    bool m_placing = false;
     // The shadow surface and key prepareShadow last described.
     qint64 m_preparedShadow = 0;
     ColorRef m_preparedShadowKey = 0;

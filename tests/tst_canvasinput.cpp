@@ -2,7 +2,7 @@
 // the workspace exactly as the same setValue on the window's bar does.
 // CTest runs this at scale factors 1, 1.5 and 2.
 
-#include "core/edithistory.h"
+#include "history/edithistory.h"
 #include "core/offsetlog.h"
 #include "ui/canvasinput.h"
 #include "ui/magnifier.h"

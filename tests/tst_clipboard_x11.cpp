@@ -93,7 +93,7 @@ private slots:
         w.get<QPushButton>(shadow ? "Btn_PasteShadow" : "btn_PasteImage")->click();
 
         QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
-        const PictureHolder &holder = shadow ? w.model().ShadowSize : w.model().ImageSize;
+        const PictureHolder &holder = shadow ? w.model().ShadowSize() : w.model().ImageSize();
         QCOMPARE(holder.picture().convertToFormat(QImage::Format_RGB32), picture);
         QCOMPARE(holder.width(), 41 * 15);
         const QPoint at = shadow ? w.shadowAt() : w.imageAt();
@@ -119,8 +119,8 @@ private slots:
         w.get<QPushButton>("btn_PasteImage")->click();
 
         QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
-        QCOMPARE(w.model().ImageSize.picture().size(), picture.size());
-        QVERIFY(w.model().ImageSize.picture().convertToFormat(QImage::Format_RGB32) == picture);
+        QCOMPARE(w.model().ImageSize().picture().size(), picture.size());
+        QVERIFY(w.model().ImageSize().picture().convertToFormat(QImage::Format_RGB32) == picture);
         QCOMPARE(w.imageAt(), QPoint(-3858, -3888));
         QCOMPARE(w.get<QScrollBar>("HScroll")->maximum(), 20 + 8000);
         CanvasModel model = w.emptyCanvas();

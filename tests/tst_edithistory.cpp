@@ -4,7 +4,7 @@
 
 #include "jsdfixture.h"
 #include "workspacefixture.h"
-#include "core/edithistory.h"
+#include "history/edithistory.h"
 #include "jsd/buildlist.h"
 #include "jsd/jsdfile.h"
 
@@ -74,40 +74,57 @@ struct HistoryDesk : Desk
                 {imageLabel(), shadowLabel()},
                 {},
                 {}};
-        for (const ScrollBar *bar : {&model->HScroll, &model->VScroll, &model->HSScroll, &model->VSScroll})
+        for (const ScrollBar *bar : {&model->HScroll(), &model->VScroll(), &model->HSScroll(), &model->VSScroll()})
             f.bars << bar->value();
         const QString error = list.buildFile(dir.path()).error;
         f.built = error.isEmpty() ? readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))) : error.toUtf8();
         return f;
     }
 
+    // The ops, then one undo; what the undo left.
+    Frame runAndUndo(const QStringList &ops)
+    {
+        for (const QString &op : ops)
+            run(op);
+        history->undo();
+        return frame();
+    }
+
     // "H+3" / "V-2" / "S+1" / "T-1": nudge the cell's or the shadow's bar;
     // "|" closes the step; "+N" adds type N; "-" removes; "sN" selects;
     // "mN" moves the selected entry; "L a,b" loads; "cN" clicks palette
-    // member N.
+    // member N; "P" pastes an image of the size on the canvas, "F" places a
+    // frame of that size.
     void run(const QString &op)
     {
         if (op == QLatin1String("|"))
             return history->closeStep();
+        if (op == QLatin1String("P"))
+            return pasteImage(imagePicture(QSize(30, 24)));
+        if (op == QLatin1String("F"))
+            return log.report(model->placeLayers(imagePicture(QSize(30, 24)), QImage()).image);
         const QChar kind = op.at(0);
         const QString rest = op.mid(1);
         if (QStringLiteral("HVST").contains(kind)) {
-            ScrollBar &bar = barOf(*model, QStringList{"HScroll", "VScroll", "HSScroll", "VSScroll"}
-                                               [QStringLiteral("HVST").indexOf(kind)]);
-            bar.setValue(bar.value() + rest.toInt());
+            const Layer layer = kind == 'H' || kind == 'V' ? Layer::Cell : Layer::Shadow;
+            QPoint to = model->barsOf(layer);
+            (kind == 'H' || kind == 'S' ? to.rx() : to.ry()) += rest.toInt();
+            history->moveLayer(layer, to);
         } else if (kind == '+') {
-            list.add(qint16(rest.toInt()));
+            history->add(qint16(rest.toInt()));
         } else if (kind == '-') {
-            list.remove();
+            history->remove();
         } else if (kind == 's') {
             list.setSelection(rest.toInt());
         } else if (kind == 'm') {
-            list.moveSelected(rest.toInt());
+            history->moveSelected(rest.toInt());
         } else if (kind == 'L') {
-            list.load(rest.trimmed().split(',', Qt::SkipEmptyParts));
+            history->load(rest.trimmed().split(',', Qt::SkipEmptyParts));
         } else {
             Q_ASSERT(kind == 'c');
-            click(rest.toInt());
+            const Workspace::BoxChoice choice = history->JSDImage_Click(qint16(rest.toInt()));
+            log.beeps += choice.refused;
+            log.report(choice.error);
         }
     }
 };
@@ -217,10 +234,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, again);
         HistoryDesk desk;
-        for (const QString &op : before)
-            desk.run(op);
-        desk.history->undo();
-        const Frame undone = desk.frame();
+        const Frame undone = desk.runAndUndo(before);
         const int steps = desk.history->stack().index();
         desk.run(again);
         QVERIFY(desk.frame() != undone);
@@ -247,19 +261,72 @@ private slots:
     void pasteClampIsNoStep()
     {
         HistoryDesk desk;
-        const int start = desk.model->HScroll.value();
-        desk.model->HScroll.setValue(desk.model->HScroll.maximum());
+        const int start = desk.model->HScroll().value();
+        desk.history->moveCell(desk.model->HScroll().maximum(), desk.model->VScroll().value());
         QCOMPARE(desk.history->stack().count(), 1);
         desk.pasteImage(imagePicture(QSize(4, 4)));
-        QCOMPARE(desk.model->HScroll.value(), desk.model->HScroll.maximum());
+        QCOMPARE(desk.model->HScroll().value(), desk.model->HScroll().maximum());
         QCOMPARE(desk.history->stack().count(), 1);
         // The paste ended the run: the next nudge is a step of its own.
         desk.run("H-1");
         QCOMPARE(desk.history->stack().count(), 2);
         desk.history->undo();
         desk.history->undo();
-        QCOMPARE(desk.model->HScroll.value(), start);
+        QCOMPARE(desk.model->HScroll().value(), start);
         QCOMPARE(desk.history->stack().count(), 2);
+    }
+
+    // Where a run of moves ends: another layer, a frame placed, a bar's new
+    // range; a paste that leaves the ranges as they were does not end it.
+    void runs_data()
+    {
+        QTest::addColumn<QStringList>("ops");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("both bars of the cell") << QStringList{"H+1", "V+1", "H+2"} << 1;
+        QTest::newRow("the cell, the shadow, the cell") << QStringList{"H+1", "V+1", "S+1", "H+1"} << 3;
+        QTest::newRow("a frame between") << QStringList{"H+1", "F", "H+1"} << 2;
+        QTest::newRow("a paste of the same size between") << QStringList{"S+1", "P", "T+1"} << 1;
+        QTest::newRow("back where it began") << QStringList{"H+2", "V-1", "H-2", "V+1"} << 0;
+        QTest::newRow("back where it began, then on") << QStringList{"H+2", "H-2", "H+1"} << 1;
+    }
+    void runs()
+    {
+        QFETCH(QStringList, ops);
+        QFETCH(int, steps);
+        HistoryDesk desk;
+        for (const QString &op : ops)
+            desk.run(op);
+        QCOMPARE(desk.history->stack().count(), steps);
+        QCOMPARE(desk.log.messages, QStringList());
+    }
+
+    // What changes nothing is no step, and the steps undone stay for redo.
+    void nothingChangedKeepsRedo_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("a nudge past the bar's end") << QStringList{"H+99999", "+3"} << QStringList{"H+5"};
+        QTest::newRow("a move to where the bars are") << QStringList{"S+2", "+3"} << QStringList{"S+0"};
+        QTest::newRow("removing with nothing selected") << QStringList{"+3", "+4"} << QStringList{"s-1", "-"};
+        QTest::newRow("moving past the list's end") << QStringList{"+3", "+4"} << QStringList{"m1"};
+        QTest::newRow("loading the same entries") << QStringList{"L 5,6", "+7"} << QStringList{"L 5,6"};
+        QTest::newRow("a crossed-out member") << QStringList{"c5", "c12"} << QStringList{"c8"};
+        QTest::newRow("the type shown") << QStringList{"c5", "c12"} << QStringList{"c5"};
+    }
+    void nothingChangedKeepsRedo()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        HistoryDesk desk;
+        const Frame undone = desk.runAndUndo(before);
+        for (const QString &op : after)
+            desk.run(op);
+        QCOMPARE(desk.history->stack().count(), before.size());
+        QVERIFY(desk.history->stack().canRedo());
+        desk.history->redo();
+        desk.history->undo();
+        QCOMPARE(desk.frame().list.entries, undone.list.entries);
+        QCOMPARE(desk.frame().state, undone.state);
     }
 
     // A click on a crossed-out member or on the type already shown is no step.

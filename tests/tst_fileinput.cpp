@@ -120,10 +120,10 @@ void compareWorkspaces(const WindowDesk &got, const WindowDesk &want)
                  QList<int>({y->minimum(), y->maximum(), y->value()}));
     }
     const Workspace &m = got.model(), &n = want.model();
-    QCOMPARE(m.ImageSize.picture().convertToFormat(QImage::Format_RGB32),
-             n.ImageSize.picture().convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(m.ShadowSize.picture().convertToFormat(QImage::Format_RGB32),
-             n.ShadowSize.picture().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(m.ImageSize().picture().convertToFormat(QImage::Format_RGB32),
+             n.ImageSize().picture().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(m.ShadowSize().picture().convertToFormat(QImage::Format_RGB32),
+             n.ShadowSize().picture().convertToFormat(QImage::Format_RGB32));
     QCOMPARE(got.canvas(), want.canvas());
 }
 
@@ -340,13 +340,13 @@ private slots:
             answerDialogs(*w.window, answers);
             press(w, Qt::Key_O, Qt::ControlModifier);
             QCOMPARE(answers.openedIn, QStringList({QString()}));
-            QVERIFY(!w.model().ImageSize.hasPicture());
+            QVERIFY(!w.model().ImageSize().hasPicture());
             answers.files = {image};
             press(w, Qt::Key_O, Qt::ControlModifier);
             answers.files = {shadow};
             press(w, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-            QVERIFY(w.model().ImageSize.hasPicture());
-            QVERIFY(w.model().ShadowSize.hasPicture());
+            QVERIFY(w.model().ImageSize().hasPicture());
+            QVERIFY(w.model().ShadowSize().hasPicture());
             answers.files.clear();
             press(w, Qt::Key_O, Qt::ControlModifier);
             QCOMPARE(answers.openedIn.last(), QFileInfo(image).absolutePath());
@@ -407,7 +407,7 @@ private slots:
         enter.setAccepted(false);
         QCoreApplication::sendEvent(canvas, &enter);
         QVERIFY(!enter.isAccepted());
-        QVERIFY(!w.model().ImageSize.hasPicture());
+        QVERIFY(!w.model().ImageSize().hasPicture());
     }
 
     // The frame keys reach the set from whichever control has the focus;
@@ -437,7 +437,7 @@ private slots:
         answers.files = {w.dir.file(QStringLiteral("set/walk_02.png"))};
         press(w, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/3 walk_02.png"));
-        QCOMPARE(w.model().ImageSize.width(), 36 * 15);
+        QCOMPARE(w.model().ImageSize().width(), 36 * 15);
 
         auto *bar = w.get<QScrollBar>("HScroll");
         bar->setFocus();
@@ -592,7 +592,7 @@ private slots:
             QVERIFY(dropFiles(w.get<QWidget>(route.endsWith(QLatin1String("canvas")) ? "WorkImage" : "ImageSource"),
                               {otherPath}));
         }
-        QCOMPARE(w.model().ImageSize.width(), 50 * 15);
+        QCOMPARE(w.model().ImageSize().width(), 50 * 15);
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - koniec klatek"));
         w.get<QScrollBar>("HScroll")->setValue(7);
         press(w, Qt::Key_PageDown, Qt::ControlModifier);

@@ -67,10 +67,8 @@ QPoint captionNumbers(const QString &caption)
 
 void setBars(Desk &w, QPoint cell, QPoint shadow)
 {
-    w.model->HScroll.setValue(cell.x());
-    w.model->VScroll.setValue(cell.y());
-    w.model->HSScroll.setValue(shadow.x());
-    w.model->VSScroll.setValue(shadow.y());
+    w.model->moveCell(cell.x(), cell.y());
+    w.model->moveShadow(shadow.x(), shadow.y());
 }
 
 // Names that have made frame orders go wrong: digits of other scripts
@@ -455,9 +453,10 @@ private slots:
         FrameStepper stepper(*w.model);
         stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
         QList<int> ends;
-        for (ScrollBar *bar : {&w.model->HScroll, &w.model->VScroll, &w.model->HSScroll, &w.model->VSScroll}) {
-            bar->setValue(maximum ? bar->maximum() : bar->minimum());
-            ends << bar->value();
+        for (const QString name : {"HScroll", "VScroll", "HSScroll", "VSScroll"}) {
+            const ScrollBar &bar = barOf(*w.model, name);
+            moveBar(*w.model, name, maximum ? bar.maximum() : bar.minimum());
+            ends << bar.value();
         }
         const QPoint cellBars(ends[0], ends[1]), shadowBars(ends[2], ends[3]);
         const Offsets before = currentOffsets(*w.model);
@@ -471,6 +470,63 @@ private slots:
         QCOMPARE(w.shadowAt(), w.imageAt() + shadowBars);
         QCOMPARE(captionNumbers(w.imageLabel()), -cellBars);
         QCOMPARE(captionNumbers(w.shadowLabel()), shadowBars - cellBars);
+    }
+
+    // A step is one redraw of the canvas, whatever the frame brings: the
+    // view repaints once for each group of changes, and once more for each
+    // change reported outside a group. The pixels are those of the layers
+    // drawn where the bars keep them.
+    void aStepIsOneRedraw_data()
+    {
+        QTest::addColumn<QSize>("second");
+        QTest::addColumn<bool>("withShadow");
+        QTest::addColumn<int>("from");
+        QTest::newRow("forward, the same size") << QSize(30, 20) << true << 0;
+        QTest::newRow("forward, a larger frame") << QSize(44, 31) << true << 0;
+        QTest::newRow("forward, no shadow of its own") << QSize(36, 22) << false << 0;
+        QTest::newRow("forward, a frame that clamps the cell bars") << QSize(7, 6) << true << 0;
+        QTest::newRow("back") << QSize(44, 31) << true << 1;
+    }
+    void aStepIsOneRedraw()
+    {
+        QFETCH(QSize, second);
+        QFETCH(bool, withShadow);
+        QFETCH(int, from);
+        Desk w;
+        const QImage first = framePicture(QSize(30, 20), {2, 2}, qRgb(10, 200, 0));
+        const QImage next = framePicture(second, {1, 1}, qRgb(200, 10, 90));
+        const QImage firstShadow = shadowPicture(QSize(12, 8)), nextShadow = shadowPicture(QSize(9, 14));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1.png")), encoded(first, "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1_shadow.png")), encoded(firstShadow, "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_2.png")), encoded(next, "PNG")));
+        if (withShadow)
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_2_shadow.png")), encoded(nextShadow, "PNG")));
+        FrameStepper stepper(*w.model);
+        stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}), from);
+        w.model->moveCell(w.model->HScroll().maximum(), 7);
+        w.model->moveShadow(5, -4);
+        const QPoint cellBars = w.model->barsOf(Layer::Cell), shadowBars = w.model->barsOf(Layer::Shadow);
+
+        int redraws = 0;
+        const PictureArea &canvas = w.model->WorkImage();
+        connect(&canvas, &PictureArea::changesComplete, this, [&redraws] { ++redraws; });
+        connect(&canvas, &PictureArea::changed, this, [&redraws, &canvas] { redraws += !canvas.changing(); });
+        QStringList messages;
+        QVERIFY(stepper.step(from == 0 ? 1 : -1, &messages));
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(redraws, 1);
+
+        const bool forward = from == 0;
+        const QImage &image = forward ? next : first;
+        const QImage &shadow = forward && withShadow ? nextShadow : firstShadow;
+        const QPoint bars = QPoint(qMin(cellBars.x(), w.model->HScroll().maximum()), cellBars.y());
+        QCOMPARE(w.cellAt(), w.imageAt() + bars);
+        QCOMPARE(w.shadowAt(), w.imageAt() + shadowBars);
+        CanvasModel wanted = w.emptyCanvas();
+        wanted.draw(image, w.imageAt());
+        wanted.draw(shadow, w.shadowAt());
+        wanted.draw(w.cell, w.cellAt());
+        QCOMPARE(w.canvas(), wanted.image());
     }
 
     // A frame whose image cannot be read is named and changes nothing on

@@ -205,9 +205,9 @@ private slots:
         QTest::keyClick(pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         // Space clicks on the release, which keyClick sends too.
         if (button == QLatin1String("btn_PasteImage"))
-            QVERIFY(w.model().ImageSize.hasPicture());
+            QVERIFY(w.model().ImageSize().hasPicture());
         else if (button == QLatin1String("Btn_PasteShadow"))
-            QVERIFY(w.model().ShadowSize.hasPicture());
+            QVERIFY(w.model().ShadowSize().hasPicture());
         else
             QCOMPARE(w.window->buildList().entries().size(), button == QLatin1String("Btn_AddItem") ? 3 : 1);
     }
@@ -247,7 +247,7 @@ private slots:
         scroll->setFocus();
         QTest::keyClick(scroll, Qt::Key(key));
         QCOMPARE(scroll->value(), to);
-        const ScrollBar *model[] = {&w.model().HScroll, &w.model().HSScroll, &w.model().VScroll, &w.model().VSScroll};
+        const ScrollBar *model[] = {&w.model().HScroll(), &w.model().HSScroll(), &w.model().VScroll(), &w.model().VSScroll()};
         QCOMPARE(model[QStringList({"HScroll", "HSScroll", "VScroll", "VSScroll"}).indexOf(bar)]->value(), to);
     }
 

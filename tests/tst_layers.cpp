@@ -50,14 +50,14 @@ QImage blankCanvas()
 // Something on the canvas that no layer draws, so that "draws nothing" shows.
 QImage paintPattern(Workspace &window)
 {
-    QImage &surface = window.WorkImage.hDC().surface();
+    QImage &surface = openParts(window).WorkImage.hDC().surface();
     for (int y = 0; y < surface.height(); ++y)
         for (int x = 0; x < surface.width(); ++x)
             surface.setPixel(x, y, qRgb((x * 7) & 0xff, (y * 5) & 0xff, (x ^ y) & 0xff));
     return surface.copy();
 }
 
-const QImage &canvasOf(const Workspace &window) { return window.WorkImage.surfaceContext().surface(); }
+const QImage &canvasOf(const Workspace &window) { return window.WorkImage().surfaceContext().surface(); }
 
 #define COMPARE_CANVAS(actual, wanted)                                                                                 \
     do {                                                                                                               \
@@ -65,7 +65,7 @@ const QImage &canvasOf(const Workspace &window) { return window.WorkImage.surfac
         QVERIFY2(difference.isEmpty(), qPrintable(difference));                                                        \
     } while (false)
 
-enum class Layer { Image, Shadow, Box };
+enum class Drawn { Image, Shadow, Box };
 
 struct LayerParts
 {
@@ -76,25 +76,25 @@ struct LayerParts
     void (Workspace::*display)();
 };
 
-LayerParts partsOf(Workspace &w, Layer layer)
+LayerParts partsOf(Workspace &w, Drawn layer)
 {
     switch (layer) {
-    case Layer::Image:
-        return {w.ImageSize, w.ImageSource, stateOf(w).ImageX, stateOf(w).ImageY, &Workspace::DisplayObraz};
-    case Layer::Shadow:
-        return {w.ShadowSize, w.ShadowSource, stateOf(w).ShadowX, stateOf(w).ShadowY, &Workspace::DisplayCien};
-    case Layer::Box:
+    case Drawn::Image:
+        return {openParts(w).ImageSize, openParts(w).ImageSource, stateOf(w).ImageX, stateOf(w).ImageY, &Workspace::DisplayObraz};
+    case Drawn::Shadow:
+        return {openParts(w).ShadowSize, openParts(w).ShadowSource, stateOf(w).ShadowX, stateOf(w).ShadowY, &Workspace::DisplayCien};
+    case Drawn::Box:
         break;
     }
-    return {w.JSDSize, w.JSDSource, stateOf(w).JSDX, stateOf(w).JSDY, &Workspace::DisplayJSD};
+    return {openParts(w).JSDSize, openParts(w).JSDSource, stateOf(w).JSDX, stateOf(w).JSDY, &Workspace::DisplayJSD};
 }
 
 void addLayerRows()
 {
-    QTest::addColumn<Layer>("layer");
-    QTest::newRow("DisplayObraz") << Layer::Image;
-    QTest::newRow("DisplayCien") << Layer::Shadow;
-    QTest::newRow("DisplayJSD") << Layer::Box;
+    QTest::addColumn<Drawn>("layer");
+    QTest::newRow("DisplayObraz") << Drawn::Image;
+    QTest::newRow("DisplayCien") << Drawn::Shadow;
+    QTest::newRow("DisplayJSD") << Drawn::Box;
 }
 
 constexpr qint32 Min32 = std::numeric_limits<qint32>::min();
@@ -104,7 +104,7 @@ enum class Between { Nothing, NewImage, ImageMoved, CanvasColour, JsdDrawn, Shad
 
 } // namespace
 
-Q_DECLARE_METATYPE(Layer)
+Q_DECLARE_METATYPE(Drawn)
 Q_DECLARE_METATYPE(Between)
 
 class TestLayers : public QObject
@@ -168,7 +168,7 @@ private slots:
     void layerWithoutPictureDrawsNothing_data() { addLayerRows(); }
     void layerWithoutPictureDrawsNothing()
     {
-        QFETCH(Layer, layer);
+        QFETCH(Drawn, layer);
         const auto w = window();
         const LayerParts parts = partsOf(*w, layer);
         parts.x = 10;
@@ -186,7 +186,7 @@ private slots:
     void keyIsTopLeftPixel_data() { addLayerRows(); }
     void keyIsTopLeftPixel()
     {
-        QFETCH(Layer, layer);
+        QFETCH(Drawn, layer);
         const auto w = window();
         const LayerParts parts = partsOf(*w, layer);
         QImage picture = layerPicture(QSize(37, 23), qRgb(0, 0, 255), 3);
@@ -203,7 +203,7 @@ private slots:
 
         stamp(wanted, picture, 7, 4);
         COMPARE_CANVAS(canvasOf(*w), wanted);
-        QCOMPARE(w->WorkImage.hDC().bkColor(), colorRef(250, 10, 10));
+        QCOMPARE(openParts(*w).WorkImage.hDC().bkColor(), colorRef(250, 10, 10));
         QCOMPARE(parts.source.innerPixels(), picture.size());
     }
 
@@ -219,7 +219,7 @@ private slots:
                 picture.setPixel(x, y, (x + y) % 4 == 0 ? qRgba(9, 9, 9, 0) : qRgb(x * 8, y * 12, 99));
         picture.setPixel(0, 0, qRgba(0, 0, 0, 0));
         picture.setPixel(5, 6, CanvasBack);
-        w->ImageSize.setPicture(picture);
+        openParts(*w).ImageSize.setPicture(picture);
         stateOf(*w).ImageX = -3;
         stateOf(*w).ImageY = 200;
         QImage wanted = paintPattern(*w);
@@ -238,7 +238,7 @@ private slots:
     void displayObrazTwice()
     {
         const auto w = window();
-        w->ImageSize.setPicture(layerPicture(QSize(64, 48), qRgb(255, 0, 255), 1));
+        openParts(*w).ImageSize.setPicture(layerPicture(QSize(64, 48), qRgb(255, 0, 255), 1));
         stateOf(*w).ImageX = 100;
         stateOf(*w).ImageY = -10;
         paintPattern(*w);
@@ -255,7 +255,7 @@ private slots:
     void cellComesFromBoxSource()
     {
         const auto w = window();
-        w->BoxSize.setPicture(layerPicture(QSize(50, 50), qRgb(0, 0, 0), 2));
+        openParts(*w).BoxSize.setPicture(layerPicture(QSize(50, 50), qRgb(0, 0, 0), 2));
         stateOf(*w).BoxX = 3;
         stateOf(*w).BoxY = 215;
         const QImage before = paintPattern(*w);
@@ -265,7 +265,7 @@ private slots:
         QImage wanted = before;
         stamp(wanted, testCell(), 3, 215);
         COMPARE_CANVAS(canvasOf(*w), wanted);
-        QCOMPARE(w->BoxSource.innerPixels(), testCell().size());
+        QCOMPARE(w->BoxSource().innerPixels(), testCell().size());
     }
 
     // A bar change clears the canvas and draws the image, the shadow and the
@@ -311,9 +311,9 @@ private slots:
         const QImage imagePicture = layerPicture(image.size(), qRgb(255, 0, 255), 4);
         const QImage shadowPicture = layerPicture(shadow.size(), qRgb(0, 255, 0), 6);
         if (!image.isEmpty())
-            w->ImageSize.setPicture(imagePicture);
+            openParts(*w).ImageSize.setPicture(imagePicture);
         if (!shadow.isEmpty())
-            w->ShadowSize.setPicture(shadowPicture);
+            openParts(*w).ShadowSize.setPicture(shadowPicture);
         stateOf(*w).ImageX = image.x();
         stateOf(*w).ImageY = image.y();
         stateOf(*w).ShadowX = shadow.x();
@@ -321,12 +321,12 @@ private slots:
         stateOf(*w).BoxX = boxBefore.x();
         stateOf(*w).BoxY = boxBefore.y();
         // A JSD box drawn before: the bar change must clear it away.
-        w->JSDSize.setPicture(layerPicture(QSize(40, 40), qRgb(0, 0, 0), 5));
+        openParts(*w).JSDSize.setPicture(layerPicture(QSize(40, 40), qRgb(0, 0, 0), 5));
         stateOf(*w).JSDX = 150;
         stateOf(*w).JSDY = 100;
         w->DisplayJSD();
 
-        barOf(*w, bar).setValue(value);
+        moveBar(*w, bar, value);
 
         QCOMPARE(QPoint(stateOf(*w).BoxX, stateOf(*w).BoxY), boxAfter);
         QCOMPARE(QPoint(stateOf(*w).ShadowX, stateOf(*w).ShadowY), shadowAfter);
@@ -388,22 +388,21 @@ private slots:
         const auto w = window();
         const QImage imagePicture = layerPicture(QSize(60, 40), qRgb(255, 0, 255), 4);
         const QImage shadowPicture = layerPicture(QSize(50, 30), qRgb(0, 255, 0), 6);
-        w->ImageSize.setPicture(imagePicture);
-        w->ShadowSize.setPicture(shadowPicture);
+        openParts(*w).ImageSize.setPicture(imagePicture);
+        openParts(*w).ShadowSize.setPicture(shadowPicture);
         stateOf(*w).ImageX = 100;
         stateOf(*w).ImageY = 90;
         stateOf(*w).ShadowX = 110;
         stateOf(*w).ShadowY = 95;
         stateOf(*w).BoxX = 100;
         stateOf(*w).BoxY = 90;
-        w->HScroll.setValue(cellBars.x());
-        w->VScroll.setValue(cellBars.y());
+        w->moveCell(cellBars.x(), cellBars.y());
         const QPoint cell = QPoint(100, 90) + cellBars;
         QCOMPARE(QPoint(stateOf(*w).BoxX, stateOf(*w).BoxY), cell);
 
-        w->HSScroll.setValue(shadowBars.x());
+        moveBar(*w, QStringLiteral("HSScroll"), shadowBars.x());
         QCOMPARE(QPoint(stateOf(*w).ShadowX, stateOf(*w).ShadowY), shadowAfterH);
-        w->VSScroll.setValue(shadowBars.y());
+        moveBar(*w, QStringLiteral("VSScroll"), shadowBars.y());
 
         QCOMPARE(QPoint(stateOf(*w).ShadowX, stateOf(*w).ShadowY), shadowAfter);
         QCOMPARE(QPoint(stateOf(*w).BoxX, stateOf(*w).BoxY), cell);
@@ -455,47 +454,47 @@ private slots:
         const QImage image = layerPicture(QSize(80, 60), qRgb(255, 0, 255), 10);
         const QImage other = layerPicture(QSize(80, 60), qRgb(255, 0, 255), 11);
         const QImage shadow = layerPicture(QSize(50, 40), qRgb(0, 255, 0), 12);
-        w->ImageSize.setPicture(image);
-        w->ShadowSize.setPicture(shadow);
+        openParts(*w).ImageSize.setPicture(image);
+        openParts(*w).ShadowSize.setPicture(shadow);
         stateOf(*w).ImageX = 20;
         stateOf(*w).ImageY = 30;
         stateOf(*w).ShadowX = 60;
         stateOf(*w).ShadowY = 50;
         stateOf(*w).BoxY = 30;
-        w->HScroll.setValue(12);
+        moveBar(*w, QStringLiteral("HScroll"), 12);
 
         switch (between) {
         case Between::Nothing:
             break;
         case Between::NewImage:
-            w->ImageSize.setPicture(other);
+            openParts(*w).ImageSize.setPicture(other);
             break;
         case Between::ImageMoved:
             stateOf(*w).ImageX = 5;
             break;
         case Between::CanvasColour:
-            w->WorkImage.setBackColor(QColor(back));
+            openParts(*w).WorkImage.setBackColor(QColor(back));
             break;
         case Between::JsdDrawn:
-            w->JSDSize.setPicture(layerPicture(QSize(40, 40), qRgb(0, 0, 0), 13));
+            openParts(*w).JSDSize.setPicture(layerPicture(QSize(40, 40), qRgb(0, 0, 0), 13));
             stateOf(*w).JSDX = 70;
             stateOf(*w).JSDY = 60;
             w->DisplayJSD();
             break;
         case Between::ShadowBar:
-            w->VSScroll.setValue(7);
+            moveBar(*w, QStringLiteral("VSScroll"), 7);
             break;
         case Between::SourceColours:
-            w->ImageSource.hDC().setBkColor(colorRef(1, 1, 1));
-            w->ShadowSource.hDC().setBkColor(colorRef(2, 2, 2));
+            openParts(*w).ImageSource.hDC().setBkColor(colorRef(1, 1, 1));
+            openParts(*w).ShadowSource.hDC().setBkColor(colorRef(2, 2, 2));
             break;
         case Between::ImageCleared:
-            w->ImageSize.setPicture(QImage());
+            openParts(*w).ImageSize.setPicture(QImage());
             stateOf(*w).ImageX = 0;
             stateOf(*w).ImageY = 30;
             break;
         }
-        w->HScroll.setValue(40);
+        moveBar(*w, QStringLiteral("HScroll"), 40);
 
         QCOMPARE(QPoint(stateOf(*w).BoxX, stateOf(*w).BoxY), boxAt);
         QImage wanted(Canvas, QImage::Format_RGB32);
@@ -505,9 +504,9 @@ private slots:
         stamp(wanted, shadow, shadowAt.x(), shadowAt.y());
         stamp(wanted, testCell(), boxAt.x(), boxAt.y());
         COMPARE_CANVAS(canvasOf(*w), wanted);
-        QCOMPARE(w->WorkImage.hDC().bkColor(), colorRefFromRgb(testCell().pixel(0, 0)));
-        QCOMPARE(w->ShadowSource.hDC().bkColor(), colorRef(0, 255, 0));
-        QCOMPARE(w->ImageSource.hDC().bkColor(),
+        QCOMPARE(openParts(*w).WorkImage.hDC().bkColor(), colorRefFromRgb(testCell().pixel(0, 0)));
+        QCOMPARE(openParts(*w).ShadowSource.hDC().bkColor(), colorRef(0, 255, 0));
+        QCOMPARE(openParts(*w).ImageSource.hDC().bkColor(),
                  between == Between::ImageCleared ? colorRef(212, 208, 200)
                                                   : colorRefFromRgb((otherImage ? other : image).pixel(0, 0)));
     }
@@ -517,12 +516,12 @@ private slots:
     void earlierCopyOfCanvasKeepsItsPixels()
     {
         const auto w = window();
-        w->ImageSize.setPicture(layerPicture(QSize(80, 60), qRgb(255, 0, 255), 8));
-        w->HScroll.setValue(5);
+        openParts(*w).ImageSize.setPicture(layerPicture(QSize(80, 60), qRgb(255, 0, 255), 8));
+        moveBar(*w, QStringLiteral("HScroll"), 5);
         const QImage held = canvasOf(*w);
         const QImage heldPixels = held.copy();
 
-        w->HScroll.setValue(60);
+        moveBar(*w, QStringLiteral("HScroll"), 60);
 
         COMPARE_CANVAS(held, heldPixels);
         QVERIFY(firstDifference(canvasOf(*w), heldPixels).size() > 0);
@@ -545,21 +544,21 @@ private slots:
         QFETCH(bool, shared);
         const auto w = window();
         const QImage picture = layerPicture(QSize(300, 200), qRgb(255, 0, 255), 9, format);
-        w->ImageSize.setPicture(picture);
-        w->ShadowSize.setPicture(picture);
+        openParts(*w).ImageSize.setPicture(picture);
+        openParts(*w).ShadowSize.setPicture(picture);
         w->DisplayObraz();
-        const QImage &surface = w->ImageSource.surfaceContext().surface();
+        const QImage &surface = w->ImageSource().surfaceContext().surface();
         const qint64 built = surface.cacheKey();
         const uchar *pixels = surface.constBits();
 
         w->DisplayObraz();
-        w->HScroll.setValue(3);
-        w->VSScroll.setValue(4);
+        moveBar(*w, QStringLiteral("HScroll"), 3);
+        moveBar(*w, QStringLiteral("VSScroll"), 4);
 
-        QCOMPARE(w->ImageSource.surfaceContext().surface().cacheKey(), built);
-        QCOMPARE(w->ImageSource.surfaceContext().surface().constBits(), pixels);
+        QCOMPARE(w->ImageSource().surfaceContext().surface().cacheKey(), built);
+        QCOMPARE(w->ImageSource().surfaceContext().surface().constBits(), pixels);
         QCOMPARE(pixels == picture.constBits(), shared);
-        QCOMPARE(w->ImageSize.picture().cacheKey(), picture.cacheKey());
+        QCOMPARE(w->ImageSize().picture().cacheKey(), picture.cacheKey());
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include "windowfixture.h"
 #include "jsdfixture.h"
-#include "core/edithistory.h"
+#include "history/edithistory.h"
 #include "jsd/buildsummary.h"
 #include "jsd/jsdfile.h"
 #include "ui/fileinput.h"
@@ -263,9 +263,9 @@ private slots:
         desk.add({4, 5});
         auto *bar = desk.get<QScrollBar>("HScroll");
         bar->setValue(bar->value() + 3);
-        const int moved = desk.model().HScroll.value();
+        const int moved = desk.model().HScroll().value();
         desk.key(Qt::Key_Z, Qt::ControlModifier, bar);
-        QCOMPARE(desk.model().HScroll.value(), moved - 3);
+        QCOMPARE(desk.model().HScroll().value(), moved - 3);
         QCOMPARE(bar->value(), moved - 3);
         desk.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(desk.entries(), QStringList{"4"});
@@ -273,7 +273,7 @@ private slots:
         desk.key(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(desk.entries(), (QStringList{"4", "5"}));
         desk.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(desk.model().HScroll.value(), moved);
+        QCOMPARE(desk.model().HScroll().value(), moved);
         QCOMPARE(desk.get<QLabel>("IloscJSD")->text(), QStringLiteral("Total JSD =  2"));
     }
 

@@ -94,7 +94,7 @@ struct Lupa
     const WorkspaceState &state() const { return window->workspace().state(); }
     QImage canvas() const
     {
-        return window->workspace().WorkImage.surfaceContext().surface().convertToFormat(QImage::Format_RGB32);
+        return window->workspace().WorkImage().surfaceContext().surface().convertToFormat(QImage::Format_RGB32);
     }
     // What the magnifier's view paints, in device pixels.
     QImage shown() const
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(w.showing(Cell.size() + QSize(wider, wider)));
         // After every change of the canvas, a nudge being several.
         QList<QPoint> fromCell;
-        connect(&w.window->workspace().WorkImage, &PictureArea::changed, this,
+        connect(&w.window->workspace().WorkImage(), &PictureArea::changed, this,
                 [&w, &fromCell] { fromCell << w.magnifier->origin() - QPoint(w.state().BoxX, w.state().BoxY); });
         for (int i = 0; i < 4; ++i)
             w.bar("HSScroll")->setValue(w.bar("HSScroll")->value() + 1);

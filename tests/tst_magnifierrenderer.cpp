@@ -37,9 +37,9 @@ struct Scene : Desk
     {
         pasteImage(Image);
         pasteShadow(Shadow);
-        barOf(*model, QStringLiteral("HSScroll")).setValue(barOf(*model, QStringLiteral("HSScroll")).value() + 9);
-        barOf(*model, QStringLiteral("VSScroll")).setValue(barOf(*model, QStringLiteral("VSScroll")).value() + 4);
-        barOf(*model, QStringLiteral("HScroll")).setValue(barOf(*model, QStringLiteral("HScroll")).value() + 6);
+        moveBar(*model, QStringLiteral("HSScroll"), barOf(*model, QStringLiteral("HSScroll")).value() + 9);
+        moveBar(*model, QStringLiteral("VSScroll"), barOf(*model, QStringLiteral("VSScroll")).value() + 4);
+        moveBar(*model, QStringLiteral("HScroll"), barOf(*model, QStringLiteral("HScroll")).value() + 6);
     }
 };
 
@@ -162,8 +162,7 @@ private slots:
             whole |= repaint.whole;
             drawn += repaint.device;
         });
-        ScrollBar &moved = barOf(*w.model, bar);
-        moved.setValue(moved.value() + by);
+        moveBar(*w.model, bar, barOf(*w.model, bar).value() + by);
         QCOMPARE(whole, grid);
         const QImage after = render.frame(device, 1.0);
 

@@ -35,8 +35,7 @@ void prepare(Desk &w)
 {
     w.pasteImage(TheImage);
     w.pasteShadow(TheShadow);
-    w.model->HScroll.setValue(5);
-    w.model->VScroll.setValue(25);
+    w.model->moveCell(5, 25);
     QCOMPARE(w.cellAt(), CellPlace);
     w.click(6);
     QCOMPARE(w.state().JSDType, qint16(7));
@@ -102,9 +101,9 @@ private slots:
         QVERIFY2(QFile::exists(w.dir.file(file)), qPrintable(file));
         const QImage shown = shownFromFile(w.dir.file(file));
         QVERIFY(!shown.isNull());
-        QCOMPARE(w.model->JSDSize.picture().convertToFormat(QImage::Format_RGB32), shown);
-        QCOMPARE(w.model->JSDSource.innerPixels(), shown.size());
-        QCOMPARE(w.model->JSDSource.surfaceContext().surface().convertToFormat(QImage::Format_RGB32), shown);
+        QCOMPARE(w.model->JSDSize().picture().convertToFormat(QImage::Format_RGB32), shown);
+        QCOMPARE(w.model->JSDSource().innerPixels(), shown.size());
+        QCOMPARE(w.model->JSDSource().surfaceContext().surface().convertToFormat(QImage::Format_RGB32), shown);
         QCOMPARE(w.boxAt(), CellPlace + offset);
         QCOMPARE(w.cellAt(), CellPlace);
 
@@ -146,7 +145,7 @@ private slots:
         model.draw(box, CellPlace + QPoint(0, -21));
         QCOMPARE(w.canvas(), model.image());
 
-        w.model->HScroll.setValue(9);
+        moveBar(*w.model, QStringLiteral("HScroll"), 9);
         const QPoint moved = CellPlace + QPoint(4, 0);
         QCOMPARE(w.cellAt(), moved);
         QCOMPARE(w.boxAt(), CellPlace + QPoint(0, -21));
@@ -211,11 +210,11 @@ private slots:
         QCOMPARE(w.log.beeps, 0);
         QCOMPARE(w.state().JSDType, qint16(4));
         QCOMPARE(w.boxAt(), CellPlace + QPoint(1, -39));
-        QVERIFY(!w.model->JSDSize.hasPicture());
-        QCOMPARE(w.model->JSDSource.innerPixels(), QSize(139, 85));
+        QVERIFY(!w.model->JSDSize().hasPicture());
+        QCOMPARE(w.model->JSDSource().innerPixels(), QSize(139, 85));
         QImage empty(139, 85, QImage::Format_RGB32);
         empty.fill(qRgb(212, 208, 200));
-        QCOMPARE(w.model->JSDSource.surfaceContext().surface(), empty);
+        QCOMPARE(w.model->JSDSource().surfaceContext().surface(), empty);
         QCOMPARE(w.canvas(), redrawn(w, CellPlace).image());
 
         // A readable type afterwards shows its box again.

@@ -53,7 +53,7 @@ private slots:
         QFETCH(QSize, picture);
         QFETCH(QPoint, expected);
         Desk w;
-        PictureArea *canvas = &w.model->WorkImage;
+        PictureArea *canvas = &openParts(*w.model).WorkImage;
         const int edges = canvas->outerPixels().width() - canvas->innerPixels().width();
         canvas->setWidthTwips(pixelsToTwips(canvasWidth + edges));
         QCOMPARE(canvas->scaleWidth(), double(canvasWidth));
@@ -63,11 +63,11 @@ private slots:
         QCOMPARE(w.imageAt(), expected);
         QCOMPARE(w.cellAt(), expected);
         QCOMPARE(w.shadowAt(), QPoint(0, 0));
-        QCOMPARE(w.model->ImageSize.picture(), image);
-        QCOMPARE(w.model->ImageSize.width(), pixelsToTwips(picture.width()));
-        QCOMPARE(w.model->ImageSource.innerPixels(), picture);
-        compareRange(&w.model->VScroll, -CellH, CellH + picture.height());
-        compareRange(&w.model->HScroll, -CellW, CellW + picture.width());
+        QCOMPARE(w.model->ImageSize().picture(), image);
+        QCOMPARE(w.model->ImageSize().width(), pixelsToTwips(picture.width()));
+        QCOMPARE(w.model->ImageSource().innerPixels(), picture);
+        compareRange(&w.model->VScroll(), -CellH, CellH + picture.height());
+        compareRange(&w.model->HScroll(), -CellW, CellW + picture.width());
         QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y =  0,  0"));
 
         CanvasModel model = w.emptyCanvas();
@@ -79,9 +79,9 @@ private slots:
         w.pasteShadow(shadow);
         QCOMPARE(w.shadowAt(), expected);
         QCOMPARE(w.cellAt(), expected);
-        QCOMPARE(w.model->ShadowSource.innerPixels(), shadow.size());
-        compareRange(&w.model->VSScroll, -CellH, 223);
-        compareRange(&w.model->HSScroll, -CellW, canvasWidth);
+        QCOMPARE(w.model->ShadowSource().innerPixels(), shadow.size());
+        compareRange(&w.model->VSScroll(), -CellH, 223);
+        compareRange(&w.model->HSScroll(), -CellW, canvasWidth);
         QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y =  0,  0"));
         model.draw(shadow, expected);
         model.draw(w.cell, expected);
@@ -117,8 +117,7 @@ private slots:
             model.draw(w.cell, w.imageAt());
         }
         const QPoint firstImage = w.imageAt();
-        w.model->HScroll.setValue(h);
-        w.model->VScroll.setValue(v);
+        w.model->moveCell(h, v);
         QCOMPARE(w.cellAt(), firstImage + QPoint(h, v));
         if (h != 0 || v != 0) {
             model.clear();
@@ -132,8 +131,8 @@ private slots:
         QCOMPARE(w.imageAt(), QPoint(128, 106));
         QCOMPARE(w.cellAt(), w.imageAt());
         QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y =  0,  0"));
-        QCOMPARE(w.model->HScroll.value(), h);
-        QCOMPARE(w.model->VScroll.value(), v);
+        QCOMPARE(w.model->HScroll().value(), h);
+        QCOMPARE(w.model->VScroll().value(), v);
         model.draw(image, w.imageAt());
         model.draw(w.cell, w.imageAt());
         QCOMPARE(w.canvas(), model.image());
@@ -146,16 +145,15 @@ private slots:
     void clampedCellBarsRedrawMidPaste()
     {
         Desk w;
-        w.model->HScroll.setValue(285);
-        w.model->VScroll.setValue(223);
+        w.model->moveCell(285, 223);
         QCOMPARE(w.cellAt(), QPoint(285, 223));
 
         const QImage image = imagePicture(QSize(30, 12));
         w.pasteImage(image);
         const QPoint corner(128, 106);
         QCOMPARE(w.imageAt(), corner);
-        QCOMPARE(w.model->VScroll.value(), CellH + 12);
-        QCOMPARE(w.model->HScroll.value(), CellW + 30);
+        QCOMPARE(w.model->VScroll().value(), CellH + 12);
+        QCOMPARE(w.model->HScroll().value(), CellW + 30);
         QCOMPARE(w.cellAt(), corner);
         QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y =  0,  0"));
 
@@ -168,7 +166,7 @@ private slots:
         QCOMPARE(w.canvas(), model.image());
 
         // The next arrow moves on from the clamped position.
-        w.model->HScroll.setValue(w.model->HScroll.value() - ScrollBar::SingleStep);
+        moveBar(*w.model, QStringLiteral("HScroll"), w.model->HScroll().value() - ScrollBar::SingleStep);
         QCOMPARE(w.cellAt(), corner + QPoint(49, 0));
     }
 
@@ -177,7 +175,7 @@ private slots:
     void clampedShadowBarMovesTheShadow()
     {
         Desk w;
-        w.model->HSScroll.setValue(300);
+        moveBar(*w.model, QStringLiteral("HSScroll"), 300);
         QCOMPARE(w.shadowAt(), QPoint(300, 0));
         const QImage image = imagePicture(QSize(400, 30));
         w.pasteImage(image);
@@ -186,8 +184,8 @@ private slots:
 
         const QImage shadow = shadowPicture(QSize(50, 20));
         w.pasteShadow(shadow);
-        QCOMPARE(w.model->HSScroll.value(), 285);
-        QCOMPARE(w.model->VSScroll.value(), 0);
+        QCOMPARE(w.model->HSScroll().value(), 285);
+        QCOMPARE(w.model->VSScroll().value(), 0);
         QCOMPARE(w.shadowAt(), corner + QPoint(285, 0));
         QCOMPARE(w.cellAt(), corner);
         QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y =  285,  0"));
@@ -215,7 +213,7 @@ private slots:
         QFETCH(QPoint, expected);
         Desk w;
         if (redrawFirst)
-            w.model->VSScroll.setValue(2);
+            moveBar(*w.model, QStringLiteral("VSScroll"), 2);
         const QImage shadow = shadowPicture(QSize(30, 20));
         w.pasteShadow(shadow);
         QCOMPARE(w.shadowAt(), expected);
@@ -223,7 +221,7 @@ private slots:
         QCOMPARE(w.cellAt(), QPoint(0, 0));
         QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y =  %1,  %2").arg(expected.x()).arg(expected.y()));
 
-        w.model->HSScroll.setValue(4);
+        moveBar(*w.model, QStringLiteral("HSScroll"), 4);
         QCOMPARE(w.shadowAt(), QPoint(4, expected.y()));
         CanvasModel model = w.emptyCanvas();
         model.draw(shadow, QPoint(4, expected.y()));
@@ -251,7 +249,7 @@ private slots:
         model.draw(w.cell, corner);
         QCOMPARE(w.canvas(), model.image());
 
-        w.model->HSScroll.setValue(3);
+        moveBar(*w.model, QStringLiteral("HSScroll"), 3);
         QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y =  0,  0"));
         QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y =  3,  0"));
         model.clear();
@@ -260,8 +258,7 @@ private slots:
         model.draw(w.cell, corner);
         QCOMPARE(w.canvas(), model.image());
 
-        w.model->HScroll.setValue(5);
-        w.model->VScroll.setValue(4);
+        w.model->moveCell(5, 4);
         QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y = -5, -4"));
         QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y = -2, -4"));
     }
@@ -347,8 +344,8 @@ private slots:
             else
                 w.pasteImage(offered);
             QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
-            const PictureHolder &holder = shadow ? w.model->ShadowSize : w.model->ImageSize;
-            const PictureArea *area = shadow ? &w.model->ShadowSource : &w.model->ImageSource;
+            const PictureHolder &holder = shadow ? w.model->ShadowSize() : w.model->ImageSize();
+            const PictureArea *area = shadow ? &w.model->ShadowSource() : &w.model->ImageSource();
             const QImage held = holder.picture();
             QCOMPARE(held.size(), expected.size());
             for (int y = 0; y < expected.height(); ++y)
@@ -399,16 +396,15 @@ private slots:
         w.pasteImage(image);
         QCOMPARE(w.imageAt(), corner);
         QCOMPARE(w.cellAt(), corner);
-        compareRange(&w.model->HScroll, -CellW, hMax);
-        compareRange(&w.model->VScroll, -CellH, vMax);
+        compareRange(&w.model->HScroll(), -CellW, hMax);
+        compareRange(&w.model->VScroll(), -CellH, vMax);
 
         w.pasteShadow(image);
         QCOMPARE(w.shadowAt(), corner);
-        compareRange(&w.model->HSScroll, -CellW, 285);
-        compareRange(&w.model->VSScroll, -CellH, 223);
+        compareRange(&w.model->HSScroll(), -CellW, 285);
+        compareRange(&w.model->VSScroll(), -CellH, 223);
 
-        w.model->HScroll.setValue(32767);
-        w.model->VScroll.setValue(32767);
+        w.model->moveCell(32767, 32767);
         const QPoint cell = corner + QPoint(hMax, vMax);
         QCOMPARE(w.cellAt(), cell);
         QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y = %1, %2").arg(-hMax).arg(-vMax));

@@ -79,7 +79,7 @@ private slots:
         layStandInBoxes(desk.dir);
         Workspace &w = *desk.model;
         QRegion reported;
-        connect(&w.WorkImage, &PictureArea::changed, this, [&reported](const QRect &pixels) { reported += pixels; });
+        connect(&w.WorkImage(), &PictureArea::changed, this, [&reported](const QRect &pixels) { reported += pixels; });
         const QString names[] = {QStringLiteral("HScroll"), QStringLiteral("VScroll"), QStringLiteral("HSScroll"),
                                  QStringLiteral("VSScroll")};
 
@@ -104,12 +104,13 @@ private slots:
                 box = !layout::Palette[size_t(index)].refused;
                 drawn = box;
             } else {
-                ScrollBar &bar = barOf(w, names[r.below(4)]);
+                const QString &name = names[r.below(4)];
+                const ScrollBar &bar = barOf(w, name);
                 const int value = r.below(3) == 0 ? r.between(bar.minimum(), bar.maximum())
                                                   : bar.value() + r.between(-3, 3);
                 doing = QStringLiteral("bar to %1").arg(value);
                 const int old = bar.value();
-                bar.setValue(value);
+                moveBar(w, name, value);
                 drawn = bar.value() != old;
             }
 
@@ -119,11 +120,11 @@ private slots:
             if (!drawn)
                 continue;
             CanvasModel wanted = desk.emptyCanvas();
-            wanted.draw(shownBy(w.ImageSource), desk.imageAt());
-            wanted.draw(shownBy(w.ShadowSource), desk.shadowAt());
-            wanted.draw(shownBy(w.BoxSource), desk.cellAt());
+            wanted.draw(shownBy(w.ImageSource()), desk.imageAt());
+            wanted.draw(shownBy(w.ShadowSource()), desk.shadowAt());
+            wanted.draw(shownBy(w.BoxSource()), desk.cellAt());
             if (box)
-                wanted.draw(shownBy(w.JSDSource), desk.boxAt());
+                wanted.draw(shownBy(w.JSDSource()), desk.boxAt());
             const QString wrong = firstDifference(after, wanted.image());
             QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1, %2: %3").arg(step).arg(doing, wrong)));
         }
@@ -155,19 +156,18 @@ private slots:
                 shadow.setPixel(x, y, qRgb(x & 0xff, y & 0xff, 40));
         desk.pasteShadow(shadow);
         // The first move after a paste draws the whole canvas once.
-        ScrollBar &moved = barOf(w, bar);
-        moved.setValue(moved.value() - step);
+        moveBar(w, bar, barOf(w, bar).value() - step);
         const QPoint from = desk.shadowAt();
         const QRect canvas(QPoint(0, 0), desk.canvasSize());
         QVERIFY2(canvas.contains(patch.translated(from)), qPrintable(QStringLiteral("shadow at %1, %2, canvas %3 x %4").arg(from.x()).arg(from.y()).arg(canvas.width()).arg(canvas.height())));
 
         QRegion reported;
-        connect(&w.WorkImage, &PictureArea::changed, this, [&reported](const QRect &pixels) { reported += pixels; });
-        moved.setValue(moved.value() + step);
+        connect(&w.WorkImage(), &PictureArea::changed, this, [&reported](const QRect &pixels) { reported += pixels; });
+        moveBar(w, bar, barOf(w, bar).value() + step);
         QVERIFY(desk.shadowAt() != from);
 
         const QRegion allowed = QRegion(patch.translated(from)) + patch.translated(desk.shadowAt()) +
-                                QRect(desk.cellAt(), w.BoxSource.surfaceContext().surface().size());
+                                QRect(desk.cellAt(), w.BoxSource().surfaceContext().surface().size());
         QVERIFY(!reported.isEmpty());
         QVERIFY2((reported - allowed).isEmpty(),
                  qPrintable(QStringLiteral("reported beyond the patch and the cell: (%1, %2) %3 x %4")
@@ -176,9 +176,9 @@ private slots:
                                 .arg((reported - allowed).boundingRect().width())
                                 .arg((reported - allowed).boundingRect().height())));
         CanvasModel wanted = desk.emptyCanvas();
-        wanted.draw(shownBy(w.ImageSource), desk.imageAt());
-        wanted.draw(shownBy(w.ShadowSource), desk.shadowAt());
-        wanted.draw(shownBy(w.BoxSource), desk.cellAt());
+        wanted.draw(shownBy(w.ImageSource()), desk.imageAt());
+        wanted.draw(shownBy(w.ShadowSource()), desk.shadowAt());
+        wanted.draw(shownBy(w.BoxSource()), desk.cellAt());
         const QString wrong = firstDifference(desk.canvas(), wanted.image());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }

@@ -215,7 +215,7 @@ private slots:
 
     void canvas()
     {
-        const PictureArea *canvas = &m_window->workspace().WorkImage;
+        const PictureArea *canvas = &m_window->workspace().WorkImage();
         QCOMPARE(canvas->border(), PictureArea::Border::Sunken);
         QCOMPARE(canvas->innerPixels(), QSize(285, 223));
         QCOMPARE(canvas->scaleWidth(), 285.0);
@@ -256,11 +256,11 @@ private slots:
     void boxSourceShowsTheCell()
     {
         const QImage cell = testCell();
-        const PictureArea *box = &m_window->workspace().BoxSource;
+        const PictureArea *box = &m_window->workspace().BoxSource();
         QCOMPARE(box->innerPixels(), cell.size());
         QCOMPARE(box->surfaceContext().surface().convertToFormat(QImage::Format_RGB32), cell);
-        QCOMPARE(m_window->workspace().BoxSize.width(), cell.width() * 15);
-        QCOMPARE(m_window->workspace().BoxSize.height(), cell.height() * 15);
+        QCOMPARE(m_window->workspace().BoxSize().width(), cell.width() * 15);
+        QCOMPARE(m_window->workspace().BoxSize().height(), cell.height() * 15);
     }
 
     void emptyAreasShowBackground_data()
@@ -293,7 +293,7 @@ private slots:
     {
         QFETCH(int, which);
         QFETCH(QSize, twips);
-        const PictureHolder *holders[] = {&m_window->workspace().ImageSize, &m_window->workspace().ShadowSize, &m_window->workspace().JSDSize};
+        const PictureHolder *holders[] = {&m_window->workspace().ImageSize(), &m_window->workspace().ShadowSize(), &m_window->workspace().JSDSize()};
         QCOMPARE(QSize(holders[which]->width(), holders[which]->height()), twips);
         QVERIFY(!holders[which]->hasPicture());
     }
@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(log.messages.size(), 1);
         QVERIFY2(log.messages.first().contains(QStringLiteral("CELL.BMP")), qPrintable(log.messages.first()));
         QVERIFY(log.messages.first().contains(QStringLiteral("brak pliku")));
-        QVERIFY(!window.workspace().BoxSize.hasPicture());
+        QVERIFY(!window.workspace().BoxSize().hasPicture());
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarvelin Version 01.00.10"));
         QCOMPARE(::control<QScrollBar>(window, "HScroll")->maximum(), 285);
         QCOMPARE(window.workspace().state().JSDType, qint16(1));
@@ -434,7 +434,7 @@ private slots:
         Tarvelin window(dir.path(), feedbackTo(log));
         QCOMPARE(log.messages.size(), 1);
         QVERIFY(log.messages.first().contains(QStringLiteral("CELL.BMP")));
-        QVERIFY(!window.workspace().BoxSize.hasPicture());
+        QVERIFY(!window.workspace().BoxSize().hasPicture());
     }
 
     // The canvas is a backing image: covering, hiding and repainting the
@@ -571,14 +571,14 @@ private slots:
         const QString text = log.messages.first();
         QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
         QVERIFY2(text.contains(reason), qPrintable(text));
-        QVERIFY(!window.workspace().BoxSize.hasPicture());
+        QVERIFY(!window.workspace().BoxSize().hasPicture());
         // Exactly what a window without any cell file shows.
         ProgramDir empty;
         FeedbackLog quiet;
         const Tarvelin without(empty.path(), feedbackTo(quiet));
-        QCOMPARE(window.workspace().BoxSource.innerPixels(), without.workspace().BoxSource.innerPixels());
-        QCOMPARE(window.workspace().BoxSource.surfaceContext().surface(), without.workspace().BoxSource.surfaceContext().surface());
-        QCOMPARE(window.workspace().WorkImage.surfaceContext().surface(), without.workspace().WorkImage.surfaceContext().surface());
+        QCOMPARE(window.workspace().BoxSource().innerPixels(), without.workspace().BoxSource().innerPixels());
+        QCOMPARE(window.workspace().BoxSource().surfaceContext().surface(), without.workspace().BoxSource().surfaceContext().surface());
+        QCOMPARE(window.workspace().WorkImage().surfaceContext().surface(), without.workspace().WorkImage().surfaceContext().surface());
     }
 
     // Far over Qt's own 128 MB default, well within the program's limit.
@@ -589,9 +589,9 @@ private slots:
         FeedbackLog log;
         Tarvelin window(dir.path(), feedbackTo(log));
         QVERIFY2(log.messages.isEmpty(), qPrintable(log.messages.join('\n')));
-        QCOMPARE(window.workspace().BoxSize.picture().size(), QSize(10000, 10000));
-        QCOMPARE(window.workspace().BoxSize.picture().pixel(9999, 9999), qRgb(0, 0, 0));
-        QCOMPARE(window.workspace().BoxSource.innerPixels(), QSize(10000, 10000));
+        QCOMPARE(window.workspace().BoxSize().picture().size(), QSize(10000, 10000));
+        QCOMPARE(window.workspace().BoxSize().picture().pixel(9999, 9999), qRgb(0, 0, 0));
+        QCOMPARE(window.workspace().BoxSource().innerPixels(), QSize(10000, 10000));
     }
 
     // Root reads any file, so as root the case runs again in a child process
@@ -609,7 +609,7 @@ private slots:
         const QString text = log.messages.first();
         QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("nie mozna odczytac pliku: brak uprawnien")), qPrintable(text));
-        QVERIFY(!window.workspace().BoxSize.hasPicture());
+        QVERIFY(!window.workspace().BoxSize().hasPicture());
     }
 };
 

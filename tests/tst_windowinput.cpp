@@ -197,7 +197,7 @@ private slots:
         QVERIFY(!shapes.isEmpty());
         QCOMPARE(shapes, QList<int>(shapes.size(), int(Qt::WaitCursor)));
         QVERIFY(!QGuiApplication::overrideCursor());
-        QCOMPARE(w.model().ImageSize.hasPicture(), usable);
+        QCOMPARE(w.model().ImageSize().hasPicture(), usable);
         QCOMPARE(w.log.messages.size(), usable ? 0 : 1);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "core/workspace.h"
 #include "programdir.h"
+#include "workspaceprobe.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -111,27 +112,31 @@ inline QByteArray encoded(const QImage &picture, const char *format)
     return bytes;
 }
 
-namespace tarvelin {
-// Tests of the drawing methods place the layers where no paste would.
-struct WorkspaceProbe
-{
-    static WorkspaceState &state(Workspace &w) { return w.m_state; }
-};
-} // namespace tarvelin
-
-inline tarvelin::WorkspaceState &stateOf(tarvelin::Workspace &w) { return tarvelin::WorkspaceProbe::state(w); }
-
 // A bar of the workspace by its layout name.
-inline tarvelin::ScrollBar &barOf(tarvelin::Workspace &w, const QString &name)
+inline const tarvelin::ScrollBar &barOf(const tarvelin::Workspace &w, const QString &name)
 {
     if (name == QLatin1String("HScroll"))
-        return w.HScroll;
+        return w.HScroll();
     if (name == QLatin1String("VScroll"))
-        return w.VScroll;
+        return w.VScroll();
     if (name == QLatin1String("HSScroll"))
-        return w.HSScroll;
+        return w.HSScroll();
     Q_ASSERT(name == QLatin1String("VSScroll"));
-    return w.VSScroll;
+    return w.VSScroll();
+}
+
+// One bar moved by its layout name, as the window forwards a click on it:
+// the layer's move with the other bar where it stands.
+inline void moveBar(tarvelin::Workspace &w, const QString &name, int value)
+{
+    const bool cell = name == QLatin1String("HScroll") || name == QLatin1String("VScroll");
+    const tarvelin::Layer layer = cell ? tarvelin::Layer::Cell : tarvelin::Layer::Shadow;
+    QPoint to = w.barsOf(layer);
+    if (name.startsWith(QLatin1Char('H')))
+        to.setX(value);
+    else
+        to.setY(value);
+    w.moveLayer(layer, to);
 }
 
 // The box pictures for the palette tests: a stand-in of its own size and
@@ -162,11 +167,11 @@ struct Readout
     QPoint cellAt() const { return {state().BoxX, state().BoxY}; }
     QPoint boxAt() const { return {state().JSDX, state().JSDY}; }
 
-    QSize canvasSize() const { return readModel->WorkImage.innerPixels(); }
+    QSize canvasSize() const { return readModel->WorkImage().innerPixels(); }
     CanvasModel emptyCanvas() const { return CanvasModel(canvasSize()); }
     QImage canvas() const
     {
-        return readModel->WorkImage.surfaceContext().surface().convertToFormat(QImage::Format_RGB32);
+        return readModel->WorkImage().surfaceContext().surface().convertToFormat(QImage::Format_RGB32);
     }
 
     QString imageLabel() const { return readModel->imageCaption(); }
@@ -222,16 +227,16 @@ struct Snapshot
 
     explicit Snapshot(const Desk &w) : Snapshot(*w.model) {}
     explicit Snapshot(const tarvelin::Workspace &t)
-        : state(t.state()), canvas(t.WorkImage.surfaceContext().surface().convertToFormat(QImage::Format_RGB32))
+        : state(t.state()), canvas(t.WorkImage().surfaceContext().surface().convertToFormat(QImage::Format_RGB32))
     {
-        for (const tarvelin::PictureHolder *holder : {&t.ImageSize, &t.ShadowSize, &t.JSDSize}) {
+        for (const tarvelin::PictureHolder *holder : {&t.ImageSize(), &t.ShadowSize(), &t.JSDSize()}) {
             held << holder->picture().cacheKey();
             holderSizes << QSize(holder->width(), holder->height());
         }
-        for (const tarvelin::PictureArea *area : {&t.ImageSource, &t.ShadowSource, &t.JSDSource})
+        for (const tarvelin::PictureArea *area : {&t.ImageSource(), &t.ShadowSource(), &t.JSDSource()})
             shown << area->surfaceContext().surface();
         labels << t.imageCaption() << t.shadowCaption();
-        for (const tarvelin::ScrollBar *bar : {&t.HScroll, &t.VScroll, &t.HSScroll, &t.VSScroll})
+        for (const tarvelin::ScrollBar *bar : {&t.HScroll(), &t.VScroll(), &t.HSScroll(), &t.VSScroll()})
             bars << bar->minimum() << bar->maximum() << bar->value();
     }
     void compare(const Snapshot &before) const

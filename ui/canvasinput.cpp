@@ -1,6 +1,8 @@
 #include "ui/canvasinput.h"
 
 #include "core/scrollbar.h"
+#include "core/workspace.h"
+#include "history/edithistory.h"
 #include "ui/focusring.h"
 #include "ui/keymap.h"
 
@@ -9,7 +11,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -25,12 +26,10 @@ QPoint pixelAt(const QPointF &position)
     return QPoint(int(std::floor(position.x())), int(std::floor(position.y())));
 }
 
-void step(QScrollBar *bar, int by) { bar->setValue(bar->value() + by); }
-
 } // namespace
 
-CanvasInput::CanvasInput(QWidget *canvas, Bars bars, QObject *parent)
-    : QObject(parent), m_canvas(canvas), m_bars(bars), m_ring(new FocusRing(canvas))
+CanvasInput::CanvasInput(QWidget *canvas, const Workspace &workspace, EditHistory &history, QObject *parent)
+    : QObject(parent), m_canvas(canvas), m_workspace(workspace), m_history(history), m_ring(new FocusRing(canvas))
 {
     // A click gives the canvas the keyboard; Tab reaches it too.
     canvas->setFocusPolicy(Qt::StrongFocus);
@@ -86,24 +85,27 @@ bool CanvasInput::keyPress(const QKeyEvent *event)
     const Nudge *nudge = std::find_if(std::begin(Nudges), std::end(Nudges),
                                       [entry](const Nudge &n) { return n.name == entry->name; });
     Q_ASSERT(nudge != std::end(Nudges));
-    QScrollBar *horizontal = nudge->shadow ? m_bars.shadowX : m_bars.cellX;
-    QScrollBar *vertical = nudge->shadow ? m_bars.shadowY : m_bars.cellY;
+    const int by = nudge->by;
+    const Layer layer = nudge->shadow ? Layer::Shadow : Layer::Cell;
+    QPoint step;
     switch (event->key()) {
     case Qt::Key_Left:
-        step(horizontal, -nudge->by);
-        return true;
+        step = {-by, 0};
+        break;
     case Qt::Key_Right:
-        step(horizontal, nudge->by);
-        return true;
+        step = {by, 0};
+        break;
     case Qt::Key_Up:
-        step(vertical, -nudge->by);
-        return true;
+        step = {0, -by};
+        break;
     case Qt::Key_Down:
-        step(vertical, nudge->by);
-        return true;
+        step = {0, by};
+        break;
     default:
         return false;
     }
+    m_history.moveLayer(layer, m_workspace.barsOf(layer) + step);
+    return true;
 }
 
 bool CanvasInput::mousePress(const QMouseEvent *event)
@@ -112,9 +114,7 @@ bool CanvasInput::mousePress(const QMouseEvent *event)
         return false;
     m_button = event->button();
     m_pressPixel = pixelAt(event->position());
-    const bool shadow = m_button == Qt::RightButton;
-    m_startX = (shadow ? m_bars.shadowX : m_bars.cellX)->value();
-    m_startY = (shadow ? m_bars.shadowY : m_bars.cellY)->value();
+    m_start = m_workspace.barsOf(draggedLayer());
     m_moved = false;
     // The application has given the canvas the focus before this filter.
     return true;
@@ -134,9 +134,7 @@ bool CanvasInput::mouseMove(const QMouseEvent *event)
     }
     // Measured from the press, so a drag past a range's end and back puts
     // the layer where the pointer is, as a bar's thumb does.
-    const bool shadow = m_button == Qt::RightButton;
-    (shadow ? m_bars.shadowX : m_bars.cellX)->setValue(m_startX + moved.x());
-    (shadow ? m_bars.shadowY : m_bars.cellY)->setValue(m_startY + moved.y());
+    m_history.moveLayer(draggedLayer(), m_start + moved);
     return true;
 }
 

@@ -1,21 +1,24 @@
 #pragma once
 
+#include "core/layer.h"
+
 #include <QObject>
 #include <QPoint>
 
 class QKeyEvent;
 class QMouseEvent;
-class QScrollBar;
 class QWidget;
 
 namespace tarvelin {
 
+class EditHistory;
 class FocusRing;
+class Workspace;
 
-// The keyboard and the mouse on the canvas. Every move goes through the
-// window's bar it belongs to (QScrollBar::setValue), so the bar clamps it and
-// the workspace's change handler draws it, exactly as for a click on an
-// arrow. Nothing here holds a position.
+// The keyboard and the mouse on the canvas. Every move is a move of the
+// workspace's bars through the history, so the bars clamp it and their
+// change handlers draw it, exactly as for a click on an arrow. Nothing here
+// holds a position.
 //
 //   arrows               the cell by 1 pixel (Right/Down: +1)
 //   Shift+arrows         the shadow by 1 pixel
@@ -27,12 +30,7 @@ class CanvasInput : public QObject
     Q_OBJECT
 
 public:
-    struct Bars
-    {
-        QScrollBar *cellX, *cellY, *shadowX, *shadowY;
-    };
-
-    CanvasInput(QWidget *canvas, Bars bars, QObject *parent = nullptr);
+    CanvasInput(QWidget *canvas, const Workspace &workspace, EditHistory &history, QObject *parent = nullptr);
 
     bool dragging() const { return m_moved; }
 
@@ -52,14 +50,16 @@ private:
     bool mouseMove(const QMouseEvent *event);
     bool mouseRelease(const QMouseEvent *event);
     void showFocus(bool focused);
+    Layer draggedLayer() const { return m_button == Qt::RightButton ? Layer::Shadow : Layer::Cell; }
 
     QWidget *m_canvas;
-    Bars m_bars;
+    const Workspace &m_workspace;
+    EditHistory &m_history;
     FocusRing *m_ring;
 
     Qt::MouseButton m_button = Qt::NoButton;
     QPoint m_pressPixel;
-    int m_startX = 0, m_startY = 0;
+    QPoint m_start;
     bool m_moved = false;
     // A right click that did not drag gets the canvas's context menu after
     // all, sent past the filter.

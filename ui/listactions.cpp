@@ -1,6 +1,6 @@
 #include "ui/listactions.h"
 
-#include "core/edithistory.h"
+#include "history/edithistory.h"
 #include "jsd/buildlist.h"
 #include "jsd/buildsummary.h"
 #include "jsd/jsdfile.h"
@@ -125,7 +125,7 @@ void ListActions::loadList()
         const ListRead read = loadListFile(path);
         if (!read.error.isEmpty())
             return m_message(read.error);
-        m_list.load(read.entries);
+        m_history.load(read.entries);
         m_list.markSaved();
         m_listPath = path;
         showNote(QStringLiteral("Wczytano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(read.entries.size())));
@@ -141,7 +141,7 @@ void ListActions::readJsd()
         QStringList entries;
         for (const int type : read.types)
             entries << QString::number(type);
-        m_list.load(entries);
+        m_history.load(entries);
         // The list is what the file holds: closing loses nothing.
         m_list.markSaved();
         showNote(QStringLiteral("Wczytano %1: %2").arg(QFileInfo(path).fileName(), entriesText(entries.size())));
@@ -150,9 +150,9 @@ void ListActions::readJsd()
     });
 }
 
-void ListActions::moveUp() { m_list.moveSelected(-1); }
+void ListActions::moveUp() { m_history.moveSelected(-1); }
 
-void ListActions::moveDown() { m_list.moveSelected(1); }
+void ListActions::moveDown() { m_history.moveSelected(1); }
 
 void ListActions::undo() { m_history.undo(); }
 

@@ -23,7 +23,7 @@ bool unitesExactly(const QRect &a, const QRect &b)
 
 } // namespace
 
-PictureAreaView::PictureAreaView(PictureArea &area, const QRect &layoutBox, QWidget *parent)
+PictureAreaView::PictureAreaView(const PictureArea &area, const QRect &layoutBox, QWidget *parent)
     : QFrame(parent), m_area(area), m_layoutBox(layoutBox)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -22,7 +22,7 @@ class PictureAreaView : public QFrame
     Q_OBJECT
 
 public:
-    PictureAreaView(PictureArea &area, const QRect &layoutBox, QWidget *parent = nullptr);
+    PictureAreaView(const PictureArea &area, const QRect &layoutBox, QWidget *parent = nullptr);
 
     const PictureArea &area() const { return m_area; }
 
@@ -34,7 +34,7 @@ private:
     void changed(const QRect &pixels);
     void repaintChanges();
 
-    PictureArea &m_area;
+    const PictureArea &m_area;
     QRect m_layoutBox;
     QPoint m_innerOffset;
     // The rectangles of the area's open group of changes, in the widget.

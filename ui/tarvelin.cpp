@@ -1,6 +1,6 @@
 #include "ui/tarvelin.h"
 
-#include "core/edithistory.h"
+#include "history/edithistory.h"
 #include "core/layout.h"
 #include "core/offsetlog.h"
 #include "core/pictureload.h"
@@ -70,9 +70,9 @@ QLabel *makeLabel(const layout::Control &c, QWidget *parent)
     return label;
 }
 
-// The bar on screen mirrors the model's bar; a move of the one on screen is
-// handed to the model, whose change handler does the rest.
-void bindBar(QScrollBar *view, ScrollBar &model)
+// The bar on screen shows the model's bar; a move of the one on screen is
+// handed on as a move of the layer, whose change handlers do the rest.
+void bindBar(QScrollBar *view, const ScrollBar &model, std::function<void(int)> moved)
 {
     view->setRange(model.minimum(), model.maximum());
     view->setValue(model.value());
@@ -84,14 +84,15 @@ void bindBar(QScrollBar *view, ScrollBar &model)
         const QSignalBlocker quiet(view);
         view->setValue(value);
     });
-    QObject::connect(view, &QScrollBar::valueChanged, &model, &ScrollBar::setValue);
+    QObject::connect(view, &QScrollBar::valueChanged, view, std::move(moved));
 }
 
 } // namespace
 
 Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent)
     : QWidget(parent), m_programDir(programDir), m_feedback(std::move(feedback)), m_messages(new MessageQueue(this)),
-      m_folders(FolderMemory::defaultPath(), [this](const QString &text) { message(text); }), m_workspace(programDir)
+      m_folders(FolderMemory::defaultPath(), [this](const QString &text) { message(text); }), m_workspace(programDir),
+      m_history(new EditHistory(m_workspace, m_list, this))
 {
     createControls();
     bindWorkspace();
@@ -99,8 +100,6 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     connectEvents();
     Form_Load();
     addWindowActions(this);
-    // After start-up, so the history starts from the workspace as it opens.
-    m_history = new EditHistory(m_workspace, m_list, this);
     // One drag is one step of its own: a run of nudges before it stays a
     // step apart, and so do the moves after it.
     connect(m_canvasInput, &CanvasInput::dragStarted, m_history, &EditHistory::closeStep);
@@ -136,11 +135,11 @@ void Tarvelin::createControls()
 {
     setFont(QFont(QStringLiteral("Arial"), 8));
 
-    const auto areaOf = [this](std::string_view name) -> PictureArea & {
-        Workspace &w = m_workspace;
-        for (auto [areaName, area] : {std::pair{"ImageSource", &w.ImageSource}, {"ShadowSource", &w.ShadowSource},
-                                      {"BoxSource", &w.BoxSource}, {"JSDSource", &w.JSDSource},
-                                      {"WorkImage", &w.WorkImage}})
+    const auto areaOf = [this](std::string_view name) -> const PictureArea & {
+        const Workspace &w = m_workspace;
+        for (auto [areaName, area] : {std::pair{"ImageSource", &w.ImageSource()}, {"ShadowSource", &w.ShadowSource()},
+                                      {"BoxSource", &w.BoxSource()}, {"JSDSource", &w.JSDSource()},
+                                      {"WorkImage", &w.WorkImage()}})
             if (name == areaName)
                 return *area;
         Q_UNREACHABLE();
@@ -269,10 +268,11 @@ void Tarvelin::createControls()
 
 void Tarvelin::bindWorkspace()
 {
-    bindBar(HScroll, m_workspace.HScroll);
-    bindBar(VScroll, m_workspace.VScroll);
-    bindBar(HSScroll, m_workspace.HSScroll);
-    bindBar(VSScroll, m_workspace.VSScroll);
+    const Workspace &w = m_workspace;
+    bindBar(HScroll, w.HScroll(), [this](int x) { m_history->moveCell(x, m_workspace.VScroll().value()); });
+    bindBar(VScroll, w.VScroll(), [this](int y) { m_history->moveCell(m_workspace.HScroll().value(), y); });
+    bindBar(HSScroll, w.HSScroll(), [this](int x) { m_history->moveShadow(x, m_workspace.VSScroll().value()); });
+    bindBar(VSScroll, w.VSScroll(), [this](int y) { m_history->moveShadow(m_workspace.HSScroll().value(), y); });
     connect(&m_workspace, &Workspace::captionsChanged, this, [this] {
         STIRow->setText(m_workspace.imageCaption());
         STICol->setText(m_workspace.shadowCaption());
@@ -315,7 +315,7 @@ void Tarvelin::connectEvents()
     connect(btn_RemoveItem, &QPushButton::clicked, this, &Tarvelin::btn_RemoveItem_Click);
     connect(Btn_BuildJSD, &QPushButton::clicked, this, &Tarvelin::Btn_BuildJSD_Click);
 
-    m_canvasInput = new CanvasInput(WorkImage, {HScroll, VScroll, HSScroll, VSScroll}, this);
+    m_canvasInput = new CanvasInput(WorkImage, m_workspace, *m_history, this);
     // New stops come after the window's own chain: the palette, then the canvas.
     new PaletteFocus(JSDImage, Btn_BuildJSD, WorkImage, this);
 }
@@ -350,16 +350,16 @@ void Tarvelin::pasteClipboard(Layer layer)
 
 void Tarvelin::JSDImage_Click(qint16 index)
 {
-    const Workspace::BoxChoice choice = m_workspace.JSDImage_Click(index);
+    const Workspace::BoxChoice choice = m_history->JSDImage_Click(index);
     if (choice.refused)
         beep();
     if (!choice.error.isEmpty())
         message(choice.error);
 }
 
-void Tarvelin::Btn_AddItem_Click() { m_list.add(m_workspace.state().JSDType); }
+void Tarvelin::Btn_AddItem_Click() { m_history->add(m_workspace.state().JSDType); }
 
-void Tarvelin::btn_RemoveItem_Click() { m_list.remove(); }
+void Tarvelin::btn_RemoveItem_Click() { m_history->remove(); }
 
 void Tarvelin::Btn_BuildJSD_Click() { m_listActions->build(); }
 

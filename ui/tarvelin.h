@@ -102,7 +102,7 @@ private:
     FolderMemory m_folders;
     Workspace m_workspace;
     BuildList m_list;
-    EditHistory *m_history = nullptr;
+    EditHistory *m_history;
     ListActions *m_listActions = nullptr;
     FileInput *m_files = nullptr;
 

@@ -1,0 +1,115 @@
+#include "history/edithistory.h"
+
+#include "history/boxcommand.h"
+#include "history/listcommand.h"
+#include "history/movecommand.h"
+
+#include <utility>
+
+namespace tarvelin {
+
+EditHistory::EditHistory(Workspace &workspace, BuildList &list, QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_list(list)
+{
+    // A new range comes with a new picture: moves after it are a step of
+    // their own, and so are the moves after a frame.
+    for (const ScrollBar *bar : {&workspace.HScroll(), &workspace.VScroll(), &workspace.HSScroll(),
+                                 &workspace.VSScroll()})
+        connect(bar, &ScrollBar::rangeChanged, this, &EditHistory::closeStep);
+    connect(&workspace, &Workspace::layersPlaced, this, &EditHistory::closeStep);
+}
+
+// The commands hold references to the models; they go before the models do.
+EditHistory::~EditHistory() { m_stack.clear(); }
+
+void EditHistory::undo()
+{
+    closeStep();
+    m_stack.undo();
+}
+
+void EditHistory::redo()
+{
+    closeStep();
+    m_stack.redo();
+}
+
+const MoveCommand *EditHistory::openMove() const
+{
+    // Only the command on top can be open: whatever is pushed over a run, or
+    // undone, closes it first.
+    const QUndoCommand *top = m_stack.index() > 0 ? m_stack.command(m_stack.index() - 1) : nullptr;
+    const auto *move = dynamic_cast<const MoveCommand *>(top);
+    return move && move->isOpen() ? move : nullptr;
+}
+
+void EditHistory::closeStep()
+{
+    if (const MoveCommand *move = openMove())
+        move->close();
+}
+
+void EditHistory::moveLayer(Layer layer, QPoint to)
+{
+    const QPoint from = m_workspace.barsOf(layer);
+    to = m_workspace.reachable(layer, to);
+    if (to == from)
+        return;
+    const MoveCommand *open = openMove();
+    if (!open || open->layer() != layer)
+        closeStep();
+    // Pushed on an open run of the layer, it joins the run.
+    m_stack.push(new MoveCommand(m_workspace, layer, from, to));
+}
+
+Workspace::BoxChoice EditHistory::JSDImage_Click(qint16 index)
+{
+    Workspace::BoxChoice choice = m_workspace.boxChoice(index);
+    if (choice.refused || choice.selection.type == 0)
+        return choice;
+    Workspace::BoxSelection before = m_workspace.boxSelection();
+    if (choice.selection == before)
+        m_workspace.restoreBox(choice.selection);
+    else
+        push(new BoxCommand(m_workspace, std::move(before), choice.selection));
+    return choice;
+}
+
+void EditHistory::add(qint16 type)
+{
+    editList(true, [type](BuildList &list) { list.add(type); });
+}
+
+void EditHistory::remove()
+{
+    editList(m_list.selection() >= 0, [](BuildList &list) { list.remove(); });
+}
+
+void EditHistory::moveSelected(int by)
+{
+    const int to = m_list.selection() + by;
+    editList(m_list.selection() >= 0 && by != 0 && to >= 0 && to < m_list.count(),
+             [by](BuildList &list) { list.moveSelected(by); });
+}
+
+void EditHistory::load(const QStringList &entries)
+{
+    editList(entries != m_list.entries(), [entries](BuildList &list) { list.load(entries); });
+}
+
+void EditHistory::editList(bool edits, std::function<void(BuildList &)> edit)
+{
+    // An edit that changes no entry still moves the selection, as the list
+    // does; pushed, it would drop the steps that redo could bring back.
+    if (!edits)
+        return edit(m_list);
+    push(new ListCommand(m_list, std::move(edit)));
+}
+
+void EditHistory::push(QUndoCommand *command)
+{
+    closeStep();
+    m_stack.push(command);
+}
+
+} // namespace tarvelin

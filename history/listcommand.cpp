@@ -1,0 +1,25 @@
+#include "history/listcommand.h"
+
+#include <utility>
+
+namespace tarvelin {
+
+ListCommand::ListCommand(BuildList &list, std::function<void(BuildList &)> edit)
+    : QUndoCommand(QStringLiteral("Lista")), m_list(list), m_edit(std::move(edit)), m_before(list.snapshot())
+{
+}
+
+void ListCommand::redo()
+{
+    if (m_edit) {
+        const std::function<void(BuildList &)> edit = std::exchange(m_edit, {});
+        edit(m_list);
+        m_after = m_list.snapshot();
+    } else {
+        m_list.restore(m_after);
+    }
+}
+
+void ListCommand::undo() { m_list.restore(m_before); }
+
+} // namespace tarvelin
