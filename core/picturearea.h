@@ -52,6 +52,10 @@ public:
     DrawingContext &hDC();
     const DrawingContext &surfaceContext() const;
     void markChanged(const QRect &pixels);
+    // The colour a layer drawn from this area leaves out: its top-left
+    // pixel as the area shows it, so an area without a picture keys out its
+    // whole background.
+    ColorRef keyColor() const { return surfaceContext().pixel(0, 0); }
 
     // While a group is open, its changes are still reported one by one, and
     // closing the outermost group reports that they are complete: a view

@@ -345,7 +345,7 @@ void Workspace::DisplayCien()
 void Workspace::prepareShadow()
 {
     const DrawingContext &shadow = m_shadowSource.surfaceContext();
-    const ColorRef key = shadow.pixel(0, 0);
+    const ColorRef key = m_shadowSource.keyColor();
     const qint64 surface = shadow.surface().cacheKey();
     if (surface == m_preparedShadow && key == m_preparedShadowKey)
         return;
@@ -472,11 +472,8 @@ void Workspace::loadLayer(const PictureHolder &holder, PictureArea &source)
 
 Workspace::LayerStamp Workspace::layerStamp(const PictureArea &source, qint32 x, qint32 y) const
 {
-    // The key is the top-left pixel as the area shows it, so a holder
-    // without a picture keys out the area's whole background.
-    const DrawingContext &shown = source.surfaceContext();
-    return {shown.surface().cacheKey(), x, y, roundToInt32(source.scaleWidth()), roundToInt32(source.scaleHeight()),
-            shown.pixel(0, 0)};
+    return {source.surfaceContext().surface().cacheKey(), x, y, roundToInt32(source.scaleWidth()),
+            roundToInt32(source.scaleHeight()), source.keyColor()};
 }
 
 void Workspace::drawLayer(PictureArea &source, qint32 x, qint32 y)

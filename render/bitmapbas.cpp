@@ -58,6 +58,12 @@ bool isIndexed(QImage::Format f)
 // ignores it there.
 quint32 keyMask(QImage::Format f) { return f == QImage::Format_RGB32 ? 0x00ffffffu : 0xffffffffu; }
 
+// The key as a 32-bit source's pixels hold it, without the padding byte.
+quint32 keyPixel(QImage::Format f, ColorRef transColor)
+{
+    return (0xff000000u | rgbFromColorRef(transColor)) & keyMask(f);
+}
+
 // Every non-key pixel gets the same treatment on its way to the destination:
 // kept as it is, made opaque or (un)premultiplied, the way Qt converts
 // between these three formats. An opaque format takes the plain colour.
@@ -412,7 +418,7 @@ OpaqueRuns *runsOf(const DrawingContext &context, const QImage &surface, quint32
 void blit32(QImage &dest, const QImage &src, OpaqueRuns *runs, const Span &s, ColorRef transColor)
 {
     const quint32 mask = keyMask(src.format());
-    const quint32 key = (0xff000000u | rgbFromColorRef(transColor)) & mask;
+    const quint32 key = keyPixel(src.format(), transColor);
     const Conversion conv = conversion(src.format(), dest.format());
     const BlitRows rows = chosenRows;
 
@@ -449,45 +455,36 @@ void blit32(QImage &dest, const QImage &src, OpaqueRuns *runs, const Span &s, Co
     }
 }
 
-// Any other pair of formats. The key is turned into the source's own pixel
-// value and compared raw; the non-key pixels are converted by Qt into the
-// destination's format (and palette) before they are written.
-void blitGeneral(QImage &dest, const QImage &src, const Span &s, ColorRef transColor)
+// A picture in the format (and palette) of another, converted exactly.
+QImage inFormatOf(const QImage &image, const QImage &like)
 {
     constexpr Qt::ImageConversionFlags exact = Qt::ThresholdDither | Qt::ThresholdAlphaDither;
-    const auto inFormatOf = [&](const QImage &image, const QImage &like) {
-        return isIndexed(like.format())
-                   ? image.convertToFormat(QImage::Format_ARGB32).convertToFormat(like.format(), like.colorTable(), exact)
-                   : image.convertToFormat(like.format(), exact);
-    };
+    return isIndexed(like.format())
+               ? image.convertToFormat(QImage::Format_ARGB32).convertToFormat(like.format(), like.colorTable(), exact)
+               : image.convertToFormat(like.format(), exact);
+}
 
+QImage keyInFormatOf(const QImage &src, ColorRef transColor)
+{
     QImage keyImage(1, 1, QImage::Format_RGB32);
     keyImage.setPixel(0, 0, rgbFromColorRef(transColor));
-    const QImage key = inFormatOf(keyImage, src);
+    return inFormatOf(keyImage, src);
+}
+
+// Any other pair of formats. The non-key pixels are converted by Qt into
+// the destination's format (and palette) before they are written.
+void blitGeneral(QImage &dest, const QImage &src, const Span &s, ColorRef transColor)
+{
+    const KeyTest key(src, transColor);
     const QImage part = src.copy(int(s.srcX), int(s.srcY), int(s.width), int(s.height));
     const QImage converted = inFormatOf(part, dest);
-
-    const int srcDepth = src.depth();
     const int destDepth = dest.depth();
-    const quint32 mask = keyMask(src.format());
-    const auto isKey = [&](int i, int j) {
-        if (srcDepth % 8 != 0)
-            return part.pixelIndex(i, j) == key.pixelIndex(0, 0);
-        const uchar *px = part.constScanLine(j) + qsizetype(i) * (srcDepth / 8);
-        if (srcDepth == 32) {
-            quint32 a, b;
-            std::memcpy(&a, px, 4);
-            std::memcpy(&b, key.constBits(), 4);
-            return (a & mask) == (b & mask);
-        }
-        return std::memcmp(px, key.constBits(), size_t(srcDepth / 8)) == 0;
-    };
 
     for (int j = 0; j < int(s.height); ++j) {
         const int y = int(s.destY) + j;
         uchar *destLine = dest.scanLine(y);
         for (int i = 0; i < int(s.width); ++i) {
-            if (isKey(i, j))
+            if (key.isKey(part, i, j))
                 continue;
             const int x = int(s.destX) + i;
             if (destDepth % 8 != 0)
@@ -502,6 +499,25 @@ void blitGeneral(QImage &dest, const QImage &src, const Span &s, ColorRef transC
 } // namespace
 
 BlitRows &blitRows() { return chosenRows; }
+
+KeyTest::KeyTest(const QImage &src, ColorRef transColor)
+    : m_key(keyInFormatOf(src, transColor)), m_depth(src.depth()), m_mask(keyMask(src.format()))
+{
+}
+
+bool KeyTest::isKey(const QImage &image, int x, int y) const
+{
+    if (m_depth % 8 != 0)
+        return image.pixelIndex(x, y) == m_key.pixelIndex(0, 0);
+    const uchar *px = image.constScanLine(y) + qsizetype(x) * (m_depth / 8);
+    if (m_depth == 32) {
+        quint32 a, b;
+        std::memcpy(&a, px, 4);
+        std::memcpy(&b, m_key.constBits(), 4);
+        return (a & m_mask) == (b & m_mask);
+    }
+    return std::memcmp(px, m_key.constBits(), size_t(m_depth / 8)) == 0;
+}
 
 void BlitTransparent(DrawingContext &dest, qint32 destX, qint32 destY, qint32 width, qint32 height,
                      DrawingContext &src, qint32 srcX, qint32 srcY, ColorRef transColor)
@@ -519,7 +535,7 @@ void BlitTransparent(DrawingContext &dest, qint32 destX, qint32 destY, qint32 wi
         return;
     if (isPlain32(source.format()) && isPlain32(target.format())) {
         const quint32 mask = keyMask(source.format());
-        const quint32 key = (0xff000000u | rgbFromColorRef(transColor)) & mask;
+        const quint32 key = keyPixel(source.format(), transColor);
         // Only plain copies go by runs. Held here: a blit onto itself drops
         // the context's runs as it takes the surface for writing.
         std::shared_ptr<OpaqueRuns> keep;
@@ -538,7 +554,7 @@ QRect OpaqueBounds(const DrawingContext &src, const QRect &within, ColorRef tran
     if (area.isEmpty() || !isPlain32(surface.format()))
         return area;
     const quint32 mask = keyMask(surface.format());
-    const quint32 key = (0xff000000u | rgbFromColorRef(transColor)) & mask;
+    const quint32 key = keyPixel(surface.format(), transColor);
     OpaqueRuns *runs = runsOf(src, surface, mask, key);
     if (!runs)
         return area;
@@ -568,7 +584,7 @@ void PrepareTransparent(const DrawingContext &src, qint32 top, qint32 bottom, Co
     if (top >= bottom || !isPlain32(surface.format()))
         return;
     const quint32 mask = keyMask(surface.format());
-    OpaqueRuns *runs = runsOf(src, surface, mask, (0xff000000u | rgbFromColorRef(transColor)) & mask);
+    OpaqueRuns *runs = runsOf(src, surface, mask, keyPixel(surface.format(), transColor));
     if (!runs)
         return;
     runs->describe(surface, top, bottom);

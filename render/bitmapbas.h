@@ -12,6 +12,24 @@ namespace tarvelin {
 void BlitTransparent(DrawingContext &dest, qint32 destX, qint32 destY, qint32 width, qint32 height,
                      DrawingContext &src, qint32 srcX, qint32 srcY, ColorRef transColor);
 
+// The blit's test for the key in the pixels of one source, made once for
+// many pixels: the key turned into the source's own pixel value and compared
+// raw, a 32-bit pixel without its padding byte. Whoever must know what a
+// colour-keyed layer covers asks it rather than comparing colours itself.
+class KeyTest
+{
+public:
+    KeyTest(const QImage &src, ColorRef transColor);
+    // Whether the pixel at (x, y) of src, or of a copy of a part of it, is
+    // the key, which a blit leaves out.
+    bool isKey(const QImage &image, int x, int y) const;
+
+private:
+    QImage m_key;
+    int m_depth;
+    quint32 m_mask;
+};
+
 // A rectangle of src's surface, within `within`, that holds every pixel a
 // blit from it with this key would copy from there: perhaps more, never
 // less, and empty when there is none. Found from what the blit knows of the

@@ -4,6 +4,7 @@
 #include "core/workspace.h"
 #include "history/edithistory.h"
 #include "ui/focusring.h"
+#include "ui/keymap.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvelin {
@@ -64,11 +66,27 @@ bool CanvasInput::eventFilter(QObject *watched, QEvent *event)
 
 bool CanvasInput::keyPress(const QKeyEvent *event)
 {
+    // The key map's canvas entries: which layer, by a bar's arrow step or
+    // its trough step.
+    struct Nudge
+    {
+        std::string_view name;
+        bool shadow;
+        int by;
+    };
+    static constexpr Nudge Nudges[] = {{"nudgeCell", false, ScrollBar::SingleStep},
+                                       {"nudgeShadow", true, ScrollBar::SingleStep},
+                                       {"pageCell", false, ScrollBar::PageStep},
+                                       {"pageShadow", true, ScrollBar::PageStep}};
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods & ~(Qt::ShiftModifier | Qt::ControlModifier))
+    const KeyEntry *entry = keyEntry(KeyEntry::Scope::Canvas, QKeyCombination(mods, Qt::Key(event->key())));
+    if (!entry)
         return false;
-    const int by = (mods & Qt::ControlModifier) ? ScrollBar::PageStep : ScrollBar::SingleStep;
-    const Layer layer = (mods & Qt::ShiftModifier) ? Layer::Shadow : Layer::Cell;
+    const Nudge *nudge = std::find_if(std::begin(Nudges), std::end(Nudges),
+                                      [entry](const Nudge &n) { return n.name == entry->name; });
+    Q_ASSERT(nudge != std::end(Nudges));
+    const int by = nudge->by;
+    const Layer layer = nudge->shadow ? Layer::Shadow : Layer::Cell;
     QPoint step;
     switch (event->key()) {
     case Qt::Key_Left:

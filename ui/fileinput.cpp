@@ -2,107 +2,43 @@
 
 #include "core/workspace.h"
 #include "ui/busycursor.h"
-#include "ui/foldermemory.h"
+#include "ui/filedrops.h"
+#include "ui/keymap.h"
+#include "ui/offsetsclipboard.h"
 
-#include <QAction>
-#include <QClipboard>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QUrl>
 #include <QWidget>
 
 namespace tarvelin {
 
 namespace {
 
-QString pictureFilter()
-{
-    QStringList patterns;
-    for (const QString &suffix : pictureSuffixes())
-        patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
-    return QStringLiteral("Obrazki (%1);;Wszystkie pliki (*)").arg(patterns.join(QLatin1Char(' ')));
-}
-
 // Short enough for the title bar of the window's fixed width to show it whole.
 QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
-
-QStringList localFiles(const QMimeData *data)
-{
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl &url : data->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    return paths;
-}
-
-FileInput::Chooser fileDialogs(QWidget *window)
-{
-    return {
-        [window](const QString &caption, const QString &folder, const QString &filter) {
-            return QFileDialog::getOpenFileName(window, caption, folder, filter);
-        },
-        [window](const QString &caption, const QString &folder, const QString &filter) {
-            return QFileDialog::getOpenFileNames(window, caption, folder, filter);
-        },
-        [window](const QString &caption, const QString &folder) {
-            return QFileDialog::getExistingDirectory(window, caption, folder);
-        },
-        [window](const QString &caption, const QString &path, const QString &filter) {
-            return QFileDialog::getSaveFileName(window, caption, path, filter);
-        },
-    };
-}
 
 } // namespace
 
 FileInput::FileInput(QWidget *window, Workspace &workspace, FolderMemory &folders, QList<QWidget *> imageViews,
                      QWidget *shadowView, std::function<void(const QString &)> message, std::function<void()> beep)
-    : QObject(window), m_window(window), m_workspace(workspace), m_folders(folders),
-      m_imageViews(std::move(imageViews)), m_shadowView(shadowView), m_message(std::move(message)), m_beep(std::move(beep)),
-      m_chooser(fileDialogs(window)), m_frames(workspace), m_plainTitle(window->windowTitle())
+    : QObject(window), m_workspace(workspace), m_message(std::move(message)), m_beep(std::move(beep)),
+      m_dialogs(window, folders), m_title(window), m_clipboard(new OffsetsClipboard(this)), m_frames(workspace)
 {
     setObjectName(QStringLiteral("FileInput"));
-    // Actions of the window rather than bare keys, so the canvas's menu can
-    // offer them, by name, with their keys.
-    const auto add = [this](const char *name, const QString &text, QKeyCombination keys, auto slot) {
-        auto *action = new QAction(text, m_window);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(QKeySequence(keys));
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, slot);
-        m_window->addAction(action);
-    };
-    add("openImage", QStringLiteral("Otworz obraz..."), Qt::CTRL | Qt::Key_O, &FileInput::chooseImage);
-    add("openShadow", QStringLiteral("Otworz cien..."), Qt::CTRL | Qt::SHIFT | Qt::Key_O, &FileInput::chooseShadow);
-    add("openFrames", QStringLiteral("Otworz klatki..."), Qt::CTRL | Qt::Key_F, &FileInput::chooseFrames);
-    add("openFrameFolder", QStringLiteral("Otworz folder klatek..."), Qt::CTRL | Qt::SHIFT | Qt::Key_F,
-        &FileInput::chooseFrameFolder);
-    // Plain PgDn and PgUp stay the bars' page steps. A held key repeats.
-    add("nextFrame", QStringLiteral("Nastepna klatka"), Qt::CTRL | Qt::Key_PageDown, [this] { step(1); });
-    add("previousFrame", QStringLiteral("Poprzednia klatka"), Qt::CTRL | Qt::Key_PageUp, [this] { step(-1); });
-    add("copyOffsets", QStringLiteral("Kopiuj przesuniecia"), Qt::CTRL | Qt::SHIFT | Qt::Key_C,
-        &FileInput::copyOffsets);
-    add("saveLog", QStringLiteral("Zapisz dziennik przesuniec..."), Qt::CTRL | Qt::SHIFT | Qt::Key_S,
-        &FileInput::chooseLogFile);
+    onAction(window, "openImage", this, &FileInput::chooseImage);
+    onAction(window, "openShadow", this, &FileInput::chooseShadow);
+    onAction(window, "openFrames", this, &FileInput::chooseFrames);
+    onAction(window, "openFrameFolder", this, &FileInput::chooseFrameFolder);
+    onAction(window, "nextFrame", this, [this] { step(1); });
+    onAction(window, "previousFrame", this, [this] { step(-1); });
+    onAction(window, "copyOffsets", this, &FileInput::copyOffsets);
+    onAction(window, "saveLog", this, &FileInput::chooseLogFile);
 
-    for (QWidget *view : m_imageViews + QList<QWidget *>{m_shadowView}) {
-        view->setAcceptDrops(true);
-        view->installEventFilter(this);
-    }
-
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-        if (!m_copied.isEmpty() && QGuiApplication::clipboard()->text() != m_copied) {
-            m_copied.clear();
-            setNote({});
-        }
-    });
+    new FileDrops(std::move(imageViews), shadowView,
+                  {[this](const QString &path) { openImage(path); }, [this](const QString &path) { openShadow(path); },
+                   [this](const QStringList &paths) { openFrames(paths); }},
+                  this);
+    connect(m_clipboard, &OffsetsClipboard::copyReplaced, this, [this] { showTitle({}); });
 }
 
 void FileInput::openImage(const QString &path)
@@ -120,7 +56,7 @@ void FileInput::endFrames(const Offsets &leftWith)
     if (!m_frames.isOpen())
         return;
     m_frames.close(leftWith);
-    setNote(QStringLiteral("koniec klatek"));
+    showTitle(QStringLiteral("koniec klatek"));
 }
 
 bool FileInput::logChanged() const { return m_frames.log() != m_savedLog; }
@@ -159,8 +95,7 @@ void FileInput::replaceFrames(const FrameSet &set, const QString &first)
     const QStringList messages = m_frames.open(set, start);
     // A set just opened holds nothing the user did yet.
     m_savedLog = m_frames.log();
-    m_note = m_copied.isEmpty() ? QString() : copiedNote();
-    showTitle();
+    showTitle(lastingNote());
     report(QStringList{leftOut} + messages);
 }
 
@@ -178,18 +113,16 @@ void FileInput::step(int delta)
             return;
         }
     }
-    // What the clipboard holds is still true of it; "saved" was of the
-    // frame before.
-    m_note = m_copied.isEmpty() ? QString() : copiedNote();
-    showTitle();
+    showTitle(lastingNote());
     report(messages);
 }
 
+QString FileInput::lastingNote() const { return m_clipboard->holdsCopy() ? copiedNote() : QString(); }
+
 void FileInput::copyOffsets()
 {
-    m_copied = offsetsLine(currentOffsets(m_workspace));
-    QGuiApplication::clipboard()->setText(m_copied);
-    setNote(copiedNote());
+    m_clipboard->copy(offsetsLine(currentOffsets(m_workspace)));
+    showTitle(copiedNote());
 }
 
 bool FileInput::saveLog(const QString &path)
@@ -210,96 +143,41 @@ bool FileInput::saveLog(const QString &path)
         return false;
     }
     m_savedLog = log;
-    setNote(QStringLiteral("zapisano %1").arg(QFileInfo(path).fileName()));
+    showTitle(QStringLiteral("zapisano %1").arg(QFileInfo(path).fileName()));
     return true;
 }
 
 void FileInput::chooseImage()
 {
-    const QString path = m_chooser.openFile(QStringLiteral("Otworz obraz"), folder("image"), pictureFilter());
-    if (path.isEmpty())
-        return;
-    remember("image", QFileInfo(path).absolutePath());
-    openImage(path);
+    if (const QString path = m_dialogs.chooseImage(); !path.isEmpty())
+        openImage(path);
 }
 
 void FileInput::chooseShadow()
 {
-    const QString path = m_chooser.openFile(QStringLiteral("Otworz cien"), folder("shadow"), pictureFilter());
-    if (path.isEmpty())
-        return;
-    remember("shadow", QFileInfo(path).absolutePath());
-    openShadow(path);
+    if (const QString path = m_dialogs.chooseShadow(); !path.isEmpty())
+        openShadow(path);
 }
 
 void FileInput::chooseFrames()
 {
-    const QStringList paths =
-        m_chooser.openFiles(QStringLiteral("Otworz klatki (jeden plik: caly jego folder)"), folder("frames"),
-                            pictureFilter());
-    if (paths.isEmpty())
-        return;
-    const QString at = QFileInfo(paths.first()).absolutePath();
-    remember("frames", at);
-    if (paths.size() == 1)
-        openFrames({at}, paths.first());
-    else
-        openFrames(paths);
+    const FileDialogs::Frames chosen = m_dialogs.chooseFrames();
+    if (!chosen.paths.isEmpty())
+        openFrames(chosen.paths, chosen.first);
 }
 
 void FileInput::chooseFrameFolder()
 {
-    const QString path = m_chooser.openFolder(QStringLiteral("Otworz folder klatek"), folder("frames"));
-    if (path.isEmpty())
-        return;
-    remember("frames", path);
-    openFrames({path});
+    if (const QString path = m_dialogs.chooseFrameFolder(); !path.isEmpty())
+        openFrames({path});
 }
 
 bool FileInput::chooseLogFile()
 {
     if (m_frames.log().isEmpty())
         return saveLog({});
-    // Always beside the set's own frames: a folder remembered from another
-    // set would offer that set's log to be replaced.
-    const QString at = QFileInfo(m_frames.frames().frame(0).image).absolutePath();
-    const QString path = m_chooser.saveFile(QStringLiteral("Zapisz dziennik przesuniec"),
-                                            QDir(at).filePath(QStringLiteral("offsets.csv")),
-                                            QStringLiteral("CSV (*.csv);;Wszystkie pliki (*)"));
+    const QString path = m_dialogs.chooseLogFile(QFileInfo(m_frames.frames().frame(0).image).absolutePath());
     return !path.isEmpty() && saveLog(path);
-}
-
-bool FileInput::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool shadow = watched == m_shadowView;
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (localFiles(drag->mimeData()).isEmpty())
-            return false;
-        drag->acceptProposedAction();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto *drop = static_cast<QDropEvent *>(event);
-        const QStringList paths = localFiles(drop->mimeData());
-        if (paths.isEmpty())
-            return false;
-        drop->acceptProposedAction();
-        // A shadow is one picture; on the image's views several files or a
-        // folder make a frame set.
-        if (shadow)
-            openShadow(paths.first());
-        else if (paths.size() == 1 && !QFileInfo(paths.first()).isDir())
-            openImage(paths.first());
-        else
-            openFrames(paths);
-        return true;
-    }
-    default:
-        return false;
-    }
 }
 
 void FileInput::report(const QStringList &messages)
@@ -309,30 +187,9 @@ void FileInput::report(const QStringList &messages)
             m_message(text);
 }
 
-void FileInput::setNote(const QString &note)
+void FileInput::showTitle(const QString &note)
 {
-    m_note = note;
-    showTitle();
-}
-
-void FileInput::showTitle()
-{
-    QString title = m_plainTitle;
-    if (m_frames.isOpen())
-        title += QStringLiteral(" - ") + m_frames.caption();
-    if (!m_note.isEmpty())
-        title += QStringLiteral(" - ") + m_note;
-    m_window->setWindowTitle(title);
-}
-
-QString FileInput::folder(const char *purpose) const
-{
-    return m_folders.folder(QLatin1String(purpose));
-}
-
-void FileInput::remember(const char *purpose, const QString &folder)
-{
-    m_folders.remember(QLatin1String(purpose), folder);
+    m_title.show(m_frames.isOpen() ? m_frames.caption() : QString(), note);
 }
 
 } // namespace tarvelin

@@ -8,6 +8,7 @@
 #include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"
 #include "ui/foldermemory.h"
+#include "ui/keymap.h"
 
 #include <QAction>
 #include <QDir>
@@ -53,7 +54,7 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
                          std::function<void(const QString &)> message)
     : QObject(window), m_window(window), m_view(view), m_buildButton(buildButton), m_list(list),
       m_history(history), m_folders(folders), m_programDir(programDir), m_message(std::move(message)),
-      m_menu(new QMenu(view)), m_note(new QLabel(window))
+      m_menu(makeMenu(KeyEntry::Menu::List, window, view)), m_note(new QLabel(window))
 {
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setTextFormat(Qt::PlainText);
@@ -63,23 +64,14 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
     // it makes it old news.
     connect(&m_list, &BuildList::entriesChanged, m_note, &QWidget::hide);
 
-    addAction("saveList", QStringLiteral("Zapisz liste"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
-              &ListActions::saveList);
-    addAction("saveListAs", QStringLiteral("Zapisz liste jako..."), {}, &ListActions::saveListAs);
-    addAction("loadList", QStringLiteral("Wczytaj liste..."), {QKeySequence(Qt::CTRL | Qt::Key_L)},
-              &ListActions::loadList);
-    addAction("readJsd", QStringLiteral("Wczytaj plik JSD..."), {QKeySequence(Qt::CTRL | Qt::Key_J)},
-              &ListActions::readJsd);
-    m_menu->addSeparator();
-    addAction("moveUp", QStringLiteral("Przesun w gore"), {QKeySequence(Qt::ALT | Qt::Key_Up)},
-              &ListActions::moveUp);
-    addAction("moveDown", QStringLiteral("Przesun w dol"), {QKeySequence(Qt::ALT | Qt::Key_Down)},
-              &ListActions::moveDown);
-    m_menu->addSeparator();
-    addAction("undo", QStringLiteral("Cofnij"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &ListActions::undo);
-    addAction("redo", QStringLiteral("Ponow"),
-              {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-              &ListActions::redo);
+    onAction(m_window, "saveList", this, &ListActions::saveList);
+    onAction(m_window, "saveListAs", this, &ListActions::saveListAs);
+    onAction(m_window, "loadList", this, &ListActions::loadList);
+    onAction(m_window, "readJsd", this, &ListActions::readJsd);
+    onAction(m_window, "moveUp", this, &ListActions::moveUp);
+    onAction(m_window, "moveDown", this, &ListActions::moveDown);
+    onAction(m_window, "undo", this, &ListActions::undo);
+    onAction(m_window, "redo", this, &ListActions::redo);
 
     // Each action is enabled by what it can do now, kept up as the list and
     // the history change, so its key and its menu entry agree at all times.
@@ -102,25 +94,7 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
             [this](const QPoint &at) { m_menu->popup(m_view->viewport()->mapToGlobal(at)); });
 }
 
-QAction *ListActions::addAction(const char *name, const QString &text, const QList<QKeySequence> &keys,
-                                void (ListActions::*slot)())
-{
-    auto *action = new QAction(text, m_window);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcuts(keys);
-    // The keys work wherever the focus is in the window: on a bar, the list
-    // or a button.
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, slot);
-    m_window->addAction(action);
-    m_menu->addAction(action);
-    return action;
-}
-
-QAction *ListActions::action(const char *name) const
-{
-    return m_window->findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-}
+QAction *ListActions::action(const char *name) const { return windowAction(m_window, name); }
 
 void ListActions::saveList()
 {

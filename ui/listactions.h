@@ -44,7 +44,8 @@ class ListActions : public QObject
     Q_OBJECT
 
 public:
-    // The list's dialogs keep their folder in folders.
+    // The list's actions are the window's, made from the key map before;
+    // the list's dialogs keep their folder in folders.
     ListActions(QWidget *window, QListWidget *view, QPushButton *buildButton, BuildList &list,
                 EditHistory &history, FolderMemory &folders, const QString &programDir,
                 std::function<void(const QString &)> message);
@@ -75,8 +76,6 @@ public:
     QAction *action(const char *name) const;
 
 private:
-    QAction *addAction(const char *name, const QString &text, const QList<QKeySequence> &keys,
-                       void (ListActions::*slot)());
     void saveTo(const QString &path, std::function<void()> then);
     void saveListAndClose();
     void writeBuild();

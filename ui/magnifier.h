@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include "core/magnifierrenderer.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -11,9 +12,8 @@ namespace tarvelin {
 class Workspace;
 
 // The magnifier ("Lupa"): a tool window that shows the workspace's canvas
-// enlarged, every canvas pixel an exact square of device pixels, never
-// smoothed. It follows every change of the canvas and scrolls to keep the
-// cell in view. Its overlays are drawn only here; the canvas never sees them.
+// enlarged, as its renderer draws it. It takes the keys and the wheel,
+// follows every change of the canvas and scrolls to keep the cell in view.
 //
 //   + / - or Ctrl+wheel   zoom x1 to x8
 //   K   crosshair on the cell's top-left corner
@@ -33,9 +33,9 @@ public:
 
     int zoom() const { return m_zoom; }
     void setZoom(int zoom);
-    bool crosshair() const { return m_crosshair; }
-    bool grid() const { return m_grid; }
-    bool onionSkin() const { return m_onion; }
+    bool crosshair() const { return m_render.crosshair(); }
+    bool grid() const { return m_render.grid(); }
+    bool onionSkin() const { return m_render.onionSkin(); }
     void setCrosshair(bool on);
     void setGrid(bool on);
     void setOnionSkin(bool on);
@@ -44,7 +44,7 @@ public:
     // screen's device pixel ratio, made whole so that no pixel is split.
     int devicePixelsPerPixel() const;
     // The canvas pixel shown at the view's top-left corner.
-    QPoint origin() const { return m_origin; }
+    QPoint origin() const { return m_render.origin(); }
     // Where the magnified canvas is drawn; its top-left corner is the
     // window's, so it starts on a whole device pixel.
     QWidget *view() const;
@@ -62,25 +62,14 @@ private:
     void canvasChanged(const QRect &pixels);
     // Moves the origin the least that puts the cell in view; true if it moved.
     bool followCell(bool centre);
-    QRect cellRect() const;
     QSize visiblePixels() const;
     void showKeys();
     void paintView(QPainter &painter);
-    void magnify(const QRect &blocks);
-    QRgb shownPixel(int x, int y, const QImage &canvas) const;
-    void drawGrid(QPainter &painter) const;
-    void drawCrosshair();
 
-    const Workspace &m_workspace;
+    MagnifierRenderer m_render;
     View *m_view;
     QLabel *m_keys;
     int m_zoom = DefaultZoom;
-    bool m_crosshair = false, m_grid = false, m_onion = false;
-    QPoint m_origin;
-    // The magnified view in device pixels, kept between paints so that a
-    // change of a few canvas pixels magnifies only those.
-    QImage m_frame;
-    bool m_frameStale = true;
 };
 
 } // namespace tarvelin

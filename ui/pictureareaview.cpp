@@ -38,8 +38,8 @@ void PictureAreaView::followArea()
     setFrameStyle(m_area.border() == PictureArea::Border::Sunken ? (QFrame::WinPanel | QFrame::Sunken)
                                                                   : QFrame::NoFrame);
     setGeometry(QRect(m_layoutBox.topLeft(), m_area.outerPixels()));
-    // Kept for the repaints of the changes the area reports, which come
-    // many to a drag; only the frame moves the drawing area.
+    // Where the drawing area starts inside the edge. Every change the area
+    // reports is shifted by it, and only the frame style moves it.
     m_innerOffset = contentsRect().topLeft();
     update();
 }

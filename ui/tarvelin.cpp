@@ -11,6 +11,7 @@
 #include "ui/fileinput.h"
 #include "ui/canvasinput.h"
 #include "ui/focuscues.h"
+#include "ui/keymap.h"
 #include "ui/magnifier.h"
 #include "ui/messagequeue.h"
 #include "ui/palettefocus.h"
@@ -19,7 +20,6 @@
 #include "ui/shippedpictures.h"
 #include "version.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -99,6 +99,7 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     bindBuildList();
     connectEvents();
     Form_Load();
+    addWindowActions(this);
     // One drag is one step of its own: a run of nudges before it stays a
     // step apart, and so do the moves after it.
     connect(m_canvasInput, &CanvasInput::dragStarted, m_history, &EditHistory::closeStep);
@@ -115,26 +116,12 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
 }
 
 // What the workspace does on keys, also found with the mouse: a right click
-// on the canvas that does not drag (CanvasInput tells the two apart).
+// on the canvas that does not drag (CanvasInput tells the two apart). The
+// actions are the window's, so each entry shows its key.
 void Tarvelin::createCanvasMenu()
 {
-    auto *magnifier = new QAction(QStringLiteral("Lupa"), this);
-    magnifier->setObjectName(QStringLiteral("magnifier"));
-    magnifier->setShortcut(QKeySequence(Qt::Key_F2));
-    magnifier->setShortcutContext(Qt::WindowShortcut);
-    connect(magnifier, &QAction::triggered, this, &Tarvelin::toggleMagnifier);
-    addAction(magnifier);
-
-    auto *menu = new QMenu(WorkImage);
-    // Opening, stepping, the offsets and the magnifier, a group each; the
-    // actions are the window's, so each entry shows its key.
-    for (const char *name : {"openImage", "openShadow", "openFrames", "openFrameFolder", "", "nextFrame",
-                             "previousFrame", "", "copyOffsets", "saveLog", "", "magnifier"}) {
-        if (!*name)
-            menu->addSeparator();
-        else
-            menu->addAction(findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly));
-    }
+    onAction(this, "magnifier", this, &Tarvelin::toggleMagnifier);
+    QMenu *menu = makeMenu(KeyEntry::Menu::Canvas, this, WorkImage);
     WorkImage->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WorkImage, &QWidget::customContextMenuRequested, menu,
             [this, menu](const QPoint &at) { menu->popup(WorkImage->mapToGlobal(at)); });

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QPainter;
+
+namespace tarvelin {
+
+class PictureArea;
+class Workspace;
+
+// What the magnifier shows: the workspace's canvas enlarged, every canvas
+// pixel a square of whole device pixels, never smoothed, with its overlays
+// (a crosshair on the cell's corner, the cell's isometric diamond grid, the
+// shadow at half strength over the image). It only reads the workspace, and
+// the overlays exist only in its frame: the canvas never sees them.
+class MagnifierRenderer
+{
+public:
+    explicit MagnifierRenderer(const Workspace &workspace);
+
+    // The canvas it magnifies, whose changes its owner passes on.
+    const PictureArea &canvas() const { return m_canvas; }
+    // Where the cell lies on the canvas, at least one pixel large.
+    QRect cellRect() const;
+
+    // Each change below makes the next frame drawn whole.
+    void setPixelSize(int devicePixels);
+    int pixelSize() const { return m_pixelSize; }
+    // The canvas pixel at the frame's top-left corner.
+    void setOrigin(QPoint origin);
+    QPoint origin() const { return m_origin; }
+    void setCrosshair(bool on);
+    void setGrid(bool on);
+    void setOnionSkin(bool on);
+    bool crosshair() const { return m_crosshair; }
+    bool grid() const { return m_grid; }
+    bool onionSkin() const { return m_onion; }
+    // Something the frame does not follow by itself changed: the canvas's
+    // size, or the view's.
+    void invalidate() { m_stale = true; }
+
+    // The frame for a view of `device` device pixels, whole squares that
+    // cover it from its top-left corner, drawn again only where it is out
+    // of date. It carries `ratio` as its device pixel ratio, to be painted
+    // one frame pixel to one device pixel.
+    const QImage &frame(QSize device, qreal ratio);
+
+    // What a change of the canvas's pixels leaves to repaint. The frame's
+    // squares over them are drawn at once when nothing else is out of date;
+    // the overlays follow the cell, so with them the frame is drawn whole.
+    struct Repaint
+    {
+        bool whole = false;
+        QRect device; // the squares drawn again, in device pixels
+    };
+    Repaint canvasChanged(const QRect &pixels);
+
+private:
+    void magnify(const QRect &blocks);
+    void drawGrid(QPainter &painter) const;
+    void drawCrosshair();
+
+    const Workspace &m_workspace;
+    const PictureArea &m_canvas, &m_image, &m_shadow, &m_cell;
+    int m_pixelSize = 1;
+    QPoint m_origin;
+    bool m_crosshair = false, m_grid = false, m_onion = false;
+    // Kept between paints, so that a change of a few canvas pixels
+    // magnifies only those.
+    QImage m_frame;
+    bool m_stale = true;
+};
+
+} // namespace tarvelin

@@ -1,0 +1,155 @@
+// The README's key tables and the key map say the same: each table lists
+// exactly the keys of its part of the map, and the paragraph on the
+// canvas's menu names its entries, in order, with their keys.
+
+#include "ui/keymap.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+using namespace tarvelin;
+
+namespace {
+
+QStringList readmeLines()
+{
+    QFile file(QStringLiteral(TARVELIN_README));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+
+// A key as Qt writes it; the README writes PgDn and PgUp as the keys read.
+QString portable(const QKeySequence &key) { return key.toString(QKeySequence::PortableText); }
+
+QString readmeName(QString key) { return key.replace(QLatin1String("PgDown"), QLatin1String("PgDn")); }
+
+// The keys one cell of a table's first column names. Gestures (drags, the
+// wheel, drops) are no keys; "arrow" stands for the four arrows.
+QStringList keysOfCell(QString cell)
+{
+    cell.remove(QLatin1Char('`'));
+    QStringList keys;
+    QStringList parts;
+    for (const QString &part : cell.split(QLatin1String(", ")))
+        if (!part.contains(QLatin1String("drag")) && !part.contains(QLatin1String("wheel")) &&
+            !part.contains(QLatin1String("dropped")))
+            parts += part.split(QRegularExpression(QStringLiteral(" / | or ")));
+    for (const QString &part : parts) {
+        const QString name = part.trimmed();
+        QStringList names{name};
+        if (name == QLatin1String("arrow keys") || name.endsWith(QLatin1String("+arrow"))) {
+            const QString modifiers = name == QLatin1String("arrow keys") ? QString() : name.chopped(5);
+            names.clear();
+            for (const char *arrow : {"Left", "Right", "Up", "Down"})
+                names << modifiers + QLatin1String(arrow);
+        }
+        for (QString key : names) {
+            key.replace(QLatin1String("PgDn"), QLatin1String("PgDown"));
+            const QKeySequence sequence = QKeySequence::fromString(key, QKeySequence::PortableText);
+            keys << (sequence.count() == 1 && sequence[0].key() != Qt::Key_unknown ? portable(sequence)
+                                                                                     : QStringLiteral("?") + name);
+        }
+    }
+    return keys;
+}
+
+// The keys in the first column of the table whose header row starts so.
+QStringList tableKeys(const QStringList &lines, const QString &header)
+{
+    QStringList keys;
+    qsizetype at = lines.indexOf(header);
+    if (at < 0)
+        return {QStringLiteral("no table ") + header};
+    for (at += 2; at < lines.size() && lines[at].startsWith(QLatin1Char('|')); ++at)
+        keys += keysOfCell(lines[at].section(QLatin1Char('|'), 1, 1));
+    return keys;
+}
+
+// Keys that open a paragraph in bold, as F2 does the magnifier's.
+QStringList boldKeys(const QStringList &lines)
+{
+    static const QRegularExpression bold(QStringLiteral("^\\*\\*(F\\d+|(Ctrl|Shift|Alt)\\+[^*]+)\\*\\* "));
+    QStringList keys;
+    for (const QString &line : lines)
+        if (const QRegularExpressionMatch m = bold.match(line); m.hasMatch())
+            keys += keysOfCell(m.captured(1));
+    return keys;
+}
+
+QStringList sorted(QStringList keys)
+{
+    keys.sort();
+    return keys;
+}
+
+QStringList mapKeys(KeyEntry::Scope scope)
+{
+    QStringList keys;
+    for (const KeyEntry &entry : keyMap())
+        if (entry.scope == scope)
+            for (const QKeySequence &key : entry.keys)
+                keys << portable(key);
+    return keys;
+}
+
+} // namespace
+
+class TestKeyMap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tablesListTheMapsKeys_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QStringList>("headers");
+        QTest::newRow("the window's actions")
+            << int(KeyEntry::Scope::Window)
+            << QStringList{"| Key | What it does |", "| Key or gesture | What it does |"};
+        QTest::newRow("the canvas") << int(KeyEntry::Scope::Canvas) << QStringList{"| On the canvas | Moves |"};
+        QTest::newRow("the magnifier") << int(KeyEntry::Scope::Magnifier) << QStringList{"| In the magnifier | Does |"};
+    }
+    void tablesListTheMapsKeys()
+    {
+        QFETCH(int, scope);
+        QFETCH(QStringList, headers);
+        const QStringList lines = readmeLines();
+        QVERIFY(!lines.isEmpty());
+        QStringList readme;
+        for (const QString &header : headers)
+            readme += tableKeys(lines, header);
+        if (KeyEntry::Scope(scope) == KeyEntry::Scope::Window)
+            readme += boldKeys(lines);
+        QCOMPARE(sorted(readme).join(QLatin1Char(' ')), sorted(mapKeys(KeyEntry::Scope(scope))).join(QLatin1Char(' ')));
+    }
+
+    // "Otworz obraz..." (Ctrl+O), ... as the canvas's menu holds them.
+    void canvasMenuParagraph()
+    {
+        const QStringList lines = readmeLines();
+        const qsizetype start = lines.indexOf(QRegularExpression(QStringLiteral("^\\*\\*The canvas's menu\\*\\*.*")));
+        QVERIFY(start >= 0);
+        QString paragraph;
+        for (qsizetype at = start; at < lines.size() && !lines[at].isEmpty(); ++at)
+            paragraph += lines[at] + QLatin1Char(' ');
+        QStringList readme;
+        static const QRegularExpression entry(QStringLiteral("\"([^\"]+)\" \\(([^)]+)\\)"));
+        for (const QRegularExpressionMatch &m : entry.globalMatch(paragraph))
+            readme << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+        QStringList menu;
+        for (const KeyEntry &e : keyMap())
+            if (e.menu == KeyEntry::Menu::Canvas) {
+                QStringList keys;
+                for (const QKeySequence &key : e.keys)
+                    keys << readmeName(portable(key));
+                menu << e.text + QLatin1Char(' ') + keys.join(QLatin1String(", "));
+            }
+        QCOMPARE(readme, menu);
+    }
+};
+
+QTEST_MAIN(TestKeyMap)
+#include "tst_keymap.moc"

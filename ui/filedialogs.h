@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace tarvelin {
+
+class FolderMemory;
+
+// The dialogs that choose the pictures and frame sets to open and the
+// offset log's file. Each picture dialog starts in the folder it was last
+// left in, kept in the folder memory; the log's starts beside the frames.
+class FileDialogs
+{
+public:
+    // What the user chose, or nothing when the dialog was cancelled. Tests
+    // put their own in place of the file dialogs.
+    struct Chooser
+    {
+        std::function<QString(const QString &caption, const QString &folder, const QString &filter)> openFile;
+        std::function<QStringList(const QString &caption, const QString &folder, const QString &filter)> openFiles;
+        std::function<QString(const QString &caption, const QString &folder)> openFolder;
+        std::function<QString(const QString &caption, const QString &path, const QString &filter)> saveFile;
+    };
+
+    FileDialogs(QWidget *window, FolderMemory &folders);
+
+    void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+
+    // Each returns what was chosen, empty when the dialog was cancelled.
+    QString chooseImage();
+    QString chooseShadow();
+    // Several files, or one file for its whole folder, shown from it.
+    struct Frames
+    {
+        QStringList paths;
+        QString first;
+    };
+    Frames chooseFrames();
+    QString chooseFrameFolder();
+    // Always at offsets.csv in the folder of the set's frames: a folder
+    // remembered from another set would offer that set's log to be replaced.
+    QString chooseLogFile(const QString &framesFolder);
+
+private:
+    QString choosePicture(const QString &caption, const char *purpose);
+
+    FolderMemory &m_folders;
+    Chooser m_chooser;
+};
+
+} // namespace tarvelin

@@ -1,0 +1,135 @@
+#include "ui/keymap.h"
+
+#include <QMenu>
+#include <QWidget>
+
+namespace tarvelin {
+
+namespace {
+
+using Scope = KeyEntry::Scope;
+using Menu = KeyEntry::Menu;
+
+QList<QKeySequence> arrows(Qt::KeyboardModifiers modifiers)
+{
+    QList<QKeySequence> keys;
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+        keys << QKeySequence(modifiers | key);
+    return keys;
+}
+
+std::vector<KeyEntry> makeKeyMap()
+{
+    const auto keys = [](std::initializer_list<QKeyCombination> combinations) {
+        QList<QKeySequence> list;
+        for (const QKeyCombination combination : combinations)
+            list << QKeySequence(combination);
+        return list;
+    };
+    return {
+        // What the workspace does on keys, also found with the mouse on the
+        // canvas's menu: opening, stepping, the offsets and the magnifier.
+        {"openImage", QStringLiteral("Otworz obraz..."), keys({Qt::CTRL | Qt::Key_O}), Scope::Window, Menu::Canvas, 0},
+        {"openShadow", QStringLiteral("Otworz cien..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_O}), Scope::Window,
+         Menu::Canvas, 0},
+        {"openFrames", QStringLiteral("Otworz klatki..."), keys({Qt::CTRL | Qt::Key_F}), Scope::Window, Menu::Canvas,
+         0},
+        {"openFrameFolder", QStringLiteral("Otworz folder klatek..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_F}),
+         Scope::Window, Menu::Canvas, 0},
+        // Plain PgDn and PgUp stay the bars' page steps. A held key repeats.
+        {"nextFrame", QStringLiteral("Nastepna klatka"), keys({Qt::CTRL | Qt::Key_PageDown}), Scope::Window,
+         Menu::Canvas, 1},
+        {"previousFrame", QStringLiteral("Poprzednia klatka"), keys({Qt::CTRL | Qt::Key_PageUp}), Scope::Window,
+         Menu::Canvas, 1},
+        {"copyOffsets", QStringLiteral("Kopiuj przesuniecia"), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_C}),
+         Scope::Window, Menu::Canvas, 2},
+        {"saveLog", QStringLiteral("Zapisz dziennik przesuniec..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_S}),
+         Scope::Window, Menu::Canvas, 2},
+        {"magnifier", QStringLiteral("Lupa"), keys({QKeyCombination(Qt::Key_F2)}), Scope::Window, Menu::Canvas, 3},
+
+        // The build list's files, order and history, on the list's menu.
+        {"saveList", QStringLiteral("Zapisz liste"), keys({Qt::CTRL | Qt::Key_S}), Scope::Window, Menu::List, 0},
+        {"saveListAs", QStringLiteral("Zapisz liste jako..."), {}, Scope::Window, Menu::List, 0},
+        {"loadList", QStringLiteral("Wczytaj liste..."), keys({Qt::CTRL | Qt::Key_L}), Scope::Window, Menu::List, 0},
+        {"readJsd", QStringLiteral("Wczytaj plik JSD..."), keys({Qt::CTRL | Qt::Key_J}), Scope::Window, Menu::List,
+         0},
+        {"moveUp", QStringLiteral("Przesun w gore"), keys({Qt::ALT | Qt::Key_Up}), Scope::Window, Menu::List, 1},
+        {"moveDown", QStringLiteral("Przesun w dol"), keys({Qt::ALT | Qt::Key_Down}), Scope::Window, Menu::List, 1},
+        {"undo", QStringLiteral("Cofnij"), keys({Qt::CTRL | Qt::Key_Z}), Scope::Window, Menu::List, 2},
+        {"redo", QStringLiteral("Ponow"), keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}),
+         Scope::Window, Menu::List, 2},
+
+        // The focused canvas's nudges (CanvasInput): a bar's arrow step, or
+        // with Ctrl its trough step; Shift moves the shadow.
+        {"nudgeCell", {}, arrows(Qt::NoModifier), Scope::Canvas, Menu::None, 0},
+        {"nudgeShadow", {}, arrows(Qt::ShiftModifier), Scope::Canvas, Menu::None, 0},
+        {"pageCell", {}, arrows(Qt::ControlModifier), Scope::Canvas, Menu::None, 0},
+        {"pageShadow", {}, arrows(Qt::ControlModifier | Qt::ShiftModifier), Scope::Canvas, Menu::None, 0},
+
+        // The magnifier's own keys (Magnifier), whatever the modifiers.
+        {"zoomIn", {}, keys({QKeyCombination(Qt::Key_Plus), QKeyCombination(Qt::Key_Equal)}), Scope::Magnifier,
+         Menu::None, 0},
+        {"zoomOut", {}, keys({QKeyCombination(Qt::Key_Minus)}), Scope::Magnifier, Menu::None, 0},
+        {"crosshair", {}, keys({QKeyCombination(Qt::Key_K)}), Scope::Magnifier, Menu::None, 0},
+        {"grid", {}, keys({QKeyCombination(Qt::Key_S)}), Scope::Magnifier, Menu::None, 0},
+        {"onionSkin", {}, keys({QKeyCombination(Qt::Key_C)}), Scope::Magnifier, Menu::None, 0},
+        {"closeMagnifier", {}, keys({QKeyCombination(Qt::Key_F2), QKeyCombination(Qt::Key_Escape)}),
+         Scope::Magnifier, Menu::None, 0},
+    };
+}
+
+} // namespace
+
+const std::vector<KeyEntry> &keyMap()
+{
+    static const std::vector<KeyEntry> map = makeKeyMap();
+    return map;
+}
+
+const KeyEntry *keyEntry(Scope scope, QKeyCombination key)
+{
+    for (const KeyEntry &entry : keyMap())
+        if (entry.scope == scope && entry.keys.contains(QKeySequence(key)))
+            return &entry;
+    return nullptr;
+}
+
+void addWindowActions(QWidget *window)
+{
+    for (const KeyEntry &entry : keyMap()) {
+        if (entry.scope != Scope::Window)
+            continue;
+        auto *action = new QAction(entry.text, window);
+        action->setObjectName(QLatin1String(entry.name.data(), qsizetype(entry.name.size())));
+        action->setShortcuts(entry.keys);
+        // The keys work wherever the focus is in the window: on a bar, the
+        // list or a button.
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+    }
+}
+
+QAction *windowAction(const QWidget *window, std::string_view name)
+{
+    auto *action = window->findChild<QAction *>(QLatin1String(name.data(), qsizetype(name.size())),
+                                                Qt::FindDirectChildrenOnly);
+    Q_ASSERT(action);
+    return action;
+}
+
+QMenu *makeMenu(Menu menu, const QWidget *window, QWidget *parent)
+{
+    auto *made = new QMenu(parent);
+    const KeyEntry *previous = nullptr;
+    for (const KeyEntry &entry : keyMap()) {
+        if (entry.menu != menu)
+            continue;
+        if (previous && previous->group != entry.group)
+            made->addSeparator();
+        made->addAction(windowAction(window, entry.name));
+        previous = &entry;
+    }
+    return made;
+}
+
+} // namespace tarvelin

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAction>
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+class QMenu;
+class QWidget;
+
+namespace tarvelin {
+
+// Every key of the program in one table. The window's keys are actions,
+// made from it with their texts and keys and put on the menus it names; the
+// canvas and the magnifier take theirs as key events, and are listed so the
+// table is the whole of what the README's key tables describe.
+struct KeyEntry
+{
+    // Who answers: the window's actions wherever the focus is in it; the
+    // canvas when it has the focus; the magnifier's own window.
+    enum class Scope { Window, Canvas, Magnifier };
+    enum class Menu { None, Canvas, List };
+
+    std::string_view name; // the action's object name
+    QString text;          // the action's text and menu entry; none for a key event
+    QList<QKeySequence> keys;
+    Scope scope;
+    Menu menu;
+    int group; // entries of one menu with another group come after a separator
+};
+
+const std::vector<KeyEntry> &keyMap();
+// The entry of this scope one of whose keys is key, or null.
+const KeyEntry *keyEntry(KeyEntry::Scope scope, QKeyCombination key);
+
+// The window's actions, one for each Window entry, keys working wherever
+// the focus is in the window.
+void addWindowActions(QWidget *window);
+QAction *windowAction(const QWidget *window, std::string_view name);
+// A menu of the window's actions, in the table's order, its groups apart.
+QMenu *makeMenu(KeyEntry::Menu menu, const QWidget *window, QWidget *parent);
+
+template <typename Receiver, typename Slot>
+void onAction(const QWidget *window, std::string_view name, const Receiver *receiver, Slot slot)
+{
+    QObject::connect(windowAction(window, name), &QAction::triggered, receiver, slot);
+}
+
+} // namespace tarvelin
