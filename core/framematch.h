@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+namespace tarvelin {
+
+// How far a match may move a frame from the previous frame's place, in
+// pixels on each axis.
+inline constexpr int MatchReach = 32;
+
+struct FrameMatch
+{
+    // Where this frame's top-left corner goes from the previous frame's:
+    // its image offset is the previous frame's plus this.
+    QPoint shift;
+    // The positions opaque in both frames at that shift.
+    qint64 overlap = 0;
+};
+
+// The shift within MatchReach on each axis at which the most of current's
+// opaque pixels lie over previous's. Opaque is what the workspace draws
+// from a picture in any format: every pixel but those of the colour of its
+// own top-left pixel, told apart by the blit's KeyTest.
+//
+// Among shifts of equal overlap the first of this order is taken: the
+// smaller |dx| + |dy|, then the smaller |dy|, then the smaller dy, then
+// the smaller dx. So a frame that already lies right stays; of two equal
+// moves the sideways one wins, a walk's frames moving mostly sideways;
+// and every tie has one answer. With no overlap at any shift (also when
+// either picture is empty or all key) the shift is (0, 0) and the overlap
+// 0: there is nothing to match by, and the caller leaves the frame's
+// offset as it was.
+//
+// The cost is bounded by the window, whatever the pictures' sizes: each
+// picture's opaque box as one bit a pixel, and for each of the 65 x 65
+// shifts an AND and a count of the 64-bit words of the rows that meet
+// there, within the words each row has pixels in. Two 32767 x 32767 frames
+// opaque all over take minutes; a sprite in a large frame costs its box.
+FrameMatch matchFrames(const QImage &previous, const QImage &current);
+
+} // namespace tarvelin
