@@ -1,5 +1,6 @@
 #include "ui/tarvelin.h"
 #include "bench/benchpictures.h"
+#include "core/framematch.h"
 #include "tests/workspaceprobe.h"
 #include "jsd/jsdfile.h"
 #include "jsd/jsdreader.h"
@@ -417,6 +418,24 @@ void BM_ReadJsdEqualTemplates(benchmark::State &state)
         benchmark::DoNotOptimize(readJsd(bytes, templates, QStringLiteral("T.JSD")));
 }
 BENCHMARK(BM_ReadJsdEqualTemplates)->Arg(60)->Arg(255);
+
+// Two N x N frames of one figure, the second moved by (-7, 5) as the next
+// frame of a trimmed walk might be: every shift of the window is counted.
+void BM_MatchFrames(benchmark::State &state)
+{
+    const int side = int(state.range(0));
+    const QImage previous = sprite(QSize(side, side), 0.3);
+    QImage current(previous.size(), QImage::Format_RGB32);
+    current.fill(KeyRgb);
+    QPainter(&current).drawImage(-7, 5, previous);
+    if (matchFrames(previous, current).shift != QPoint(7, -5)) {
+        state.SkipWithError("the figure was not found");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(matchFrames(previous, current));
+}
+BENCHMARK(BM_MatchFrames)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -32,11 +32,14 @@ struct FrameMatch
 // 0: there is nothing to match by, and the caller leaves the frame's
 // offset as it was.
 //
-// The cost is bounded by the window, whatever the pictures' sizes: each
-// picture's opaque box as one bit a pixel, and for each of the 65 x 65
-// shifts an AND and a count of the 64-bit words of the rows that meet
-// there, within the words each row has pixels in. Two 32767 x 32767 frames
-// opaque all over take minutes; a sprite in a large frame costs its box.
+// The window bounds the cost, whatever the pictures' sizes: each picture's
+// opaque box as one bit a pixel, and for each of the 65 x 65 shifts an AND
+// and a count of the 64-bit words of the rows that meet there, within the
+// words each row has pixels in. So the time grows with the boxes' area, at
+// about 66 word steps a pixel: two 256 x 256 sprites take a few
+// milliseconds (BM_MatchFrames), two 4096 x 4096 frames opaque all over
+// under a second, two at the 32767 x 32767 limit most of a minute; a
+// sprite in a large frame costs its box.
 FrameMatch matchFrames(const QImage &previous, const QImage &current);
 
 } // namespace tarvelin
