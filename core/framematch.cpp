@@ -24,7 +24,7 @@ using Overlaps = std::array<qint64, Shifts * Shifts>; // [dy][dx], each from -Ma
 struct OpaqueMask
 {
     QRect box; // in the picture; empty when nothing is opaque
-    qsizetype words = 0;
+    qint64 words = 0;
     std::vector<quint64> bits;
     // The words [first, second) of each row that hold its opaque pixels.
     std::vector<std::pair<qint64, qint64>> used;
