@@ -24,8 +24,8 @@ struct FrameMatch
 // own top-left pixel, told apart by the blit's KeyTest.
 //
 // Among shifts of equal overlap the first of this order is taken: the
-// smaller |dx| + |dy|, then the smaller |dy|, then the smaller dy, then
-// the smaller dx. So a frame that already lies right stays; of two equal
+// smaller |dx| + |dy|, then the smaller |dy|, then the smaller dy (up
+// before down), then the smaller dx (left before right). So a frame that already lies right stays; of two equal
 // moves the sideways one wins, a walk's frames moving mostly sideways;
 // and every tie has one answer. With no overlap at any shift (also when
 // either picture is empty or all key) the shift is (0, 0) and the overlap
@@ -38,7 +38,7 @@ struct FrameMatch
 // words each row has pixels in. So the time grows with the boxes' area, at
 // about 66 word steps a pixel: two 256 x 256 sprites take a few
 // milliseconds (BM_MatchFrames), two 4096 x 4096 frames opaque all over
-// under a second, two at the 32767 x 32767 limit most of a minute; a
+// under a second, two at the 32767 x 32767 limit some 64 times that; a
 // sprite in a large frame costs its box.
 FrameMatch matchFrames(const QImage &previous, const QImage &current);
 
