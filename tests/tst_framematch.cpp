@@ -1,4 +1,5 @@
 #include "core/framematch.h"
+#include "core/pictureload.h"
 #include "render/bitmapbas.h"
 #include "testsupport.h"
 
@@ -164,6 +165,7 @@ class TestFrameMatch : public QObject
 private slots:
     void knownShift_data();
     void knownShift();
+    void transparentFramesAsPasted();
     void pastTheReach_data();
     void pastTheReach();
     void ties_data();
@@ -218,6 +220,27 @@ void TestFrameMatch::knownShift()
     QCOMPARE(current.format(), currentFormat);
     const FrameMatch match = matchFrames(figureAt(previousSize, previousAt), current);
     QCOMPARE(match.shift, previousAt - currentAt);
+    QCOMPARE(match.overlap, figureCount());
+}
+
+// Frames saved with a transparent background, as a paste holds them:
+// flattened over the source area's background, which their top-left
+// pixel then shows and keys out.
+void TestFrameMatch::transparentFramesAsPasted()
+{
+    const auto transparentFrame = [](QPoint at) {
+        QImage frame = figureAt(QSize(90, 90), at).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (frame.pixel(x, y) == KeyRgb)
+                    frame.setPixel(x, y, qRgba(255, 255, 255, 0));
+        return frame;
+    };
+    QImage previous = transparentFrame(QPoint(30, 20)), current = transparentFrame(QPoint(41, 24));
+    QVERIFY(flattenPicture(previous, qRgb(212, 208, 200)));
+    QVERIFY(flattenPicture(current, qRgb(212, 208, 200)));
+    const FrameMatch match = matchFrames(previous, current);
+    QCOMPARE(match.shift, QPoint(-11, -4));
     QCOMPARE(match.overlap, figureCount());
 }
 
