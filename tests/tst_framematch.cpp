@@ -123,8 +123,9 @@ FrameMatch bruteForce(const QImage &previous, const QImage &current)
     return best;
 }
 
-// Pixels of four kinds: the key, a colour, the key's colour with another
-// alpha or top byte (transparent in RGB32 only), and a colour at alpha 0.
+// keyShare percent of the pixels the key, the others one of four kinds: a
+// colour, the key's colour under another alpha or top byte (transparent in
+// RGB32 only), a colour at alpha 0, any pixel at all.
 QImage randomPicture(Random &r, QSize size, QImage::Format format, int keyShare)
 {
     const QRgb key = qRgb(r.below(256), r.below(256), r.below(256));
