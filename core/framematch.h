@@ -38,7 +38,7 @@ struct FrameMatch
 // words each row has pixels in. So the time grows with the boxes' area, at
 // about 66 word steps a pixel: two 256 x 256 sprites take a few
 // milliseconds (BM_MatchFrames), two 4096 x 4096 frames opaque all over
-// under a second, two at the 32767 x 32767 limit some 64 times that; a
+// about a second, two at the 32767 x 32767 limit some 64 times that; a
 // sprite in a large frame costs its box.
 FrameMatch matchFrames(const QImage &previous, const QImage &current);
 
