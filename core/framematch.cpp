@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tarvelin {

@@ -19,18 +19,20 @@ struct FrameMatch
 };
 
 // The shift within MatchReach on each axis at which the most of current's
-// opaque pixels lie over previous's. Opaque is what the workspace draws
-// from a picture in any format: every pixel but those of the colour of its
-// own top-left pixel, told apart by the blit's KeyTest.
+// opaque pixels lie over previous's. Opaque is what the blit draws of a
+// picture, in any format: every pixel but those of the colour of its own
+// top-left pixel, told apart by the blit's KeyTest. Pass the pictures as
+// the workspace holds them, flattened when pasted (flattenPicture): a
+// transparent background is the key only then.
 //
 // Among shifts of equal overlap the first of this order is taken: the
 // smaller |dx| + |dy|, then the smaller |dy|, then the smaller dy (up
-// before down), then the smaller dx (left before right). So a frame that already lies right stays; of two equal
-// moves the sideways one wins, a walk's frames moving mostly sideways;
-// and every tie has one answer. With no overlap at any shift (also when
-// either picture is empty or all key) the shift is (0, 0) and the overlap
-// 0: there is nothing to match by, and the caller leaves the frame's
-// offset as it was.
+// before down), then the smaller dx (left before right). So a frame that
+// already lies right stays; of two equal moves the sideways one wins, a
+// walk's frames moving mostly sideways; and every tie has one answer.
+// With no overlap at any shift (also when either picture is empty or all
+// key) the shift is (0, 0) and the overlap 0: there is nothing to match
+// by, and the caller leaves the frame's offset as it was.
 //
 // The window bounds the cost, whatever the pictures' sizes: each picture's
 // opaque box as one bit a pixel, and for each of the 65 x 65 shifts an AND
