@@ -1,7 +1,7 @@
 #include "assets/generate.h"
 
-#include "core/layout.h"
-#include "core/textformat.h"
+#include "base/layout.h"
+#include "base/textformat.h"
 #include "core/workspacestate.h"
 #include "assets/bmpwriter.h"
 #include "assets/gifwriter.h"

@@ -1,4 +1,4 @@
-#include "core/atomicfile.h"
+#include "base/atomicfile.h"
 #include "core/pictureload.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "core/framematch.h"
 
-#include "core/drawingcontext.h"
+#include "base/drawingcontext.h"
 #include "render/bitmapbas.h"
 #include "render/blitrows.h" // TARVELIN_X86
 

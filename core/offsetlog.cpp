@@ -1,6 +1,6 @@
 #include "core/offsetlog.h"
 
-#include "core/atomicfile.h"
+#include "base/atomicfile.h"
 #include "core/frameset.h"
 #include "core/workspace.h"
 

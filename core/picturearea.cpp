@@ -1,6 +1,6 @@
 #include "core/picturearea.h"
 
-#include "core/textformat.h"
+#include "base/textformat.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/drawingcontext.h"
+#include "base/drawingcontext.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "core/pictureholder.h"
 
-#include "core/textformat.h"
+#include "base/textformat.h"
 
 namespace tarvelin {
 

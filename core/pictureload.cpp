@@ -1,7 +1,7 @@
 #include "core/pictureload.h"
 
+#include "base/fileaccess.h"
 #include "core/bmprle.h"
-#include "core/fileaccess.h"
 #include "core/pcxread.h"
 #include "core/physicalmemory.h"
 #include "core/sdlimage.h"

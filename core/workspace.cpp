@@ -1,8 +1,8 @@
 #include "core/workspace.h"
 
-#include "core/layout.h"
+#include "base/layout.h"
+#include "base/textformat.h"
 #include "core/pictureload.h"
-#include "core/textformat.h"
 #include "render/bitmapbas.h"
 
 #include <QDir>

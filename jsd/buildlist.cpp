@@ -1,7 +1,7 @@
 #include "jsd/buildlist.h"
 
-#include "core/layout.h"
-#include "core/textformat.h"
+#include "base/layout.h"
+#include "base/textformat.h"
 #include "jsd/jsdwriter.h"
 
 #include <QDir>

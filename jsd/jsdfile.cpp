@@ -1,6 +1,6 @@
 #include "jsd/jsdfile.h"
 
-#include "core/textformat.h"
+#include "base/textformat.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "jsd/jsdreader.h"
 
-#include "core/fileaccess.h"
+#include "base/fileaccess.h"
 #include "jsd/basecode.h"
 #include "jsd/listfile.h"
 

@@ -1,7 +1,7 @@
 #include "jsd/listfile.h"
 
-#include "core/atomicfile.h"
-#include "core/fileaccess.h"
+#include "base/atomicfile.h"
+#include "base/fileaccess.h"
 #include "jsd/jsdfile.h"
 
 #include <QDir>

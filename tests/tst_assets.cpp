@@ -1,4 +1,4 @@
-#include "core/layout.h"
+#include "base/layout.h"
 #include "core/workspacestate.h"
 #include "assets/bmpwriter.h"
 #include "assets/generate.h"

@@ -3,7 +3,7 @@
 // file is as it was or the new one is whole, and nothing of the writer's is
 // left beside it once the next write is done.
 
-#include "core/atomicfile.h"
+#include "base/atomicfile.h"
 #include "core/offsetlog.h"
 #include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"

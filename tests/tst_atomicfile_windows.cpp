@@ -3,7 +3,7 @@
 // the old file is as it was or the new one is whole, and nothing of the
 // writer's is left beside it.
 
-#include "core/atomicfile.h"
+#include "base/atomicfile.h"
 
 #include <QDir>
 #include <QFile>

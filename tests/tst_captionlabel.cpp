@@ -3,7 +3,7 @@
 // caption against a plain QLabel set up as the window sets up its labels,
 // for many captions, at the scale factors a user runs the window at.
 
-#include "core/textformat.h"
+#include "base/textformat.h"
 #include "testsupport.h"
 #include "windowfixture.h"
 

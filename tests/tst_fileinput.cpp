@@ -8,7 +8,7 @@
 #include "testsupport.h"
 #include "ui/commandline.h"
 #include "core/offsetlog.h"
-#include "core/textformat.h"
+#include "base/textformat.h"
 #include "ui/fileinput.h"
 #include "ui/foldermemory.h"
 #include "version.h"

@@ -3,7 +3,7 @@
 // image, the offset log and its CSV, and the offsets as one line of text.
 
 #include "callwatch.h"
-#include "core/atomicfile.h"
+#include "base/atomicfile.h"
 #include "testsupport.h"
 #include "core/frameset.h"
 #include "core/framestepper.h"

@@ -1,6 +1,6 @@
 #include "core/picturepaste.h"
 #include "core/workspace.h"
-#include "core/textformat.h"
+#include "base/textformat.h"
 #include "storagelimits.h"
 #include "workspacefixture.h"
 

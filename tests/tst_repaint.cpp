@@ -4,7 +4,7 @@
 // fails here.
 
 #include "windowfixture.h"
-#include "core/layout.h"
+#include "base/layout.h"
 
 #include <QHash>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "core/textformat.h"
+#include "base/textformat.h"
 
 #include <QTest>
 

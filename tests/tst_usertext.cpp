@@ -8,7 +8,7 @@
 #include "core/frameset.h"
 #include "core/framestepper.h"
 #include "core/offsetlog.h"
-#include "core/textformat.h"
+#include "base/textformat.h"
 #include "jsd/buildsummary.h"
 #include "jsd/jsdfile.h"
 #include "jsd/jsdreader.h"

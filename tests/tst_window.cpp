@@ -1,5 +1,5 @@
 #include "asnobody.h"
-#include "core/layout.h"
+#include "base/layout.h"
 #include "ui/messagequeue.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"

@@ -1,6 +1,6 @@
 #include "ui/foldermemory.h"
 
-#include "core/atomicfile.h"
+#include "base/atomicfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ui/palettefocus.h"
 
-#include "core/layout.h"
+#include "base/layout.h"
 #include "ui/focusring.h"
 #include "ui/palettemember.h"
 

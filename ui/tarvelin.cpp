@@ -1,11 +1,11 @@
 #include "ui/tarvelin.h"
 
 #include "history/edithistory.h"
-#include "core/layout.h"
+#include "base/layout.h"
 #include "core/offsetlog.h"
 #include "core/pictureload.h"
 #include "core/picturepaste.h"
-#include "core/textformat.h"
+#include "base/textformat.h"
 #include "ui/busycursor.h"
 #include "ui/captionlabel.h"
 #include "ui/fileinput.h"

@@ -1,4 +1,4 @@
-#include "core/fileaccess.h"
+#include "base/fileaccess.h"
 
 #include <QFile>
 

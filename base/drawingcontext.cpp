@@ -1,4 +1,4 @@
-#include "core/drawingcontext.h"
+#include "base/drawingcontext.h"
 
 namespace tarvelin {
 

@@ -1,6 +1,6 @@
-#include "core/atomicfile.h"
+#include "base/atomicfile.h"
 
-#include "core/fileaccess.h"
+#include "base/fileaccess.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "core/layout.h"
+#include "base/layout.h"
 
-#include "core/textformat.h"
+#include "base/textformat.h"
 
 #include <algorithm>
 #include <stdexcept>
