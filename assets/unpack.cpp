@@ -51,9 +51,9 @@ int main(int argc, char **argv)
     }
     table += "};\nconst qsizetype ShippedPictureCount = " + QByteArray::number(args.size() - 2) +
              ";\n\n} // namespace tarvelin\n";
-    const QString error = tarvelin::replaceFile(args.at(1), data + '\n' + table);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const tarvelin::Done written = tarvelin::replaceFile(args.at(1), data + '\n' + table);
+    if (!written) {
+        std::fprintf(stderr, "%s\n", qPrintable(written.message()));
         return 1;
     }
     return 0;

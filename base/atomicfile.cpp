@@ -1,6 +1,6 @@
 #include "base/atomicfile.h"
 
-#include "base/fileaccess.h"
+#include "base/basemessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,15 +19,6 @@ namespace tarvelin {
 
 namespace {
 
-// Where a write to a path lands: the file at the end of its chain of
-// symbolic links, or why there is none to write.
-struct Destination
-{
-    QByteArray file;
-    bool linked = false;
-    QString error;
-};
-
 QByteArray folderOf(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -36,11 +27,19 @@ QByteArray folderOf(const QByteArray &path)
 
 QString shownName(const QByteArray &path) { return QDir::toNativeSeparators(QDir::cleanPath(QFile::decodeName(path))); }
 
+// Where a write to a path lands: the file at the end of its chain of
+// symbolic links, and whether a link led there.
+struct Destination
+{
+    QByteArray file;
+    bool linked = false;
+};
+
 // Follows every link at the end of path, as the system does when it opens
 // the path, so that the file replaced is the one the links name and each
 // link keeps naming it. A link's relative target is taken from the link's
 // own folder; the folders on the way are left to the system.
-Destination destinationOf(const QString &path)
+Result<Destination> destinationOf(const QString &path)
 {
     Destination to;
     to.file = QFile::encodeName(path);
@@ -49,16 +48,12 @@ Destination destinationOf(const QString &path)
         if (::lstat(to.file.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
             return to;
         // The same bound as the system's own.
-        if (hops == 40) {
-            to.error = systemReason(ELOOP);
-            return to;
-        }
+        if (hops == 40)
+            return reasonRefusal(systemReason(ELOOP));
         QByteArray target(qsizetype(info.st_size > 0 ? info.st_size : 4095) + 1, '\0');
         const ssize_t length = ::readlink(to.file.constData(), target.data(), size_t(target.size()));
-        if (length < 0 || length >= target.size()) {
-            to.error = systemReason(length < 0 ? errno : ENAMETOOLONG);
-            return to;
-        }
+        if (length < 0 || length >= target.size())
+            return reasonRefusal(systemReason(length < 0 ? errno : ENAMETOOLONG));
         target.truncate(length);
         to.file = target.startsWith('/') ? target : folderOf(to.file) + '/' + target;
         to.linked = true;
@@ -182,15 +177,17 @@ int nameUnnamed(int fd, const QByteArray &folder, QByteArray &name)
 }
 
 // The new file's owner, group and permissions made the old one's, so a
-// replaced file is as the user left it. Returns the reason it could not be.
-QString takeOver(int fd, const struct stat &old)
+// replaced file is as the user left it. The refusal holds the reason.
+Done takeOver(int fd, const struct stat &old)
 {
     struct stat made{};
     if (::fstat(fd, &made) != 0)
-        return systemReason(errno);
+        return reasonRefusal(systemReason(errno));
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
-        return errno == EPERM ? QStringLiteral("nie mozna zachowac wlasciciela i grupy pliku") : systemReason(errno);
-    return ::fchmod(fd, old.st_mode & 0777) == 0 ? QString() : systemReason(errno);
+        return reasonRefusal(errno == EPERM ? ownerNotKeptReason() : systemReason(errno));
+    if (::fchmod(fd, old.st_mode & 0777) != 0)
+        return reasonRefusal(systemReason(errno));
+    return {};
 }
 
 // Puts the finished new file in target's place; 0, or the error. holder
@@ -212,15 +209,14 @@ int place(int holder, bool unnamed, bool replacing, const QByteArray &folder, co
 
 } // namespace
 
-QString replaceFile(const QString &path, const QByteArray &bytes)
+Done replaceFile(const QString &path, const QByteArray &bytes)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const auto failed = [&shown](const QString &why) {
-        return fileMessage(QStringLiteral("Nie mozna zapisac"), shown, why);
-    };
-    const Destination to = destinationOf(path);
-    if (!to.error.isEmpty())
-        return failed(to.error);
+    const auto failed = [&shown](const QString &why) { return writeRefusal(shown, why); };
+    const Result<Destination> found = destinationOf(path);
+    if (!found)
+        return failed(found.detail());
+    const Destination &to = found.value();
     const QByteArray &target = to.file;
     const QByteArray folder = folderOf(target);
 
@@ -231,25 +227,22 @@ QString replaceFile(const QString &path, const QByteArray &bytes)
             return failed(systemReason(errno));
         struct stat within{};
         if (::stat(folder.constData(), &within) != 0 && errno == ENOENT)
-            return failed((to.linked ? QStringLiteral("link prowadzi do brakujacego folderu ")
-                                     : QStringLiteral("brak folderu ")) +
-                          shownName(folder));
+            return failed(missingFolderReason(to.linked, shownName(folder)));
         // Made in its place, the new file would leave the user wondering
         // which of the two the link was meant to name.
         if (to.linked)
-            return failed(QStringLiteral("link prowadzi do brakujacego pliku ") + shownName(target));
+            return failed(missingLinkTargetReason(shownName(target)));
     }
     if (replacing && S_ISDIR(old.st_mode))
-        return failed(QStringLiteral("w tym miejscu jest folder"));
+        return failed(folderInPlaceReason());
     if (replacing && !S_ISREG(old.st_mode))
-        return failed(QStringLiteral("to nie jest zwykly plik"));
+        return failed(notRegularFileReason());
     // Read-only means no one may write it, whoever this program runs as:
     // root's right to write anything does not make it writable. Otherwise
     // asked with the identity the files are opened with, so the check
     // agrees with what the folder would let this process do.
     if (replacing && ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0))
-        return failed((old.st_mode & 0222) == 0 || errno == EACCES ? QStringLiteral("plik jest tylko do odczytu")
-                                                                   : systemReason(errno));
+        return failed((old.st_mode & 0222) == 0 || errno == EACCES ? readOnlyReason() : systemReason(errno));
     if (exceedsFileSizeLimit(bytes.size()))
         return failed(systemReason(EFBIG));
 
@@ -272,7 +265,8 @@ QString replaceFile(const QString &path, const QByteArray &bytes)
     if (fd < 0)
         return failed(systemReason(errno));
 
-    const QString why = replacing ? takeOver(fd, old) : QString();
+    const Done tookOver = replacing ? takeOver(fd, old) : Done();
+    const QString why = tookOver.detail();
     int code = why.isEmpty() ? writeAll(fd, bytes) : 0;
     if (why.isEmpty() && code == 0 && ::fsync(fd) != 0)
         code = errno;

@@ -1,6 +1,6 @@
 #include "base/atomicfile.h"
 
-#include "base/fileaccess.h"
+#include "base/basemessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -108,12 +108,10 @@ DWORD place(const std::wstring &temporary, const std::wstring &target)
 
 } // namespace
 
-QString replaceFile(const QString &path, const QByteArray &bytes)
+Done replaceFile(const QString &path, const QByteArray &bytes)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const auto failed = [&shown](const QString &why) {
-        return fileMessage(QStringLiteral("Nie mozna zapisac"), shown, why);
-    };
+    const auto failed = [&shown](const QString &why) { return writeRefusal(shown, why); };
     const QString folder = QFileInfo(path).path();
     const std::wstring target = native(path);
 
@@ -123,16 +121,16 @@ QString replaceFile(const QString &path, const QByteArray &bytes)
         if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND)
             return failed(windowsReason(GetLastError()));
         if (GetFileAttributesW(native(folder).c_str()) == INVALID_FILE_ATTRIBUTES)
-            return failed(QStringLiteral("brak folderu ") + QDir::toNativeSeparators(QDir::cleanPath(folder)));
+            return failed(missingFolderReason(false, QDir::toNativeSeparators(QDir::cleanPath(folder))));
     }
     if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return failed(QStringLiteral("w tym miejscu jest folder"));
+        return failed(folderInPlaceReason());
     if (replacing && (attributes & FILE_ATTRIBUTE_DEVICE))
-        return failed(QStringLiteral("to nie jest zwykly plik"));
+        return failed(notRegularFileReason());
     // Read-only is the user's word that nobody writes the file, not even
     // this program, which could lift the attribute.
     if (replacing && (attributes & FILE_ATTRIBUTE_READONLY))
-        return failed(QStringLiteral("plik jest tylko do odczytu"));
+        return failed(readOnlyReason());
 
     removeLeftovers(folder);
     std::wstring temporary;

@@ -15,32 +15,32 @@ namespace {
 QString notAFileReason(unsigned mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("to jest folder");
+        return folderReason();
     if (S_ISFIFO(mode))
-        return QStringLiteral("to jest potok (FIFO), nie plik");
+        return fifoReason();
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("to jest urzadzenie, nie plik");
-    return QStringLiteral("to nie jest zwykly plik");
+        return deviceReason();
+    return notRegularFileReason();
 }
 
 } // namespace
 
-QString openForReading(QFile &file)
+Done openForReading(QFile &file)
 {
     const QByteArray name = QFile::encodeName(file.fileName());
     struct stat info{};
     // Looked at before it is opened: opening a device can already do
     // something, and opening a FIFO waits for a writer.
     if (::stat(name.constData(), &info) != 0)
-        return systemReason(errno);
+        return reasonRefusal(systemReason(errno));
     if (!S_ISREG(info.st_mode))
-        return notAFileReason(info.st_mode);
+        return reasonRefusal(notAFileReason(info.st_mode));
     // Opened once here for the system's reason if it cannot be, and once by
     // its name, which tells a picture's reader the file's kind; the two must
     // be the same regular file, whatever the name leads to by now.
     const int checked = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (checked < 0)
-        return systemReason(errno);
+        return reasonRefusal(systemReason(errno));
     QString why;
     struct stat opened{};
     if (::fstat(checked, &info) != 0)
@@ -54,7 +54,9 @@ QString openForReading(QFile &file)
         file.close();
     }
     ::close(checked);
-    return why;
+    if (!why.isEmpty())
+        return reasonRefusal(why);
+    return {};
 }
 
 } // namespace tarvelin

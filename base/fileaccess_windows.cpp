@@ -26,32 +26,34 @@ bool sameFile(HANDLE one, HANDLE other)
 
 // Windows has no FIFOs in the file system; a device name (NUL, COM1, ...)
 // is not a regular file either, and is refused by what it is.
-QString openForReading(QFile &file)
+Done openForReading(QFile &file)
 {
     const std::wstring name = file.fileName().toStdWString();
     struct _stat64 info{};
     if (_wstat64(name.c_str(), &info) != 0)
-        return systemReason(errno);
+        return reasonRefusal(systemReason(errno));
     if (info.st_mode & _S_IFDIR)
-        return QStringLiteral("to jest folder");
+        return reasonRefusal(folderReason());
     if (!(info.st_mode & _S_IFREG))
-        return QStringLiteral("to nie jest zwykly plik");
+        return reasonRefusal(notRegularFileReason());
     // Opened once for the system's reason if it cannot be, and once by its
     // name for the picture's reader; both must be the same file.
     const int checked = _wopen(name.c_str(), _O_RDONLY | _O_BINARY);
     if (checked < 0)
-        return systemReason(errno);
+        return reasonRefusal(systemReason(errno));
     QString why;
     if (GetFileType(HANDLE(_get_osfhandle(checked))) != FILE_TYPE_DISK)
-        why = QStringLiteral("to nie jest zwykly plik");
+        why = notRegularFileReason();
     else if (!file.open(QIODevice::ReadOnly))
         why = file.errorString();
     else if (!sameFile(HANDLE(_get_osfhandle(checked)), HANDLE(_get_osfhandle(file.handle())))) {
-        why = QStringLiteral("to nie jest zwykly plik");
+        why = notRegularFileReason();
         file.close();
     }
     _close(checked);
-    return why;
+    if (!why.isEmpty())
+        return reasonRefusal(why);
+    return {};
 }
 
 } // namespace tarvelin

@@ -408,9 +408,9 @@ void BM_ReadJsdEqualTemplates(benchmark::State &state)
     for (int i = 0; i < record.size(); ++i)
         record[i] = char(0x40 + i);
     const JsdTemplates templates{{1, record}, {2, record}};
-    QByteArray bytes = assembleJsd(QList<int>(int(state.range(0)), 1), templates).bytes;
+    QByteArray bytes = assembleJsd(QList<int>(int(state.range(0)), 1), templates).value();
     bytes[bytes.size() - 1] ^= 1;
-    if (readJsd(bytes, templates, QStringLiteral("T.JSD")).error.isEmpty()) {
+    if (readJsd(bytes, templates, QStringLiteral("T.JSD"))) {
         state.SkipWithError("the changed file was read");
         return;
     }

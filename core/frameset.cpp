@@ -1,5 +1,6 @@
 #include "core/frameset.h"
 
+#include "core/coremessages.h"
 #include "core/folderlisting.h"
 
 #include <QDir>
@@ -224,11 +225,7 @@ QString FrameSet::leftOutReason() const
     QStringList shown;
     for (const QString &path : m_leftOut.first(qMin(shownAtMost, m_leftOut.size())))
         shown << QDir::toNativeSeparators(path);
-    QString reason = QStringLiteral("Pominieto pliki o nazwach spoza UTF-8, ktorych nie mozna otworzyc: ") +
-                     shown.join(QStringLiteral(", "));
-    if (m_leftOut.size() > shownAtMost)
-        reason += QStringLiteral(" i jeszcze ") + QString::number(m_leftOut.size() - shownAtMost);
-    return reason + QLatin1Char('.');
+    return framesLeftOut(shown, m_leftOut.size() - qMin(shownAtMost, m_leftOut.size()));
 }
 
 int FrameSet::indexOf(const QString &imagePath) const

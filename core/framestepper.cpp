@@ -46,15 +46,15 @@ QStringList FrameStepper::show(int index)
         return {error};
     }
     QStringList messages;
-    LoadedPicture shadow;
+    QImage shadow;
     if (!frame.shadow.isEmpty()) {
-        shadow = loadPicture(frame.shadow);
-        if (const QString error = readyFilePicture(m_workspace, Layer::Shadow, shadow, frame.shadow); !error.isEmpty()) {
+        LoadedPicture read = loadPicture(frame.shadow);
+        if (const QString error = readyFilePicture(m_workspace, Layer::Shadow, read, frame.shadow); !error.isEmpty())
             messages << error;
-            shadow.picture = QImage();
-        }
+        else
+            shadow = std::move(read.value());
     }
-    const Workspace::Placed placed = m_workspace.placeLayers(std::move(image.picture), std::move(shadow.picture));
+    const Workspace::Placed placed = m_workspace.placeLayers(std::move(image.value()), std::move(shadow));
     if (!placed.image.isEmpty()) {
         m_shown = false;
         return {placed.image};

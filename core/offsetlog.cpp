@@ -4,7 +4,6 @@
 #include "core/frameset.h"
 #include "core/workspace.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -25,62 +24,6 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// Splits the text into records of fields; a quoted field may hold commas,
-// quotes (doubled) and line breaks. False when a quote is left open.
-bool splitCsv(const QString &text, QList<QStringList> *records, QList<int> *lines)
-{
-    QStringList fields;
-    QString field;
-    bool quoted = false, inRecord = false;
-    int line = 1, recordLine = 1;
-    const auto endRecord = [&] {
-        if (inRecord) {
-            fields << field;
-            *records << fields;
-            *lines << recordLine;
-        }
-        fields.clear();
-        field.clear();
-        inRecord = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!inRecord) {
-            recordLine = line;
-            inRecord = c != QLatin1Char('\n') && c != QLatin1Char('\r');
-            if (!inRecord) {
-                line += c == QLatin1Char('\n');
-                continue;
-            }
-        }
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                line += c == QLatin1Char('\n');
-                field += c;
-            }
-        } else if (c == QLatin1Char('"') && field.isEmpty()) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            endRecord();
-            line += c == QLatin1Char('\n');
-        } else {
-            field += c;
-        }
-    }
-    if (quoted)
-        return false;
-    endRecord();
-    return true;
-}
-
 } // namespace
 
 Offsets currentOffsets(const Workspace &workspace)
@@ -98,22 +41,6 @@ QString offsetsLine(const Offsets &o)
         .arg(o.shadowX)
         .arg(o.shadowY)
         .arg(o.type);
-}
-
-std::optional<Offsets> parseOffsetsLine(const QString &line)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^image (-?\\d+),(-?\\d+) shadow (-?\\d+),(-?\\d+) type (\\d+)$"));
-    const QRegularExpressionMatch match = form.match(line.trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-    bool ok[5];
-    const Offsets offsets{match.captured(1).toInt(&ok[0]), match.captured(2).toInt(&ok[1]),
-                          match.captured(3).toInt(&ok[2]), match.captured(4).toInt(&ok[3]),
-                          match.captured(5).toShort(&ok[4])};
-    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok))
-        return std::nullopt;
-    return offsets;
 }
 
 void OffsetLog::record(const QString &file, const Offsets &offsets)
@@ -140,36 +67,6 @@ QByteArray OffsetLog::csv() const
     return text.toUtf8();
 }
 
-std::optional<OffsetLog> OffsetLog::fromCsv(const QByteArray &csv, QString *error)
-{
-    const auto fail = [error](const QString &why) -> std::optional<OffsetLog> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
-    QList<QStringList> records;
-    QList<int> lines;
-    if (!splitCsv(QString::fromUtf8(csv), &records, &lines))
-        return fail(QStringLiteral("niezamkniety cudzyslow"));
-    if (records.isEmpty() || records.first().join(QLatin1Char(',')) != CsvHeader)
-        return fail(QStringLiteral("wiersz 1: brak naglowka %1").arg(CsvHeader));
-    OffsetLog log;
-    for (qsizetype r = 1; r < records.size(); ++r) {
-        const QStringList &f = records[r];
-        bool ok[5] = {};
-        if (f.size() == 6) {
-            const Offsets o{f[1].toInt(&ok[0]), f[2].toInt(&ok[1]), f[3].toInt(&ok[2]), f[4].toInt(&ok[3]),
-                            f[5].toShort(&ok[4])};
-            if (std::find(std::begin(ok), std::end(ok), false) == std::end(ok) && !f[0].isEmpty()) {
-                log.m_rows << Row{f[0], o};
-                continue;
-            }
-        }
-        return fail(QStringLiteral("wiersz %1: to nie jest wiersz dziennika").arg(lines[r]));
-    }
-    return log;
-}
-
-QString OffsetLog::save(const QString &path) const { return replaceFile(path, csv()); }
+Done OffsetLog::save(const QString &path) const { return replaceFile(path, csv()); }
 
 } // namespace tarvelin

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "base/refusal.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
-#include <optional>
 
 namespace tarvelin {
 
@@ -26,8 +27,6 @@ Offsets currentOffsets(const Workspace &workspace);
 // "image -2,0 shadow 4,3 type 7": one line, no padding, for pasting into
 // another program.
 QString offsetsLine(const Offsets &offsets);
-// The offsets a line of that form holds, or nothing when it is not one.
-std::optional<Offsets> parseOffsetsLine(const QString &line);
 
 // The offsets found for each frame of a set, one row a file name, kept in
 // the order of the frames' names.
@@ -52,11 +51,9 @@ public:
     // A header line and one line a row: file,image_dx,image_dy,shadow_dx,
     // shadow_dy,type. A name with a comma, a quote or a line break is quoted.
     QByteArray csv() const;
-    // The log a CSV of that form holds; error says which line is wrong.
-    static std::optional<OffsetLog> fromCsv(const QByteArray &csv, QString *error = nullptr);
 
-    // Written in one step through replaceFile; returns why it could not be.
-    QString save(const QString &path) const;
+    // Written in one step through replaceFile.
+    Done save(const QString &path) const;
 
 private:
     QList<Row> m_rows;

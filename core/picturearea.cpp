@@ -47,8 +47,6 @@ void PictureArea::setOuterPixels(const QSize &pixels)
     changedAll();
 }
 
-int PictureArea::widthTwips() const { return pixelsToTwips(m_outer.width()); }
-
 void PictureArea::setPicture(const QImage &picture)
 {
     // The same picture object handed over again changes nothing.

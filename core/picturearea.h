@@ -34,7 +34,6 @@ public:
     // Outer size, in twips like the layout.
     void setWidthTwips(int twips);
     void setHeightTwips(int twips);
-    int widthTwips() const;
     void setOuterPixels(const QSize &pixels);
     QSize outerPixels() const { return m_outer; }
 

@@ -2,6 +2,7 @@
 
 #include "base/fileaccess.h"
 #include "core/bmprle.h"
+#include "core/coremessages.h"
 #include "core/pcxread.h"
 #include "core/physicalmemory.h"
 #include "core/sdlimage.h"
@@ -32,39 +33,36 @@ constexpr int PcxLongestLine = 32767;
 
 qint64 limitBytes() { return qint64(pictureMemoryLimitMB()) * MB; }
 
-LoadedPicture failure(PictureFault fault, const QString &error, QSize size = {}, const QString &detail = {})
+PictureRefusal failure(PictureFault fault, const QString &reason, QSize size = {}, const QString &detail = {})
 {
-    LoadedPicture result;
-    result.error = error;
-    result.fault = fault;
-    result.size = size;
-    result.detail = detail;
-    return result;
+    return {{reason, detail}, fault, size};
 }
 
-LoadedPicture tooBig(QSize size, const QString &why)
+PictureRefusal tooBig(QSize size, const QString &why)
 {
-    const QString detail = QStringLiteral("%1 x %2, ").arg(size.width()).arg(size.height()) + why;
-    return failure(PictureFault::TooBig, QStringLiteral("obrazek jest za duzy (") + detail + QLatin1Char(')'), size,
-                   detail);
+    const QString detail = pictureSizeDetail(size, why);
+    return failure(PictureFault::TooBig, pictureTooBigReason(detail), size, detail);
 }
 
-LoadedPicture overMemoryLimit(QSize size)
+PictureRefusal overMemoryLimit(QSize size)
 {
-    return tooBig(size, QStringLiteral("ponad %1 MB").arg(pictureMemoryLimitMB()));
+    return tooBig(size, overMemoryLimitWhy(pictureMemoryLimitMB()));
 }
 
-LoadedPicture outOfMemory(QSize size) { return tooBig(size, QStringLiteral("brak pamieci")); }
-
-LoadedPicture truncated(QSize size)
+PictureRefusal outOfMemory(QSize size)
 {
-    const QString detail = QStringLiteral("dane koncza sie przedwczesnie");
-    return failure(PictureFault::Truncated, QStringLiteral("plik jest uszkodzony (%1)").arg(detail), size, detail);
+    const QString detail = outOfMemoryDetail(size);
+    return failure(PictureFault::TooBig, pictureTooBigReason(detail), size, detail);
 }
 
-LoadedPicture damaged(QSize size = {})
+PictureRefusal truncated(QSize size)
 {
-    return failure(PictureFault::Damaged, QStringLiteral("plik jest uszkodzony"), size);
+    return failure(PictureFault::Truncated, truncatedReason(), size, truncatedDetail());
+}
+
+PictureRefusal damaged(QSize size = {})
+{
+    return failure(PictureFault::Damaged, damagedReason(), size);
 }
 
 // The program keeps every picture as RGB32; a decoder that works in a deeper
@@ -78,12 +76,12 @@ bool overLimit(QSize size, QImage::Format decodedAs)
 
 // Why a picture of that size is not taken, before any of it is decoded: the
 // memory limit, then the bars' reach.
-std::optional<LoadedPicture> sizeRefusal(QSize size, QImage::Format decodedAs = QImage::Format_RGB32)
+std::optional<PictureRefusal> sizeRefusal(QSize size, QImage::Format decodedAs = QImage::Format_RGB32)
 {
     if (overLimit(size, decodedAs))
         return overMemoryLimit(size);
     if (size.width() > LargestSide || size.height() > LargestSide)
-        return tooBig(size, QStringLiteral("bok ponad %1").arg(LargestSide));
+        return tooBig(size, longSideWhy(LargestSide));
     return std::nullopt;
 }
 
@@ -410,38 +408,25 @@ LoadedPicture decodeBmpRle(QIODevice &device, QSize size, const BmpRle &rle)
     if (!device.seek(rle.pixelsStart) ||
         !readBmpRle(device.readAll(), size.width(), size.height(), rle.fourBit, &picture))
         return truncated(size);
-    LoadedPicture result;
-    result.picture = std::move(picture);
-    result.size = size;
-    return result;
+    return picture;
 }
 
 LoadedPicture decodeWithSdlPicture(const QByteArray &bytes, SdlKind kind, QSize declared)
 {
-    LoadedPicture result;
-    switch (decodeWithSdl(bytes, kind, &result.picture)) {
+    QImage picture;
+    switch (decodeWithSdl(bytes, kind, &picture)) {
     case SdlResult::Decoded:
-        result.size = result.picture.size();
-        return result;
+        return picture;
     case SdlResult::Truncated:
         return truncated(declared);
     case SdlResult::OutOfMemory:
         return outOfMemory(declared);
     case SdlResult::NoDecoder:
-        return failure(PictureFault::UnknownFormat,
-                       kind == SdlKind::Pcx ? QStringLiteral("brak biblioteki SDL2_image do plikow PCX")
-                                            : QStringLiteral("brak biblioteki SDL2_image do plikow TGA"),
-                       declared);
+        return failure(PictureFault::UnknownFormat, noSdlReason(kind == SdlKind::Pcx), declared);
     case SdlResult::Damaged:
         break;
     }
     return damaged(declared);
-}
-
-QString bitsText(int bits)
-{
-    return QString::number(bits) + (bits == 1 ? QStringLiteral(" bit") : bits < 5 ? QStringLiteral(" bity")
-                                                                                 : QStringLiteral(" bitow"));
 }
 
 // SDL2_image allocates as it likes and reads a line as its header says, so
@@ -454,16 +439,13 @@ LoadedPicture decodePcxPicture(QIODevice &device, const PcxHeader &header)
     if (auto refused = sizeRefusal(header.size))
         return *refused;
     if (!header.decodable())
-        return failure(PictureFault::UnknownFormat,
-                       QStringLiteral("nieobslugiwany rodzaj PCX (") + bitsText(header.bitsPerPlane) +
-                           (header.planes == 1 ? QStringLiteral(" w 1 plaszczyznie)")
-                                               : QStringLiteral(" w %1 plaszczyznach)").arg(header.planes)),
+        return failure(PictureFault::UnknownFormat, unsupportedPcxReason(header.bitsPerPlane, header.planes),
                        header.size);
     if (!header.linesHoldWidth())
         return damaged(header.size);
     // SDL2_image takes the line's length for a signed 16-bit number.
     if (header.bytesPerLine > PcxLongestLine)
-        return tooBig(header.size, QStringLiteral("ponad %1 bajtow w wierszu PCX").arg(PcxLongestLine));
+        return tooBig(header.size, longPcxLineWhy(PcxLongestLine));
     const QByteArray bytes = device.readAll();
     if (!pcxHoldsPixels(bytes, header))
         return truncated(header.size);
@@ -516,8 +498,7 @@ LoadedPicture decodePicture(QIODevice &device)
         if (auto refused = sizeRefusal(size, reader.imageFormat()))
             return *refused;
         if (inspected.formatName && qint64(size.width()) * size.height() > inspected.largestPixels)
-            return tooBig(size, QStringLiteral("ponad %1 punktow w ").arg(inspected.largestPixels) +
-                                    QLatin1String(inspected.formatName));
+            return tooBig(size, tooManyPixelsWhy(inspected.largestPixels, inspected.formatName));
     }
     if (inspected.extent == Extent::Short)
         return truncated(size);
@@ -529,17 +510,13 @@ LoadedPicture decodePicture(QIODevice &device)
         // What a decoder made, not only what a header said, stays within the bars.
         if (auto refused = sizeRefusal(picture.size()))
             return *refused;
-        LoadedPicture result;
-        result.picture = std::move(picture);
-        result.size = result.picture.size();
-        return result;
+        return picture;
     }
     switch (reader.error()) {
     case QImageReader::DeviceError:
-        return failure(PictureFault::Unreadable, QStringLiteral("nie mozna odczytac pliku: %1").arg(device.errorString()),
-                       size);
+        return failure(PictureFault::Unreadable, unreadablePictureReason(device.errorString()), size);
     case QImageReader::UnsupportedFormatError:
-        return failure(PictureFault::UnknownFormat, QStringLiteral("nieznany format obrazka"));
+        return failure(PictureFault::UnknownFormat, unknownFormatReason());
     default:
         // Within the limit, yet not even an empty picture of that size fits.
         if (size.isValid() && QImage(size, QImage::Format_RGB32).isNull())
@@ -559,27 +536,27 @@ LoadedPicture loadPicture(const QString &path)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return failure(PictureFault::NotAFile, QStringLiteral("to nie jest plik"));
+        return failure(PictureFault::NotAFile, notAFilePictureReason());
 
     QFile file(path);
-    const QString why = openForReading(file);
+    const QString why = openForReading(file).detail();
     // A folder on the way that cannot be searched, or is a file, is not a
     // missing picture.
     if (why == systemReason(ENOENT))
         return failure(PictureFault::Missing, why);
     if (!why.isEmpty())
-        return failure(PictureFault::Unreadable, QStringLiteral("nie mozna odczytac pliku: ") + why);
+        return failure(PictureFault::Unreadable, unreadablePictureReason(why));
     return decodePicture(file);
 }
 
 LoadedPicture pictureFromMimeData(const QMimeData *data)
 {
-    LoadedPicture none = failure(PictureFault::NoPicture, QStringLiteral("brak obrazka"));
+    const PictureRefusal none = failure(PictureFault::NoPicture, noPictureReason());
     if (!data)
         return none;
     // The first picture the data offers decides, unless it does not even
     // read as a picture and a later one does.
-    LoadedPicture refused = none;
+    PictureRefusal refused = none;
     for (const QString &type : pictureMimeTypes()) {
         if (!data->hasFormat(type))
             continue;
@@ -589,11 +566,11 @@ LoadedPicture pictureFromMimeData(const QMimeData *data)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         LoadedPicture offered = decodePicture(buffer);
-        if (offered.fault == PictureFault::None)
+        if (offered)
             return offered;
-        if (refused.fault == PictureFault::NoPicture && offered.fault != PictureFault::UnknownFormat &&
-            offered.size.isValid())
-            refused = std::move(offered);
+        if (refused.fault == PictureFault::NoPicture && offered.refusal().fault != PictureFault::UnknownFormat &&
+            offered.refusal().size.isValid())
+            refused = offered.refusal();
     }
     if (refused.fault != PictureFault::NoPicture)
         return refused;
@@ -604,13 +581,15 @@ LoadedPicture pictureFromMimeData(const QMimeData *data)
         if (!picture.isNull()) {
             if (auto refused = sizeRefusal(picture.size()))
                 return *refused;
-            LoadedPicture result;
-            result.size = picture.size();
-            result.picture = std::move(picture);
-            return result;
+            return picture;
         }
     }
     return none;
+}
+
+PictureFault faultOf(const LoadedPicture &loaded)
+{
+    return loaded ? PictureFault::None : loaded.refusal().fault;
 }
 
 bool flattenPicture(QImage &picture, QRgb background)

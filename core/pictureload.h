@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/refusal.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -21,17 +23,22 @@ enum class PictureFault {
     Damaged,
 };
 
-struct LoadedPicture
+// Why a picture was not taken: message is a short reason in Polish that the
+// caller names the file or the clipboard around; detail the bracketed part
+// of a "too big" or "truncated" reason, for callers that word the message
+// around it themselves.
+struct PictureRefusal : Refusal
 {
-    QImage picture;
-    QString error; // empty on success; otherwise a short reason in Polish
-    PictureFault fault = PictureFault::None;
+    PictureFault fault = PictureFault::NoPicture;
     // What the picture's header declares, when it could be read.
     QSize size;
-    // The bracketed part of a "too big" or "truncated" reason, for callers
-    // that word the message around it themselves.
-    QString detail;
 };
+
+// The decoded picture, or why there is none.
+using LoadedPicture = Result<QImage, PictureRefusal>;
+
+// None for a picture, otherwise the refusal's fault.
+PictureFault faultOf(const LoadedPicture &loaded);
 
 // The most memory one picture may take: a 32767 x 32767 picture (the most the
 // 16-bit bars can hold) at 4 bytes a pixel, or half the machine's memory if

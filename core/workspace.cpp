@@ -2,6 +2,7 @@
 
 #include "base/layout.h"
 #include "base/textformat.h"
+#include "core/coremessages.h"
 #include "core/pictureload.h"
 #include "render/bitmapbas.h"
 
@@ -81,7 +82,7 @@ QString Workspace::Form_Load()
 
     const QString cellPath = QDir(m_programDir).filePath(QStringLiteral("IMAGES/CELL.BMP"));
     const LoadedPicture cell = loadPicture(cellPath);
-    m_boxSize.setPicture(cell.picture);
+    m_boxSize.setPicture(cell ? cell.value() : QImage());
 
     m_boxSource.setHeightTwips(m_boxSize.height());
     m_boxSource.setWidthTwips(m_boxSize.width());
@@ -95,10 +96,9 @@ QString Workspace::Form_Load()
     for (size_t row = 0; row < BoxOffsets.size(); ++row)
         m_offsets[row] = BoxOffsets[row];
 
-    if (cell.error.isEmpty())
+    if (cell)
         return {};
-    return QStringLiteral("Nie mozna wczytac kratki %1: %2. Program dziala bez kratki.")
-        .arg(QDir::toNativeSeparators(cellPath), cell.error);
+    return cellRefusal(QDir::toNativeSeparators(cellPath), cell.message());
 }
 
 QString Workspace::takePicture(QImage picture, PictureHolder &holder, PictureArea &area)
@@ -109,9 +109,7 @@ QString Workspace::takePicture(QImage picture, PictureHolder &holder, PictureAre
     // copy instead of compositing another.
     const QSize size = picture.size();
     if (!flattenPicture(picture, area.backColor().rgb()))
-        return QStringLiteral("Obrazek ze schowka jest za duzy (%1 x %2, brak pamieci).")
-            .arg(size.width())
-            .arg(size.height());
+        return clipboardTooBig(outOfMemoryDetail(size));
 
     holder.setPicture(picture);
     area.setHeightTwips(holder.height());
@@ -300,13 +298,13 @@ Workspace::BoxChoice Workspace::boxChoice(qint16 index) const
     // a preview, and "Dod" builds from the type's template record.
     const QString path = QDir(m_programDir).filePath(QStringLiteral("IMAGES/BOX_%1.GIF").arg(zeroPadded(type, 3)));
     LoadedPicture box = loadPicture(path);
-    if (!box.error.isEmpty())
-        choice.error = QStringLiteral("Nie mozna wczytac obrazka %1: %2. Typ %3 wybrany bez obrazka.")
-                           .arg(QDir::toNativeSeparators(path), box.error, QString::number(type));
+    if (!box)
+        choice.error = jsdBoxPictureRefusal(QDir::toNativeSeparators(path), box.message(), type);
     // An empty picture draws nothing, so the previous type's box is not left
     // on the canvas as if it were this one.
     const std::array<qint16, 2> &offset = m_offsets[size_t(type - 1)];
-    choice.selection = {type, m_state.BoxX + offset[0], m_state.BoxY + offset[1], std::move(box.picture)};
+    choice.selection = {type, m_state.BoxX + offset[0], m_state.BoxY + offset[1],
+                        box ? std::move(box.value()) : QImage()};
     return choice;
 }
 

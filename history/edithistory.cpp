@@ -92,9 +92,9 @@ void EditHistory::moveSelected(int by)
              [by](BuildList &list) { list.moveSelected(by); });
 }
 
-void EditHistory::load(const QStringList &entries)
+void EditHistory::load(const QList<int> &entries)
 {
-    editList(entries != m_list.entries(), [entries](BuildList &list) { list.load(entries); });
+    editList(!sameEntries(entries, m_list.entries()), [entries](BuildList &list) { list.load(entries); });
 }
 
 void EditHistory::editList(bool edits, std::function<void(BuildList &)> edit)

@@ -55,7 +55,7 @@ public:
     void add(qint16 type);
     void remove();
     void moveSelected(int by);
-    void load(const QStringList &entries);
+    void load(const QList<int> &entries);
 
 private:
     // The run of moves that the next move of its layer joins, if any.

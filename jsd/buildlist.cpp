@@ -2,9 +2,12 @@
 
 #include "base/layout.h"
 #include "base/textformat.h"
+#include "jsd/jsdfile.h"
 #include "jsd/jsdwriter.h"
+#include "jsd/listfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tarvelin {
 
@@ -27,7 +30,7 @@ void BuildList::setSelection(int index)
 void BuildList::add(qint16 type)
 {
     const ListSnapshot before = snapshot();
-    m_entries << QString::number(type);
+    m_entries << type;
     emit entriesChanged();
     setCountCaption();
     setSelection(count() - 1);
@@ -45,7 +48,7 @@ void BuildList::remove()
         setCountCaption();
     }
     setSelection(count() - 1);
-    if (before.entries != m_entries)
+    if (!sameEntries(before.entries, m_entries))
         emit edited(before);
 }
 
@@ -55,18 +58,18 @@ bool BuildList::moveSelected(int by)
     if (m_selection < 0 || by == 0 || to < 0 || to >= count())
         return false;
     const ListSnapshot before = snapshot();
-    QStringList entries = m_entries;
+    QList<int> entries = m_entries;
     entries.move(m_selection, to);
     setEntries(entries, to);
     emit edited(before);
     return true;
 }
 
-void BuildList::load(const QStringList &entries)
+void BuildList::load(const QList<int> &entries)
 {
     const ListSnapshot before = snapshot();
     setEntries(entries, -1);
-    if (before.entries != m_entries)
+    if (!sameEntries(before.entries, m_entries))
         emit edited(before);
 }
 
@@ -81,9 +84,9 @@ void BuildList::restore(const ListSnapshot &snapshot)
     }
 }
 
-void BuildList::setEntries(const QStringList &entries, int selection)
+void BuildList::setEntries(const QList<int> &entries, int selection)
 {
-    if (entries != m_entries) {
+    if (!sameEntries(entries, m_entries)) {
         m_entries = entries;
         // The view rebuilds its rows from the entries and shows the model's
         // selection, so the old index must not outlive the old rows.
@@ -100,11 +103,35 @@ void BuildList::setCountCaption()
     emit countCaptionChanged(m_countCaption);
 }
 
-JsdWritten BuildList::buildFile(const QString &programDir)
+Done BuildList::saveFile(const QString &path)
 {
-    JsdWritten written =
-        writeJsdFileTo(programDir, m_entries, QDir(programDir).filePath(QLatin1String(JsdOutputName)));
-    if (written.error.isEmpty())
+    if (Done saved = saveListFile(path, m_entries); !saved)
+        return saved;
+    markSavedAs(path);
+    return {};
+}
+
+void BuildList::markSavedAs(const QString &path)
+{
+    markSaved();
+    m_filePath = path;
+}
+
+QString BuildList::outputPath(const QString &programDir)
+{
+    return QDir(programDir).filePath(QLatin1String(JsdOutputName));
+}
+
+bool BuildList::buildWouldEmptyOutput(const QString &programDir) const
+{
+    const QFileInfo output(outputPath(programDir));
+    return count() == 0 && output.isFile() && output.size() > JsdHeaderSize;
+}
+
+Result<qint64> BuildList::buildFile(const QString &programDir)
+{
+    Result<qint64> written = writeJsdFileTo(programDir, m_entries, outputPath(programDir));
+    if (written)
         markSaved();
     return written;
 }

@@ -1,25 +1,42 @@
 #pragma once
 
-#include "jsd/jsdwriter.h"
+#include "base/refusal.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace tarvelin {
 
-// What one edit of the list changed: the entries, the selected entry and the
-// count caption.
+// Whether two lists hold the same box types. Not QList's ==: Qt 6.4 compares
+// lists of numbers with memcmp, which must not be given the null data of a
+// list never filled, even for no bytes, while an emptied list has data.
+inline bool sameEntries(const QList<int> &a, const QList<int> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+}
+
+// The list as it stands at one moment: the entries, the selected entry and
+// the count caption. An edit reports the one before it, so undo can put it
+// back.
 struct ListSnapshot
 {
-    QStringList entries;
+    QList<int> entries;
     int selection = -1;
     QString caption;
-    bool operator==(const ListSnapshot &) const = default;
+    bool operator==(const ListSnapshot &other) const
+    {
+        return sameEntries(entries, other.entries) && selection == other.selection && caption == other.caption;
+    }
 };
 
-// The JSD builder's list: box types as decimal texts in build order, the
-// selected entry, the count caption, and the build of TARVELIN.JSD from it.
+// The JSD builder's list as a document: box types in build order, the
+// selected entry, the count caption, the list file it was last saved to or
+// loaded from and whether it changed since, and the build of TARVELIN.JSD
+// from it.
 class BuildList : public QObject
 {
     Q_OBJECT
@@ -27,7 +44,7 @@ class BuildList : public QObject
 public:
     explicit BuildList(QObject *parent = nullptr);
 
-    const QStringList &entries() const { return m_entries; }
+    const QList<int> &entries() const { return m_entries; }
     int count() const { return int(m_entries.size()); }
 
     // The selected entry's index, -1 for none. An index outside the list
@@ -44,22 +61,37 @@ public:
     // nothing is selected or the entry would leave the list.
     bool moveSelected(int by);
     // Replaces the whole list, as a loaded file does; nothing is selected.
-    void load(const QStringList &entries);
+    void load(const QList<int> &entries);
 
     ListSnapshot snapshot() const { return {m_entries, m_selection, m_countCaption}; }
     // Puts the list back as it was at a snapshot. Not an edit: undo and redo
     // use it, and it is not reported as edited.
     void restore(const ListSnapshot &snapshot);
 
-    // Whether the entries differ from those of the last build or save.
-    bool changedSinceSaved() const { return m_entries != m_saved; }
+    // Whether the entries differ from those of the last build, save, load
+    // or read; an undo back to them counts as unchanged.
+    bool changedSinceSaved() const { return !sameEntries(m_entries, m_saved); }
+    // The entries as they stand are those of a build or of a JSD read back.
     void markSaved() { m_saved = m_entries; }
+    // The entries as they stand are those of the list file at path, just
+    // loaded: saving again goes there.
+    void markSavedAs(const QString &path);
 
     QString countCaption() const { return m_countCaption; }
 
-    // Writes TARVELIN.JSD into programDir; on success the list counts as
-    // saved. The result says how many bytes were written, or why nothing was.
-    JsdWritten buildFile(const QString &programDir);
+    // The list file last saved or loaded, empty before the first.
+    QString filePath() const { return m_filePath; }
+    // Writes the list file at path; then the list counts as saved there.
+    Done saveFile(const QString &path);
+
+    // The output a build writes into programDir.
+    static QString outputPath(const QString &programDir);
+    // Whether a build must ask first: an empty list would replace an output
+    // that holds records.
+    bool buildWouldEmptyOutput(const QString &programDir) const;
+    // Writes TARVELIN.JSD into programDir; then the list counts as saved.
+    // Gives how many bytes were written.
+    Result<qint64> buildFile(const QString &programDir);
 
 signals:
     void entriesChanged();
@@ -71,12 +103,13 @@ signals:
 
 private:
     void setCountCaption();
-    void setEntries(const QStringList &entries, int selection);
+    void setEntries(const QList<int> &entries, int selection);
 
-    QStringList m_entries;
+    QList<int> m_entries;
     int m_selection = -1;
-    QStringList m_saved;
+    QList<int> m_saved;
     QString m_countCaption;
+    QString m_filePath;
 };
 
 } // namespace tarvelin

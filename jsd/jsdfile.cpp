@@ -1,6 +1,7 @@
 #include "jsd/jsdfile.h"
 
 #include "base/textformat.h"
+#include "jsd/jsdmessages.h"
 
 #include <QDir>
 
@@ -17,45 +18,29 @@ QString jsdTemplateName(int type)
     return QStringLiteral("JSD/%1.JSD").arg(zeroPadded(type, 2));
 }
 
-std::optional<int> jsdEntryType(const QString &entry)
+Done checkJsdCount(qsizetype count)
 {
-    bool ok = false;
-    const int type = entry.toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return type;
+    if (count > JsdMaxEntries)
+        return tooManyEntries(count);
+    return {};
 }
 
-QString jsdCountError(qsizetype count)
+Result<QByteArray> assembleJsd(const QList<int> &types, const JsdTemplates &templates)
 {
-    if (count <= JsdMaxEntries)
-        return {};
-    return QStringLiteral("Lista ma %1 wpisow, a plik JSD miesci najwyzej %2.").arg(count).arg(JsdMaxEntries);
-}
-
-JsdFile assembleJsd(const QList<int> &types, const JsdTemplates &templates)
-{
-    if (QString error = jsdCountError(types.size()); !error.isEmpty())
-        return {{}, error};
+    if (Done fits = checkJsdCount(types.size()); !fits)
+        return fits.refusal();
 
     qint64 body = 0;
     for (const int type : types) {
         const auto found = templates.constFind(type);
         if (found == templates.cend())
-            return {{}, QStringLiteral("Brak wzorca %1.").arg(shownName(type))};
+            return templateMissing(shownName(type));
         if (found->size() < JsdMinTemplate)
-            return {{},
-                    QStringLiteral("Wzorzec %1 ma %2 bajtow, a musi miec co najmniej %3.")
-                        .arg(shownName(type))
-                        .arg(found->size())
-                        .arg(JsdMinTemplate)};
+            return templateTooShort(shownName(type), found->size());
         body += found->size();
     }
     if (body > JsdMaxBody)
-        return {{},
-                QStringLiteral("Rekordy maja razem %1 bajtow, a plik JSD miesci najwyzej %2.")
-                    .arg(body)
-                    .arg(JsdMaxBody)};
+        return recordsTooLong(body);
 
     const char count = char(types.size());
     QByteArray bytes;
@@ -69,7 +54,7 @@ JsdFile assembleJsd(const QList<int> &types, const JsdTemplates &templates)
         bytes.append(templates.value(types[position]));
         bytes[start + JsdPositionOffset] = char(position);
     }
-    return {bytes, {}};
+    return bytes;
 }
 
 } // namespace tarvelin

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/refusal.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
-
-#include <optional>
 
 namespace tarvelin {
 
@@ -22,18 +22,8 @@ inline constexpr int JsdMinTemplate = JsdPositionOffset + 1;
 // 7 -> "JSD/07.JSD", 12 -> "JSD/12.JSD".
 QString jsdTemplateName(int type);
 
-// The box type a list entry names ("7" -> 7), or nothing for a text that is
-// not a whole decimal number.
-std::optional<int> jsdEntryType(const QString &entry);
-
-// Empty when a list of `count` entries fits the header, otherwise the reason.
-QString jsdCountError(qsizetype count);
-
-struct JsdFile
-{
-    QByteArray bytes; // the whole file, valid when error is empty
-    QString error;    // otherwise a short reason in Polish
-};
+// Whether a list of `count` entries fits the header.
+Done checkJsdCount(qsizetype count);
 
 // One template record per box type.
 using JsdTemplates = QHash<int, QByteArray>;
@@ -41,6 +31,6 @@ using JsdTemplates = QHash<int, QByteArray>;
 // The 16-byte header followed by one record per entry in list order, each the
 // entry's template with byte 8 set to the entry's 0-based position. Nothing is
 // assembled unless every limit holds.
-JsdFile assembleJsd(const QList<int> &types, const JsdTemplates &templates);
+Result<QByteArray> assembleJsd(const QList<int> &types, const JsdTemplates &templates);
 
 } // namespace tarvelin

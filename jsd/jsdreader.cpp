@@ -1,12 +1,10 @@
 #include "jsd/jsdreader.h"
 
 #include "base/fileaccess.h"
-#include "jsd/basecode.h"
-#include "jsd/listfile.h"
+#include "jsd/jsdmessages.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -106,31 +104,25 @@ QByteArray withoutPosition(QByteArray bytes)
 
 } // namespace
 
-JsdRecovered readJsd(const QByteArray &bytes, const JsdTemplates &templates, const QString &shownName)
+Result<JsdRecovered> readJsd(const QByteArray &bytes, const JsdTemplates &templates, const QString &shownName)
 {
-    const auto refused = [&shownName](const QString &why) {
-        return JsdRecovered{{}, {}, QStringLiteral("Plik %1: %2.").arg(shownName, why)};
-    };
+    const auto refused = [&shownName](const QString &why) { return jsdRefused(shownName, why); };
     if (bytes.size() < JsdHeaderSize)
-        return refused(QStringLiteral("ma %1 bajtow, a sam naglowek JSD ma %2").arg(bytes.size()).arg(JsdHeaderSize));
+        return refused(jsdTooShortReason(bytes.size()));
     if (!bytes.startsWith("J2SD"))
-        return refused(QStringLiteral("brak podpisu J2SD, to nie jest plik JSD"));
+        return refused(jsdNoSignatureReason());
     const int count = word(bytes, 4), repeated = word(bytes, 6);
     if (count != repeated)
-        return refused(QStringLiteral("liczby wpisow w naglowku nie zgadzaja sie (%1 i %2)").arg(count).arg(repeated));
+        return refused(jsdCountsDifferReason(count, repeated));
     if (count > JsdMaxEntries)
-        return refused(QStringLiteral("naglowek podaje %1 wpisow, a plik JSD miesci najwyzej %2")
-                           .arg(count)
-                           .arg(JsdMaxEntries));
+        return refused(jsdCountTooBigReason(count));
     const int body = word(bytes, 8);
     if (body != bytes.size() - JsdHeaderSize)
-        return refused(QStringLiteral("naglowek podaje %1 bajtow rekordow, a po naglowku jest %2")
-                           .arg(body)
-                           .arg(bytes.size() - JsdHeaderSize));
+        return refused(jsdBodyLengthReason(body, bytes.size() - JsdHeaderSize));
     // The rest of the header is fixed; another value would not rebuild.
     static const QByteArray tail("\x02\0\0\0\0\0", 6);
     if (bytes.mid(10, 6) != tail)
-        return refused(QStringLiteral("nieznane bajty 10-15 naglowka"));
+        return refused(jsdHeaderTailReason());
 
     QList<Template> usable;
     for (auto it = templates.cbegin(); it != templates.cend(); ++it)
@@ -139,16 +131,14 @@ JsdRecovered readJsd(const QByteArray &bytes, const JsdTemplates &templates, con
     std::sort(usable.begin(), usable.end(), [](const Template &a, const Template &b) { return a.type < b.type; });
 
     if (usable.isEmpty() && count > 0)
-        return refused(QStringLiteral("brak wzorcow w JSD/, z ktorymi mozna porownac rekordy"));
+        return refused(jsdNoTemplatesReason());
 
     Splitter splitter(bytes, usable, count);
     if (!splitter.split()) {
         const int record = splitter.failedRecord(), offset = splitter.failedOffset();
         if (record == count)
-            return refused(QStringLiteral("po %1 rekordach zostaje %2 bajtow, ktore nie naleza do zadnego")
-                               .arg(count)
-                               .arg(bytes.size() - offset));
-        return refused(QStringLiteral("rekord %1 (offset %2) nie pasuje do zadnego wzorca").arg(record + 1).arg(offset));
+            return refused(jsdBytesLeftReason(count, bytes.size() - offset));
+        return refused(jsdRecordUnmatchedReason(record + 1, offset));
     }
 
     JsdRecovered recovered;
@@ -179,56 +169,26 @@ JsdRecovered readJsd(const QByteArray &bytes, const JsdTemplates &templates, con
             equals.append({type, equal.join(QStringLiteral(", ")), 1, i});
     }
     for (const Equal &e : equals)
-        recovered.notes << QStringLiteral("Wzorce typow %1 i %2 sa rowne, wzieto typ %1 w %3 (pierwszy: rekord %4, "
-                                          "offset %5).")
-                               .arg(e.type)
-                               .arg(e.others)
-                               .arg(e.records == 1 ? QStringLiteral("1 rekordzie")
-                                                   : QString::number(e.records) + QStringLiteral(" rekordach"))
-                               .arg(e.first + 1)
-                               .arg(splitter.offsets()[e.first]);
+        recovered.notes << equalTemplatesNote(e.type, e.others, e.records, e.first + 1, splitter.offsets()[e.first]);
     return recovered;
 }
 
-JsdTemplatesRead loadJsdTemplates(const QString &programDir)
-{
-    const QDir dir(programDir);
-    JsdTemplatesRead read;
-    for (int type = ListFirstType; type <= ListLastType; ++type) {
-        const QString path = dir.filePath(jsdTemplateName(type));
-        if (!QFileInfo::exists(path))
-            continue;
-        const QString shown = QDir::toNativeSeparators(path);
-        if (FileExists(path) != TrueValue)
-            return {{}, QStringLiteral("Nie mozna odczytac wzorca %1: to nie jest zwykly plik.").arg(shown)};
-        QFile file(path);
-        if (const QString why = openForReading(file); !why.isEmpty())
-            return {{}, fileMessage(QStringLiteral("Nie mozna otworzyc wzorca"), shown, why)};
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return {{}, QStringLiteral("Nie mozna odczytac wzorca %1: %2.").arg(shown, file.errorString())};
-        read.templates.insert(type, bytes);
-    }
-    return read;
-}
-
-JsdRecovered readJsdFile(const QString &path, const QString &programDir)
+Result<JsdRecovered> readJsdFile(const QString &path, const QString &programDir)
 {
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
-    if (const QString why = openForReading(file); !why.isEmpty())
-        return {{}, {}, fileMessage(QStringLiteral("Nie mozna odczytac"), shown, why)};
+    if (Done opened = openForReading(file); !opened)
+        return jsdUnreadable(shown, opened.detail());
     // Nothing bigger can be a JSD file; a huge file is refused unread.
     if (file.size() > JsdHeaderSize + JsdMaxBody)
-        return {{}, {}, QStringLiteral("Plik %1: ma %2 bajtow, a plik JSD najwyzej %3.")
-                            .arg(shown, QString::number(file.size()), QString::number(JsdHeaderSize + JsdMaxBody))};
+        return jsdTooBig(shown, file.size());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, {}, QStringLiteral("Nie mozna odczytac %1: %2.").arg(shown, file.errorString())};
-    const JsdTemplatesRead templates = loadJsdTemplates(programDir);
-    if (!templates.error.isEmpty())
-        return {{}, {}, templates.error};
-    return readJsd(bytes, templates.templates, shown);
+        return jsdUnreadable(shown, file.errorString());
+    const Result<JsdTemplates> templates = loadJsdTemplates(programDir);
+    if (!templates)
+        return templates.refusal();
+    return readJsd(bytes, templates.value(), shown);
 }
 
 } // namespace tarvelin

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/refusal.h"
 #include "jsd/jsdfile.h"
+#include "jsd/jsdtemplates.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,9 +13,8 @@ namespace tarvelin {
 
 struct JsdRecovered
 {
-    QList<int> types;  // the list the file was built from, valid when error is empty
+    QList<int> types;  // the list the file was built from
     QStringList notes; // one a group of equal templates: the type taken, in how many records
-    QString error;     // why the file was refused
 };
 
 // Splits a JSD file back into the box types it was built from. The header
@@ -25,19 +26,9 @@ struct JsdRecovered
 // the recovered list from the same templates gives the file's bytes. A
 // refused file names the record that matches no template by its number
 // (from 1) and its offset in the file.
-JsdRecovered readJsd(const QByteArray &bytes, const JsdTemplates &templates, const QString &shownName);
-
-struct JsdTemplatesRead
-{
-    JsdTemplates templates;
-    QString error;
-};
-
-// The templates of types 1 to 24 found in programDir/JSD. A missing one is
-// left out; one that is there but cannot be read refuses them all.
-JsdTemplatesRead loadJsdTemplates(const QString &programDir);
+Result<JsdRecovered> readJsd(const QByteArray &bytes, const JsdTemplates &templates, const QString &shownName);
 
 // The file at path read against the templates in programDir/JSD.
-JsdRecovered readJsdFile(const QString &path, const QString &programDir);
+Result<JsdRecovered> readJsdFile(const QString &path, const QString &programDir);
 
 } // namespace tarvelin

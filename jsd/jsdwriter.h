@@ -1,23 +1,19 @@
 #pragma once
 
+#include "base/refusal.h"
+
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace tarvelin {
 
 // The output below the program directory.
 inline constexpr char JsdOutputName[] = "TARVELIN.JSD";
 
-struct JsdWritten
-{
-    qint64 bytes = 0; // the size of the file written
-    QString error;    // or why nothing was written
-};
-
-// Builds the JSD file of the list `entries` (box types as decimal texts) from
-// the templates in programDir/JSD and replaces `output` with it in one step.
-// On failure the error says why; then the previous output is untouched and
-// no file has been created anywhere.
-JsdWritten writeJsdFileTo(const QString &programDir, const QStringList &entries, const QString &output);
+// Builds the JSD file of the box types `types`, in build order, from the
+// templates in programDir/JSD and replaces `output` with it in one step.
+// Gives the size of the file written; when refused, the previous output is
+// untouched and no file has been created anywhere.
+Result<qint64> writeJsdFileTo(const QString &programDir, const QList<int> &types, const QString &output);
 
 } // namespace tarvelin

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "base/refusal.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
+
+#include <optional>
 
 namespace tarvelin {
 
@@ -15,26 +20,26 @@ inline constexpr int ListLastType = 24;
 // a file past this size is no list, and is refused before it is read.
 inline constexpr qint64 ListFileMaxBytes = 1024 * 1024;
 
-// The file's text for a list, with a comment line on top saying what it is.
-QByteArray listFileText(const QStringList &entries);
+// The box type a text names when it is written as the list writes it: the
+// digits of a number from 1 to 24 and nothing else, no sign, no leading
+// zero, no blank. The list file and the command line take types so, so what
+// they read is built and written back as it was given.
+std::optional<int> parseJsdBoxType(QStringView text);
 
-struct ListRead
-{
-    QStringList entries; // valid when error is empty
-    QString error;       // the first bad line, by number, and why
-};
+// The file's text for a list, with a comment line on top saying what it is.
+QByteArray listFileText(const QList<int> &types);
 
 // Reads the text of a list file shown as `shownName` in messages. Every
 // line must hold a box type from 1 to 24 or nothing; the first that does not,
 // or the 256th entry, refuses the whole file, as does a text over
 // ListFileMaxBytes. A leading UTF-8 byte-order mark is skipped.
-ListRead parseListFile(const QByteArray &text, const QString &shownName);
+Result<QList<int>> parseListFile(const QByteArray &text, const QString &shownName);
 
 // The list from the file at path, or why not.
-ListRead loadListFile(const QString &path);
+Result<QList<int>> loadListFile(const QString &path);
 
-// Replaces the file at path with the list in one step. Returns the reason it
-// could not, or nothing; then the old file is as it was.
-QString saveListFile(const QString &path, const QStringList &entries);
+// Replaces the file at path with the list in one step; when refused, the
+// old file is as it was.
+Done saveListFile(const QString &path, const QList<int> &types);
 
 } // namespace tarvelin

@@ -102,9 +102,18 @@ inline bool canCreateIn(const QString &folder)
 
 // TARVELIN.JSD built into programDir from entries as "Buduj" builds it: the
 // reason it could not be, or nothing.
-inline QString buildJsd(const QString &programDir, const QStringList &entries)
+// The box types of a list written as texts ("7" -> 7).
+inline QList<int> jsdBoxTypes(const QStringList &texts)
+{
+    QList<int> types;
+    for (const QString &text : texts)
+        types << text.toInt();
+    return types;
+}
+
+inline QString buildJsd(const QString &programDir, const QList<int> &entries)
 {
     tarvelin::BuildList list;
     list.load(entries);
-    return list.buildFile(programDir).error;
+    return list.buildFile(programDir).message();
 }

@@ -56,13 +56,13 @@ QString writeWith(Writer writer, const QString &path, const QString &programDir)
 {
     switch (writer) {
     case Writer::Jsd:
-        return writeJsdFileTo(programDir, {"1", "1"}, path).error;
+        return writeJsdFileTo(programDir, {1, 1}, path).message();
     case Writer::List:
-        return saveListFile(path, {"3", "12"});
+        return saveListFile(path, {3, 12}).message();
     case Writer::Log: {
         OffsetLog log;
         log.record(QStringLiteral("walk_01.png"), {-2, 0, 4, 3, 7});
-        return log.save(path);
+        return log.save(path).message();
     }
     }
     return {};
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(chown(QFile::encodeName(path).constData(), uid_t(owner), gid_t(group)), 0);
         QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
 
-        const QString error = replaceFile(path, NewBytes);
+        const QString error = replaceFile(path, NewBytes).message();
 
         const struct stat after = statOf(path);
         QCOMPARE(int(after.st_uid), owner);
@@ -331,7 +331,7 @@ private slots:
         }
         const QString folder = qEnvironmentVariable(folderVariable.constData());
         const QString path = QDir(folder).filePath("TARVELIN.JSD");
-        QCOMPARE(replaceFile(path, NewBytes), refusal(path, "nie mozna zachowac wlasciciela i grupy pliku"));
+        QCOMPARE(replaceFile(path, NewBytes).message(), refusal(path, "nie mozna zachowac wlasciciela i grupy pliku"));
         QCOMPARE(readBytes(path), OldBytes);
         QCOMPARE(entries(folder), QStringList{"TARVELIN.JSD"});
     }
@@ -353,7 +353,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(writeBytes(dir.filePath("file"), OldBytes) && QDir(dir.path()).mkdir("folder"));
         const auto before = folderSnapshot(dir.path());
-        QCOMPARE(replaceFile(dir.filePath(target), NewBytes),
+        QCOMPARE(replaceFile(dir.filePath(target), NewBytes).message(),
                  refusal(dir.filePath(target), reason.replace("%1", dir.path())));
         QCOMPARE(folderSnapshot(dir.path()), before);
     }
@@ -377,7 +377,7 @@ private slots:
             QVERIFY(writeBytes(path, OldBytes));
         QCOMPARE(mount(nullptr, QFile::encodeName(disk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
                  0);
-        QCOMPARE(replaceFile(path, NewBytes), refusal(path, "dysk tylko do odczytu"));
+        QCOMPARE(replaceFile(path, NewBytes).message(), refusal(path, "dysk tylko do odczytu"));
         QCOMPARE(entries(disk.path()), replacing ? QStringList{"TARVELIN.JSD"} : QStringList());
     }
 
@@ -426,7 +426,7 @@ private slots:
         QString error;
         {
             const Armed armed(fault, dir.path(), log);
-            error = replaceFile(path, NewBytes);
+            error = replaceFile(path, NewBytes).message();
         }
 
         if (reason.isEmpty()) {
@@ -473,7 +473,7 @@ private slots:
 
         QVERIFY(killedIn([&] {
             const Armed armed(fault, dir.path());
-            replaceFile(path, NewBytes);
+            static_cast<void>(replaceFile(path, NewBytes));
         }));
 
         QCOMPARE(readBytes(path), replaced ? NewBytes : OldBytes);
@@ -484,7 +484,7 @@ private slots:
             QVERIFY2((info.st_mode & 0077) == 0 || (info.st_mode & 0777) == 0664, qPrintable(left));
         }
         const QByteArray again = "again";
-        QCOMPARE(replaceFile(path, again), QString());
+        QCOMPARE(replaceFile(path, again).message(), QString());
         QCOMPARE(readBytes(path), again);
         QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
     }
@@ -509,7 +509,7 @@ private slots:
         QVERIFY(writer >= 0);
         if (writer == 0) {
             const Armed armed(fault, dir.path());
-            _exit(replaceFile(path, NewBytes).isEmpty() ? 0 : 1);
+            _exit(replaceFile(path, NewBytes) ? 0 : 1);
         }
         int status = 0;
         QCOMPARE(waitpid(writer, &status, WUNTRACED), writer);
@@ -517,7 +517,7 @@ private slots:
         const QStringList held = leftBeside(dir.path(), {"TARVELIN.JSD"});
         QCOMPARE(held.size(), 1);
 
-        QCOMPARE(replaceFile(dir.filePath("zestaw.txt"), "3\n"), QString());
+        QCOMPARE(replaceFile(dir.filePath("zestaw.txt"), "3\n").message(), QString());
         QCOMPARE(leftBeside(dir.path(), {"TARVELIN.JSD", "zestaw.txt"}), held);
 
         QCOMPARE(kill(writer, SIGCONT), 0);
@@ -545,8 +545,8 @@ private slots:
             QVERIFY(child >= 0);
             if (child == 0) {
                 for (;;) {
-                    replaceFile(path, first);
-                    replaceFile(path, second);
+                    static_cast<void>(replaceFile(path, first));
+                    static_cast<void>(replaceFile(path, second));
                 }
             }
             usleep(useconds_t(200 + QRandomGenerator::global()->bounded(3000)));
@@ -558,7 +558,7 @@ private slots:
             QVERIFY2(now == OldBytes || now == first || now == second, qPrintable(QString::number(now.size())));
             const QStringList left = leftBeside(dir.path(), {"TARVELIN.JSD"});
             leftovers += left.isEmpty() ? 0 : 1;
-            QCOMPARE(replaceFile(path, OldBytes), QString());
+            QCOMPARE(replaceFile(path, OldBytes).message(), QString());
             QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
         }
         qInfo("%d kills, %d left a new file beside the old one until the next write", kills, leftovers);
@@ -583,7 +583,7 @@ private slots:
             const pid_t child = fork();
             QVERIFY(child >= 0);
             if (child == 0) {
-                replaceFile(path, bytes);
+                static_cast<void>(replaceFile(path, bytes));
                 _exit(0);
             }
             QElapsedTimer waited;

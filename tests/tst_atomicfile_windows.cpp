@@ -63,7 +63,7 @@ private slots:
         const QStringList before = entries(dir.path());
 
         const QString path = dir.filePath(name);
-        const QString error = replaceFile(path, "new");
+        const QString error = replaceFile(path, "new").message();
         QVERIFY2(error.startsWith(QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(path) +
                                   QStringLiteral(": ") + reason),
                  qPrintable(error));
@@ -90,7 +90,7 @@ private slots:
             QVERIFY(SetFileAttributesW(native(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
         }
         const QByteArray bytes = QByteArray(70000, 'n') + "\r\nend\n";
-        QCOMPARE(replaceFile(path, bytes), QString());
+        QCOMPARE(replaceFile(path, bytes).message(), QString());
         QCOMPARE(contents(path), bytes);
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("TARVELIN.JSD")});
         if (replacing)
@@ -108,7 +108,7 @@ private slots:
         const HANDLE held = CreateFileW(native(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         QVERIFY(held != INVALID_HANDLE_VALUE);
-        const QString error = replaceFile(path, "new");
+        const QString error = replaceFile(path, "new").message();
         CloseHandle(held);
         QVERIFY2(error.startsWith(QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(path)),
                  qPrintable(error));
@@ -126,7 +126,7 @@ private slots:
         const HANDLE writer = CreateFileW(native(held).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         QVERIFY(writer != INVALID_HANDLE_VALUE);
-        QCOMPARE(replaceFile(dir.filePath(QStringLiteral("a.jsd")), "a"), QString());
+        QCOMPARE(replaceFile(dir.filePath(QStringLiteral("a.jsd")), "a").message(), QString());
         const QStringList after = entries(dir.path());
         CloseHandle(writer);
         QCOMPARE(after, (QStringList{QStringLiteral(".tarvelin-held"), QStringLiteral("a.jsd")}));

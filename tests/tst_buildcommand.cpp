@@ -66,7 +66,7 @@ struct CommandDir : ProgramDir
         JsdTemplates templates;
         for (int type : types)
             templates.insert(type, templateBytes(9 + type, type));
-        return assembleJsd(types, templates).bytes;
+        return assembleJsd(types, templates).value();
     }
 };
 

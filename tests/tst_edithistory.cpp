@@ -30,9 +30,12 @@ struct Frame
 char *describe(const Frame &f)
 {
     const auto &s = f.state;
+    QStringList entries;
+    for (const int type : f.list.entries)
+        entries << QString::number(type);
     QString text = QStringLiteral("list [%1] sel %2 '%3' | cell %4,%5 image %6,%7 shadow %8,%9 box %10,%11 type %12 | "
                                   "%13 | %14 | bars")
-                       .arg(f.list.entries.join(','))
+                       .arg(entries.join(','))
                        .arg(f.list.selection)
                        .arg(f.list.caption)
                        .arg(std::get<0>(s))
@@ -76,7 +79,7 @@ struct HistoryDesk : Desk
                 {}};
         for (const ScrollBar *bar : {&model->HScroll(), &model->VScroll(), &model->HSScroll(), &model->VSScroll()})
             f.bars << bar->value();
-        const QString error = list.buildFile(dir.path()).error;
+        const QString error = list.buildFile(dir.path()).message();
         f.built = error.isEmpty() ? readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))) : error.toUtf8();
         return f;
     }
@@ -119,7 +122,10 @@ struct HistoryDesk : Desk
         } else if (kind == 'm') {
             history->moveSelected(rest.toInt());
         } else if (kind == 'L') {
-            history->load(rest.trimmed().split(',', Qt::SkipEmptyParts));
+            QList<int> types;
+            for (const QString &type : rest.trimmed().split(',', Qt::SkipEmptyParts))
+                types << type.toInt();
+            history->load(types);
         } else {
             Q_ASSERT(kind == 'c');
             const Workspace::BoxChoice choice = history->JSDImage_Click(qint16(rest.toInt()));

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 #include "ui/commandline.h"
 #include "core/offsetlog.h"
+#include "offsetlogreader.h"
 #include "base/textformat.h"
 #include "ui/fileinput.h"
 #include "ui/foldermemory.h"
@@ -517,7 +518,7 @@ private slots:
         QCOMPARE(answers.openedIn, QStringList({w.dir.file(QStringLiteral("set/offsets.csv"))}));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const std::optional<OffsetLog> log = OffsetLog::fromCsv(saved.readAll());
+        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(saved.readAll());
         QVERIFY(log);
         QCOMPARE(log->rows().size(), 2);
         QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("a_1.png"), {-2, 0, -2, 3, 1}}));
@@ -604,7 +605,7 @@ private slots:
         QCOMPARE(answers.openedIn, QStringList{answers.save});
         QFile saved(answers.save);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const std::optional<OffsetLog> log = OffsetLog::fromCsv(saved.readAll());
+        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(saved.readAll());
         QVERIFY(log);
         QCOMPARE(log->rows(), (QList<OffsetLog::Row>{{QStringLiteral("a_1.png"), leftWith}}));
         QVERIFY(w.log.messages.isEmpty());

@@ -8,6 +8,7 @@
 #include "core/frameset.h"
 #include "core/framestepper.h"
 #include "core/offsetlog.h"
+#include "offsetlogreader.h"
 #include "pcxwriter.h"
 #include "workspacefixture.h"
 
@@ -426,8 +427,8 @@ private slots:
 
         // The CSV of the log reads back as the log.
         const QString path = w.dir.file(QStringLiteral("set/offsets.csv"));
-        QCOMPARE(log.save(path), QString());
-        const std::optional<OffsetLog> back = OffsetLog::fromCsv(readFile(path));
+        QCOMPARE(log.save(path).message(), QString());
+        const std::optional<OffsetLog> back = offsetlogreader::readOffsetLog(readFile(path));
         QVERIFY(back);
         QCOMPARE(*back, log);
     }
@@ -616,7 +617,7 @@ private slots:
 
         const QString text = offsetsLine(currentOffsets(*w.model));
         QCOMPARE(text, line);
-        const std::optional<Offsets> read = parseOffsetsLine(text);
+        const std::optional<Offsets> read = offsetlogreader::readOffsetsLine(text);
         QVERIFY(read);
         QCOMPARE(QPoint(read->imageX, read->imageY), captionNumbers(w.imageLabel()));
         QCOMPARE(QPoint(read->shadowX, read->shadowY), captionNumbers(w.shadowLabel()));
@@ -636,7 +637,7 @@ private slots:
     void notAnOffsetsLine()
     {
         QFETCH(QString, line);
-        QVERIFY(!parseOffsetsLine(line));
+        QVERIFY(!offsetlogreader::readOffsetsLine(line));
     }
 
     // Names with commas, quotes, line breaks and other letters survive the
@@ -675,12 +676,12 @@ private slots:
         QVERIFY(csv.startsWith("file,image_dx,image_dy,shadow_dx,shadow_dy,type\n"));
         for (const QByteArray &line : lines)
             QVERIFY2(csv.contains('\n' + line + '\n'), line.constData());
-        const std::optional<OffsetLog> back = OffsetLog::fromCsv(csv);
+        const std::optional<OffsetLog> back = offsetlogreader::readOffsetLog(csv);
         QVERIFY(back);
         QCOMPARE(*back, log);
         QCOMPARE(log.rows().first().file, first);
         if (crlf) {
-            const std::optional<OffsetLog> crlfBack = OffsetLog::fromCsv(QByteArray(csv).replace("\n", "\r\n"));
+            const std::optional<OffsetLog> crlfBack = offsetlogreader::readOffsetLog(QByteArray(csv).replace("\n", "\r\n"));
             QVERIFY(crlfBack);
             QCOMPARE(*crlfBack, log);
         }
@@ -719,7 +720,7 @@ private slots:
         QFETCH(QByteArray, csv);
         QFETCH(QString, file);
         QString why;
-        const std::optional<OffsetLog> log = OffsetLog::fromCsv(csv, &why);
+        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(csv, &why);
         QVERIFY2(log, qPrintable(why));
         QCOMPARE(log->rows(), (QList<OffsetLog::Row>{{file, {1, 2, 3, 4, 5}}}));
     }
@@ -729,7 +730,7 @@ private slots:
         QFETCH(QByteArray, csv);
         QFETCH(QString, error);
         QString why;
-        QVERIFY(!OffsetLog::fromCsv(csv, &why));
+        QVERIFY(!offsetlogreader::readOffsetLog(csv, &why));
         QVERIFY2(why.startsWith(error), qPrintable(why));
     }
 
@@ -743,14 +744,14 @@ private slots:
         log.record(QStringLiteral("a.png"), {1, 2, 3, 4, 5});
         const QString blocked = dir.file(QStringLiteral("offsets.csv"));
         QVERIFY(QDir().mkpath(blocked));
-        const QString error = log.save(blocked);
+        const QString error = log.save(blocked).message();
         QCOMPARE(error, QStringLiteral("Nie mozna zapisac %1: w tym miejscu jest folder.")
                             .arg(QDir::toNativeSeparators(blocked)));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
         const QString path = dir.file(QStringLiteral("log.csv"));
         QVERIFY(writeFile(path, "an older, longer log that must not show through"));
-        QCOMPARE(log.save(path), QString());
+        QCOMPARE(log.save(path).message(), QString());
         QCOMPARE(readFile(path), log.csv());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"log.csv"}));
     }

@@ -73,8 +73,6 @@ private slots:
                                        << QStringList{"03.JSD", "brak pliku"};
         QTest::newRow("body 32768") << QStringList{"2", "5", "2"} << Lengths{{2, 16000}, {5, 768}} << ""
                                     << QStringList{"32768", "32767"};
-        QTest::newRow("entry not a number") << QStringList{"1", "x1"} << Lengths{{1, 9}} << ""
-                                            << QStringList{"x1"};
         QTest::newRow("output is a folder") << QStringList{"1"} << Lengths{{1, 9}} << "output folder"
                                             << QStringList{"TARVELIN.JSD", "folder"};
         QTest::newRow("folder not writable") << QStringList{"1"} << Lengths{{1, 9}} << "read-only"
@@ -120,13 +118,8 @@ private slots:
             reply(ListQuestions::Answer::Save);
         };
         window.setListQuestions(questions);
-        // No control puts a text that is not a type number into the list;
-        // such a list is built by the writer itself.
-        const bool numbers = std::all_of(entries.cbegin(), entries.cend(),
-                                         [](const QString &entry) { return jsdEntryType(entry).has_value(); });
-        if (numbers)
-            for (const QString &entry : entries)
-                window.buildList().add(qint16(entry.toInt()));
+        for (const QString &entry : entries)
+            window.buildList().add(qint16(entry.toInt()));
         const auto before = folderSnapshot(dir.path());
 
         std::optional<UnprivilegedFiles> guard;
@@ -158,10 +151,7 @@ private slots:
             limit.emplace(100);
             QVERIFY(limit->active());
         }
-        if (numbers)
-            control<QPushButton>(window, "Btn_BuildJSD")->click();
-        else
-            log.report(buildJsd(dir.path(), entries));
+        control<QPushButton>(window, "Btn_BuildJSD")->click();
         limit.reset();
         guard.reset();
         QFile::setPermissions(dir.path(), open);
@@ -170,8 +160,7 @@ private slots:
         QCOMPARE(log.messages.size(), 1);
         for (const QString &part : reason)
             QVERIFY2(log.messages.first().contains(part), qPrintable(log.messages.first()));
-        if (numbers)
-            QCOMPARE(listTexts(control<QListWidget>(window, "JSDList")), entries);
+        QCOMPARE(listTexts(control<QListWidget>(window, "JSDList")), entries);
     }
 
     // "Buduj" on a disk with room for the new file's name but not for all

@@ -1,4 +1,5 @@
 #include "jsd/jsdfile.h"
+#include "jsd/listfile.h"
 #include "jsdfixture.h"
 #include "storagelimits.h"
 
@@ -74,17 +75,17 @@ class TestJsdFile : public QObject
 private slots:
     void emptyList()
     {
-        const JsdFile file = assembleJsd({}, {});
-        QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
-        QCOMPARE(file.bytes, QByteArray::fromHex("4A325344000000000000020000000000"));
+        const Result<QByteArray> file = assembleJsd({}, {});
+        QVERIFY2(file.message().isEmpty(), qPrintable(file.message()));
+        QCOMPARE(file.value(), QByteArray::fromHex("4A325344000000000000020000000000"));
     }
 
     void twoTypesThreeEntries()
     {
         const JsdTemplates templates{{3, templateBytes(20, 3)}, {12, templateBytes(40, 12)}};
-        const JsdFile file = assembleJsd({3, 3, 12}, templates);
-        QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
-        const QByteArray &b = file.bytes;
+        const Result<QByteArray> file = assembleJsd({3, 3, 12}, templates);
+        QVERIFY2(file.message().isEmpty(), qPrintable(file.message()));
+        const QByteArray &b = file.value();
         QCOMPARE(b.size(), 96);
         QCOMPARE(b.left(16), QByteArray::fromHex("4A325344030003005000020000000000"));
         QCOMPARE(at(b, 16 + 8), quint8(0));
@@ -102,10 +103,10 @@ private slots:
     void nineByteTemplate()
     {
         const QByteArray nine = QByteArray::fromHex("0102030405060708FF");
-        const JsdFile file = assembleJsd({5, 5}, {{5, nine}});
-        QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
-        QCOMPARE(file.bytes.size(), 16 + 18);
-        QCOMPARE(file.bytes.mid(16), QByteArray::fromHex("010203040506070800" "010203040506070801"));
+        const Result<QByteArray> file = assembleJsd({5, 5}, {{5, nine}});
+        QVERIFY2(file.message().isEmpty(), qPrintable(file.message()));
+        QCOMPARE(file.value().size(), 16 + 18);
+        QCOMPARE(file.value().mid(16), QByteArray::fromHex("010203040506070800" "010203040506070801"));
     }
 
     void everyByteValuePasses()
@@ -113,12 +114,12 @@ private slots:
         QByteArray all(256 + 9, '\0');
         for (int i = 0; i < all.size(); ++i)
             all[i] = char(255 - i % 256);
-        const JsdFile file = assembleJsd({1, 1}, {{1, all}});
-        QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+        const Result<QByteArray> file = assembleJsd({1, 1}, {{1, all}});
+        QVERIFY2(file.message().isEmpty(), qPrintable(file.message()));
         for (int position = 0; position < 2; ++position) {
             QByteArray expected = all;
             expected[8] = char(position);
-            QCOMPARE(file.bytes.mid(16 + position * all.size(), all.size()), expected);
+            QCOMPARE(file.value().mid(16 + position * all.size(), all.size()), expected);
         }
     }
 
@@ -140,9 +141,9 @@ private slots:
             QList<int> types(random.bounded(0, 256));
             for (int &type : types)
                 type = random.bounded(1, typeCount + 1);
-            const JsdFile file = assembleJsd(types, templates);
-            QVERIFY2(file.error.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(file.error)));
-            verifyJsd(file.bytes, types, templates);
+            const Result<QByteArray> file = assembleJsd(types, templates);
+            QVERIFY2(file.message().isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(file.message())));
+            verifyJsd(file.value(), types, templates);
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("round %1").arg(round)));
         }
@@ -168,22 +169,22 @@ private slots:
         QFETCH(QStringList, reason);
         const QList<int> types(entries, 7);
         const JsdTemplates templates{{7, templateBytes(length, 7)}};
-        const JsdFile file = assembleJsd(types, templates);
+        const Result<QByteArray> file = assembleJsd(types, templates);
         if (reason.isEmpty()) {
-            QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
-            verifyJsd(file.bytes, types, templates);
+            QVERIFY2(file.message().isEmpty(), qPrintable(file.message()));
+            verifyJsd(file.value(), types, templates);
             return;
         }
-        QVERIFY(file.bytes.isEmpty());
+        QVERIFY(!file);
         for (const QString &part : reason)
-            QVERIFY2(file.error.contains(part), qPrintable(file.error));
+            QVERIFY2(file.message().contains(part), qPrintable(file.message()));
     }
 
     void missingTemplateIsNamed()
     {
-        const JsdFile file = assembleJsd({1, 24}, {{1, templateBytes(9, 1)}});
-        QVERIFY(file.bytes.isEmpty());
-        QVERIFY2(file.error.contains("JSD/24.JSD"), qPrintable(file.error));
+        const Result<QByteArray> file = assembleJsd({1, 24}, {{1, templateBytes(9, 1)}});
+        QVERIFY(!file);
+        QVERIFY2(file.message().contains("JSD/24.JSD"), qPrintable(file.message()));
     }
 
     void templateName_data()
@@ -202,21 +203,42 @@ private slots:
         QCOMPARE(jsdTemplateName(type), name);
     }
 
-    void entryType_data()
+    // The one reading of a box type, for the list file and --build alike.
+    void jsdBoxType_data()
     {
-        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("type"); // 0: not a box type
         QTest::newRow("7") << "7" << 7;
+        QTest::newRow("1") << "1" << 1;
         QTest::newRow("24") << "24" << 24;
         QTest::newRow("letters") << "abc" << 0;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("fraction") << "7.5" << 0;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("25") << "25" << 0;
+        QTest::newRow("leading zero") << "07" << 0;
+        QTest::newRow("zeros") << "00" << 0;
+        QTest::newRow("plus") << "+7" << 0;
+        QTest::newRow("minus") << "-7" << 0;
+        QTest::newRow("minus zero") << "-0" << 0;
+        QTest::newRow("blank before") << " 7" << 0;
+        QTest::newRow("blank after") << "7 " << 0;
+        QTest::newRow("tab") << "\t7" << 0;
+        QTest::newRow("two numbers") << "3 4" << 0;
+        QTest::newRow("hex") << "0x7" << 0;
+        QTest::newRow("exponent") << "7e0" << 0;
+        QTest::newRow("past 32 bits") << "4294967303" << 0; // 2^32 + 7
+        QTest::newRow("past 64 bits") << "18446744073709551623" << 0;
+        QTest::newRow("long of zeros") << "0000000000000000007" << 0;
+        QTest::newRow("full-width digit") << QString(QChar(0xFF17)) << 0;
+        QTest::newRow("Arabic-Indic digit") << QString(QChar(0x0667)) << 0;
+        QTest::newRow("digit with a nul") << QString::fromLatin1("7\0", 2) << 0;
     }
-    void entryType()
+    void jsdBoxType()
     {
-        QFETCH(QString, entry);
+        QFETCH(QString, text);
         QFETCH(int, type);
-        const std::optional<int> parsed = jsdEntryType(entry);
+        const std::optional<int> parsed = parseJsdBoxType(text);
         QCOMPARE(parsed.value_or(0), type);
     }
 
@@ -229,7 +251,7 @@ private slots:
         const QByteArray seven = templateBytes(12, 7);
         QVERIFY(writeBytes(dir.filePath("JSD/07.JSD"), seven));
         QVERIFY(writeBytes(dir.filePath("JSD/7.JSD"), templateBytes(30, 99)));
-        const QString error = buildJsd(dir.path(), {"7"});
+        const QString error = buildJsd(dir.path(), {7});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QByteArray record = seven;
         record[8] = 0;
@@ -243,7 +265,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("JSD"));
         QVERIFY(writeBytes(dir.filePath("JSD/01.JSD"), QByteArray::fromHex("A0A1A2A3A4A5A6A7A8")));
         QVERIFY(writeBytes(dir.filePath("TARVELIN.JSD"), QByteArray(5000, char(0xEE))));
-        const QString error = buildJsd(dir.path(), {"1"});
+        const QString error = buildJsd(dir.path(), {1});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(readBytes(dir.filePath("TARVELIN.JSD")),
                  QByteArray::fromHex("4A325344010001000900020000000000" "A0A1A2A3A4A5A6A700"));
@@ -257,7 +279,7 @@ private slots:
             QVERIFY(writeBytes(dir.filePath(QStringLiteral("JSD/%1.JSD").arg(type, 2, 10, QLatin1Char('0'))),
                                templateBytes(20 + type, type)));
         const auto before = folderSnapshot(dir.path());
-        const QStringList entries{"21", "2", "3", "2", "21"};
+        const QList<int> entries{21, 2, 3, 2, 21};
         QCOMPARE(buildJsd(dir.path(), entries), QString());
         const QByteArray first = readBytes(dir.filePath("TARVELIN.JSD"));
         QCOMPARE(buildJsd(dir.path(), entries), QString());
@@ -297,7 +319,7 @@ private slots:
         {
             FileSizeLimit lowered{rlim_t(limit)};
             QVERIFY(lowered.active());
-            error = buildJsd(dir.path(), QStringList(entries, "1"));
+            error = buildJsd(dir.path(), QList<int>(entries, 1));
         }
         if (fits) {
             QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -325,7 +347,7 @@ private slots:
         {
             FileSizeLimit lowered(100, true);
             QVERIFY(lowered.active());
-            error = buildJsd(dir.path(), {"1"});
+            error = buildJsd(dir.path(), {1});
         }
         QCOMPARE(folderSnapshot(dir.path()), before);
         verifyWriteError(error, dir.path(), "przekroczony limit rozmiaru pliku");
@@ -360,7 +382,7 @@ private slots:
         const mode_t mask = umask(0);
         umask(mask);
 
-        QCOMPARE(buildJsd(dir.path(), {"1"}), QString());
+        QCOMPARE(buildJsd(dir.path(), {1}), QString());
 
         QCOMPARE(QFileInfo(output).isSymLink(), linked);
         struct stat made{};
@@ -393,7 +415,7 @@ private slots:
         QVERIFY(canCreateIn(disk.path()));
         const auto before = folderSnapshot(disk.path());
 
-        const QString error = buildJsd(disk.path(), QStringList(entries, "1"));
+        const QString error = buildJsd(disk.path(), QList<int>(entries, 1));
 
         QCOMPARE(folderSnapshot(disk.path()), before);
         QCOMPARE(readBytes(disk.file("TARVELIN.JSD")), OldOutput);

@@ -24,9 +24,9 @@ JsdTemplates sampleTemplates()
 
 QByteArray built(const QList<int> &types, const JsdTemplates &templates)
 {
-    const JsdFile file = assembleJsd(types, templates);
-    Q_ASSERT(file.error.isEmpty());
-    return file.bytes;
+    const Result<QByteArray> file = assembleJsd(types, templates);
+    Q_ASSERT(file);
+    return file.value();
 }
 
 } // namespace
@@ -55,11 +55,11 @@ private slots:
         QFETCH(QList<int>, types);
         const JsdTemplates templates = sampleTemplates();
         const QByteArray bytes = built(types, templates);
-        const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
-        QCOMPARE(read.error, QString());
-        QCOMPARE(read.types, types);
-        QVERIFY(read.notes.isEmpty());
-        QCOMPARE(built(read.types, templates), bytes);
+        const Result<JsdRecovered> read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read->types, types);
+        QVERIFY(read->notes.isEmpty());
+        QCOMPARE(built(read->types, templates), bytes);
     }
 
     // Random templates (random lengths, random bytes, byte 8 included) and
@@ -88,11 +88,11 @@ private slots:
                 types << type;
             }
             const QByteArray bytes = built(types, templates);
-            const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
-            QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
-            QCOMPARE(built(read.types, templates), bytes);
+            const Result<JsdRecovered> read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+            QVERIFY2(read.message().isEmpty(), qPrintable(read.message()));
+            QCOMPARE(built(read->types, templates), bytes);
             // Random templates of nine bytes and more are told apart.
-            QCOMPARE(read.types, types);
+            QCOMPARE(read->types, types);
         }
     }
 
@@ -143,9 +143,9 @@ private slots:
         QByteArray bytes = built({2, 5, 2}, templates);
         QCOMPARE(bytes.size(), 48);
         edit(bytes);
-        const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
-        QCOMPARE(read.error, error);
-        QVERIFY(read.types.isEmpty());
+        const Result<JsdRecovered> read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+        QCOMPARE(read.message(), error);
+        QVERIFY(!read);
     }
 
     // Equal templates: the lower type is taken and one note for each group
@@ -184,11 +184,11 @@ private slots:
         templates[9][JsdPositionOffset] = char(0x33);
         templates[12] = templates[11];
         const QByteArray bytes = ::built(built, templates);
-        const JsdRecovered recovered = readJsd(bytes, templates, QStringLiteral("T.JSD"));
-        QCOMPARE(recovered.error, QString());
-        QCOMPARE(recovered.types, read);
-        QCOMPARE(recovered.notes, notes);
-        QCOMPARE(::built(recovered.types, templates), bytes);
+        const Result<JsdRecovered> recovered = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+        QCOMPARE(recovered.message(), QString());
+        QCOMPARE(recovered->types, read);
+        QCOMPARE(recovered->notes, notes);
+        QCOMPARE(::built(recovered->types, templates), bytes);
     }
 
     // Splits that need more than one try at a record, and files against no
@@ -227,10 +227,10 @@ private slots:
         QFETCH(JsdTemplates, templates);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
-        const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
-        QCOMPARE(read.error, error);
-        QVERIFY(read.types.isEmpty());
-        QVERIFY(read.notes.isEmpty());
+        const Result<JsdRecovered> read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+        QCOMPARE(read.message(), error);
+        // Refused, or read as no records at all.
+        QVERIFY(!read || (read->types.isEmpty() && read->notes.isEmpty()));
     }
 
     // A template that is the start of a longer one: the split that takes the
@@ -242,10 +242,10 @@ private slots:
         templates.insert(2, templateBytes(9, 1) + templateBytes(9, 2));
         for (const QList<int> &types : {QList<int>{2}, QList<int>{1, 2, 1}, QList<int>{2, 2, 1}}) {
             const QByteArray bytes = built(types, templates);
-            const JsdRecovered read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
-            QCOMPARE(read.error, QString());
-            QCOMPARE(built(read.types, templates), bytes);
-            QCOMPARE(read.types, types);
+            const Result<JsdRecovered> read = readJsd(bytes, templates, QStringLiteral("T.JSD"));
+            QCOMPARE(read.message(), QString());
+            QCOMPARE(built(read->types, templates), bytes);
+            QCOMPARE(read->types, types);
         }
     }
 
@@ -258,16 +258,16 @@ private slots:
             QVERIFY(writeBytes(dir.file(jsdTemplateName(it.key())), it.value()));
         const QString path = dir.file(QStringLiteral("TARVELIN.JSD"));
         QVERIFY(writeBytes(path, built({12, 8}, templates)));
-        JsdRecovered read = readJsdFile(path, dir.path());
-        QCOMPARE(read.error, QString());
-        QCOMPARE(read.types, (QList<int>{12, 8}));
+        Result<JsdRecovered> read = readJsdFile(path, dir.path());
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read->types, (QList<int>{12, 8}));
 
         QVERIFY(QFile::remove(dir.file(jsdTemplateName(8))));
         read = readJsdFile(path, dir.path());
-        QCOMPARE(read.error, QStringLiteral("Plik %1: rekord 2 (offset 25) nie pasuje do zadnego wzorca.").arg(path));
+        QCOMPARE(read.message(), QStringLiteral("Plik %1: rekord 2 (offset 25) nie pasuje do zadnego wzorca.").arg(path));
 
         read = readJsdFile(dir.file(QStringLiteral("NONE.JSD")), dir.path());
-        QCOMPARE(read.error, QStringLiteral("Nie mozna odczytac %1: brak pliku.").arg(dir.file("NONE.JSD")));
+        QCOMPARE(read.message(), QStringLiteral("Nie mozna odczytac %1: brak pliku.").arg(dir.file("NONE.JSD")));
 
         // The largest file a JSD can be is read; one byte more is refused unread.
         JsdTemplates largest;
@@ -276,14 +276,14 @@ private slots:
         QVERIFY(writeBytes(path, built({3}, largest)));
         QCOMPARE(QFileInfo(path).size(), JsdHeaderSize + JsdMaxBody);
         read = readJsdFile(path, dir.path());
-        QCOMPARE(read.error, QString());
-        QCOMPARE(read.types, QList<int>{3});
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read->types, QList<int>{3});
 
         // A name is shown as it is, whatever it holds.
         const QString big = dir.file(QStringLiteral("big %1 %2.JSD"));
         QVERIFY(writeBytes(big, QByteArray(JsdHeaderSize + JsdMaxBody + 1, 'J')));
         read = readJsdFile(big, dir.path());
-        QCOMPARE(read.error, QStringLiteral("Plik %1: ma 32784 bajtow, a plik JSD najwyzej 32783.").arg(big));
+        QCOMPARE(read.message(), QStringLiteral("Plik %1: ma 32784 bajtow, a plik JSD najwyzej 32783.").arg(big));
     }
 };
 

@@ -59,7 +59,7 @@ struct ListDesk : WindowDesk
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
-    QStringList entries() const { return window->buildList().entries(); }
+    QList<int> entries() const { return window->buildList().entries(); }
     // The note on screen, whole, or nothing while none is shown.
     QString note() const
     {
@@ -226,7 +226,7 @@ private slots:
         desk.answer = Answer::Save;
         desk.get<QPushButton>("Btn_BuildJSD")->click();
         QCOMPARE(desk.asked.size(), 2);
-        QCOMPARE(desk.output(), assembleJsd({}, {}).bytes);
+        QCOMPARE(desk.output(), assembleJsd({}, {}).value());
         QCOMPARE(desk.note().section('\n', 0, 0), QStringLiteral("Zapisano TARVELIN.JSD: 0 wpisow, 16 bajtow"));
 
         desk.get<QPushButton>("Btn_BuildJSD")->click();
@@ -242,16 +242,16 @@ private slots:
         desk.add({1, 2, 3});
         auto *list = desk.get<QListWidget>("JSDList");
         desk.key(Qt::Key_Up, Qt::AltModifier);
-        QCOMPARE(desk.entries(), (QStringList{"1", "3", "2"}));
+        QCOMPARE(desk.entries(), (QList<int>{1, 3, 2}));
         QCOMPARE(desk.window->buildList().selection(), 1);
         QCOMPARE(list->currentRow(), 1);
         QCOMPARE(list->item(1)->text(), QStringLiteral("3"));
         desk.key(Qt::Key_Up, Qt::AltModifier);
         desk.key(Qt::Key_Up, Qt::AltModifier);
-        QCOMPARE(desk.entries(), (QStringList{"3", "1", "2"}));
+        QCOMPARE(desk.entries(), (QList<int>{3, 1, 2}));
         QCOMPARE(list->selectedItems().value(0)->text(), QStringLiteral("3"));
         desk.key(Qt::Key_Down, Qt::AltModifier, desk.get<QScrollBar>("HScroll"));
-        QCOMPARE(desk.entries(), (QStringList{"1", "3", "2"}));
+        QCOMPARE(desk.entries(), (QList<int>{1, 3, 2}));
         QCOMPARE(desk.window->buildList().selection(), 1);
     }
 
@@ -268,10 +268,10 @@ private slots:
         QCOMPARE(desk.model().HScroll().value(), moved - 3);
         QCOMPARE(bar->value(), moved - 3);
         desk.key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(desk.entries(), QStringList{"4"});
+        QCOMPARE(desk.entries(), (QList<int>{4}));
         QCOMPARE(desk.get<QListWidget>("JSDList")->count(), 1);
         desk.key(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(desk.entries(), (QStringList{"4", "5"}));
+        QCOMPARE(desk.entries(), (QList<int>{4, 5}));
         desk.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(desk.model().HScroll().value(), moved);
         QCOMPARE(desk.get<QLabel>("IloscJSD")->text(), QStringLiteral("Total JSD =  2"));
@@ -299,14 +299,14 @@ private slots:
         desk.key(Qt::Key_L, Qt::ControlModifier);
         QCOMPARE(desk.log.messages,
                  QStringList{QStringLiteral("Plik %1, wiersz 3: \"five\" nie jest typem od 1 do 24.").arg(bad)});
-        QCOMPARE(desk.entries(), (QStringList{"11", "1", "6"}));
+        QCOMPARE(desk.entries(), (QList<int>{11, 1, 6}));
 
         QVERIFY(writeBytes(bad, "20\n21\n"));
         desk.key(Qt::Key_L, Qt::ControlModifier);
-        QCOMPARE(desk.entries(), (QStringList{"20", "21"}));
+        QCOMPARE(desk.entries(), (QList<int>{20, 21}));
         QCOMPARE(desk.get<QLabel>("IloscJSD")->text(), QStringLiteral("Total JSD =  2"));
         desk.key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(desk.entries(), (QStringList{"11", "1", "6"}));
+        QCOMPARE(desk.entries(), (QList<int>{11, 1, 6}));
     }
 
     // Ctrl+J reads a built file back; a damaged one changes nothing.
@@ -319,7 +319,7 @@ private slots:
         desk.get<QPushButton>("btn_RemoveItem")->click();
         desk.file = desk.dir.file(QStringLiteral("TARVELIN.JSD"));
         desk.key(Qt::Key_J, Qt::ControlModifier);
-        QCOMPARE(desk.entries(), (QStringList{"8", "2", "8"}));
+        QCOMPARE(desk.entries(), (QList<int>{8, 2, 8}));
         QCOMPARE(desk.chosen, QList<FileRole>{FileRole::OpenJsd});
 
         QByteArray damaged = built;
@@ -329,7 +329,7 @@ private slots:
         desk.key(Qt::Key_J, Qt::ControlModifier);
         QCOMPARE(desk.log.messages,
                  QStringList{QStringLiteral("Plik %1: rekord 2 (offset 98) nie pasuje do zadnego wzorca.").arg(desk.file)});
-        QCOMPARE(desk.entries(), (QStringList{"8", "2", "8", "5"}));
+        QCOMPARE(desk.entries(), (QList<int>{8, 2, 8, 5}));
     }
 
     // Closing with a changed list asks: "Anuluj" keeps the window, "Zapisz"
@@ -574,7 +574,7 @@ private slots:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualItemRect(list->item(clickedRow)).center());
         desk.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(desk.entries(), entries);
+        QCOMPARE(desk.entries(), jsdBoxTypes(entries));
 
         const QUndoStack &stack = desk.window->history().stack();
         const int selected = desk.window->buildList().selection();

@@ -49,9 +49,9 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QStringList, entries);
-        const ListRead read = parseListFile(text, QStringLiteral("a.txt"));
-        QCOMPARE(read.error, QString());
-        QCOMPARE(read.entries, entries);
+        const Result<QList<int>> read = parseListFile(text, QStringLiteral("a.txt"));
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read.value(), jsdBoxTypes(entries));
     }
 
     // The first bad line refuses the whole file, by its number.
@@ -86,11 +86,11 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, error);
-        const ListRead read = parseListFile(text, QStringLiteral("a.txt"));
-        QCOMPARE(read.error, error);
-        QVERIFY(read.entries.isEmpty());
+        const Result<QList<int>> read = parseListFile(text, QStringLiteral("a.txt"));
+        QCOMPARE(read.message(), error);
+        QVERIFY(!read);
         // The file's name is shown as it is, whatever it holds.
-        QCOMPARE(parseListFile(text, QStringLiteral("a%1.txt")).error, QString(error).replace("a.txt", "a%1.txt"));
+        QCOMPARE(parseListFile(text, QStringLiteral("a%1.txt")).message(), QString(error).replace("a.txt", "a%1.txt"));
     }
 
     // Saving, loading into a list and building gives the bytes the list
@@ -114,20 +114,20 @@ private slots:
             QVERIFY(writeBytes(dir.file(jsdTemplateName(type)), templateBytes(9 + type % 5, type)));
 
         BuildList original;
-        original.load(entries);
-        QCOMPARE(original.buildFile(dir.path()).error, QString());
+        original.load(jsdBoxTypes(entries));
+        QCOMPARE(original.buildFile(dir.path()).message(), QString());
         const QByteArray built = readBytes(dir.file(QStringLiteral("TARVELIN.JSD")));
 
         const QString listPath = dir.file(QStringLiteral("pack.txt"));
-        QCOMPARE(saveListFile(listPath, entries), QString());
-        const ListRead read = loadListFile(listPath);
-        QCOMPARE(read.error, QString());
-        QCOMPARE(read.entries, entries);
+        QCOMPARE(saveListFile(listPath, jsdBoxTypes(entries)).message(), QString());
+        const Result<QList<int>> read = loadListFile(listPath);
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read.value(), jsdBoxTypes(entries));
 
         QVERIFY(QFile::remove(dir.file(QStringLiteral("TARVELIN.JSD"))));
         BuildList loaded;
-        loaded.load(read.entries);
-        QCOMPARE(loaded.buildFile(dir.path()).error, QString());
+        loaded.load(read.value());
+        QCOMPARE(loaded.buildFile(dir.path()).message(), QString());
         QCOMPARE(readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))), built);
     }
 
@@ -149,7 +149,7 @@ private slots:
                 QFile::setPermissions(dir.path(), open);
                 QSKIP("this user writes into read-only folders");
             }
-            error = saveListFile(path, {"1", "2"});
+            error = saveListFile(path, {1, 2}).message();
         }
         QFile::setPermissions(dir.path(), open);
         QCOMPARE(error, QStringLiteral("Nie mozna zapisac %1: plik jest tylko do odczytu.").arg(path));
@@ -187,9 +187,9 @@ private slots:
             QVERIFY(file.resize(size));
         file.close();
         QCOMPARE(QFileInfo(path).size(), size);
-        const ListRead read = loadListFile(path);
-        QCOMPARE(read.error, error.isEmpty() ? error : error.arg(path));
-        QCOMPARE(read.entries, error.isEmpty() ? QStringList({"3", "12", "3"}) : QStringList());
+        const Result<QList<int>> read = loadListFile(path);
+        QCOMPARE(read.message(), error.isEmpty() ? error : error.arg(path));
+        QCOMPARE(read ? read.value() : QList<int>(), error.isEmpty() ? QList<int>({3, 12, 3}) : QList<int>());
     }
 
     void loadRefused_data() { addNoFileRows(); }
@@ -206,11 +206,11 @@ private slots:
         const bool waited = read.wait_for(std::chrono::seconds(10)) == std::future_status::timeout;
         if (waited)
             ::close(::open(QFile::encodeName(dir.file("fifo")).constData(), O_WRONLY | O_NONBLOCK));
-        const ListRead got = read.get();
+        const Result<QList<int>> got = read.get();
         QVERIFY2(!waited, "the read waited for a writer");
-        QCOMPARE(got.error, QStringLiteral("Nie mozna odczytac listy ") + path + QStringLiteral(": ") + reason +
+        QCOMPARE(got.message(), QStringLiteral("Nie mozna odczytac listy ") + path + QStringLiteral(": ") + reason +
                                 QLatin1Char('.'));
-        QVERIFY(got.entries.isEmpty());
+        QVERIFY(!got);
     }
 };
 

@@ -105,13 +105,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, fault);
         const LoadedPicture read = decode(bytes);
-        QCOMPARE(int(read.fault), fault);
-        if (read.fault == PictureFault::Truncated) {
-            QVERIFY(read.picture.isNull());
-            QCOMPARE(read.error, QStringLiteral("plik jest uszkodzony (dane koncza sie przedwczesnie)"));
+        QCOMPARE(int(faultOf(read)), fault);
+        if (faultOf(read) == PictureFault::Truncated) {
+            QVERIFY(!read);
+            QCOMPARE(read.message(), QStringLiteral("plik jest uszkodzony (dane koncza sie przedwczesnie)"));
         } else {
-            QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
-            QVERIFY(!read.picture.isNull());
+            QVERIFY2(read.message().isEmpty(), qPrintable(read.message()));
+            QVERIFY(read && !read->isNull());
         }
     }
 
@@ -173,9 +173,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
         const LoadedPicture read = decode(bytes);
-        QCOMPARE(read.error, reason);
-        QCOMPARE(read.fault, reason.isEmpty() ? PictureFault::None : PictureFault::TooBig);
-        QCOMPARE(read.picture.isNull(), !reason.isEmpty());
+        QCOMPARE(read.message(), reason);
+        QCOMPARE(faultOf(read), reason.isEmpty() ? PictureFault::None : PictureFault::TooBig);
+        QCOMPARE(!read, !reason.isEmpty());
     }
 
     // Data the decoders would read in part, or read as something else, is
@@ -223,9 +223,9 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, reason);
         const LoadedPicture read = decode(bytes);
-        QCOMPARE(read.error, reason);
-        QCOMPARE(int(read.fault), fault);
-        QVERIFY(read.picture.isNull());
+        QCOMPARE(read.message(), reason);
+        QCOMPARE(int(faultOf(read)), fault);
+        QVERIFY(!read);
     }
 
     // Run-length BMPs as the program decodes them: every pixel the data
@@ -271,11 +271,11 @@ private slots:
         QFETCH(QStringList, rows);
         const QList<QRgb> palette = distinctPalette(fourBit ? 16 : 256);
         const LoadedPicture read = decode(bmpFile(40, 6, 4, fourBit ? 4 : 8, fourBit ? 2 : 1, palette, data));
-        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
-        QCOMPARE(read.picture.size(), QSize(6, 4));
+        QVERIFY2(read.message().isEmpty(), qPrintable(read.message()));
+        QCOMPARE(read->size(), QSize(6, 4));
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 6; ++x)
-                QVERIFY2(read.picture.pixel(x, y) == palette[rows[y].mid(x, 1).toInt(nullptr, 16)],
+                QVERIFY2(read->pixel(x, y) == palette[rows[y].mid(x, 1).toInt(nullptr, 16)],
                          qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
     }
 
@@ -306,8 +306,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QImage, expected);
         const LoadedPicture read = decode(bytes);
-        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
-        QCOMPARE(read.picture.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+        QVERIFY2(read.message().isEmpty(), qPrintable(read.message()));
+        QCOMPARE(read->convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
     }
 
     // The oldest BMP kind, with its 12-byte header and 3-byte palette.
@@ -327,9 +327,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QImage, expected);
         const LoadedPicture read = decode(bytes);
-        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
-        QCOMPARE(read.picture.convertToFormat(QImage::Format_RGB32), expected);
-        QCOMPARE(int(decode(bytes.chopped(1)).fault), int(PictureFault::Truncated));
+        QVERIFY2(read.message().isEmpty(), qPrintable(read.message()));
+        QCOMPARE(read->convertToFormat(QImage::Format_RGB32), expected);
+        QCOMPARE(int(faultOf(decode(bytes.chopped(1)))), int(PictureFault::Truncated));
     }
 
     void memoryLimit()

@@ -8,6 +8,7 @@
 #include "core/frameset.h"
 #include "core/framestepper.h"
 #include "core/offsetlog.h"
+#include "offsetlogreader.h"
 #include "base/textformat.h"
 #include "jsd/buildsummary.h"
 #include "jsd/jsdfile.h"
@@ -105,7 +106,7 @@ Outcome jsdRefusal(Scene &s, const char *name, const QByteArray &bytes, const ch
 {
     const QString path = s.named(name, ".jsd");
     writeFile(path, bytes);
-    return Outcome{readJsdFile(path, s.programDir).error,
+    return Outcome{readJsdFile(path, s.programDir).message(),
                    QStringLiteral("Plik ") + native(path) + QStringLiteral(": ") + QLatin1String(why) + QLatin1Char('.')};
 }
 
@@ -126,8 +127,8 @@ const QList<Place> &places()
              OffsetLog log;
              log.record(name, {-2, 0, 4, 3, 7});
              const QString path = s.named("log", ".csv");
-             const QString error = log.save(path);
-             const std::optional<OffsetLog> back = OffsetLog::fromCsv(readBytes(path));
+             const QString error = log.save(path).message();
+             const std::optional<OffsetLog> back = offsetlogreader::readOffsetLog(readBytes(path));
              return Outcome{error + QString::fromUtf8(readBytes(path)) + (back ? back->rows().value(0).file : QString()),
                             QStringLiteral("file,image_dx,image_dy,shadow_dx,shadow_dy,type\n") + name +
                                 QStringLiteral(",-2,0,4,3,7\n") + name};
@@ -155,19 +156,19 @@ const QList<Place> &places()
         {"list file's name in a refusal",
          [](Scene &s) {
              const QString name = QStringLiteral("moja") + s.marker + QStringLiteral(".txt");
-             return Outcome{parseListFile("3\nx\n", name).error,
+             return Outcome{parseListFile("3\nx\n", name).message(),
                             QStringLiteral("Plik ") + name + QStringLiteral(", wiersz 2: \"x\" nie jest typem od 1 do 24.")};
          }},
         {"list file's line in a refusal",
          [](Scene &s) {
-             return Outcome{parseListFile("x" + s.marker.toUtf8() + "\n", QStringLiteral("a.txt")).error,
+             return Outcome{parseListFile("x" + s.marker.toUtf8() + "\n", QStringLiteral("a.txt")).message(),
                             QStringLiteral("Plik a.txt, wiersz 1: \"x") + s.marker +
                                 QStringLiteral("\" nie jest typem od 1 do 24.")};
          }},
         {"list file with a 256th entry",
          [](Scene &s) {
              const QString name = QStringLiteral("moja") + s.marker + QStringLiteral(".txt");
-             return Outcome{parseListFile(QByteArray("1\n").repeated(256), name).error,
+             return Outcome{parseListFile(QByteArray("1\n").repeated(256), name).message(),
                             QStringLiteral("Plik ") + name +
                                 QStringLiteral(", wiersz 256: wpis 256, a plik JSD miesci najwyzej 255 wpisow.")};
          }},
@@ -175,34 +176,37 @@ const QList<Place> &places()
          [](Scene &s) {
              const QString path = s.named("moja", ".txt");
              writeFile(path, QByteArray(2 * 1024 * 1024, '\n'));
-             return Outcome{loadListFile(path).error, QStringLiteral("Nie mozna wczytac listy ") + native(path) +
+             return Outcome{loadListFile(path).message(), QStringLiteral("Nie mozna wczytac listy ") + native(path) +
                                                           QStringLiteral(": plik jest za duzy (2097152 bajtow, a "
                                                                          "lista najwyzej 1048576).")};
          }},
         {"list file missing",
          [](Scene &s) {
              const QString path = s.named("moja", ".txt");
-             return framed(loadListFile(path).error,
+             return framed(loadListFile(path).message(),
                            QStringLiteral("Nie mozna odczytac listy ") + native(path) + QStringLiteral(": "));
          }},
         {"list file saved and loaded",
          [](Scene &s) {
              const QString path = s.named("moja", ".txt");
-             const QString error = saveListFile(path, {"3", "12"});
-             const ListRead read = loadListFile(path);
-             return Outcome{error + read.error + read.entries.join(QLatin1Char(',')), QStringLiteral("3,12")};
+             const QString error = saveListFile(path, {3, 12}).message();
+             const Result<QList<int>> read = loadListFile(path);
+             QStringList types;
+             for (const int type : read ? read.value() : QList<int>())
+                 types << QString::number(type);
+             return Outcome{error + read.message() + types.join(QLatin1Char(',')), QStringLiteral("3,12")};
          }},
         {"list file not written",
          [](Scene &s) {
              const QString path = s.named("brak ", "/moja.txt");
-             return framed(saveListFile(path, {"3"}), QStringLiteral("Nie mozna zapisac ") + native(path) + QStringLiteral(": "));
+             return framed(saveListFile(path, {3}).message(), QStringLiteral("Nie mozna zapisac ") + native(path) + QStringLiteral(": "));
          }},
         {"offset log not written",
          [](Scene &s) {
              const QString path = s.named("brak ", "/log.csv");
              OffsetLog log;
              log.record(QStringLiteral("a.png"), {});
-             return framed(log.save(path), QStringLiteral("Nie mozna zapisac ") + native(path) + QStringLiteral(": "));
+             return framed(log.save(path).message(), QStringLiteral("Nie mozna zapisac ") + native(path) + QStringLiteral(": "));
          }},
         {"JSD file too big to read",
          [](Scene &s) { return jsdRefusal(s, "big", QByteArray(40000, 'J'), "ma 40000 bajtow, a plik JSD najwyzej 32783"); }},
@@ -229,14 +233,14 @@ const QList<Place> &places()
          [](Scene &s) {
              const QString path = QDir(s.programDir).filePath(jsdTemplateName(5));
              QFile::remove(path);
-             return framed(buildJsd(s.programDir, {"5"}),
+             return framed(buildJsd(s.programDir, {5}),
                            QStringLiteral("Nie mozna odczytac wzorca ") + native(path) + QStringLiteral(": "));
          }},
         {"build summary",
          [](Scene &s) {
              const QString path = s.named("paczka", ".jsd");
-             const JsdWritten written = writeJsdFileTo(s.programDir, {"1"}, path);
-             return Outcome{written.error + buildSummary(path, 1, written.bytes),
+             const Result<qint64> written = writeJsdFileTo(s.programDir, {1}, path);
+             return Outcome{written.message() + buildSummary(path, 1, written ? written.value() : 0),
                             QStringLiteral("Zapisano paczka") + s.marker +
                                 QStringLiteral(".jsd: 1 wpis, 26 bajtow\nw ") + native(s.folder)};
          }},

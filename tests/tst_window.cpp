@@ -1,5 +1,6 @@
 #include "asnobody.h"
 #include "base/layout.h"
+#include "base/textformat.h"
 #include "ui/messagequeue.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
@@ -404,7 +405,7 @@ private slots:
         area.setHeightTwips(twips);
         QCOMPARE(area.outerPixels(), QSize(pixels, pixels));
         QCOMPARE(area.innerPixels(), QSize(pixels, pixels));
-        QCOMPARE(area.widthTwips(), pixels * 15);
+        QCOMPARE(pixelsToTwips(area.outerPixels().width()), pixels * 15);
     }
 
     void clientArea() { QCOMPARE(m_window->size(), QSize(658, 475)); }

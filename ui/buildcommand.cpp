@@ -1,6 +1,7 @@
 #include "ui/buildcommand.h"
 
 #include "jsd/buildsummary.h"
+#include "jsd/jsdmessages.h"
 #include "jsd/jsdreader.h"
 #include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"
@@ -37,37 +38,34 @@ int usage(const QString &why)
 
 int build(const QString &list, const QString &output)
 {
-    QStringList entries;
-    for (const QString &type : list.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int value = type.toInt(&ok, 10);
-        if (!ok || QString::number(value) != type || value < ListFirstType || value > ListLastType)
-            // One pass: a "%1" in what was typed stays as it is.
-            return usage(QStringLiteral("--build: \"%1\" nie jest typem od %2 do %3.")
-                             .arg(type, QString::number(ListFirstType), QString::number(ListLastType)));
-        entries << type;
+    QList<int> types;
+    for (const QString &text : list.split(QLatin1Char(','))) {
+        const std::optional<int> type = parseJsdBoxType(text);
+        if (!type)
+            return usage(QStringLiteral("--build: ") + notAJsdBoxType(text));
+        types << *type;
     }
     const QString programDir = programDirectory();
     const QString path = output.isEmpty() ? QDir(programDir).filePath(QLatin1String(JsdOutputName)) : output;
-    const JsdWritten written = writeJsdFileTo(programDir, entries, path);
-    if (!written.error.isEmpty()) {
-        say(stderr, written.error);
+    const Result<qint64> written = writeJsdFileTo(programDir, types, path);
+    if (!written) {
+        say(stderr, written.message());
         return Refused;
     }
-    say(stdout, buildSummary(path, entries.size(), written.bytes));
+    say(stdout, buildSummary(path, types.size(), written.value()));
     return Done;
 }
 
 int read(const QString &path)
 {
-    const JsdRecovered read = readJsdFile(path, programDirectory());
-    if (!read.error.isEmpty()) {
-        say(stderr, read.error);
+    const Result<JsdRecovered> read = readJsdFile(path, programDirectory());
+    if (!read) {
+        say(stderr, read.message());
         return Refused;
     }
-    for (const QString &note : read.notes)
+    for (const QString &note : read->notes)
         say(stderr, note);
-    for (const int type : read.types)
+    for (const int type : read->types)
         say(stdout, QString::number(type));
     return Done;
 }

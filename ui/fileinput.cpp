@@ -136,7 +136,7 @@ bool FileInput::saveLog(const QString &path)
     {
         // Thousands of rows, and the wait for the disk.
         const BusyCursor busy;
-        error = log.save(path);
+        error = log.save(path).message();
     }
     if (!error.isEmpty()) {
         m_message(error);

@@ -42,11 +42,11 @@ void FolderMemory::remember(const QString &purpose, const QString &folder)
         return;
     m_folders.insert(purpose, folder);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const QString error = replaceFile(m_path, QJsonDocument(m_folders).toJson());
-    if (error.isEmpty() || m_told)
+    const Done written = replaceFile(m_path, QJsonDocument(m_folders).toJson());
+    if (written || m_told)
         return;
     m_told = true;
-    m_message(error + QStringLiteral(" Foldery okien wyboru plikow nie beda zapamietane."));
+    m_message(written.message() + QStringLiteral(" Foldery okien wyboru plikow nie beda zapamietane."));
 }
 
 } // namespace tarvelin

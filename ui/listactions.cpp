@@ -3,9 +3,8 @@
 #include "history/edithistory.h"
 #include "jsd/buildlist.h"
 #include "jsd/buildsummary.h"
-#include "jsd/jsdfile.h"
+#include "jsd/jsdmessages.h"
 #include "jsd/jsdreader.h"
-#include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"
 #include "ui/foldermemory.h"
 #include "ui/keymap.h"
@@ -98,9 +97,9 @@ QAction *ListActions::action(const char *name) const { return windowAction(m_win
 
 void ListActions::saveList()
 {
-    if (m_listPath.isEmpty())
+    if (m_list.filePath().isEmpty())
         return saveListAs();
-    saveTo(m_listPath, {});
+    saveTo(m_list.filePath(), {});
 }
 
 void ListActions::saveListAs()
@@ -110,11 +109,9 @@ void ListActions::saveListAs()
 
 void ListActions::saveTo(const QString &path, std::function<void()> then)
 {
-    if (const QString error = saveListFile(path, m_list.entries()); !error.isEmpty())
-        return m_message(error);
-    m_listPath = path;
-    m_list.markSaved();
-    showNote(QStringLiteral("Zapisano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(m_list.count())));
+    if (Done saved = m_list.saveFile(path); !saved)
+        return m_message(saved.message());
+    showNote(listSavedNote(QFileInfo(path).fileName(), m_list.count()));
     if (then)
         then();
 }
@@ -122,31 +119,27 @@ void ListActions::saveTo(const QString &path, std::function<void()> then)
 void ListActions::loadList()
 {
     chooseFile(FileRole::OpenList, [this](const QString &path) {
-        const ListRead read = loadListFile(path);
-        if (!read.error.isEmpty())
-            return m_message(read.error);
-        m_history.load(read.entries);
-        m_list.markSaved();
-        m_listPath = path;
-        showNote(QStringLiteral("Wczytano liste %1: %2").arg(QFileInfo(path).fileName(), entriesText(read.entries.size())));
+        const Result<QList<int>> read = loadListFile(path);
+        if (!read)
+            return m_message(read.message());
+        m_history.load(read.value());
+        m_list.markSavedAs(path);
+        showNote(listLoadedNote(QFileInfo(path).fileName(), m_list.count()));
     });
 }
 
 void ListActions::readJsd()
 {
     chooseFile(FileRole::OpenJsd, [this](const QString &path) {
-        const JsdRecovered read = readJsdFile(path, m_programDir);
-        if (!read.error.isEmpty())
-            return m_message(read.error);
-        QStringList entries;
-        for (const int type : read.types)
-            entries << QString::number(type);
-        m_history.load(entries);
+        const Result<JsdRecovered> read = readJsdFile(path, m_programDir);
+        if (!read)
+            return m_message(read.message());
+        m_history.load(read->types);
         // The list is what the file holds: closing loses nothing.
         m_list.markSaved();
-        showNote(QStringLiteral("Wczytano %1: %2").arg(QFileInfo(path).fileName(), entriesText(entries.size())));
-        if (!read.notes.isEmpty())
-            m_message(read.notes.join(QLatin1Char('\n')));
+        showNote(jsdReadNote(QFileInfo(path).fileName(), m_list.count()));
+        if (!read->notes.isEmpty())
+            m_message(read->notes.join(QLatin1Char('\n')));
     });
 }
 
@@ -160,10 +153,8 @@ void ListActions::redo() { m_history.redo(); }
 
 void ListActions::build()
 {
-    const QString output = QDir(m_programDir).filePath(QLatin1String(JsdOutputName));
-    if (m_list.count() == 0 && QFileInfo(output).isFile() && QFileInfo(output).size() > JsdHeaderSize) {
-        ask(Question::EmptyBuild,
-            QStringLiteral("Lista jest pusta, a %1 zawiera rekordy. Zapisac pusty plik?").arg(shown(output)),
+    if (m_list.buildWouldEmptyOutput(m_programDir)) {
+        ask(Question::EmptyBuild, emptyBuildQuestion(shown(BuildList::outputPath(m_programDir))),
             [this](Answer answer) {
                 if (answer == Answer::Save)
                     writeBuild();
@@ -175,11 +166,10 @@ void ListActions::build()
 
 void ListActions::writeBuild()
 {
-    const JsdWritten written = m_list.buildFile(m_programDir);
-    if (!written.error.isEmpty())
-        return m_message(written.error);
-    const QString summary =
-        buildSummary(QDir(m_programDir).filePath(QLatin1String(JsdOutputName)), m_list.count(), written.bytes);
+    const Result<qint64> written = m_list.buildFile(m_programDir);
+    if (!written)
+        return m_message(written.message());
+    const QString summary = buildSummary(BuildList::outputPath(m_programDir), m_list.count(), written.value());
     // Kept on the button as well, so the last build's summary can be read
     // again; no other note goes there.
     m_buildButton->setToolTip(toolTipOf(summary));
@@ -193,8 +183,7 @@ bool ListActions::mayClose(const std::function<bool()> &saveLog)
         return true;
     const QString text =
         !saveLog ? QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu. Zapisac ja?")
-        : !listChanged
-            ? QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?")
+        : !listChanged ? logQuestion()
             : QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu, a dziennik przesuniec nie jest zapisany. "
                              "Zapisac oba?");
     ask(Question::SaveBeforeClose, text, [this, listChanged, saveLog](Answer answer) {
@@ -230,10 +219,10 @@ void ListActions::mayReplaceLog(std::function<bool()> saveLog, std::function<voi
 
 void ListActions::saveListAndClose()
 {
-    if (m_listPath.isEmpty())
+    if (m_list.filePath().isEmpty())
         chooseFile(FileRole::SaveList, [this](const QString &path) { saveTo(path, [this] { closeWindow(); }); });
     else
-        saveTo(m_listPath, [this] { closeWindow(); });
+        saveTo(m_list.filePath(), [this] { closeWindow(); });
 }
 
 void ListActions::closeWindow()
@@ -307,8 +296,8 @@ void ListActions::chooseFile(FileRole role, std::function<void(const QString &)>
     const QString filter = role == FileRole::OpenJsd ? QStringLiteral("Pliki JSD (*.JSD *.jsd);;Wszystkie pliki (*)")
                                                      : QStringLiteral("Listy (*.txt);;Wszystkie pliki (*)");
     QString start = m_programDir;
-    if (list && !m_listPath.isEmpty())
-        start = m_listPath;
+    if (list && !m_list.filePath().isEmpty())
+        start = m_list.filePath();
     else if (list && !m_folders.folder(QStringLiteral("list")).isEmpty())
         start = m_folders.folder(QStringLiteral("list"));
     auto *dialog = new QFileDialog(m_window, title, start, filter);

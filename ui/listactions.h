@@ -35,10 +35,12 @@ struct ListQuestions
     std::function<void(FileRole role, std::function<void(const QString &path)> reply)> chooseFile;
 };
 
-// The build list's keys, context menu, files and questions: save and load
+// The build list's keys, context menu, dialogs and questions: save and load
 // the list, read a TARVELIN.JSD back, reorder, undo and redo, the build's
 // summary, and the question before closing a window whose list has changed
-// or before a new frame set throws away an offset log not saved.
+// or before a new frame set throws away an offset log not saved. The list's
+// file and whether it changed since are BuildList's; this shows them and
+// forwards to its operations.
 class ListActions : public QObject
 {
     Q_OBJECT
@@ -97,7 +99,6 @@ private:
     std::function<void(const QString &)> m_message;
     QMenu *m_menu;
     QLabel *m_note;
-    QString m_listPath;
     bool m_closeAgreed = false;
 };
 

@@ -291,7 +291,8 @@ void Tarvelin::bindBuildList()
     };
     connect(&m_list, &BuildList::entriesChanged, this, [this, showSelection] {
         JSDList->clear();
-        JSDList->addItems(m_list.entries());
+        for (const int type : m_list.entries())
+            JSDList->addItem(QString::number(type));
         showSelection(m_list.selection());
     });
     connect(&m_list, &BuildList::selectionChanged, this, showSelection);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const tarvelin::JsdTemplates shipped = tarvelin::loadJsdTemplates(QStringLiteral(TARVELIN_ASSETS_DIR)).templates;
+    static const tarvelin::JsdTemplates shipped = tarvelin::loadJsdTemplates(QStringLiteral(TARVELIN_ASSETS_DIR)).value();
     fuzz::check(!shipped.isEmpty(), "the shipped templates read");
     fuzz::Input input(fuzz::bytesOf(data, size));
     tarvelin::JsdTemplates templates = shipped;
@@ -28,11 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     const QByteArray file = input.rest();
-    const tarvelin::JsdRecovered read = tarvelin::readJsd(file, templates, QStringLiteral("plik%1%L2%99.jsd"));
-    if (!read.error.isEmpty())
+    const tarvelin::Result<tarvelin::JsdRecovered> read =
+        tarvelin::readJsd(file, templates, QStringLiteral("plik%1%L2%99.jsd"));
+    if (!read)
         return 0;
-    const tarvelin::JsdFile built = tarvelin::assembleJsd(read.types, templates);
-    fuzz::check(built.error.isEmpty(), "the recovered list builds");
-    fuzz::check(built.bytes == file, "the recovered list builds the same file");
+    const tarvelin::Result<QByteArray> built = tarvelin::assembleJsd(read->types, templates);
+    fuzz::check(built.ok(), "the recovered list builds");
+    fuzz::check(built.value() == file, "the recovered list builds the same file");
     return 0;
 }

@@ -12,11 +12,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString name = QStringLiteral("lista%1%L2%99.txt");
-    const tarvelin::ListRead read = tarvelin::parseListFile(fuzz::bytesOf(data, size), name);
-    if (!read.error.isEmpty())
+    const tarvelin::Result<QList<int>> read = tarvelin::parseListFile(fuzz::bytesOf(data, size), name);
+    if (!read)
         return 0;
-    const tarvelin::ListRead again = tarvelin::parseListFile(tarvelin::listFileText(read.entries), name);
-    fuzz::check(again.error.isEmpty(), "a list written reads");
-    fuzz::check(again.entries == read.entries, "a list written reads as itself");
+    const tarvelin::Result<QList<int>> again = tarvelin::parseListFile(tarvelin::listFileText(read.value()), name);
+    fuzz::check(again.ok(), "a list written reads");
+    fuzz::check(again.value() == read.value(), "a list written reads as itself");
     return 0;
 }

@@ -4,6 +4,7 @@
 // CSV as itself.
 #include "core/offsetlog.h"
 #include "fuzzinput.h"
+#include "offsetlogreader.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -14,8 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
-    if (const auto read = tarvelin::OffsetLog::fromCsv(bytes)) {
-        const auto again = tarvelin::OffsetLog::fromCsv(read->csv());
+    if (const auto read = offsetlogreader::readOffsetLog(bytes)) {
+        const auto again = offsetlogreader::readOffsetLog(read->csv());
         fuzz::check(again.has_value(), "a log's CSV reads");
         fuzz::check(*again == *read, "a log's CSV reads as the log");
     }
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!file.isEmpty())
             log.record(file, offsets);
     }
-    const auto read = tarvelin::OffsetLog::fromCsv(log.csv());
+    const auto read = offsetlogreader::readOffsetLog(log.csv());
     fuzz::check(read.has_value(), "a made log's CSV reads");
     fuzz::check(*read == log, "a made log's CSV reads as the log");
     return 0;

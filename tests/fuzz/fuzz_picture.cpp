@@ -42,17 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
     tarvelin::LoadedPicture first = decode(bytes, 0x11);
-    fuzz::check(first.picture.isNull() != first.error.isEmpty(), "a picture or a reason");
-    fuzz::check((first.fault == tarvelin::PictureFault::None) == first.error.isEmpty(), "a fault with its reason");
-    if (first.picture.isNull())
+    fuzz::check(first ? !first->isNull() : !first.message().isEmpty(), "a picture or a reason");
+    fuzz::check(first || tarvelin::faultOf(first) != tarvelin::PictureFault::None, "a fault with its reason");
+    if (!first)
         return 0;
-    fuzz::check(first.picture.width() <= 32767 && first.picture.height() <= 32767, "a side within the bars");
+    fuzz::check(first->width() <= 32767 && first->height() <= 32767, "a side within the bars");
     // Decoded again while the first is still held, into other memory, and
     // both compared as shown: opaque (Qt's comparison of palette pictures
     // reads past a palette that does not cover every index).
     tarvelin::LoadedPicture second = decode(bytes, 0x77);
-    fuzz::check(tarvelin::flattenPicture(first.picture, qRgb(212, 208, 200)), "flattened");
-    fuzz::check(tarvelin::flattenPicture(second.picture, qRgb(212, 208, 200)), "flattened again");
-    fuzz::check(second.picture == first.picture, "the same pixels from the same bytes");
+    fuzz::check(tarvelin::flattenPicture(first.value(), qRgb(212, 208, 200)), "flattened");
+    fuzz::check(second && tarvelin::flattenPicture(second.value(), qRgb(212, 208, 200)), "flattened again");
+    fuzz::check(second.value() == first.value(), "the same pixels from the same bytes");
     return 0;
 }

@@ -85,24 +85,23 @@ void pictures()
 
 void jsdFiles()
 {
-    const tarvelin::JsdTemplates shipped = tarvelin::loadJsdTemplates(QStringLiteral(TARVELIN_ASSETS_DIR)).templates;
+    const tarvelin::JsdTemplates shipped = tarvelin::loadJsdTemplates(QStringLiteral(TARVELIN_ASSETS_DIR)).value();
     const QList<QList<int>> lists{{1}, {1, 2, 3}, {24, 7, 7, 12}, {}};
     for (const QList<int> &types : lists)
         seed("jsdreader", QStringLiteral("shipped%1").arg(types.size()),
-             QByteArray(1, '\0') + tarvelin::assembleJsd(types, shipped).bytes);
+             QByteArray(1, '\0') + tarvelin::assembleJsd(types, shipped).value());
     // Templates from the input: two equal and one the others' beginning.
     const QByteArray record("ABCDEFGH\x00IJ", 11);
     tarvelin::JsdTemplates own{{1, record}, {2, record}, {3, record.left(9)}};
     QByteArray head("\x01\x02", 2);
     for (int type = 1; type <= 3; ++type)
         head += char(own[type].size() - tarvelin::JsdMinTemplate) + own[type];
-    seed("jsdreader", QStringLiteral("own"), head + tarvelin::assembleJsd({3, 1, 2, 3}, own).bytes);
+    seed("jsdreader", QStringLiteral("own"), head + tarvelin::assembleJsd({3, 1, 2, 3}, own).value());
 }
 
 void lists()
 {
-    seed("listfile", QStringLiteral("three"), tarvelin::listFileText({QStringLiteral("1"), QStringLiteral("7"),
-                                                                       QStringLiteral("24")}));
+    seed("listfile", QStringLiteral("three"), tarvelin::listFileText({1, 7, 24}));
     seed("listfile", QStringLiteral("empty"), tarvelin::listFileText({}));
     seed("listfile", QStringLiteral("comments"), QByteArray("# lista\n 3 \n\n12 # wieza\r\n\xef\xbb\xbf" "5\n"));
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace tarvelin {
+
+// Every sentence and reason of the workspace, its pictures and its frames in
+// one place, so a picture's trouble reads the same from a paste, a file, a
+// frame step and the command line. Names are joined in, never put through a
+// format string.
+
+// Why a picture is too big: "W x H, WHY", the part in brackets that a paste
+// from the clipboard shows too.
+QString pictureSizeDetail(QSize size, const QString &why);
+QString outOfMemoryDetail(QSize size);
+QString overMemoryLimitWhy(int megabytes);
+QString longSideWhy(qint64 side);
+QString longPcxLineWhy(int bytes);
+QString tooManyPixelsWhy(qint64 pixels, const char *formatName);
+
+// A picture file's reasons, as the file refusals end.
+QString pictureTooBigReason(const QString &detail);
+QString truncatedDetail();
+QString truncatedReason();
+QString damagedReason();
+QString unreadablePictureReason(const QString &why);
+QString unknownFormatReason();
+QString unsupportedPcxReason(int bitsPerPlane, int planes);
+QString noSdlReason(bool pcx);
+QString notAFilePictureReason();
+QString noPictureReason();
+
+// The sentences a refused picture is shown in.
+QString clipboardTooBig(const QString &detail);
+QString clipboardTruncated(const QString &detail);
+QString clipboardDamaged();
+QString clipboardEmpty();
+// "Nie mozna wczytac obrazu FILE: REASON." ("cienia" for the shadow).
+QString pictureFileRefusal(bool shadow, const QString &file, const QString &reason);
+QString cellRefusal(const QString &file, const QString &reason);
+QString jsdBoxPictureRefusal(const QString &file, const QString &reason, int type);
+
+// Frames a folder holds that cannot be opened by name, the first few shown
+// and the rest counted.
+QString framesLeftOut(const QStringList &shown, qsizetype more);
+
+} // namespace tarvelin

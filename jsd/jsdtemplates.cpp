@@ -1,0 +1,47 @@
+#include "jsd/jsdtemplates.h"
+
+#include "base/basemessages.h"
+#include "base/fileaccess.h"
+#include "jsd/basecode.h"
+#include "jsd/jsdmessages.h"
+#include "jsd/listfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace tarvelin {
+
+Result<QByteArray> readJsdTemplate(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (FileExists(path) != TrueValue)
+        return templateUnreadable(shown, QFileInfo::exists(path) ? notRegularFileReason() : systemReason(ENOENT));
+    QFile file(path);
+    if (Done opened = openForReading(file); !opened)
+        return templateUnopened(shown, opened.detail());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return templateUnreadable(shown, file.errorString());
+    return bytes;
+}
+
+Result<JsdTemplates> loadJsdTemplates(const QString &programDir)
+{
+    const QDir dir(programDir);
+    JsdTemplates templates;
+    for (int type = ListFirstType; type <= ListLastType; ++type) {
+        const QString path = dir.filePath(jsdTemplateName(type));
+        if (!QFileInfo::exists(path))
+            continue;
+        Result<QByteArray> read = readJsdTemplate(path);
+        if (!read)
+            return read.refusal();
+        templates.insert(type, std::move(read.value()));
+    }
+    return templates;
+}
+
+} // namespace tarvelin
