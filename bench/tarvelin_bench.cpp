@@ -339,7 +339,8 @@ void shadowVisits(benchmark::State &state, bool fresh)
 {
     const int side = int(state.range(0));
     RedrawDesk desk(side);
-    desk.model().pasteImage(blobs(QSize(side, side), 0.4));
+    if (!desk.model().pasteImage(blobs(QSize(side, side), 0.4)))
+        return state.SkipWithError("the image was refused");
     QScrollBar *bar = desk.bar("VSScroll");
     // Drawn once: a copy of one is a new picture to the workspace, with no
     // row described, and costs far less to make than a picture drawn anew.
@@ -347,7 +348,8 @@ void shadowVisits(benchmark::State &state, bool fresh)
     int pasted = 0;
     const auto restart = [&](bool paste) {
         if (paste)
-            desk.model().pasteShadow(shadows[pasted++ % 2].copy());
+            if (!desk.model().pasteShadow(shadows[pasted++ % 2].copy()))
+                state.SkipWithError("the shadow was refused");
         bar->setValue(bar->minimum());
     };
     restart(true);
@@ -373,7 +375,8 @@ void BM_CellBarRecompose(benchmark::State &state)
 {
     BenchProgramDir dir;
     Workspace model(dir.programDir.path());
-    model.Form_Load();
+    if (!model.Form_Load())
+        return state.SkipWithError("the cell was refused");
     const int side = int(state.range(0));
     openParts(model).ImageSize.setPicture(blobs(QSize(side, side), 0.4));
     openParts(model).ShadowSize.setPicture(blobs(QSize(side, side), 2.1));

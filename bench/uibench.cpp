@@ -132,8 +132,8 @@ int runChild(const QString &mode, QPoint at, const QString &programDir)
         window.reset(tarvelin);
         Workspace &model = tarvelin->workspace();
         if (mode != QLatin1String("paste")) {
-            model.pasteImage(blobs(QSize(200, 150), 0.4));
-            model.pasteShadow(blobs(QSize(200, 150), 2.1));
+            if (!model.pasteImage(blobs(QSize(200, 150), 0.4)) || !model.pasteShadow(blobs(QSize(200, 150), 2.1)))
+                return 1;
         }
         auto *canvas = tarvelin->findChild<QWidget *>(QStringLiteral("WorkImage"));
         auto *bar = tarvelin->findChild<QScrollBar *>(QStringLiteral("HScroll"));

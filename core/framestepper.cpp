@@ -41,27 +41,27 @@ QStringList FrameStepper::show(int index)
     m_index = index;
     const Frame &frame = m_set.frame(index);
     LoadedPicture image = loadPicture(frame.image);
-    if (const QString error = readyFilePicture(m_workspace, Layer::Image, image, frame.image); !error.isEmpty()) {
+    if (const Done ready = readyFilePicture(m_workspace, Layer::Image, image, frame.image); !ready) {
         m_shown = false;
-        return {error};
+        return {ready.message()};
     }
     QStringList messages;
     QImage shadow;
     if (!frame.shadow.isEmpty()) {
         LoadedPicture read = loadPicture(frame.shadow);
-        if (const QString error = readyFilePicture(m_workspace, Layer::Shadow, read, frame.shadow); !error.isEmpty())
-            messages << error;
+        if (const Done ready = readyFilePicture(m_workspace, Layer::Shadow, read, frame.shadow); !ready)
+            messages << ready.message();
         else
             shadow = std::move(read.value());
     }
     const Workspace::Placed placed = m_workspace.placeLayers(std::move(image.value()), std::move(shadow));
-    if (!placed.image.isEmpty()) {
+    if (!placed.image) {
         m_shown = false;
-        return {placed.image};
+        return {placed.image.message()};
     }
     m_shown = true;
-    if (!placed.shadow.isEmpty())
-        messages << placed.shadow;
+    if (!placed.shadow)
+        messages << placed.shadow.message();
     return messages;
 }
 

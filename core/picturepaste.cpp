@@ -9,28 +9,29 @@ namespace tarvelin {
 
 namespace {
 
-QString clipboardRefusal(const PictureRefusal &offered)
+Refusal clipboardRefusal(const PictureRefusal &offered)
 {
     switch (offered.fault) {
     case PictureFault::TooBig:
-        return clipboardTooBig(offered.detail);
+        return {clipboardTooBig(offered.detail), offered.detail};
     case PictureFault::Truncated:
-        return clipboardTruncated(offered.detail);
+        return {clipboardTruncated(offered.detail), offered.detail};
     case PictureFault::Damaged:
-        return clipboardDamaged();
+        return {clipboardDamaged(), {}};
     default:
-        return clipboardEmpty();
+        return {clipboardEmpty(), {}};
     }
 }
 
-QString fileRefusal(Layer layer, const LoadedPicture &offered, const QString &file)
+Refusal fileRefusal(Layer layer, const LoadedPicture &offered, const QString &file)
 {
-    return pictureFileRefusal(layer == Layer::Shadow, QDir::toNativeSeparators(file), offered.message());
+    return {pictureFileRefusal(layer == Layer::Shadow, QDir::toNativeSeparators(file), offered.message()),
+            offered.message()};
 }
 
 } // namespace
 
-QString readyFilePicture(const Workspace &workspace, Layer layer, LoadedPicture &offered, const QString &file)
+Done readyFilePicture(const Workspace &workspace, Layer layer, LoadedPicture &offered, const QString &file)
 {
     if (!offered)
         return fileRefusal(layer, offered, file);
@@ -47,18 +48,18 @@ QString readyFilePicture(const Workspace &workspace, Layer layer, LoadedPicture 
     return {};
 }
 
-QString pastePicture(Workspace &workspace, Layer layer, LoadedPicture offered, const QString &file)
+Done pastePicture(Workspace &workspace, Layer layer, LoadedPicture offered, const QString &file)
 {
     if (file.isEmpty() && !offered)
         return clipboardRefusal(offered.refusal());
     if (!file.isEmpty())
-        if (QString refused = readyFilePicture(workspace, layer, offered, file); !refused.isEmpty())
-            return refused;
+        if (Done ready = readyFilePicture(workspace, layer, offered, file); !ready)
+            return ready;
     return layer == Layer::Image ? workspace.pasteImage(std::move(offered.value()))
                                  : workspace.pasteShadow(std::move(offered.value()));
 }
 
-QString pasteFile(Workspace &workspace, Layer layer, const QString &path)
+Done pasteFile(Workspace &workspace, Layer layer, const QString &path)
 {
     return pastePicture(workspace, layer, loadPicture(path), path);
 }

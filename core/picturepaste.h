@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/refusal.h"
 #include "core/layer.h"
 #include "core/pictureload.h"
 
@@ -12,15 +13,15 @@ class Workspace;
 // The one way a decoded picture reaches the workspace, from the clipboard or
 // from a file: a refused picture gives the reason, worded for where it came
 // from, and changes nothing; a usable one goes through the layer's paste.
-// file is empty for the clipboard. Returns the message to show, or nothing.
-QString pastePicture(Workspace &workspace, Layer layer, LoadedPicture offered, const QString &file = {});
+// file is empty for the clipboard.
+Done pastePicture(Workspace &workspace, Layer layer, LoadedPicture offered, const QString &file = {});
 
-// A picture read from a file made ready for the layer's paste: the reason
-// it is refused, worded with the file's name, or nothing, and then the
-// picture is as flat as the workspace keeps it.
-QString readyFilePicture(const Workspace &workspace, Layer layer, LoadedPicture &offered, const QString &file);
+// A picture read from a file made ready for the layer's paste: refused
+// with the reason worded with the file's name, or else the picture is as
+// flat as the workspace keeps it.
+Done readyFilePicture(const Workspace &workspace, Layer layer, LoadedPicture &offered, const QString &file);
 
 // A picture file read and pasted as above.
-QString pasteFile(Workspace &workspace, Layer layer, const QString &path);
+Done pasteFile(Workspace &workspace, Layer layer, const QString &path);
 
 } // namespace tarvelin

@@ -75,7 +75,7 @@ Workspace::Workspace(const QString &programDir, QObject *parent)
     connect(&m_vsScroll, &ScrollBar::valueChanged, this, &Workspace::VSScroll_Change);
 }
 
-QString Workspace::Form_Load()
+Done Workspace::Form_Load()
 {
     for (PictureArea *area : {&m_workImage, &m_imageSource, &m_shadowSource, &m_boxSource, &m_jsdSource})
         area->setScaleMode(PictureArea::ScaleMode::Pixels);
@@ -98,10 +98,10 @@ QString Workspace::Form_Load()
 
     if (cell)
         return {};
-    return cellRefusal(QDir::toNativeSeparators(cellPath), cell.message());
+    return Refusal{cellRefusal(QDir::toNativeSeparators(cellPath), cell.message()), cell.message()};
 }
 
-QString Workspace::takePicture(QImage picture, PictureHolder &holder, PictureArea &area)
+Done Workspace::takePicture(QImage picture, PictureHolder &holder, PictureArea &area)
 {
     // Whatever depth, palette or alpha the picture comes in, the area shows
     // it over its own background. Flattening it once here, in place, gives
@@ -109,7 +109,7 @@ QString Workspace::takePicture(QImage picture, PictureHolder &holder, PictureAre
     // copy instead of compositing another.
     const QSize size = picture.size();
     if (!flattenPicture(picture, area.backColor().rgb()))
-        return clipboardTooBig(outOfMemoryDetail(size));
+        return Refusal{clipboardTooBig(outOfMemoryDetail(size)), outOfMemoryDetail(size)};
 
     holder.setPicture(picture);
     area.setHeightTwips(holder.height());
@@ -118,10 +118,10 @@ QString Workspace::takePicture(QImage picture, PictureHolder &holder, PictureAre
     return {};
 }
 
-QString Workspace::pasteImage(QImage picture)
+Done Workspace::pasteImage(QImage picture)
 {
-    if (QString error = takePicture(std::move(picture), m_imageSize, m_imageSource); !error.isEmpty())
-        return error;
+    if (Done taken = takePicture(std::move(picture), m_imageSize, m_imageSource); !taken)
+        return taken;
     centreImage();
 
     DisplayObraz();
@@ -138,10 +138,10 @@ QString Workspace::pasteImage(QImage picture)
     return {};
 }
 
-QString Workspace::pasteShadow(QImage picture)
+Done Workspace::pasteShadow(QImage picture)
 {
-    if (QString error = takePicture(std::move(picture), m_shadowSize, m_shadowSource); !error.isEmpty())
-        return error;
+    if (Done taken = takePicture(std::move(picture), m_shadowSize, m_shadowSource); !taken)
+        return taken;
     centreShadow();
 
     DisplayCien();
@@ -192,13 +192,13 @@ Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow)
         // the redraw at the end draws over.
         const QScopedValueRollback placing(m_placing, true);
         placed.image = takePicture(std::move(image), m_imageSize, m_imageSource);
-        if (!placed.image.isEmpty())
+        if (!placed.image)
             return placed;
         centreImage();
         setCellRanges();
         if (!shadow.isNull()) {
             placed.shadow = takePicture(std::move(shadow), m_shadowSize, m_shadowSource);
-            if (placed.shadow.isEmpty()) {
+            if (placed.shadow) {
                 centreShadow();
                 setShadowRanges();
             }
@@ -299,7 +299,7 @@ Workspace::BoxChoice Workspace::boxChoice(qint16 index) const
     const QString path = QDir(m_programDir).filePath(QStringLiteral("IMAGES/BOX_%1.GIF").arg(zeroPadded(type, 3)));
     LoadedPicture box = loadPicture(path);
     if (!box)
-        choice.error = jsdBoxPictureRefusal(QDir::toNativeSeparators(path), box.message(), type);
+        choice.picture = Refusal{jsdBoxPictureRefusal(QDir::toNativeSeparators(path), box.message(), type), box.message()};
     // An empty picture draws nothing, so the previous type's box is not left
     // on the canvas as if it were this one.
     const std::array<qint16, 2> &offset = m_offsets[size_t(type - 1)];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/refusal.h"
 #include "core/layer.h"
 #include "core/picturearea.h"
 #include "core/pictureholder.h"
@@ -29,18 +30,18 @@ public:
     explicit Workspace(const QString &programDir, QObject *parent = nullptr);
 
     // Start-up: pixel units, the cell, box type 1, the cell bars' ranges and
-    // the offset table. Returns why the cell could not be read, or nothing;
-    // without it the workspace works with no cell drawn.
-    QString Form_Load();
+    // the offset table. Refused when the cell could not be read; without it
+    // the workspace works with no cell drawn.
+    Done Form_Load();
 
     const WorkspaceState &state() const { return m_state; }
     const OffsetTable &JSDOffset() const { return m_offsets; }
 
-    // Each returns why the picture was refused, or nothing; a refused
-    // picture changes nothing. The picture is flattened in place when
+    // Each is refused when the picture is; a refused picture changes
+    // nothing. The picture is flattened in place when
     // nothing else shares it, so a large paste holds one full-size copy.
-    QString pasteImage(QImage picture);
-    QString pasteShadow(QImage picture);
+    Done pasteImage(QImage picture);
+    Done pasteShadow(QImage picture);
 
     // A frame of a set: its image, then its shadow (a null shadow keeps the
     // one shown), each taken as its paste takes it, and the four bars where
@@ -49,7 +50,7 @@ public:
     // changes nothing.
     struct Placed
     {
-        QString image, shadow;
+        Done image, shadow;
     };
     Placed placeLayers(QImage image, QImage shadow);
 
@@ -76,7 +77,7 @@ public:
     struct BoxChoice
     {
         bool refused = false; // a crossed-out member: nothing changed
-        QString error;        // the type was selected without its picture
+        Done picture;         // refused: the type was selected without its picture
         BoxSelection selection;
     };
     // A click on a palette member: boxChoice, then restoreBox of what it
@@ -171,7 +172,7 @@ private:
 
     // Puts a picture, as the source area will show it, into the holder and
     // the area at its natural size.
-    QString takePicture(QImage picture, PictureHolder &holder, PictureArea &area);
+    Done takePicture(QImage picture, PictureHolder &holder, PictureArea &area);
 
     ScrollBar m_hScroll, m_vScroll, m_hsScroll, m_vsScroll;
     PictureHolder m_imageSize, m_shadowSize, m_boxSize, m_jsdSize;

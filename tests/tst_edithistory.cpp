@@ -105,7 +105,7 @@ struct HistoryDesk : Desk
         if (op == QLatin1String("P"))
             return pasteImage(imagePicture(QSize(30, 24)));
         if (op == QLatin1String("F"))
-            return log.report(model->placeLayers(imagePicture(QSize(30, 24)), QImage()).image);
+            return log.report(model->placeLayers(imagePicture(QSize(30, 24)), QImage()).image.message());
         const QChar kind = op.at(0);
         const QString rest = op.mid(1);
         if (QStringLiteral("HVST").contains(kind)) {
@@ -130,7 +130,7 @@ struct HistoryDesk : Desk
             Q_ASSERT(kind == 'c');
             const Workspace::BoxChoice choice = history->JSDImage_Click(qint16(rest.toInt()));
             log.beeps += choice.refused;
-            log.report(choice.error);
+            log.report(choice.picture.message());
         }
     }
 };

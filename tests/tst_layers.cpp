@@ -117,7 +117,7 @@ class TestLayers : public QObject
     std::unique_ptr<Workspace> window()
     {
         auto w = std::make_unique<Workspace>(m_dir.path());
-        m_log.report(w->Form_Load());
+        m_log.report(w->Form_Load().message());
         return w;
     }
 

@@ -102,8 +102,8 @@ void RepaintTest::stepRepaintsOnlyWhatChanged()
     WindowDesk desk;
     desk.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(desk.window.get()));
-    desk.model().pasteImage(imagePicture(QSize(120, 90)));
-    desk.model().pasteShadow(shadowPicture(QSize(100, 80)));
+    QVERIFY(desk.model().pasteImage(imagePicture(QSize(120, 90))).ok());
+    QVERIFY(desk.model().pasteShadow(shadowPicture(QSize(100, 80))).ok());
     for (const char *name : {"HScroll", "VScroll", "HSScroll", "VSScroll"}) {
         auto *each = desk.get<QScrollBar>(name);
         each->setValue((each->minimum() + each->maximum()) / 2);

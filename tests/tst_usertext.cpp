@@ -31,6 +31,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <tuple>
 #include <unistd.h>
 
 using namespace tarvelin;
@@ -136,7 +137,8 @@ const QList<Place> &places()
         {"frame caption",
          [](Scene &s) {
              Workspace workspace(s.programDir);
-             workspace.Form_Load();
+             // Only the frames are looked at, with or without a cell.
+             std::ignore = workspace.Form_Load();
              writeFile(s.named("set/walk", ".png"), picture());
              FrameStepper stepper(workspace);
              const QStringList messages = stepper.open(FrameSet::fromPaths({s.file(QStringLiteral("set"))}));
@@ -146,7 +148,8 @@ const QList<Place> &places()
         {"frame that cannot be read",
          [](Scene &s) {
              Workspace workspace(s.programDir);
-             workspace.Form_Load();
+             // Only the frames are looked at, with or without a cell.
+             std::ignore = workspace.Form_Load();
              const QString path = s.named("set/walk", ".png");
              writeFile(path, "not a picture");
              FrameStepper stepper(workspace);
@@ -215,9 +218,9 @@ const QList<Place> &places()
         {"box picture in the program's folder",
          [](Scene &s) {
              Workspace workspace(s.programDir);
-             workspace.Form_Load();
+             std::ignore = workspace.Form_Load();
              const QString path = QDir(s.programDir).filePath(QStringLiteral("IMAGES/BOX_007.GIF"));
-             return framed(workspace.JSDImage_Click(6).error,
+             return framed(workspace.JSDImage_Click(6).picture.message(),
                            QStringLiteral("Nie mozna wczytac obrazka ") + native(path) + QStringLiteral(": "),
                            QStringLiteral(". Typ 7 wybrany bez obrazka."));
          }},
@@ -225,7 +228,7 @@ const QList<Place> &places()
          [](Scene &s) {
              Workspace workspace(s.programDir);
              const QString path = QDir(s.programDir).filePath(QStringLiteral("IMAGES/CELL.BMP"));
-             return framed(workspace.Form_Load(),
+             return framed(workspace.Form_Load().message(),
                            QStringLiteral("Nie mozna wczytac kratki ") + native(path) + QStringLiteral(": "),
                            QStringLiteral(". Program dziala bez kratki."));
          }},

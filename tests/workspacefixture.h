@@ -200,16 +200,16 @@ struct Desk : DeskBase
     {
         model = std::make_unique<tarvelin::Workspace>(dir.path());
         readModel = model.get();
-        log.report(model->Form_Load());
+        log.report(model->Form_Load().message());
     }
 
-    void pasteImage(const QImage &picture) { log.report(model->pasteImage(picture)); }
-    void pasteShadow(const QImage &picture) { log.report(model->pasteShadow(picture)); }
+    void pasteImage(const QImage &picture) { log.report(model->pasteImage(picture).message()); }
+    void pasteShadow(const QImage &picture) { log.report(model->pasteShadow(picture).message()); }
     void click(int index)
     {
         const tarvelin::Workspace::BoxChoice choice = model->JSDImage_Click(qint16(index));
         log.beeps += choice.refused;
-        log.report(choice.error);
+        log.report(choice.picture.message());
     }
 };
 

@@ -45,10 +45,10 @@ void FileInput::openImage(const QString &path)
 {
     const BusyCursor busy;
     const Offsets leftWith = currentOffsets(m_workspace);
-    const QString error = pasteFile(m_workspace, Layer::Image, path);
-    if (error.isEmpty())
+    const Done pasted = pasteFile(m_workspace, Layer::Image, path);
+    if (pasted)
         endFrames(leftWith);
-    report({error});
+    report({pasted.message()});
 }
 
 void FileInput::endFrames(const Offsets &leftWith)
@@ -64,7 +64,7 @@ bool FileInput::logChanged() const { return m_frames.log() != m_savedLog; }
 void FileInput::openShadow(const QString &path)
 {
     const BusyCursor busy;
-    report({pasteFile(m_workspace, Layer::Shadow, path)});
+    report({pasteFile(m_workspace, Layer::Shadow, path).message()});
 }
 
 void FileInput::openFrames(const QStringList &paths, const QString &first)

@@ -326,8 +326,8 @@ void Tarvelin::Form_Load()
     setWindowTitle(tarvelin::windowTitle(VersionMajor, VersionMinor, VersionRevision));
     // Without the cell the window still opens: the JSD builder does not need
     // it, and the workspace then behaves as with an empty cell holder.
-    if (const QString error = m_workspace.Form_Load(); !error.isEmpty())
-        message(error);
+    if (const Done loaded = m_workspace.Form_Load(); !loaded)
+        message(loaded.message());
 }
 
 void Tarvelin::btn_PasteImage_Click() { pasteClipboard(Layer::Image); }
@@ -340,10 +340,10 @@ void Tarvelin::pasteClipboard(Layer layer)
     // another program, to decode and to draw.
     const BusyCursor busy;
     const Offsets leftWith = currentOffsets(m_workspace);
-    const QString error =
+    const Done pasted =
         pastePicture(m_workspace, layer, pictureFromMimeData(QGuiApplication::clipboard()->mimeData()));
-    if (!error.isEmpty())
-        return message(error);
+    if (!pasted)
+        return message(pasted.message());
     // A picture from the clipboard is no frame of the set on screen.
     if (layer == Layer::Image)
         m_files->endFrames(leftWith);
@@ -354,8 +354,8 @@ void Tarvelin::JSDImage_Click(qint16 index)
     const Workspace::BoxChoice choice = m_history->JSDImage_Click(index);
     if (choice.refused)
         beep();
-    if (!choice.error.isEmpty())
-        message(choice.error);
+    if (!choice.picture)
+        message(choice.picture.message());
 }
 
 void Tarvelin::Btn_AddItem_Click() { m_history->add(m_workspace.state().JSDType); }
