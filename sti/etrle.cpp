@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint8_t TransparentRun = 0x80;
 constexpr int LongestRun = 127;
+constexpr int Short = 16;
 
 } // namespace
 
@@ -29,13 +30,19 @@ EtrleFault decodeEtrle(const uint8_t *data, qint64 length, const std::array<QRgb
             const int run = code & LongestRun;
             if (run > width - x)
                 return {EtrleFault::RowWidth, row};
+            QRgb *const out = line + x;
+            // Most runs are short: where the row and the data have room, a
+            // short run is written as one block of Short pixels, the pixels
+            // past it overwritten by the runs that follow, so a run's length
+            // costs no loop and no mispredicted exit.
+            const bool room = width - x >= Short && end - pos >= Short;
             if (code & TransparentRun) {
-                std::memset(line + x, 0, size_t(run) * sizeof(QRgb));
+                std::memset(out, 0, size_t(room && run <= Short ? Short : run) * sizeof(QRgb));
             } else {
                 if (end - pos < run)
                     return {EtrleFault::RowEnd, row};
-                QRgb *out = line + x;
-                for (int i = 0; i < run; ++i)
+                const int count = room && run <= Short ? Short : run;
+                for (int i = 0; i < count; ++i)
                     out[i] = palette[pos[i]];
                 pos += run;
             }
