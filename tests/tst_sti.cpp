@@ -264,7 +264,9 @@ private slots:
         const bool anyData = std::any_of(frames.begin(), frames.end(),
                                          [](const StiFrame &f) { return !f.applicationData.isEmpty(); });
         for (int i = 0; i < frames.size(); ++i) {
-            const QImage frame = sti->frame(i).value();
+            const Result<QImage> decoded = sti->frame(i);
+            QCOMPARE(decoded.message(), QString());
+            const QImage frame = decoded.value();
             QCOMPARE(drawn(frame, sti->subimage(i).offset), drawn(frames[i].picture, frames[i].offset));
             // Cropped: an opaque pixel on each edge.
             const QHash<QPoint, QRgb> own = drawn(frame, {});
@@ -333,6 +335,8 @@ private slots:
         const Result<StiFile> reread = StiFile::open(path);
         for (const StiFile::OffsetChange &c : changes)
             QCOMPARE(reread->subimage(c.subimage).offset, c.offset);
+        QCOMPARE(reread.message(), QString());
+        QCOMPARE(reread->frame(subimages - 1).message(), QString());
         QCOMPARE(reread->frame(subimages - 1).value(), sti->frame(subimages - 1).value());
     }
 
