@@ -11,8 +11,10 @@
 #include <QMap>
 #include <QString>
 
+#ifndef _WIN32
 #include <sys/fsuid.h>
 #include <unistd.h>
+#endif
 
 // Template bytes of a given length that differ from type to type and from
 // offset to offset, so a record copied from the wrong template or the wrong
@@ -62,12 +64,15 @@ inline QMap<QString, QByteArray> folderSnapshot(const QString &root)
 
 // While alive, this thread meets file permissions as an ordinary user would.
 // Root passes every permission check, so a read-only folder needs this to be
-// read-only for the code under test.
+// read-only for the code under test. Windows has no such user: a folder's
+// read-only attribute never stops a file being made in it, so the suites
+// skip their read-only folder rows there.
 class UnprivilegedFiles
 {
 public:
     UnprivilegedFiles()
     {
+#ifndef _WIN32
         if (geteuid() == 0) {
             // The group too: a root group would otherwise apply the group's
             // permissions to every file the tests make.
@@ -75,13 +80,16 @@ public:
             setfsuid(65534);
             m_switched = true;
         }
+#endif
     }
     ~UnprivilegedFiles()
     {
+#ifndef _WIN32
         if (m_switched) {
             setfsuid(0);
             setfsgid(0);
         }
+#endif
     }
     UnprivilegedFiles(const UnprivilegedFiles &) = delete;
     UnprivilegedFiles &operator=(const UnprivilegedFiles &) = delete;

@@ -206,7 +206,7 @@ private slots:
 
         const QString nowhere = dir.filePath(QStringLiteral("none/pack.txt"));
         QCOMPARE(list.saveFile(nowhere).message(),
-                 QStringLiteral("Nie mozna zapisac %1: brak folderu %2.").arg(nowhere, dir.filePath("none")));
+                 QStringLiteral("Nie mozna zapisac %1: brak folderu %2.").arg(QDir::toNativeSeparators(nowhere), QDir::toNativeSeparators(dir.filePath("none"))));
         QCOMPARE(list.filePath(), pack);
         QVERIFY(list.changedSinceSaved());
 

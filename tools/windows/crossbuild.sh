@@ -29,9 +29,10 @@ cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 
 if [ "$mode" = test ]; then
     cmake --build "$build" --parallel "$jobs"
-    # A Wine prefix of the build's own, made once.
+    # A Wine prefix of the build's own, made once; without Wine's offer to
+    # install Mono and Gecko, which waits for a click where a display is set.
     export WINEPREFIX="$(cd "$build" && pwd)/wine" WINEDEBUG=-all
-    [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
+    [ -d "$WINEPREFIX" ] || WINEDLLOVERRIDES='mscoree,mshtml=' wineboot -i >/dev/null 2>&1
     # Qt's Polish translation, from Debian's qt6-translations-l10n as on
     # Linux; the zip carries its own copy.
     printf '[Paths]\r\nPrefix = %s\r\nTranslations = %s\r\n' \
