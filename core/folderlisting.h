@@ -32,6 +32,12 @@ public:
 
     QString filePath(const QString &name) const;
 
+    // The path of an existing file or folder as the file system spells it.
+    // Where names are found without regard to case (Windows) a path given
+    // as "SET/WALK_1.PNG" is "Set/walk_1.png" on the disk; elsewhere a path
+    // names only itself and comes back as it was given.
+    static QString spelledOnDisk(const QString &path);
+
 private:
     QString named(const QHash<QString, QStringList> &byKey, const QString &name) const;
 

@@ -67,4 +67,6 @@ FolderListing::FolderListing(const QString &path) : m_path(QDir::cleanPath(path)
     }
 }
 
+QString FolderListing::spelledOnDisk(const QString &path) { return path; }
+
 } // namespace tarvelin

@@ -202,7 +202,8 @@ FrameSet FrameSet::fromPaths(const QStringList &paths)
                 if (isFrameName(QString::fromUtf8(name)))
                     set.m_leftOut << listing.filePath(shownBytes(name));
         } else if (!isShadowName(info.fileName())) {
-            take(info.absolutePath(), info.fileName(), info.absoluteFilePath());
+            const QFileInfo spelled(FolderListing::spelledOnDisk(info.absoluteFilePath()));
+            take(spelled.absolutePath(), spelled.fileName(), spelled.absoluteFilePath());
         }
     }
     std::sort(images.begin(), images.end(), [](const Image &a, const Image &b) {
@@ -230,7 +231,7 @@ QString FrameSet::leftOutReason() const
 
 int FrameSet::indexOf(const QString &imagePath) const
 {
-    const QString wanted = QFileInfo(imagePath).absoluteFilePath();
+    const QString wanted = FolderListing::spelledOnDisk(QFileInfo(imagePath).absoluteFilePath());
     for (int i = 0; i < count(); ++i)
         if (m_frames[i].image == wanted)
             return i;
