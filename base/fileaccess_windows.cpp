@@ -1,5 +1,6 @@
 #include "base/fileaccess.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -22,6 +23,21 @@ bool sameFile(HANDLE one, HANDLE other)
            a.nFileIndexLow == b.nFileIndexLow;
 }
 
+// Windows finds no file where a part of the path is a file, not a folder;
+// Linux names that part, and so does the program on both. The nearest
+// part that is there tells which.
+int missingReason(const QString &path)
+{
+    QString part = QDir::cleanPath(path);
+    for (qsizetype slash = part.lastIndexOf(QLatin1Char('/')); slash > 0; slash = part.lastIndexOf(QLatin1Char('/'))) {
+        part.truncate(slash);
+        struct _stat64 info{};
+        if (_wstat64(part.toStdWString().c_str(), &info) == 0)
+            return info.st_mode & _S_IFDIR ? ENOENT : ENOTDIR;
+    }
+    return ENOENT;
+}
+
 } // namespace
 
 // Windows has no FIFOs in the file system; a device name (NUL, COM1, ...)
@@ -31,7 +47,7 @@ Done openForReading(QFile &file)
     const std::wstring name = file.fileName().toStdWString();
     struct _stat64 info{};
     if (_wstat64(name.c_str(), &info) != 0)
-        return reasonRefusal(systemReason(errno));
+        return reasonRefusal(systemReason(errno == ENOENT ? missingReason(file.fileName()) : errno));
     if (info.st_mode & _S_IFDIR)
         return reasonRefusal(folderReason());
     if (!(info.st_mode & _S_IFREG))

@@ -7,13 +7,40 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#ifdef _WIN32
+#include <QDir>
+#include <QStandardPaths>
+#endif
+
 namespace {
 
+#ifdef _WIN32
+// Windows takes the configuration folder from the user's profile, never
+// from the environment: Qt's test mode gives the tests one beside the
+// user's, cleared when a test starts and when it ends, so no run finds
+// what an earlier one remembered. The suites that run there side by side
+// write no settings but tst_listactions.
+struct PrivateConfiguration
+{
+    PrivateConfiguration()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        clear();
+    }
+    ~PrivateConfiguration() { clear(); }
+    static void clear()
+    {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tarvelin"))
+            .removeRecursively();
+    }
+};
+#else
 struct PrivateConfiguration
 {
     QTemporaryDir folder;
     PrivateConfiguration() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path())); }
 };
+#endif
 
 const PrivateConfiguration configuration;
 

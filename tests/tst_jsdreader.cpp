@@ -264,10 +264,10 @@ private slots:
 
         QVERIFY(QFile::remove(dir.file(jsdTemplateName(8))));
         read = readJsdFile(path, dir.path());
-        QCOMPARE(read.message(), QStringLiteral("Plik %1: rekord 2 (offset 25) nie pasuje do zadnego wzorca.").arg(path));
+        QCOMPARE(read.message(), QStringLiteral("Plik %1: rekord 2 (offset 25) nie pasuje do zadnego wzorca.").arg(QDir::toNativeSeparators(path)));
 
         read = readJsdFile(dir.file(QStringLiteral("NONE.JSD")), dir.path());
-        QCOMPARE(read.message(), QStringLiteral("Nie mozna odczytac %1: brak pliku.").arg(dir.file("NONE.JSD")));
+        QCOMPARE(read.message(), QStringLiteral("Nie mozna odczytac %1: brak pliku.").arg(QDir::toNativeSeparators(dir.file("NONE.JSD"))));
 
         // The largest file a JSD can be is read; one byte more is refused unread.
         JsdTemplates largest;
@@ -283,7 +283,7 @@ private slots:
         const QString big = dir.file(QStringLiteral("big %1 %2.JSD"));
         QVERIFY(writeBytes(big, QByteArray(JsdHeaderSize + JsdMaxBody + 1, 'J')));
         read = readJsdFile(big, dir.path());
-        QCOMPARE(read.message(), QStringLiteral("Plik %1: ma 32784 bajtow, a plik JSD najwyzej 32783.").arg(big));
+        QCOMPARE(read.message(), QStringLiteral("Plik %1: ma 32784 bajtow, a plik JSD najwyzej 32783.").arg(QDir::toNativeSeparators(big)));
     }
 };
 

@@ -177,6 +177,10 @@ private slots:
     // action: the list's save is no summary of the build on "Buduj".
     void noteCoversNoControl()
     {
+#ifdef _WIN32
+        QSKIP("the offscreen platform on Windows has no fontconfig to make Arial Liberation Sans, so the note measures "
+              "wider and is cut");
+#endif
         ListDesk desk;
         desk.add({3, 7, 3});
         desk.get<QPushButton>("Btn_BuildJSD")->click();
@@ -298,7 +302,7 @@ private slots:
         desk.file = bad;
         desk.key(Qt::Key_L, Qt::ControlModifier);
         QCOMPARE(desk.log.messages,
-                 QStringList{QStringLiteral("Plik %1, wiersz 3: \"five\" nie jest typem od 1 do 24.").arg(bad)});
+                 QStringList{QStringLiteral("Plik %1, wiersz 3: \"five\" nie jest typem od 1 do 24.").arg(QDir::toNativeSeparators(bad))});
         QCOMPARE(desk.entries(), (QList<int>{11, 1, 6}));
 
         QVERIFY(writeBytes(bad, "20\n21\n"));
@@ -328,7 +332,7 @@ private slots:
         desk.add({5});
         desk.key(Qt::Key_J, Qt::ControlModifier);
         QCOMPARE(desk.log.messages,
-                 QStringList{QStringLiteral("Plik %1: rekord 2 (offset 98) nie pasuje do zadnego wzorca.").arg(desk.file)});
+                 QStringList{QStringLiteral("Plik %1: rekord 2 (offset 98) nie pasuje do zadnego wzorca.").arg(QDir::toNativeSeparators(desk.file))});
         QCOMPARE(desk.entries(), (QList<int>{8, 2, 8, 5}));
     }
 

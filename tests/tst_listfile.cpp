@@ -11,9 +11,12 @@
 #include <QTest>
 
 #include <chrono>
-#include <fcntl.h>
 #include <future>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace tarvelin;
 
@@ -139,10 +142,17 @@ private slots:
         const QString path = dir.file(QStringLiteral("pack.txt"));
         QVERIFY(writeBytes(path, "5\n"));
         const auto before = folderSnapshot(dir.path());
+        QString error;
+#ifdef _WIN32
+        // Anyone may write into a folder with the read-only attribute; the
+        // file's own attribute is what refuses the save there.
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther));
+        error = saveListFile(path, {1, 2}).message();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+#else
         const QFile::Permissions open = QFile::permissions(dir.path());
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-        QString error;
         {
             const UnprivilegedFiles user;
             if (canCreateIn(dir.path())) {
@@ -152,7 +162,8 @@ private slots:
             error = saveListFile(path, {1, 2}).message();
         }
         QFile::setPermissions(dir.path(), open);
-        QCOMPARE(error, QStringLiteral("Nie mozna zapisac %1: plik jest tylko do odczytu.").arg(path));
+#endif
+        QCOMPARE(error, QStringLiteral("Nie mozna zapisac %1: plik jest tylko do odczytu.").arg(QDir::toNativeSeparators(path)));
         QCOMPARE(folderSnapshot(dir.path()), before);
     }
 
@@ -188,7 +199,7 @@ private slots:
         file.close();
         QCOMPARE(QFileInfo(path).size(), size);
         const Result<QList<int>> read = loadListFile(path);
-        QCOMPARE(read.message(), error.isEmpty() ? error : error.arg(path));
+        QCOMPARE(read.message(), error.isEmpty() ? error : error.arg(QDir::toNativeSeparators(path)));
         QCOMPARE(read ? read.value() : QList<int>(), error.isEmpty() ? QList<int>({3, 12, 3}) : QList<int>());
     }
 
@@ -199,16 +210,20 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, reason);
+        if (const QString unlaid = noFileRowUnlaid(name); !unlaid.isEmpty())
+            QSKIP(qPrintable(unlaid));
         ProgramDir dir;
         const QString path = layNoFiles(dir.path(), name);
         QVERIFY(!path.isEmpty());
         auto read = std::async(std::launch::async, [&path] { return loadListFile(path); });
         const bool waited = read.wait_for(std::chrono::seconds(10)) == std::future_status::timeout;
+#ifndef _WIN32
         if (waited)
             ::close(::open(QFile::encodeName(dir.file("fifo")).constData(), O_WRONLY | O_NONBLOCK));
+#endif
         const Result<QList<int>> got = read.get();
         QVERIFY2(!waited, "the read waited for a writer");
-        QCOMPARE(got.message(), QStringLiteral("Nie mozna odczytac listy ") + path + QStringLiteral(": ") + reason +
+        QCOMPARE(got.message(), QStringLiteral("Nie mozna odczytac listy ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason +
                                 QLatin1Char('.'));
         QVERIFY(!got);
     }

@@ -5,9 +5,9 @@
 set(TARVELIN_WINDOWS_SUITES
     tst_atomicfile_windows tst_textformat tst_blit tst_blitrandom tst_buildlistmodel tst_pictureload tst_layers
     tst_redrawrandom tst_palette tst_framematch tst_magnifierrenderer tst_keymap tst_frameset_windows
+    tst_console_windows tst_edithistory tst_jsdreader tst_listactions tst_listfile
     tst_assets tst_buildlist tst_windowinput tst_qttranslation tst_canvasinput tst_magnifier tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures)
 
-set(fsuid "reads and writes files as another user (setfsuid in jsdfixture.h)")
 set(TARVELIN_WINDOWS_SKIPPED
     tst_atomicfile "breaks the Linux writer's system calls (a preloaded shim, fork, RLIMIT_FSIZE, a tmpfs in a mount namespace)"
     tst_paste "limits memory and file size with setrlimit and a tmpfs in a mount namespace"
@@ -18,16 +18,12 @@ set(TARVELIN_WINDOWS_SKIPPED
     tst_window "runs its permission cases again as the user nobody (asnobody.h)"
     tst_clipboard_x11 "starts an X server of its own"
     tst_messages_x11 "starts an X server of its own, with openbox"
-    tst_basecode ${fsuid}
-    tst_edithistory ${fsuid}
-    tst_jsdreader ${fsuid}
-    tst_jsdfile ${fsuid}
-    tst_jsdbuild ${fsuid}
-    tst_listactions ${fsuid}
-    tst_listfile ${fsuid}
-    tst_buildcommand ${fsuid}
-    tst_foldermemory ${fsuid}
-    tst_usertext ${fsuid}
+    tst_basecode "makes a FIFO and closes a folder by its POSIX modes (mkfifo, chmod)"
+    tst_jsdfile "writes under POSIX modes, RLIMIT_FSIZE and a tmpfs in a mount namespace (storagelimits.h)"
+    tst_jsdbuild "builds under RLIMIT_FSIZE and on a tmpfs in a mount namespace (storagelimits.h)"
+    tst_buildcommand "runs the program under RLIMIT_FSIZE and on a tmpfs in a mount namespace (storagelimits.h)"
+    tst_foldermemory "makes a FIFO and a device node in its folder (mkfifo, mknod)"
+    tst_usertext "makes files whose names are bytes that are not UTF-8, which Windows names cannot be"
     fuzz_replays "the seeds are written while building, by a program that would have to run under Wine"
 )
 
@@ -51,6 +47,10 @@ foreach(suite IN LISTS TARVELIN_WINDOWS_SUITES)
     set_tests_properties(${suite} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
 target_compile_definitions(tst_keymap PRIVATE TARVELIN_README="${PROJECT_SOURCE_DIR}/README.md")
+# Runs the program itself, in a Polish code page (Wine takes it from the
+# locale), where the system's encoding is not UTF-8.
+add_dependencies(tst_console_windows tarvelin)
+set_tests_properties(tst_console_windows PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=pl_PL.UTF-8")
 
 list(LENGTH TARVELIN_WINDOWS_SKIPPED count)
 math(EXPR last "${count} - 1")

@@ -21,9 +21,11 @@ namespace {
 
 enum Status { Done = 0, Refused = 1, Usage = 2 };
 
+// UTF-8 on every system, so that output redirected on Windows is the same
+// bytes as on Linux, whatever the machine's code page.
 void say(FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    const QByteArray bytes = text.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }

@@ -27,7 +27,8 @@ void nameTheProgram(QCoreApplication &application)
 
 int print(const tarvelin::CommandLine &line)
 {
-    std::fputs(line.text.toLocal8Bit().constData(), line.exitCode == 0 ? stdout : stderr);
+    // UTF-8, as buildcommand's output.
+    std::fputs(line.text.toUtf8().constData(), line.exitCode == 0 ? stdout : stderr);
     return line.exitCode;
 }
 

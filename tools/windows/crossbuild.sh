@@ -32,7 +32,12 @@ if [ "$mode" = test ]; then
     # A Wine prefix of the build's own, made once; without Wine's offer to
     # install Mono and Gecko, which waits for a click where a display is set.
     export WINEPREFIX="$(cd "$build" && pwd)/wine" WINEDEBUG=-all
-    [ -d "$WINEPREFIX" ] || WINEDLLOVERRIDES='mscoree,mshtml=' wineboot -i >/dev/null 2>&1
+    # The labels' Arial is Liberation Sans, as on Linux, so that texts
+    # measure the same.
+    if [ ! -d "$WINEPREFIX" ]; then
+        WINEDLLOVERRIDES='mscoree,mshtml=' wineboot -i >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f >/dev/null 2>&1
+    fi
     # Qt's Polish translation, from Debian's qt6-translations-l10n as on
     # Linux; the zip carries its own copy.
     printf '[Paths]\r\nPrefix = %s\r\nTranslations = %s\r\n' \
