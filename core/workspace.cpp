@@ -135,6 +135,7 @@ Done Workspace::pasteImage(QImage picture)
     m_state.BoxY = m_state.ImageY;
 
     GetBox();
+    settleBars();
     return {};
 }
 
@@ -150,7 +151,30 @@ Done Workspace::pasteShadow(QImage picture)
     setShadowRanges();
 
     GetBox();
+    settleBars();
     return {};
+}
+
+void Workspace::settleBars()
+{
+    // The paste put the layers where they are drawn; from now on each bar
+    // stands for the offset its caption reads, so the first move is one
+    // step. The handlers find every layer where it already is and draw
+    // nothing. A shadow beyond its bar's reach stays where it is drawn, its
+    // bar at the end that lies nearest. Before the first shadow there is no
+    // shadow to keep in place, and its bars keep the position the shadow's
+    // paste clamps into their range.
+    const WorkspaceState placed = m_state;
+    {
+        const QScopedValueRollback placing(m_placing, true);
+        m_hScroll.setValue(placed.BoxX - placed.ImageX);
+        m_vScroll.setValue(placed.BoxY - placed.ImageY);
+        if (m_shadowSize.hasPicture()) {
+            m_hsScroll.setValue(placed.ShadowX - placed.ImageX);
+            m_vsScroll.setValue(placed.ShadowY - placed.ImageY);
+        }
+    }
+    m_state = placed;
 }
 
 void Workspace::centreImage()

@@ -132,6 +132,8 @@ private:
     // The bars' ranges as a paste of the image, or of the shadow, sets them.
     void setCellRanges();
     void setShadowRanges();
+    // Each bar to the offset of the layer it moves, as the paste left them.
+    void settleBars();
     void centreImage();
     void centreShadow();
 
