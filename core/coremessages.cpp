@@ -105,4 +105,22 @@ QString framesLeftOut(const QStringList &shown, qsizetype more)
     return text + QLatin1Char('.');
 }
 
+QString offsetsLineRefusal()
+{
+    return QStringLiteral("Schowek nie zawiera przesuniec (np. image -2,0 shadow 4,3 type 7).");
+}
+
+QString offsetTypeRefusal() { return QStringLiteral("Typ w przesunieciach musi byc od 1 do 24."); }
+
+QString offsetReachRefusal(const char *what, int from, int to)
+{
+    return QStringLiteral("Przesuniecie ") + QLatin1String(what) + QStringLiteral(" musi byc od ") + number(from) +
+           QStringLiteral(" do ") + number(to) + QLatin1Char('.');
+}
+
+QString offsetTypeCrossedOut(int type)
+{
+    return QStringLiteral("Typ ") + number(type) + QStringLiteral(" w przesunieciach jest niedostepny.");
+}
+
 } // namespace tarvelin

@@ -62,6 +62,23 @@ void EditHistory::moveLayer(Layer layer, QPoint to)
     m_stack.push(new MoveCommand(m_workspace, layer, from, to));
 }
 
+void EditHistory::placeOffsets(const OffsetBars &bars, qint16 type)
+{
+    const bool moves = m_workspace.reachable(Layer::Cell, bars.cell) != m_workspace.barsOf(Layer::Cell) ||
+                       m_workspace.reachable(Layer::Shadow, bars.shadow) != m_workspace.barsOf(Layer::Shadow);
+    if (!moves && (type == 0 || type == m_workspace.state().JSDType))
+        return;
+    closeStep();
+    // Within the macro the step below stays on top, so neither move joins a
+    // run, and the moves after it start a step of their own.
+    m_stack.beginMacro(QStringLiteral("Przesuniecia"));
+    moveLayer(Layer::Cell, bars.cell);
+    moveLayer(Layer::Shadow, bars.shadow);
+    if (type != 0)
+        (void)JSDImage_Click(qint16(type - 1));
+    m_stack.endMacro();
+}
+
 Workspace::BoxChoice EditHistory::JSDImage_Click(qint16 index)
 {
     Workspace::BoxChoice choice = m_workspace.boxChoice(index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/offsetsline.h"
 #include "core/workspace.h"
 #include "jsd/buildlist.h"
 
@@ -43,6 +44,10 @@ public:
     void moveCell(int x, int y) { moveLayer(Layer::Cell, {x, y}); }
     void moveShadow(int x, int y) { moveLayer(Layer::Shadow, {x, y}); }
     void moveLayer(Layer layer, QPoint to);
+    // Both layers' bars at once, and with a type (not 0) the palette click
+    // on it after them, as one step: offsets typed or pasted. Nothing that
+    // changes nothing is a step.
+    void placeOffsets(const OffsetBars &bars, qint16 type);
 
     // A click on a palette member. A crossed-out member changes nothing, and
     // the type already shown, where it is shown, is drawn again but is no

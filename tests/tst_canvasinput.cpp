@@ -358,6 +358,8 @@ private slots:
                                        "Otworz klatki... Ctrl+F", "Otworz folder klatek... Ctrl+Shift+F", "-",
                                        "Nastepna klatka Ctrl+PgDown", "Poprzednia klatka Ctrl+PgUp", "-",
                                        "Kopiuj przesuniecia Ctrl+Shift+C", "Zapisz dziennik przesuniec... Ctrl+Shift+S",
+                                       "Wpisz przesuniecia... Ctrl+G",
+                                       "Wklej przesuniecia Ctrl+Shift+V",
                                        "-", "Lupa F2"}));
         QTest::keyClick(shown, Qt::Key_Escape);
         QTRY_VERIFY(!shown->isVisible());

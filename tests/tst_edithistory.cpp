@@ -271,7 +271,8 @@ private slots:
         desk.history->moveCell(desk.model->HScroll().maximum(), desk.model->VScroll().value());
         QCOMPARE(desk.history->stack().count(), 1);
         desk.pasteImage(imagePicture(QSize(4, 4)));
-        QCOMPARE(desk.model->HScroll().value(), desk.model->HScroll().maximum());
+        // Clamped, then at the cell's offset from the new image's corner.
+        QCOMPARE(desk.model->HScroll().value(), 0);
         QCOMPARE(desk.history->stack().count(), 1);
         // The paste ended the run: the next nudge is a step of its own.
         desk.run("H-1");

@@ -45,6 +45,11 @@ std::vector<KeyEntry> makeKeyMap()
          Scope::Window, Menu::Canvas, 2},
         {"saveLog", QStringLiteral("Zapisz dziennik przesuniec..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_S}),
          Scope::Window, Menu::Canvas, 2},
+        // Offsets typed in a dialog, or pasted as the line the copy writes.
+        {"typeOffsets", QStringLiteral("Wpisz przesuniecia..."), keys({Qt::CTRL | Qt::Key_G}), Scope::Window,
+         Menu::Canvas, 2},
+        {"pasteOffsets", QStringLiteral("Wklej przesuniecia"), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_V}),
+         Scope::Window, Menu::Canvas, 2},
         {"magnifier", QStringLiteral("Lupa"), keys({QKeyCombination(Qt::Key_F2)}), Scope::Window, Menu::Canvas, 3},
 
         // The build list's files, order and history, on the list's menu.

@@ -12,6 +12,7 @@
 #include "ui/canvasinput.h"
 #include "ui/focuscues.h"
 #include "ui/keymap.h"
+#include "ui/offsetsinput.h"
 #include "ui/magnifier.h"
 #include "ui/messagequeue.h"
 #include "ui/palettefocus.h"
@@ -112,6 +113,7 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     m_files->setLogQuestion([this](std::function<void()> replace) {
         m_listActions->mayReplaceLog([this] { return m_files->chooseLogFile(); }, std::move(replace));
     });
+    m_offsets = new OffsetsInput(this, m_workspace, *m_history, [this](const QString &text) { message(text); });
     createCanvasMenu();
 }
 
