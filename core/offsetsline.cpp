@@ -33,9 +33,10 @@ public:
         ++m_at;
         return true;
     }
-    // A signed decimal of at most nine digits, which any qint32 holds; a
-    // longer one is past every bar's reach anyway and is refused as such.
-    bool number(qint64 &value, bool &tooLong)
+    // A signed decimal. One of more than nine digits is past every bar's
+    // reach and stands as 10^9, which a qint32 still holds with a bar's
+    // range added.
+    bool number(qint64 &value)
     {
         skipBlanks();
         bool negative = false;
@@ -43,13 +44,8 @@ public:
             negative = m_text[m_at++] == QLatin1Char('-');
         const qsizetype first = m_at;
         value = 0;
-        while (!atEnd() && isDigit(m_text[m_at])) {
-            if (m_at - first < 9)
-                value = value * 10 + (m_text[m_at].unicode() - '0');
-            else
-                tooLong = true;
-            ++m_at;
-        }
+        for (; !atEnd() && isDigit(m_text[m_at]); ++m_at)
+            value = m_at - first < 9 ? value * 10 + (m_text[m_at].unicode() - '0') : 1000000000;
         if (negative)
             value = -value;
         return m_at > first;
@@ -86,30 +82,18 @@ OffsetReach reach(const ScrollBar &bar, qint64 shift, bool negated)
 Result<Offsets> readOffsetsLine(const QString &text)
 {
     LineReader line(text);
-    qint64 numbers[5] = {};
-    bool tooLong = false;
-    const bool pairs = line.word(QLatin1StringView("image")) && line.number(numbers[0], tooLong) &&
-                       line.character(QLatin1Char(',')) && line.number(numbers[1], tooLong) &&
-                       line.word(QLatin1StringView("shadow")) && line.number(numbers[2], tooLong) &&
-                       line.character(QLatin1Char(',')) && line.number(numbers[3], tooLong);
+    qint64 n[5] = {};
+    const bool pairs = line.word(QLatin1StringView("image")) && line.number(n[0]) && line.character(QLatin1Char(',')) &&
+                       line.number(n[1]) && line.word(QLatin1StringView("shadow")) && line.number(n[2]) &&
+                       line.character(QLatin1Char(',')) && line.number(n[3]);
     if (!pairs)
         return Refusal{offsetsLineRefusal(), {}};
     const bool typed = !line.atEndAfterBlanks();
-    if (typed && !(line.word(QLatin1StringView("type")) && line.number(numbers[4], tooLong) && line.atEndAfterBlanks()))
+    if (typed && !(line.word(QLatin1StringView("type")) && line.number(n[4]) && line.atEndAfterBlanks()))
         return Refusal{offsetsLineRefusal(), {}};
-    if (typed && (tooLong || numbers[4] < 1 || numbers[4] > 24))
+    if (typed && (n[4] < 1 || n[4] > 24))
         return Refusal{offsetTypeRefusal(), {}};
-    Offsets offsets;
-    // A number of more than nine digits stands as one past any reach.
-    const auto clipped = [tooLong](qint64 value) {
-        return tooLong ? (value < 0 ? -1000000000 : 1000000000) : qint32(value);
-    };
-    offsets.imageX = clipped(numbers[0]);
-    offsets.imageY = clipped(numbers[1]);
-    offsets.shadowX = clipped(numbers[2]);
-    offsets.shadowY = clipped(numbers[3]);
-    offsets.type = qint16(numbers[4]);
-    return offsets;
+    return Offsets{qint32(n[0]), qint32(n[1]), qint32(n[2]), qint32(n[3]), qint16(n[4])};
 }
 
 OffsetBars barsFor(const Offsets &o)

@@ -5,7 +5,7 @@
 set(TARVELIN_WINDOWS_SUITES
     tst_atomicfile_windows tst_textformat tst_blit tst_blitrandom tst_buildlistmodel tst_pictureload tst_layers
     tst_redrawrandom tst_palette
-    tst_assets tst_buildlist tst_windowinput tst_qttranslation tst_canvasinput tst_magnifier tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures)
+    tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures)
 
 set(fsuid "reads and writes files as another user (setfsuid in jsdfixture.h)")
 set(TARVELIN_WINDOWS_SKIPPED
