@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 
 namespace tarvelin {
 
@@ -54,7 +56,10 @@ QStringList FrameStepper::show(int index)
         else
             shadow = std::move(read.value());
     }
-    const Workspace::Placed placed = m_workspace.placeLayers(std::move(image.value()), std::move(shadow));
+    std::optional<Offsets> at;
+    if (const Offsets *row = rowOf(index))
+        at = *row;
+    const Workspace::Placed placed = m_workspace.placeLayers(std::move(image.value()), std::move(shadow), at);
     if (!placed.image) {
         m_shown = false;
         return {placed.image.message()};
@@ -71,13 +76,33 @@ QString FrameStepper::caption() const
         return {};
     return QStringLiteral("%1/%2 %3")
         .arg(QString::number(m_index + 1), QString::number(m_set.count()),
-             QFileInfo(m_set.frame(m_index).image).fileName());
+             fileName(m_index));
+}
+
+QString FrameStepper::fileName(int index) const { return QFileInfo(m_set.frame(index).image).fileName(); }
+
+const Offsets *FrameStepper::rowOf(int index) const
+{
+    const QString file = fileName(index);
+    for (const OffsetLog::Row &row : m_log.rows())
+        if (row.file == file)
+            return &row.offsets;
+    return nullptr;
+}
+
+void FrameStepper::setLog(const OffsetLog &log)
+{
+    m_log = log;
+    if (!isOpen() || !m_shown)
+        return;
+    if (const Offsets *row = rowOf(m_index))
+        m_workspace.moveToOffsets(*row);
 }
 
 void FrameStepper::recordShown(OffsetLog &log, const Offsets &offsets) const
 {
     if (isOpen() && m_shown)
-        log.record(QFileInfo(m_set.frame(m_index).image).fileName(), offsets);
+        log.record(fileName(m_index), offsets);
 }
 
 OffsetLog FrameStepper::log() const

@@ -12,8 +12,9 @@ class Workspace;
 
 // Steps the workspace through a frame set. Each frame's image and shadow are
 // read and refused as a file paste refuses them, then placed in one step
-// (Workspace::placeLayers), so the cell and the shadow keep their offsets
-// from the new image. The offsets each frame was left with are logged.
+// (Workspace::placeLayers): a frame with a row in the log at the offsets of
+// its row, a frame not visited yet with the offsets of the frame before it
+// on screen. The offsets each frame was left with are logged.
 class FrameStepper
 {
 public:
@@ -41,6 +42,13 @@ public:
     // Every frame's offsets as it was left, and the frame on screen's as
     // they stand now.
     OffsetLog log() const;
+    // The row of frame index, or null when it has none.
+    const Offsets *rowOf(int index) const;
+    // In place of the log, the frame on screen moved to its row there, as
+    // for a change of many frames at once and its undo.
+    void setLog(const OffsetLog &log);
+    // The frame's file name, as its row names it.
+    QString fileName(int index) const;
 
 private:
     QStringList show(int index);

@@ -12,11 +12,11 @@ EditHistory::EditHistory(Workspace &workspace, BuildList &list, QObject *parent)
     : QObject(parent), m_workspace(workspace), m_list(list)
 {
     // A new range comes with a new picture: moves after it are a step of
-    // their own, and so are the moves after a frame.
+    // their own.
     for (const ScrollBar *bar : {&workspace.HScroll(), &workspace.VScroll(), &workspace.HSScroll(),
                                  &workspace.VSScroll()})
         connect(bar, &ScrollBar::rangeChanged, this, &EditHistory::closeStep);
-    connect(&workspace, &Workspace::layersPlaced, this, &EditHistory::closeStep);
+    connect(&workspace, &Workspace::layersPlaced, this, [this] { m_stack.clear(); });
 }
 
 // The commands hold references to the models; they go before the models do.

@@ -21,6 +21,11 @@ class MoveCommand;
 // one step until another step comes, a bar's range changes (a paste), a
 // frame is placed, or closeStep() is called; a step that ends where it began
 // is dropped. A bar that a new range clamps is the paste's doing, not a step.
+//
+// A frame placed (a step to another frame, a set opened) drops every step
+// before it, undo and redo alike: a move holds bar positions of the frame it
+// was made on, and undone on another frame it would write that frame's
+// numbers into this one's row of the offset log.
 class EditHistory : public QObject
 {
     Q_OBJECT

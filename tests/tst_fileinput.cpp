@@ -8,6 +8,7 @@
 #include "testsupport.h"
 #include "ui/commandline.h"
 #include "core/offsetlog.h"
+#include "history/edithistory.h"
 #include "offsetlogreader.h"
 #include "base/textformat.h"
 #include "ui/fileinput.h"
@@ -455,10 +456,13 @@ private slots:
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png"));
 
         w.get<QWidget>("JSDList")->setFocus();
+        // Frame 2 is shown at the offsets it was left with; frame 1, not
+        // visited yet, starts from them.
         press(w, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(w.cellAt(), w.imageAt() + QPoint(10, 0));
         press(w, Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
-        QCOMPARE(w.cellAt(), w.imageAt() + QPoint(15, 0));
+        QCOMPARE(w.cellAt(), w.imageAt() + QPoint(10, 0));
 
         // Several files are just those; a folder, by its dialog or dropped
         // on the canvas, is all its pictures.
@@ -481,6 +485,69 @@ private slots:
         QCOMPARE(w.log.messages.size(), 1);
         QVERIFY(w.log.messages.first().contains(QDir::toNativeSeparators(w.dir.file(QStringLiteral("empty")))));
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
+    }
+
+    // Frames 1, 2 and 3 visited, each nudged on the canvas by its own keys,
+    // then back to 1: each frame shows the offsets it was left with, its
+    // row, and the CSV holds each frame's own row. Undo after a step has
+    // nothing to undo: the moves were of another frame.
+    void eachFrameKeepsItsOffsets_data()
+    {
+        QTest::addColumn<QList<QPoint>>("nudges"); // Right/Down presses on frames 1, 2, 3
+        QTest::newRow("each frame moved") << QList<QPoint>{{2, 1}, {3, 0}, {0, 4}};
+        QTest::newRow("only the first moved") << QList<QPoint>{{2, 1}, {0, 0}, {0, 0}};
+        QTest::newRow("only the last moved") << QList<QPoint>{{0, 0}, {0, 0}, {5, 2}};
+    }
+    void eachFrameKeepsItsOffsets()
+    {
+        QFETCH(QList<QPoint>, nudges);
+        WindowDesk w;
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/f_%1.png").arg(i)),
+                              encoded(imagePicture(QSize(20 + 4 * i, 16 + i)), "PNG")));
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        openFrameFolder(w, answers, QStringLiteral("set"));
+        auto *canvas = w.get<QWidget>("WorkImage");
+        const auto nudge = [&](QPoint by) {
+            canvas->setFocus();
+            for (int k = 0; k < by.x(); ++k)
+                QTest::keyClick(canvas, Qt::Key_Right);
+            for (int k = 0; k < by.y(); ++k)
+                QTest::keyClick(canvas, Qt::Key_Down);
+        };
+        QList<Offsets> left;
+        QPoint bars;
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                press(w, Qt::Key_PageDown, Qt::ControlModifier);
+            // A frame not visited yet starts from the one before.
+            QCOMPARE(w.cellAt() - w.imageAt(), bars);
+            nudge(nudges[i]);
+            bars += nudges[i];
+            QCOMPARE(w.cellAt() - w.imageAt(), bars);
+            left << currentOffsets(w.model());
+        }
+        for (int i = 1; i >= 0; --i) {
+            press(w, Qt::Key_PageUp, Qt::ControlModifier);
+            QCOMPARE(currentOffsets(w.model()), left[i]);
+            QVERIFY(!w.window->history().stack().canUndo());
+            press(w, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(currentOffsets(w.model()), left[i]);
+        }
+
+        const QString path = w.dir.file(QStringLiteral("set/offsets.csv"));
+        answers.save = path;
+        press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(saved.readAll());
+        QVERIFY(log);
+        QCOMPARE(log->rows().size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(log->rows().at(i), (OffsetLog::Row{QStringLiteral("f_%1.png").arg(i + 1), left[i]}));
+        QVERIFY(w.log.messages.isEmpty());
     }
 
     // Ctrl+Shift+C puts the offsets line on the clipboard and says so in
