@@ -438,22 +438,22 @@ private slots:
         // One file stands for its folder, shown from that file.
         answers.files = {w.dir.file(QStringLiteral("set/walk_02.png"))};
         press(w, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/3 walk_02.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/3 walk_02.png - bez cienia"));
         QCOMPARE(w.model().ImageSize().width(), 36 * 15);
 
         auto *bar = w.get<QScrollBar>("HScroll");
         bar->setFocus();
         bar->setValue(10);
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png - bez cienia"));
         QCOMPARE(bar->value(), 10);
         QCOMPARE(w.cellAt(), w.imageAt() + QPoint(10, 0));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(w.log.beeps, 1);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png - bez cienia"));
         press(w, Qt::Key_PageDown, Qt::NoModifier);
         QCOMPARE(bar->value(), 10 + ScrollBar::PageStep);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png - bez cienia"));
 
         w.get<QWidget>("JSDList")->setFocus();
         // Frame 2 is shown at the offsets it was left with; frame 1, not
@@ -461,19 +461,19 @@ private slots:
         press(w, Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(w.cellAt(), w.imageAt() + QPoint(10, 0));
         press(w, Qt::Key_PageUp, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png - bez cienia"));
         QCOMPARE(w.cellAt(), w.imageAt() + QPoint(10, 0));
 
         // Several files are just those; a folder, by its dialog or dropped
         // on the canvas, is all its pictures.
         answers.files = {w.dir.file(QStringLiteral("set/walk_03.png")), w.dir.file(QStringLiteral("set/walk_01.png"))};
         press(w, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/2 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/2 walk_01.png - bez cienia"));
         openFrameFolder(w, answers, QStringLiteral("set"));
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png - bez cienia"));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
         QVERIFY(dropFiles(w.get<QWidget>("WorkImage"), {w.dir.file(QStringLiteral("set"))}));
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png - bez cienia"));
         QVERIFY(w.log.messages.isEmpty());
         // Asked before the two files and before the drop, whose sets replaced
         // ones stepped through; not before the folder's dialog.
@@ -484,7 +484,51 @@ private slots:
         openFrameFolder(w, answers, QStringLiteral("empty"));
         QCOMPARE(w.log.messages.size(), 1);
         QVERIFY(w.log.messages.first().contains(QDir::toNativeSeparators(w.dir.file(QStringLiteral("empty")))));
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png - bez cienia"));
+    }
+
+    // A frame without a shadow of its own says so at the end of the title
+    // and keeps the shadow shown before; one with a shadow does not.
+    void frameWithoutShadowSaysSo_data()
+    {
+        QTest::addColumn<QStringList>("shadows"); // the frames that have one
+        QTest::addColumn<QStringList>("titles");  // after the program's title, frame by frame
+        QTest::newRow("the second without") << QStringList{"s_1_shadow.png", "s_3_shadow.png"}
+                                            << QStringList{" - 1/3 s_1.png", " - 2/3 s_2.png - bez cienia",
+                                                           " - 3/3 s_3.png"};
+        QTest::newRow("none has one") << QStringList{}
+                                      << QStringList{" - 1/3 s_1.png - bez cienia", " - 2/3 s_2.png - bez cienia",
+                                                     " - 3/3 s_3.png - bez cienia"};
+        QTest::newRow("all have one") << QStringList{"s_1_shadow.png", "s_2_shadow.png", "shadow/s_3.png"}
+                                      << QStringList{" - 1/3 s_1.png", " - 2/3 s_2.png", " - 3/3 s_3.png"};
+    }
+    void frameWithoutShadowSaysSo()
+    {
+        QFETCH(QStringList, shadows);
+        QFETCH(QStringList, titles);
+        WindowDesk w;
+        const QString plainTitle = windowTitle(VersionMajor, VersionMinor, VersionRevision);
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/s_%1.png").arg(i)),
+                              encoded(imagePicture(QSize(24, 16)), "PNG")));
+        for (int i = 0; i < shadows.size(); ++i)
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/") + shadows[i]),
+                              encoded(shadowPicture(QSize(10 + i, 6)), "PNG")));
+        w.pasteShadow(shadowPicture(QSize(5, 5)));
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        openFrameFolder(w, answers, QStringLiteral("set"));
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) {
+                const QImage before = w.model().ShadowSize().picture();
+                press(w, Qt::Key_PageDown, Qt::ControlModifier);
+                if (titles[i].endsWith(QStringLiteral("bez cienia")))
+                    QCOMPARE(w.model().ShadowSize().picture(), before);
+            }
+            QCOMPARE(w.window->windowTitle(), plainTitle + titles[i]);
+        }
+        QVERIFY(w.log.messages.isEmpty());
     }
 
     // Frames 1, 2 and 3 visited, each nudged on the canvas by its own keys,
@@ -573,9 +617,9 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), line);
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/2 a_1.png - przesuniecia w schowku"));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - przesuniecia w schowku"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - przesuniecia w schowku - bez cienia"));
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - bez cienia"));
 
         const QString path = w.dir.file(QStringLiteral("out/walk.csv"));
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -590,7 +634,7 @@ private slots:
         QCOMPARE(log->rows().size(), 2);
         QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("a_1.png"), {-2, 0, -2, 3, 1}}));
         QCOMPARE(log->rows().at(1), (OffsetLog::Row{QStringLiteral("a_2.png"), {-2, 0, -2, 3, 1}}));
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - zapisano walk.csv"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - zapisano walk.csv - bez cienia"));
         QVERIFY(w.log.messages.isEmpty());
     }
 

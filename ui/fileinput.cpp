@@ -189,7 +189,12 @@ void FileInput::report(const QStringList &messages)
 
 void FileInput::showTitle(const QString &note)
 {
-    m_title.show(m_frames.isOpen() ? m_frames.caption() : QString(), note);
+    if (!m_frames.isOpen())
+        return m_title.show({}, {note});
+    // Last, so it stays where the eye finds it whatever the note says; the
+    // shadow shown is the frame before's.
+    const bool noShadow = m_frames.frames().frame(m_frames.index()).shadow.isEmpty();
+    m_title.show(m_frames.caption(), {note, noShadow ? QStringLiteral("bez cienia") : QString()});
 }
 
 } // namespace tarvelin
