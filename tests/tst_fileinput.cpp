@@ -487,6 +487,34 @@ private slots:
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png - bez cienia"));
     }
 
+    // tarvelin --frames opens the set as Ctrl+F does: one file stands for
+    // its folder, shown from it; several files are just those.
+    void framesFromTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("paths"); // in set/, or the folder itself
+        QTest::addColumn<QString>("title");
+        QTest::newRow("one file") << QStringList{"c_2.png"} << " - 2/3 c_2.png - bez cienia";
+        QTest::newRow("files") << QStringList{"c_3.png", "c_2.png"} << " - 1/2 c_2.png - bez cienia";
+        QTest::newRow("the folder") << QStringList{""} << " - 1/3 c_1.png - bez cienia";
+    }
+    void framesFromTheCommandLine()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, title);
+        WindowDesk w;
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/c_%1.png").arg(i)),
+                              encoded(imagePicture(QSize(20 + i, 16)), "PNG")));
+        QStringList arguments{QStringLiteral("tarvelin"), QStringLiteral("--frames")};
+        for (const QString &path : paths)
+            arguments << (path.isEmpty() ? w.dir.file(QStringLiteral("set")) : w.dir.file(QStringLiteral("set/") + path));
+        const CommandLine line = parseCommandLine(arguments);
+        QCOMPARE(line.action, CommandLine::Action::Window);
+        openFromCommandLine(w.window->fileInput(), line);
+        QCOMPARE(w.window->windowTitle(), windowTitle(VersionMajor, VersionMinor, VersionRevision) + title);
+        QVERIFY(w.log.messages.isEmpty());
+    }
+
     // A frame without a shadow of its own says so at the end of the title
     // and keeps the shadow shown before; one with a shadow does not.
     void frameWithoutShadowSaysSo_data()
