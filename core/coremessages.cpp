@@ -105,4 +105,13 @@ QString framesLeftOut(const QStringList &shown, qsizetype more)
     return text + QLatin1Char('.');
 }
 
+QString noPreviousFrame() { return QStringLiteral("Brak poprzedniej klatki do dopasowania."); }
+
+QString matchTooBig(const QString &file, QSize box, int limit)
+{
+    return QStringLiteral("Nie mozna dopasowac klatki ") + file + QStringLiteral(": jej obrys ma ") + number(box.width()) +
+           QStringLiteral(" x ") + number(box.height()) + QStringLiteral(" px, najwyzej ") + number(limit) +
+           QStringLiteral(" px na bok.");
+}
+
 } // namespace tarvelin

@@ -47,4 +47,9 @@ QString jsdBoxPictureRefusal(const QString &file, const QString &reason, int typ
 // and the rest counted.
 QString framesLeftOut(const QStringList &shown, qsizetype more);
 
+// Ctrl+M's refusals: no frame before this one, and a frame whose opaque box
+// is past the limit a side the match takes.
+QString noPreviousFrame();
+QString matchTooBig(const QString &file, QSize box, int limit);
+
 } // namespace tarvelin

@@ -1,6 +1,10 @@
 #include "core/framestepper.h"
 
+#include "base/drawingcontext.h"
+#include "core/coremessages.h"
+#include "core/framematch.h"
 #include "core/picturepaste.h"
+#include "render/bitmapbas.h"
 #include "core/workspace.h"
 
 #include <QFileInfo>
@@ -110,6 +114,76 @@ OffsetLog FrameStepper::log() const
     OffsetLog log = m_log;
     recordShown(log, currentOffsets(m_workspace));
     return log;
+}
+
+OffsetLog FrameStepper::everyFrameAt(const Offsets &offsets) const
+{
+    OffsetLog all;
+    for (int i = 0; i < count(); ++i)
+        all.record(fileName(i), offsets);
+    return all;
+}
+
+OffsetLog FrameStepper::everyFrameShifted(Layer layer, QPoint by) const
+{
+    const OffsetLog now = log();
+    const Offsets onScreen = currentOffsets(m_workspace);
+    OffsetLog all;
+    for (int i = 0; i < count(); ++i) {
+        const QString file = fileName(i);
+        Offsets o = onScreen;
+        for (const OffsetLog::Row &row : now.rows())
+            if (row.file == file)
+                o = row.offsets;
+        qint32 &x = layer == Layer::Shadow ? o.shadowX : o.imageX;
+        qint32 &y = layer == Layer::Shadow ? o.shadowY : o.imageY;
+        x += by.x();
+        y += by.y();
+        all.record(file, o);
+    }
+    return all;
+}
+
+namespace {
+
+// What a match would cost the frame: the box of what the blit draws of it.
+QRect opaqueBox(const QImage &picture)
+{
+    const DrawingContext context(picture);
+    return OpaqueBounds(context, picture.rect(), context.pixel(0, 0));
+}
+
+} // namespace
+
+Result<OffsetLog> FrameStepper::matchedToPrevious() const
+{
+    if (!isOpen() || !m_shown || m_index == 0)
+        return Refusal{noPreviousFrame(), {}};
+    const QString previousFile = m_set.frame(m_index - 1).image;
+    LoadedPicture previous = loadPicture(previousFile);
+    if (const QString error = readyFilePicture(m_workspace, Layer::Image, previous, previousFile); !error.isEmpty())
+        return Refusal{error, {}};
+    const QImage &current = m_workspace.ImageSize().picture();
+    const std::pair<const QImage *, int> frames[] = {{&previous.value(), m_index - 1}, {&current, m_index}};
+    for (const auto &[picture, index] : frames) {
+        const QSize box = opaqueBox(*picture).size();
+        if (box.width() > MatchSideLimit || box.height() > MatchSideLimit)
+            return Refusal{matchTooBig(fileName(index), box, MatchSideLimit), {}};
+    }
+    const FrameMatch match = matchFrames(previous.value(), current);
+    // Nothing to match by: the frame stays where it is.
+    if (match.overlap == 0)
+        return log();
+    const Offsets now = currentOffsets(m_workspace);
+    const Offsets *before = rowOf(m_index - 1);
+    Offsets matched = now;
+    matched.imageX = (before ? before->imageX : now.imageX) + match.shift.x();
+    matched.imageY = (before ? before->imageY : now.imageY) + match.shift.y();
+    matched.shadowX += matched.imageX - now.imageX;
+    matched.shadowY += matched.imageY - now.imageY;
+    OffsetLog all = log();
+    all.record(fileName(m_index), matched);
+    return all;
 }
 
 } // namespace tarvelin

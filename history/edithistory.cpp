@@ -1,6 +1,8 @@
 #include "history/edithistory.h"
 
+#include "core/framestepper.h"
 #include "history/boxcommand.h"
+#include "history/framescommand.h"
 #include "history/listcommand.h"
 #include "history/movecommand.h"
 
@@ -60,6 +62,14 @@ void EditHistory::moveLayer(Layer layer, QPoint to)
         closeStep();
     // Pushed on an open run of the layer, it joins the run.
     m_stack.push(new MoveCommand(m_workspace, layer, from, to));
+}
+
+void EditHistory::changeFrames(FrameStepper &frames, const OffsetLog &to, const QString &text)
+{
+    OffsetLog from = frames.log();
+    if (from == to)
+        return;
+    push(new FramesCommand(frames, std::move(from), to, text));
 }
 
 Workspace::BoxChoice EditHistory::JSDImage_Click(qint16 index)

@@ -10,6 +10,7 @@
 
 namespace tarvelin {
 
+class FrameStepper;
 class MoveCommand;
 
 // Undo and redo for the build list and the workspace, above both: the window
@@ -48,6 +49,10 @@ public:
     void moveCell(int x, int y) { moveLayer(Layer::Cell, {x, y}); }
     void moveShadow(int x, int y) { moveLayer(Layer::Shadow, {x, y}); }
     void moveLayer(Layer layer, QPoint to);
+
+    // The frames' rows of the log to to, all in one step (FramesCommand);
+    // none when no row changes.
+    void changeFrames(FrameStepper &frames, const OffsetLog &to, const QString &text);
 
     // A click on a palette member. A crossed-out member changes nothing, and
     // the type already shown, where it is shown, is drawn again but is no
