@@ -7,6 +7,7 @@
 #include "pictureformats.h"
 #include "testsupport.h"
 #include "ui/commandline.h"
+#include "core/coremessages.h"
 #include "core/offsetlog.h"
 #include "history/edithistory.h"
 #include "offsetlogreader.h"
@@ -17,6 +18,9 @@
 #include "windowfixture.h"
 
 #include <QClipboard>
+#include <QDialog>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -146,6 +150,20 @@ const QImage &sourceImage()
 const QImage &sourceShadow()
 {
     static const QImage picture = shadowPicture(QSize(25, 15));
+    return picture;
+}
+
+// A walk frame: a key-coloured background and a figure, one that matches
+// itself only when laid exactly over itself, with its top-left corner at
+// figure (not at the frame's corner, whose pixel is the key).
+QImage walkFrame(QSize size, QPoint figure, QSize body = QSize(9, 14))
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 255));
+    for (int y = 0; y < body.height(); ++y)
+        for (int x = 0; x < body.width(); ++x)
+            if ((x * 7 + y * 3) % 5 != 0 || y == 0)
+                picture.setPixel(figure.x() + x, figure.y() + y, qRgb(40 + 10 * x % 200, 90, 20 + 7 * y % 200));
     return picture;
 }
 
@@ -485,6 +503,197 @@ private slots:
         QCOMPARE(w.log.messages.size(), 1);
         QVERIFY(w.log.messages.first().contains(QDir::toNativeSeparators(w.dir.file(QStringLiteral("empty")))));
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png - bez cienia"));
+    }
+
+    // Ctrl+Shift+A and Ctrl+Shift+M change every frame's row, the frame on
+    // screen and those not visited yet too, in one step: Ctrl+Z puts every
+    // row back, Ctrl+Y brings the change again, and a step to a frame shows
+    // it at its new row.
+    void manyFramesAtOnce_data()
+    {
+        QTest::addColumn<QString>("how");   // "all", or "image" or "shadow" with by
+        QTest::addColumn<QPoint>("by");
+        QTest::newRow("Ctrl+Shift+A") << "all" << QPoint();
+        QTest::newRow("Ctrl+Shift+M, the image") << "image" << QPoint(3, -2);
+        QTest::newRow("Ctrl+Shift+M, the shadow") << "shadow" << QPoint(-4, 5);
+    }
+    void manyFramesAtOnce()
+    {
+        QFETCH(QString, how);
+        QFETCH(QPoint, by);
+        WindowDesk w;
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/m_%1.png").arg(i)),
+                              encoded(imagePicture(QSize(24 + 2 * i, 18)), "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/m_1_shadow.png")), encoded(sourceShadow(), "PNG")));
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        openFrameFolder(w, answers, QStringLiteral("set"));
+        auto *canvas = w.get<QWidget>("WorkImage");
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+        press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        canvas->setFocus();
+        for (int k = 0; k < 3; ++k)
+            QTest::keyClick(canvas, Qt::Key_Left);
+        const FrameStepper &frames = w.window->fileInput().frames();
+        const OffsetLog before = frames.log();
+        QCOMPARE(before.rows().size(), 2);
+        const int steps = w.window->history().stack().count();
+        const Offsets onScreen = currentOffsets(w.model());
+
+        QList<Offsets> want;
+        for (int i = 0; i < 3; ++i) {
+            Offsets o = i < 2 ? before.rows().at(i).offsets : onScreen;
+            if (how == QLatin1String("all"))
+                o = onScreen;
+            else if (how == QLatin1String("image"))
+                o.imageX += by.x(), o.imageY += by.y();
+            else
+                o.shadowX += by.x(), o.shadowY += by.y();
+            want << o;
+        }
+        if (how == QLatin1String("all")) {
+            press(w, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            press(w, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+            auto *dialog = w.window->findChild<QDialog *>(QStringLiteral("FrameShiftDialog"));
+            QVERIFY(dialog && dialog->isVisible());
+            dialog->findChild<QRadioButton *>(how)->setChecked(true);
+            dialog->findChild<QSpinBox *>(QStringLiteral("dx"))->setValue(by.x());
+            dialog->findChild<QSpinBox *>(QStringLiteral("dy"))->setValue(by.y());
+            QTest::keyClick(dialog, Qt::Key_Return);
+            QVERIFY(!dialog->isVisible());
+        }
+        const auto rows = [&frames] {
+            QList<Offsets> list;
+            const OffsetLog log = frames.log();
+            for (const OffsetLog::Row &row : log.rows())
+                list << row.offsets;
+            return list;
+        };
+        QCOMPARE(rows(), want);
+        QCOMPARE(currentOffsets(w.model()), want[1]);
+        QCOMPARE(w.window->history().stack().count(), steps + 1);
+
+        press(w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(frames.log(), before);
+        QCOMPARE(currentOffsets(w.model()), onScreen);
+        press(w, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(rows(), want);
+        QCOMPARE(currentOffsets(w.model()), want[1]);
+        for (const int i : {2, 0}) {
+            press(w, i == 2 ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::ControlModifier);
+            if (i == 0)
+                press(w, Qt::Key_PageUp, Qt::ControlModifier);
+            QCOMPARE(currentOffsets(w.model()), want[i]);
+        }
+        QVERIFY(w.log.messages.isEmpty());
+    }
+
+    // Ctrl+M on frames whose figure lies at known places: each frame's
+    // image offset becomes the previous frame's plus the figure's move, so
+    // the figures lie over each other; the shadow keeps its place against
+    // the image. One step each; Ctrl+Z puts the frame back.
+    void matchToThePreviousFrame_data()
+    {
+        QTest::addColumn<QList<QPoint>>("figures"); // where each frame's figure lies
+        QTest::addColumn<QList<QSize>>("sizes");
+        QTest::newRow("a walk, one size") << QList<QPoint>{{10, 8}, {13, 8}, {17, 9}, {12, 6}}
+                                          << QList<QSize>{{40, 30}, {40, 30}, {40, 30}, {40, 30}};
+        QTest::newRow("trimmed frames of their own sizes")
+            << QList<QPoint>{{2, 3}, {1, 1}, {25, 14}} << QList<QSize>{{20, 24}, {11, 16}, {50, 40}};
+        // Within the bars' ranges, which a larger move would clamp.
+        QTest::newRow("the reach's ends") << QList<QPoint>{{8, 8}, {40, 40}, {8, 8}}
+                                          << QList<QSize>{{90, 90}, {90, 90}, {90, 90}};
+    }
+    void matchToThePreviousFrame()
+    {
+        QFETCH(QList<QPoint>, figures);
+        QFETCH(QList<QSize>, sizes);
+        WindowDesk w;
+        for (int i = 0; i < figures.size(); ++i)
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/w_%1.png").arg(i + 1)),
+                              encoded(walkFrame(sizes[i], figures[i]), "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/w_1_shadow.png")), encoded(sourceShadow(), "PNG")));
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        openFrameFolder(w, answers, QStringLiteral("set"));
+        auto *canvas = w.get<QWidget>("WorkImage");
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+
+        // On the first frame there is nothing to match to.
+        const Offsets first = currentOffsets(w.model());
+        press(w, Qt::Key_M, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList{noPreviousFrame()});
+        QCOMPARE(w.log.beeps, 1);
+        QCOMPARE(currentOffsets(w.model()), first);
+        w.log.messages.clear();
+
+        Offsets previous = first;
+        for (int i = 1; i < figures.size(); ++i) {
+            press(w, Qt::Key_PageDown, Qt::ControlModifier);
+            const Offsets arrived = currentOffsets(w.model());
+            press(w, Qt::Key_M, Qt::ControlModifier);
+            const QPoint shift = figures[i - 1] - figures[i];
+            Offsets want = arrived;
+            want.imageX = previous.imageX + shift.x();
+            want.imageY = previous.imageY + shift.y();
+            want.shadowX += want.imageX - arrived.imageX;
+            want.shadowY += want.imageY - arrived.imageY;
+            const Offsets got = currentOffsets(w.model());
+            QCOMPARE(got, want);
+            // The figure lies against the cell where the previous frame's did.
+            QCOMPARE(w.imageAt() + figures[i] - w.cellAt(), QPoint(previous.imageX, previous.imageY) + figures[i - 1]);
+            QCOMPARE(w.window->history().stack().count(), 1);
+            press(w, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(currentOffsets(w.model()), arrived);
+            press(w, Qt::Key_Y, Qt::ControlModifier);
+            previous = want;
+        }
+        QCOMPARE(w.log.messages, QStringList());
+    }
+
+    // A frame whose opaque box is over the limit a side is refused with the
+    // limit named; at the limit it is matched.
+    void matchRefusesTooBigFrames_data()
+    {
+        QTest::addColumn<QSize>("body");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("at the limit, wide") << QSize(MatchSideLimit, 3) << false;
+        QTest::newRow("over the limit, wide") << QSize(MatchSideLimit + 1, 3) << true;
+        QTest::newRow("over the limit, tall") << QSize(3, MatchSideLimit + 1) << true;
+    }
+    void matchRefusesTooBigFrames()
+    {
+        QFETCH(QSize, body);
+        QFETCH(bool, refused);
+        WindowDesk w;
+        const QSize size = body + QSize(12, 12);
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/b_1.png")), encoded(walkFrame(size, {4, 4}, body), "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/b_2.png")), encoded(walkFrame(size, {6, 5}, body), "PNG")));
+        showActive(w);
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        openFrameFolder(w, answers, QStringLiteral("set"));
+        press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        const Offsets arrived = currentOffsets(w.model());
+        press(w, Qt::Key_M, Qt::ControlModifier);
+        if (refused) {
+            QCOMPARE(w.log.messages, QStringList{matchTooBig(QStringLiteral("b_1.png"), body, MatchSideLimit)});
+            QVERIFY(w.log.messages.first().contains(QStringLiteral("4096")));
+            QCOMPARE(currentOffsets(w.model()), arrived);
+            QCOMPARE(w.window->history().stack().count(), 0);
+        } else {
+            QCOMPARE(w.log.messages, QStringList());
+            QCOMPARE(currentOffsets(w.model()).imageX, arrived.imageX - 2);
+            QCOMPARE(currentOffsets(w.model()).imageY, arrived.imageY - 1);
+        }
     }
 
     // tarvelin --frames opens the set as Ctrl+F does: one file stands for
