@@ -161,8 +161,8 @@ Result<OffsetLog> FrameStepper::matchedToPrevious() const
         return Refusal{noPreviousFrame(), {}};
     const QString previousFile = m_set.frame(m_index - 1).image;
     LoadedPicture previous = loadPicture(previousFile);
-    if (const QString error = readyFilePicture(m_workspace, Layer::Image, previous, previousFile); !error.isEmpty())
-        return Refusal{error, {}};
+    if (Done ready = readyFilePicture(m_workspace, Layer::Image, previous, previousFile); !ready)
+        return ready.refusal();
     const QImage &current = m_workspace.ImageSize().picture();
     const std::pair<const QImage *, int> frames[] = {{&previous.value(), m_index - 1}, {&current, m_index}};
     for (const auto &[picture, index] : frames) {
