@@ -29,6 +29,8 @@ FrameShiftDialog::FrameShiftDialog(QWidget *parent, std::function<void(Layer, QP
 {
     setObjectName(QStringLiteral("FrameShiftDialog"));
     setWindowTitle(QStringLiteral("Przesun wszystkie klatki"));
+    // Wide enough for the title bar to show the title whole.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 2);
     m_image->setObjectName(QStringLiteral("image"));
     m_shadow->setObjectName(QStringLiteral("shadow"));
     auto *form = new QFormLayout;
