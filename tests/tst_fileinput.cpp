@@ -91,6 +91,15 @@ void showActive(WindowDesk &w)
     QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
 }
 
+// The window shown with the desk's folder set/ open as a frame set, as
+// Ctrl+Shift+F opens it.
+void openTheSet(WindowDesk &w, Answers &answers)
+{
+    showActive(w);
+    answerDialogs(*w.window, answers);
+    openFrameFolder(w, answers, QStringLiteral("set"));
+}
+
 bool dropFiles(QWidget *target, const QStringList &paths)
 {
     QMimeData data;
@@ -151,6 +160,17 @@ const QImage &sourceShadow()
 {
     static const QImage picture = shadowPicture(QSize(25, 15));
     return picture;
+}
+
+// Frames set/NAME_1.png to set/NAME_count.png, frame i base + i * step in
+// size, so that each step changes the picture.
+bool writeFrames(WindowDesk &w, const QString &name, int count, QSize base, QSize step)
+{
+    for (int i = 1; i <= count; ++i)
+        if (!writeFile(w.dir.file(QStringLiteral("set/") + name + QStringLiteral("_%1.png").arg(i)),
+                       encoded(imagePicture(base + i * step), "PNG")))
+            return false;
+    return true;
 }
 
 // A walk frame: a key-coloured background and a figure, one that matches
@@ -522,14 +542,10 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QPoint, by);
         WindowDesk w;
-        for (int i = 1; i <= 3; ++i)
-            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/m_%1.png").arg(i)),
-                              encoded(imagePicture(QSize(24 + 2 * i, 18)), "PNG")));
+        QVERIFY(writeFrames(w, QStringLiteral("m"), 3, QSize(24, 18), QSize(2, 0)));
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/m_1_shadow.png")), encoded(sourceShadow(), "PNG")));
-        showActive(w);
         Answers answers;
-        answerDialogs(*w.window, answers);
-        openFrameFolder(w, answers, QStringLiteral("set"));
+        openTheSet(w, answers);
         auto *canvas = w.get<QWidget>("WorkImage");
         canvas->setFocus();
         QTest::keyClick(canvas, Qt::Key_Right);
@@ -618,10 +634,8 @@ private slots:
             QVERIFY(writeFile(w.dir.file(QStringLiteral("set/w_%1.png").arg(i + 1)),
                               encoded(walkFrame(sizes[i], figures[i]), "PNG")));
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/w_1_shadow.png")), encoded(sourceShadow(), "PNG")));
-        showActive(w);
         Answers answers;
-        answerDialogs(*w.window, answers);
-        openFrameFolder(w, answers, QStringLiteral("set"));
+        openTheSet(w, answers);
         auto *canvas = w.get<QWidget>("WorkImage");
         canvas->setFocus();
         QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier);
@@ -677,10 +691,8 @@ private slots:
         const QSize size = body + QSize(12, 12);
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/b_1.png")), encoded(walkFrame(size, {4, 4}, body), "PNG")));
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/b_2.png")), encoded(walkFrame(size, {6, 5}, body), "PNG")));
-        showActive(w);
         Answers answers;
-        answerDialogs(*w.window, answers);
-        openFrameFolder(w, answers, QStringLiteral("set"));
+        openTheSet(w, answers);
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
         const Offsets arrived = currentOffsets(w.model());
         press(w, Qt::Key_M, Qt::ControlModifier);
@@ -711,9 +723,7 @@ private slots:
         QFETCH(QStringList, paths);
         QFETCH(QString, title);
         WindowDesk w;
-        for (int i = 1; i <= 3; ++i)
-            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/c_%1.png").arg(i)),
-                              encoded(imagePicture(QSize(20 + i, 16)), "PNG")));
+        QVERIFY(writeFrames(w, QStringLiteral("c"), 3, QSize(20, 16), QSize(1, 0)));
         QStringList arguments{QStringLiteral("tarvelin"), QStringLiteral("--frames")};
         for (const QString &path : paths)
             arguments << (path.isEmpty() ? w.dir.file(QStringLiteral("set")) : w.dir.file(QStringLiteral("set/") + path));
@@ -745,17 +755,13 @@ private slots:
         QFETCH(QStringList, titles);
         WindowDesk w;
         const QString plainTitle = windowTitle(VersionMajor, VersionMinor, VersionRevision);
-        for (int i = 1; i <= 3; ++i)
-            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/s_%1.png").arg(i)),
-                              encoded(imagePicture(QSize(24, 16)), "PNG")));
+        QVERIFY(writeFrames(w, QStringLiteral("s"), 3, QSize(24, 16), QSize()));
         for (int i = 0; i < shadows.size(); ++i)
             QVERIFY(writeFile(w.dir.file(QStringLiteral("set/") + shadows[i]),
                               encoded(shadowPicture(QSize(10 + i, 6)), "PNG")));
         w.pasteShadow(shadowPicture(QSize(5, 5)));
-        showActive(w);
         Answers answers;
-        answerDialogs(*w.window, answers);
-        openFrameFolder(w, answers, QStringLiteral("set"));
+        openTheSet(w, answers);
         for (int i = 0; i < 3; ++i) {
             if (i > 0) {
                 const QImage before = w.model().ShadowSize().picture();
@@ -783,13 +789,9 @@ private slots:
     {
         QFETCH(QList<QPoint>, nudges);
         WindowDesk w;
-        for (int i = 1; i <= 3; ++i)
-            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/f_%1.png").arg(i)),
-                              encoded(imagePicture(QSize(20 + 4 * i, 16 + i)), "PNG")));
-        showActive(w);
+        QVERIFY(writeFrames(w, QStringLiteral("f"), 3, QSize(20, 16), QSize(4, 1)));
         Answers answers;
-        answerDialogs(*w.window, answers);
-        openFrameFolder(w, answers, QStringLiteral("set"));
+        openTheSet(w, answers);
         auto *canvas = w.get<QWidget>("WorkImage");
         const auto nudge = [&](QPoint by) {
             canvas->setFocus();
@@ -842,10 +844,8 @@ private slots:
             QVERIFY(writeFile(w.dir.file(QStringLiteral("set/") + QLatin1String(name)),
                               encoded(imagePicture(QSize(30, 20)), "PNG")));
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1_shadow.png")), encoded(sourceShadow(), "PNG")));
-        showActive(w);
         Answers answers;
-        answerDialogs(*w.window, answers);
-        openFrameFolder(w, answers, QStringLiteral("set"));
+        openTheSet(w, answers);
         w.get<QScrollBar>("HScroll")->setValue(2);
         w.get<QScrollBar>("VSScroll")->setValue(3);
 
@@ -925,10 +925,8 @@ private slots:
         const QImage other = imagePicture(QSize(50, 31));
         const QString otherPath = w.dir.file(QStringLiteral("other/b.png"));
         QVERIFY(writeFile(otherPath, encoded(other, "PNG")));
-        showActive(w);
         Answers answers;
-        answerDialogs(*w.window, answers);
-        openFrameFolder(w, answers, QStringLiteral("set"));
+        openTheSet(w, answers);
         w.get<QScrollBar>("HScroll")->setValue(2);
         const Offsets leftWith = currentOffsets(w.model());
 
