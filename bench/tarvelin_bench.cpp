@@ -5,6 +5,9 @@
 #include "jsd/jsdfile.h"
 #include "jsd/jsdreader.h"
 #include "render/bitmapbas.h"
+#include "sti/etrle.h"
+#include "sti/stifile.h"
+#include "sti/stiwriter.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -439,6 +443,89 @@ void BM_MatchFrames(benchmark::State &state)
         benchmark::DoNotOptimize(matchFrames(previous, current));
 }
 BENCHMARK(BM_MatchFrames)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// The key colour of a benchmark picture as an STI frame's transparency.
+QImage keyedOut(const QImage &picture)
+{
+    QImage frame = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < frame.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            line[x] = line[x] == KeyRgb ? 0 : qRgb(qRed(line[x]) & 0xe0, qGreen(line[x]) & 0xc0, qBlue(line[x]) & 0xc0);
+    }
+    // Opaque corners, so the frame is not cropped and decodes to the size
+    // BM_Memcpy copies.
+    frame.setPixel(0, 0, qRgb(1, 2, 3));
+    frame.setPixel(frame.width() - 1, frame.height() - 1, qRgb(1, 2, 3));
+    return frame;
+}
+
+// One subimage's rows decoded into a frame kept from one call to the next,
+// as BM_Memcpy copies into a kept picture: the same bytes written, against
+// the same floor. The picture's colours are cut down to fit one palette.
+void etrleDecodeOf(benchmark::State &state, const QImage &picture)
+{
+    const QSize size = picture.size();
+    const Result<QByteArray> made = makeSti({{keyedOut(picture), {0, 0}, {}}});
+    const Result<StiFile> sti = made ? StiFile::fromBytes(made.value(), QString()) : Result<StiFile>(made.refusal());
+    if (!sti || sti->subimage(0).size != size) {
+        state.SkipWithError(made ? "the STI does not read back whole" : qPrintable(made.message()));
+        return;
+    }
+    const StiSubimage &sub = sti->subimage(0);
+    const auto *rows = reinterpret_cast<const uint8_t *>(sti->bytes().constData()) + StiSubimageHeadersStart +
+                       StiSubimageHeaderSize + sub.dataOffset;
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    state.counters["transparent share"] = keyShare(picture);
+    state.counters["bytes a pixel"] = double(sub.dataLength) / (qint64(size.width()) * size.height());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decodeEtrle(rows, sub.dataLength, sti->palette(), frame));
+        benchmark::ClobberMemory();
+    }
+    countBytes(state, size);
+}
+
+void BM_EtrleDecodeSprite(benchmark::State &state) { etrleDecodeOf(state, sprite(sizeOf(state), 0.3)); }
+BENCHMARK(BM_EtrleDecodeSprite)->Args({285, 223})->Args({1024, 1024});
+void BM_EtrleDecodeKey90(benchmark::State &state) { etrleDecodeOf(state, sparseBlobs(sizeOf(state), 0.1)); }
+BENCHMARK(BM_EtrleDecodeKey90)->Args({285, 223})->Args({1024, 1024});
+void BM_EtrleDecodeNoise(benchmark::State &state) { etrleDecodeOf(state, noise(sizeOf(state))); }
+BENCHMARK(BM_EtrleDecodeNoise)->Args({285, 223})->Args({1024, 1024});
+
+// The same through StiFile::frame, which makes a new picture each time.
+void BM_StiFrame(benchmark::State &state)
+{
+    const Result<QByteArray> made = makeSti({{keyedOut(sprite(sizeOf(state), 0.3)), {0, 0}, {}}});
+    const Result<StiFile> sti = StiFile::fromBytes(made.value(), QString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sti->frame(0));
+    countBytes(state, sizeOf(state));
+}
+BENCHMARK(BM_StiFrame)->Args({285, 223})->Args({1024, 1024});
+
+// Opening an STI of N subimages of 64 x 48 sprites from the disk: the file
+// read and every header checked, no frame decoded.
+void BM_StiOpen(benchmark::State &state)
+{
+    const QImage frame = keyedOut(sprite(QSize(64, 48), 0.3));
+    QList<StiFrame> frames(state.range(0), StiFrame{frame, {-32, -40}, QByteArray(16, '\1')});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MANY.STI"));
+    if (Done written = writeSti(path, frames); !written) {
+        state.SkipWithError(qPrintable(written.message()));
+        return;
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1 << 20);
+    for (auto _ : state) {
+        const Result<StiFile> sti = StiFile::open(path);
+        if (!sti || sti->subimageCount() != state.range(0)) {
+            state.SkipWithError("the STI did not open");
+            return;
+        }
+        benchmark::DoNotOptimize(sti->subimage(0));
+    }
+}
+BENCHMARK(BM_StiOpen)->Arg(7000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,7 @@ set(fsuid "reads and writes files as another user (setfsuid in jsdfixture.h)")
 set(TARVELIN_WINDOWS_SKIPPED
     tst_atomicfile "breaks the Linux writer's system calls (a preloaded shim, fork, RLIMIT_FSIZE, a tmpfs in a mount namespace)"
     tst_paste "limits memory and file size with setrlimit and a tmpfs in a mount namespace"
+    tst_sti "limits the file size with setrlimit (storagelimits.h)"
     tst_commandline "reads /proc and limits the file size (storagelimits.h)"
     tst_fileinput "counts the system calls a listing makes, interposed with dlsym (callwatch.h)"
     tst_frames "counts the system calls a listing makes, interposed with dlsym (callwatch.h)"

@@ -1,6 +1,6 @@
 // Writes every fuzz target's seed inputs below the folder given, one folder
 // a target: pictures of every kind the program reads, JSD files and lists
-// the builder makes, names and logs, command lines. All of it is made here,
+// the builder makes, STI files, names and logs, command lines. All of it is made here,
 // so the seeds change with the writers.
 #include "assets/bmpwriter.h"
 #include "assets/gifwriter.h"
@@ -11,6 +11,8 @@
 #include "jsd/listfile.h"
 #include "pcxwriter.h"
 #include "picturebytes.h"
+#include "sti/stiwriter.h"
+#include "stibytes.h"
 #include "tgawriter.h"
 
 #include <QBuffer>
@@ -83,6 +85,27 @@ void pictures()
     seed("picture", QStringLiteral("greyrle.tga"), tga(grey, {.runLength = true, .footer = true}));
 }
 
+void stiFiles()
+{
+    const QImage argb = fiveColoursSeeThrough();
+    const QImage rgb = fiveColours().convertToFormat(QImage::Format_RGB32);
+    QByteArray animation(16, '\0');
+    animation[4] = 1;
+    animation[5] = 2;
+    seed("sti", QStringLiteral("frames.sti"),
+         tarvelin::makeSti({{argb, {-4, -30}, {}}, {rgb, {2, 3}, {}}, {argb.mirrored(true, false), {0, -1}, {}}})
+             .value());
+    seed("sti", QStringLiteral("animated.sti"),
+         tarvelin::makeSti({{argb, {0, 0}, animation}, {rgb, {-1, 0}, {}}}).value());
+    QList<quint16> pixels;
+    for (int i = 0; i < 12; ++i)
+        pixels << quint16(i * 0x1563);
+    seed("sti", QStringLiteral("rgb565.sti"), stibytes::rgb565(4, 3, pixels));
+    // Literal runs of index 0 and runs cut short, which the writer never makes.
+    seed("sti", QStringLiteral("literalzero.sti"),
+         stibytes::indexed({{QByteArray("\x03\x07\x00\x09\x00\x01\x05\x01\x00\x81\x00", 11), 1, -1, 3, 2}}));
+}
+
 void jsdFiles()
 {
     const tarvelin::JsdTemplates shipped = tarvelin::loadJsdTemplates(QStringLiteral(TARVELIN_ASSETS_DIR)).value();
@@ -152,6 +175,7 @@ int main(int argc, char **argv)
     }
     outDir = QString::fromLocal8Bit(argv[1]);
     pictures();
+    stiFiles();
     jsdFiles();
     lists();
     names();

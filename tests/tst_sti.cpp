@@ -1,0 +1,546 @@
+// STI files: hand-assembled files decoded against the pixels they stand
+// for, the writer's files read back to the frames they were made from, the
+// offsets written back in place, and every damaged file refused by its
+// cause with nothing written.
+
+#include "base/basemessages.h"
+#include "sti/etrle.h"
+#include "sti/stifile.h"
+#include "sti/stimessages.h"
+#include "sti/stiwriter.h"
+#include "stibytes.h"
+#include "storagelimits.h"
+#include "testsupport.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+
+using namespace tarvelin;
+using stibytes::Subimage;
+
+using IndexRows = QList<QList<int>>; // palette indices, -1 transparent
+using Edit = std::function<void(QByteArray &)>;
+Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(StiFrame)
+
+namespace {
+
+QByteArray rowBytes(std::initializer_list<int> codes)
+{
+    QByteArray bytes;
+    for (int c : codes)
+        bytes += char(c);
+    return bytes;
+}
+
+QImage fromIndices(const IndexRows &rows)
+{
+    QImage picture(int(rows.value(0).size()), int(rows.size()), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, rows[y][x] < 0 ? 0u : stibytes::paletteColour(rows[y][x]));
+    return picture;
+}
+
+// The opaque pixels of a picture as drawn with its top-left pixel at offset.
+QHash<QPoint, QRgb> drawn(const QImage &picture, QPoint offset)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QHash<QPoint, QRgb> pixels;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)))
+                pixels.insert(offset + QPoint(x, y), argb.pixel(x, y) | 0xff000000u);
+    return pixels;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Frames of distinct colours in a pattern that makes long and short runs of
+// both kinds, with a transparent margin of `margin` pixels.
+QImage sprite(QSize size, int margin, int colours, quint32 seed)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    Random random{seed};
+    for (int y = margin; y < size.height() - margin; ++y)
+        for (int x = margin; x < size.width() - margin; ++x)
+            if (random.below(4))
+                picture.setPixel(x, y, qRgb(random.below(colours), 40, 7));
+    picture.setPixel(margin, margin, qRgb(0, 40, 7));
+    picture.setPixel(size.width() - margin - 1, size.height() - margin - 1, qRgb(1, 40, 7));
+    return picture;
+}
+
+QList<StiFrame> threeFrames()
+{
+    return {{sprite({20, 10}, 2, 30, 1), {-5, -60}, {}},
+            {sprite({7, 31}, 0, 30, 2), {3, 4}, {}},
+            {sprite({40, 2}, 0, 30, 3), {-32000, 32000}, {}}};
+}
+
+QByteArray twoSubimages()
+{
+    return stibytes::indexed({{rowBytes({2, 1, 2, 0, 0x82, 0}), 0, 0, 2, 2}, {rowBytes({0x81, 1, 9, 0}), -3, 5, 2, 1}});
+}
+
+} // namespace
+
+class TestSti : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decodesHandAssembled_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("subimage");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<IndexRows>("pixels");
+        QTest::newRow("greedy rows") << stibytes::indexed({{rowBytes({0x81, 2, 5, 6, 0x81, 0, 4, 1, 2, 3, 4, 0}), 2, 3, 4, 2}})
+                                     << 0 << QPoint(2, 3) << IndexRows{{-1, 5, 6, -1}, {1, 2, 3, 4}};
+        QTest::newRow("a single index 0 inside a literal run is drawn")
+            << stibytes::indexed({{rowBytes({3, 7, 0, 9, 0}), 0, 0, 3, 1}}) << 0 << QPoint(0, 0) << IndexRows{{7, 0, 9}};
+        QTest::newRow("literal row of index 0 alone")
+            << stibytes::indexed({{rowBytes({1, 0, 0}), 0, 0, 1, 1}}) << 0 << QPoint() << IndexRows{{0}};
+        QTest::newRow("runs cut short and an empty transparent run")
+            << stibytes::indexed({{rowBytes({1, 7, 1, 8, 0x80, 0x81, 0x81, 0}), 0, 0, 4, 1}}) << 0 << QPoint()
+            << IndexRows{{7, 8, -1, -1}};
+        QTest::newRow("negative offsets")
+            << stibytes::indexed({{rowBytes({1, 3, 0}), -12, -300, 1, 1}}) << 0 << QPoint(-12, -300) << IndexRows{{3}};
+        QTest::newRow("offsets at the ends of the range")
+            << stibytes::indexed({{rowBytes({1, 3, 0}), -32768, 32767, 1, 1}}) << 0 << QPoint(-32768, 32767)
+            << IndexRows{{3}};
+        QList<int> wide(127, -1);
+        wide << 1 << 2 << 3;
+        QTest::newRow("a run of 127 then a literal run")
+            << stibytes::indexed({{rowBytes({0xff, 3, 1, 2, 3, 0}), 0, 0, 130, 1}}) << 0 << QPoint() << IndexRows{wide};
+        QTest::newRow("the second subimage of two") << twoSubimages() << 1 << QPoint(-3, 5) << IndexRows{{-1, 9}};
+        QTest::newRow("transparent rows, the last too")
+            << stibytes::indexed({{rowBytes({0x82, 0, 1, 4, 0x81, 0, 0x82, 0}), 0, 0, 2, 3}}) << 0 << QPoint()
+            << IndexRows{{-1, -1}, {4, -1}, {-1, -1}};
+        QTest::newRow("bytes after the last row end are left alone")
+            << stibytes::indexed({{rowBytes({1, 6, 0, 0x55, 0x66}), 0, 0, 1, 1}}) << 0 << QPoint() << IndexRows{{6}};
+    }
+    void decodesHandAssembled()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, subimage);
+        QFETCH(QPoint, offset);
+        QFETCH(IndexRows, pixels);
+        const Result<StiFile> sti = StiFile::fromBytes(file, QStringLiteral("A.STI"));
+        QCOMPARE(sti.message(), QString());
+        QVERIFY(sti->indexed());
+        QCOMPARE(sti->subimage(subimage).offset, offset);
+        const Result<QImage> frame = sti->frame(subimage);
+        QCOMPARE(frame.message(), QString());
+        QCOMPARE(frame->format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(firstDifference(frame.value(), fromIndices(pixels)), QString());
+    }
+
+    void decodesRgb565_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<quint16>>("pixels");
+        QTest::addColumn<QList<QRgb>>("colours");
+        QTest::newRow("the primaries, black and white")
+            << 5 << QList<quint16>{0xf800, 0x07e0, 0x001f, 0x0000, 0xffff}
+            << QList<QRgb>{0xffff0000, 0xff00ff00, 0xff0000ff, 0xff000000, 0xffffffff};
+        QTest::newRow("two rows of middle values, the top-left opaque")
+            << 1 << QList<quint16>{0x8410, 0x0821} << QList<QRgb>{0xff848284, 0xff080408};
+    }
+    void decodesRgb565()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<quint16>, pixels);
+        QFETCH(QList<QRgb>, colours);
+        const int height = int(pixels.size()) / width;
+        const Result<StiFile> sti = StiFile::fromBytes(stibytes::rgb565(width, height, pixels), QStringLiteral("R.STI"));
+        QCOMPARE(sti.message(), QString());
+        QVERIFY(!sti->indexed());
+        QCOMPARE(sti->subimageCount(), 1);
+        QCOMPARE(sti->subimage(0).offset, QPoint());
+        const QImage frame = sti->frame(0).value();
+        QCOMPARE(frame.size(), QSize(width, height));
+        for (int i = 0; i < pixels.size(); ++i)
+            QCOMPARE(frame.pixel(i % width, i / width), colours[i]);
+    }
+
+    void applicationData()
+    {
+        QByteArray data(32, '\0');
+        for (int i = 0; i < 16; ++i)
+            data[i] = char(0xa0 + i);
+        data[4] = 2;
+        data[5] = 5;
+        const Result<StiFile> sti = StiFile::fromBytes(
+            stibytes::indexed({{rowBytes({1, 1, 0}), 0, 0, 1, 1}, {rowBytes({1, 2, 0}), 0, 0, 1, 1}}, data),
+            QStringLiteral("A.STI"));
+        QCOMPARE(sti.message(), QString());
+        QCOMPARE(sti->applicationData(0), data.left(16));
+        QCOMPARE(sti->applicationData(1), data.mid(16));
+        QVERIFY(sti->animationFrame(0).has_value());
+        QCOMPARE(sti->animationFrame(0)->frame, 2);
+        QCOMPARE(sti->animationFrame(0)->count, 5);
+        QVERIFY(!sti->animationFrame(1).has_value());
+        const Result<StiFile> none = StiFile::fromBytes(twoSubimages(), QStringLiteral("B.STI"));
+        QCOMPARE(none->applicationData(0), QByteArray());
+        QVERIFY(!none->animationFrame(0).has_value());
+    }
+
+    void encodesGreedily_data()
+    {
+        QTest::addColumn<IndexRows>("rows");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("both kinds, trailing transparency written")
+            << IndexRows{{0, 5, 6, 0, 0}} << rowBytes({0x81, 2, 5, 6, 0x82, 0});
+        QTest::newRow("a transparent row") << IndexRows{{0, 0, 0}} << rowBytes({0x83, 0});
+        QList<int> longRuns(130, 0);
+        longRuns << QList<int>(200, 9);
+        QByteArray cut = rowBytes({0xff, 0x83, 127});
+        cut += QByteArray(127, 9);
+        cut += char(73);
+        cut += QByteArray(73, 9);
+        cut += '\0';
+        QTest::newRow("runs cut at 127") << IndexRows{longRuns} << cut;
+        QTest::newRow("every row ends, the last too")
+            << IndexRows{{1, 2}, {0, 0}, {3, 0}} << rowBytes({2, 1, 2, 0, 0x82, 0, 1, 3, 0x81, 0});
+    }
+    void encodesGreedily()
+    {
+        QFETCH(IndexRows, rows);
+        QFETCH(QByteArray, bytes);
+        QImage indices(int(rows[0].size()), int(rows.size()), QImage::Format_Indexed8);
+        for (int y = 0; y < indices.height(); ++y)
+            for (int x = 0; x < indices.width(); ++x)
+                indices.scanLine(y)[x] = uchar(rows[y][x]);
+        QCOMPARE(encodeEtrle(indices), bytes);
+    }
+
+    // What the writer makes reads back to frames that draw exactly where
+    // and as the pictures they were made from, cropped to their opaque
+    // pixels.
+    void madeFilesReadBack_data()
+    {
+        QTest::addColumn<QList<StiFrame>>("frames");
+        QTest::newRow("three sprites with margins and far offsets") << threeFrames();
+        QImage corner(3, 3, QImage::Format_ARGB32);
+        corner.fill(Qt::transparent);
+        corner.setPixel(0, 0, qRgb(0, 0, 0));
+        corner.setPixel(2, 2, qRgb(0, 0, 0));
+        QTest::newRow("black opaque top-left and an index-0 colour") << QList<StiFrame>{{corner, {0, 0}, {}}};
+        QImage edge(9, 5, QImage::Format_ARGB32);
+        edge.fill(Qt::transparent);
+        edge.setPixel(8, 4, qRgb(1, 2, 3));
+        QTest::newRow("one pixel in the far corner") << QList<StiFrame>{{edge, {-1, -1}, {}}};
+        QTest::newRow("255 colours of noise") << QList<StiFrame>{{sprite({300, 40}, 0, 255, 4), {0, 0}, {}}};
+        QImage rgb = sprite({16, 16}, 0, 40, 5).convertToFormat(QImage::Format_RGB32);
+        QTest::newRow("a picture without alpha, opaque throughout") << QList<StiFrame>{{rgb, {7, -7}, {}}};
+        QByteArray data(16, '\0');
+        data[4] = 1;
+        data[5] = 3;
+        QList<StiFrame> animated = threeFrames();
+        animated[1].applicationData = data;
+        QTest::newRow("application data on one frame") << animated;
+    }
+    void madeFilesReadBack()
+    {
+        QFETCH(QList<StiFrame>, frames);
+        const Result<QByteArray> made = makeSti(frames);
+        QCOMPARE(made.message(), QString());
+        const Result<StiFile> sti = StiFile::fromBytes(made.value(), QStringLiteral("M.STI"));
+        QCOMPARE(sti.message(), QString());
+        QCOMPARE(sti->subimageCount(), frames.size());
+        const bool anyData = std::any_of(frames.begin(), frames.end(),
+                                         [](const StiFrame &f) { return !f.applicationData.isEmpty(); });
+        for (int i = 0; i < frames.size(); ++i) {
+            const Result<QImage> decoded = sti->frame(i);
+            QCOMPARE(decoded.message(), QString());
+            const QImage frame = decoded.value();
+            QCOMPARE(drawn(frame, sti->subimage(i).offset), drawn(frames[i].picture, frames[i].offset));
+            // Cropped: an opaque pixel on each edge.
+            const QHash<QPoint, QRgb> own = drawn(frame, {});
+            const auto touches = [&own](auto onEdge) {
+                return std::any_of(own.keyBegin(), own.keyEnd(), onEdge);
+            };
+            QVERIFY(touches([](QPoint p) { return p.x() == 0; }));
+            QVERIFY(touches([](QPoint p) { return p.y() == 0; }));
+            QVERIFY(touches([&frame](QPoint p) { return p.x() == frame.width() - 1; }));
+            QVERIFY(touches([&frame](QPoint p) { return p.y() == frame.height() - 1; }));
+            QCOMPARE(sti->applicationData(i),
+                     anyData ? (frames[i].applicationData.isEmpty() ? QByteArray(16, '\0') : frames[i].applicationData)
+                             : QByteArray());
+        }
+    }
+
+    // Subimage i's offsets are the four bytes at 840 + 16 i; a write-back
+    // changes those of the changed subimages and no other byte.
+    void writesOffsetsInPlace_data()
+    {
+        QTest::addColumn<int>("subimages");
+        QTest::addColumn<bool>("applicationData");
+        QTest::addColumn<QList<StiFile::OffsetChange>>("changes");
+        QTest::addColumn<int>("changed");
+        QTest::newRow("one of three") << 3 << false << QList<StiFile::OffsetChange>{{1, {10, -20}}} << 1;
+        QTest::newRow("all of three, to the ends of the range")
+            << 3 << false
+            << QList<StiFile::OffsetChange>{{0, {-32768, 32767}}, {1, {32767, -32768}}, {2, {-1, -1}}} << 3;
+        QTest::newRow("an unchanged offset given, the file not written")
+            << 3 << false << QList<StiFile::OffsetChange>{{0, {0, 0}}} << 0;
+        QTest::newRow("only X of one, only Y of another")
+            << 3 << true << QList<StiFile::OffsetChange>{{0, {1, 0}}, {2, {0, 2}}} << 2;
+        QTest::newRow("the first and the last of 7000")
+            << 7000 << true << QList<StiFile::OffsetChange>{{0, {-5, -5}}, {6999, {300, -400}}} << 2;
+    }
+    void writesOffsetsInPlace()
+    {
+        QFETCH(int, subimages);
+        QFETCH(bool, applicationData);
+        QFETCH(QList<StiFile::OffsetChange>, changes);
+        QFETCH(int, changed);
+        QList<StiFrame> frames;
+        for (int i = 0; i < subimages; ++i)
+            frames.append({sprite({3 + i % 5, 2 + i % 3}, 0, 20, quint32(i)), {0, 0},
+                           applicationData ? QByteArray(16, char(i)) : QByteArray()});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("C.STI"));
+        QCOMPARE(writeSti(path, frames).message(), QString());
+        const QByteArray before = fileBytes(path);
+        QByteArray expected = before;
+        for (const StiFile::OffsetChange &c : changes) {
+            const qsizetype at = 840 + 16 * c.subimage;
+            stibytes::putLe(expected, at, quint32(quint16(qint16(c.offset.x()))), 2);
+            stibytes::putLe(expected, at + 2, quint32(quint16(qint16(c.offset.y()))), 2);
+        }
+        const QDateTime written = QFileInfo(path).lastModified();
+        Result<StiFile> sti = StiFile::open(path);
+        QCOMPARE(sti.message(), QString());
+        const Result<int> count = sti->writeOffsets(path, changes);
+        QCOMPARE(count.message(), QString());
+        QCOMPARE(count.value(), changed);
+        QCOMPARE(fileBytes(path), expected);
+        QCOMPARE(sti->bytes(), expected);
+        if (changed == 0)
+            QCOMPARE(QFileInfo(path).lastModified(), written);
+        const Result<StiFile> reread = StiFile::open(path);
+        for (const StiFile::OffsetChange &c : changes)
+            QCOMPARE(reread->subimage(c.subimage).offset, c.offset);
+        QCOMPARE(reread.message(), QString());
+        QCOMPARE(reread->frame(subimages - 1).message(), QString());
+        QCOMPARE(reread->frame(subimages - 1).value(), sti->frame(subimages - 1).value());
+    }
+
+    // The file's own bytes decide whether it changed since it was read, not
+    // its time: a file written again with the same bytes takes the offsets.
+    void changedOnDiskRefused_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a pixel byte changed") << Edit([](QByteArray &b) { b[b.size() - 2] = char(b[b.size() - 2] ^ 1); })
+                                             << true;
+        QTest::newRow("an offset changed by another program")
+            << Edit([](QByteArray &b) { b[840 + 16 * 2] = char(b[840 + 16 * 2] + 1); }) << true;
+        QTest::newRow("a byte appended") << Edit([](QByteArray &b) { b += 'x'; }) << true;
+        QTest::newRow("the same bytes written again") << Edit([](QByteArray &) {}) << false;
+    }
+    void changedOnDiskRefused()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("C.STI"));
+        QCOMPARE(writeSti(path, threeFrames()).message(), QString());
+        Result<StiFile> sti = StiFile::open(path);
+        QByteArray other = sti->bytes();
+        edit(other);
+        QFile::remove(path);
+        QVERIFY(writeFile(path, other));
+        const Result<int> count = sti->writeOffsets(path, {{0, {1, 1}}});
+        if (refused) {
+            QCOMPARE(count.message(), writeRefusal(path, stiChangedOnDiskReason()).message);
+            QCOMPARE(fileBytes(path), other);
+        } else {
+            QCOMPARE(count.message(), QString());
+            QCOMPARE(fileBytes(path), sti->bytes());
+        }
+    }
+
+    // Each cause of a damaged file refuses it, on opening or, for its rows,
+    // when the frame is asked for; the file stays as it was.
+    void damagedFilesRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("frame"); // -1: refused on opening
+        QTest::addColumn<QString>("reason");
+        const QByteArray good = twoSubimages();
+        const auto edited = [&good](const Edit &edit) {
+            QByteArray b = good;
+            edit(b);
+            return b;
+        };
+        const auto at = [](qsizetype where, quint32 value, int width) {
+            return [=](QByteArray &b) { stibytes::putLe(b, where, value, width); };
+        };
+        QTest::newRow("wrong signature") << edited([](QByteArray &b) { b[3] = 'X'; }) << -1 << stiSignatureReason();
+        QTest::newRow("shorter than a header") << good.left(63) << -1 << stiOutsideReason(stiHeaderPart());
+        QTest::newRow("zlib") << edited(at(16, 0x08 | 0x20 | 0x10, 4)) << -1 << stiZlibReason();
+        QTest::newRow("indexed without ETRLE") << edited(at(16, 0x08, 4)) << -1 << stiKindReason(0x08, 8);
+        QTest::newRow("indexed of 16 bits") << edited(at(44, 16, 1)) << -1 << stiKindReason(0x28, 16);
+        QTest::newRow("palette of 255") << edited(at(24, 255, 4)) << -1 << stiPaletteSizeReason(255);
+        QTest::newRow("palette of 2^32-1") << edited(at(24, 0xffffffff, 4)) << -1 << stiPaletteSizeReason(0xffffffff);
+        QTest::newRow("no subimages") << edited(at(28, 0, 2)) << -1 << stiNoSubimagesReason();
+        QTest::newRow("palette cut") << good.left(831) << -1 << stiOutsideReason(stiPalettePart());
+        QTest::newRow("subimage headers cut") << good.left(832 + 31) << -1 << stiOutsideReason(stiSubimageHeadersPart());
+        QTest::newRow("more subimages than headers") << edited(at(28, 65535, 2)) << -1
+                                                     << stiOutsideReason(stiSubimageHeadersPart());
+        QTest::newRow("pixel block past the end, by 2^32") << edited(at(8, 0xfffffff0, 4)) << -1
+                                                            << stiOutsideReason(stiPixelBlockPart());
+        QTest::newRow("application data of 15 bytes") << edited(at(48, 15, 4)) << -1
+                                                       << stiApplicationDataSizeReason(15, 2);
+        QTest::newRow("application data past the end") << edited(at(48, 32, 4)) << -1
+                                                        << stiOutsideReason(stiApplicationDataPart());
+        QTest::newRow("data offset near 2^32") << edited(at(832 + 16, 0xffffffff, 4)) << -1
+                                               << stiOutsideReason(stiSubimagePart(1));
+        QTest::newRow("data length past the block") << edited(at(832 + 4, 11, 4)) << -1
+                                                    << stiOutsideReason(stiSubimagePart(0));
+        QTest::newRow("width 0") << edited(at(832 + 16 + 14, 0, 2)) << -1 << stiEmptySubimageReason(1);
+        QTest::newRow("65535 x 65535") << edited([&at](QByteArray &b) {
+            at(832 + 12, 65535, 2)(b);
+            at(832 + 14, 65535, 2)(b);
+        }) << -1 << stiFrameTooBigReason(0, StiMaxFramePixels);
+        QTest::newRow("a row short of the width")
+            << stibytes::indexed({{rowBytes({2, 1, 2, 0, 1, 5, 0}), 0, 0, 2, 2}}) << 0 << stiRowWidthReason(0, 1, 2);
+        QTest::newRow("a literal run past the width")
+            << stibytes::indexed({{rowBytes({3, 1, 2, 3, 0}), 0, 0, 2, 1}}) << 0 << stiRowWidthReason(0, 0, 2);
+        QTest::newRow("a transparent run past the width")
+            << stibytes::indexed({{rowBytes({1, 4, 0}), 0, 0, 1, 1}, {rowBytes({0x81, 0x82, 0}), 0, 0, 2, 1}}) << 1
+            << stiRowWidthReason(1, 0, 2);
+        QTest::newRow("the last row end missing")
+            << stibytes::indexed({{rowBytes({2, 1, 2, 0, 0x82}), 0, 0, 2, 2}}) << 0 << stiRowEndReason(0, 1);
+        QTest::newRow("a row end missing before the next subimage")
+            << stibytes::indexed({{rowBytes({1, 3}), 0, 0, 1, 1}, {rowBytes({0, 1, 3, 0}), 0, 0, 1, 1}}) << 0
+            << stiRowEndReason(0, 0);
+        QTest::newRow("a literal run past the data")
+            << stibytes::indexed({{rowBytes({3, 1, 2}), 0, 0, 3, 1}}) << 0 << stiRowEndReason(0, 0);
+        QTest::newRow("more rows than the data holds")
+            << stibytes::indexed({{rowBytes({1, 1, 0}), 0, 0, 1, 3}}) << 0 << stiRowEndReason(0, 1);
+        const QByteArray rgb = stibytes::rgb565(2, 2, {1, 2, 3, 4});
+        QByteArray masks = rgb;
+        stibytes::putLe(masks, 24, 0x7c00, 4);
+        QTest::newRow("RGB masks 555") << masks << -1 << stiMasksReason();
+        QByteArray alphaMask = rgb;
+        stibytes::putLe(alphaMask, 36, 0x8000, 4);
+        QTest::newRow("RGB with an alpha mask") << alphaMask << -1 << stiMasksReason();
+        QTest::newRow("RGB pixels cut") << rgb.left(rgb.size() - 1) << -1 << stiOutsideReason(stiSubimagePart(0));
+        QByteArray rgbEmpty = rgb;
+        stibytes::putLe(rgbEmpty, 20, 0, 2);
+        QTest::newRow("RGB of height 0") << rgbEmpty << -1 << stiEmptySubimageReason(0);
+    }
+    void damagedFilesRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, frame);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ZLE%1.STI"));
+        QVERIFY(writeFile(path, file));
+        const QString message = stiReadRefusal(path, reason).message;
+        const Result<StiFile> sti = StiFile::open(path);
+        if (frame < 0) {
+            QCOMPARE(sti.message(), message);
+        } else {
+            QCOMPARE(sti.message(), QString());
+            QCOMPARE(sti->frame(frame).message(), message);
+        }
+        QCOMPARE(fileBytes(path), file);
+    }
+
+    void fileTooBigRefusedUnread()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("BIG.STI"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(twoSubimages()) > 0);
+        QVERIFY(file.resize(StiMaxFileBytes + 1));
+        file.close();
+        QCOMPARE(StiFile::open(path).message(), stiReadRefusal(path, stiFileTooBigReason(StiMaxFileBytes >> 20)).message);
+        QCOMPARE(QFileInfo(path).size(), StiMaxFileBytes + 1);
+    }
+
+    // A write that cannot be made keeps the old file byte for byte.
+    void refusedWritesKeepTheOldFile_data()
+    {
+        using Write = std::function<QString(const QString &)>;
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("reason"); // empty: the system's reason for the size limit
+        QTest::addColumn<bool>("sizeLimit");
+        QImage colours(256, 1, QImage::Format_ARGB32);
+        for (int x = 0; x < 256; ++x)
+            colours.setPixel(x, 0, qRgb(x, 1, 1));
+        const QList<StiFrame> many{{colours, {}, {}}};
+        QTest::newRow("256 colours") << Write([many](const QString &p) { return writeSti(p, many).message(); })
+                                     << stiTooManyColoursReason(256) << false;
+        QList<StiFrame> empty = threeFrames();
+        empty[1].picture.fill(Qt::transparent);
+        QTest::newRow("a frame with no opaque pixel")
+            << Write([empty](const QString &p) { return writeSti(p, empty).message(); }) << stiEmptyFrameReason(1)
+            << false;
+        QList<StiFrame> far = threeFrames();
+        far[0].offset = {32766, 0};
+        QTest::newRow("a crop moving an offset out of range")
+            << Write([far](const QString &p) { return writeSti(p, far).message(); }) << stiOffsetRangeReason(0)
+            << false;
+        QTest::newRow("no frames") << Write([](const QString &p) { return writeSti(p, {}).message(); })
+                                   << stiNoFramesReason() << false;
+        QTest::newRow("an offset written back out of range")
+            << Write([](const QString &p) { return StiFile::open(p)->writeOffsets(p, {{1, {0, 40000}}}).message(); })
+            << stiOffsetRangeReason(1) << false;
+        QTest::newRow("a subimage the file does not have")
+            << Write([](const QString &p) { return StiFile::open(p)->writeOffsets(p, {{3, {0, 0}}}).message(); })
+            << stiNoSubimageReason(3) << false;
+        QTest::newRow("offsets over the file-size limit")
+            << Write([](const QString &p) {
+                   Result<StiFile> sti = StiFile::open(p);
+                   const FileSizeLimit limit(100);
+                   return sti->writeOffsets(p, {{1, {9, 9}}}).message();
+               })
+            << QString() << true;
+        QTest::newRow("a new file over the file-size limit")
+            << Write([](const QString &p) {
+                   const FileSizeLimit limit(100);
+                   return writeSti(p, threeFrames()).message();
+               })
+            << QString() << true;
+    }
+    void refusedWritesKeepTheOldFile()
+    {
+        using Write = std::function<QString(const QString &)>;
+        QFETCH(Write, write);
+        QFETCH(QString, reason);
+        QFETCH(bool, sizeLimit);
+        Q_UNUSED(sizeLimit);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("C.STI"));
+        QCOMPARE(writeSti(path, threeFrames()).message(), QString());
+        const QByteArray before = fileBytes(path);
+        const QString message = write(path);
+        QCOMPARE(message, writeRefusal(path, reason.isEmpty() ? systemReason(EFBIG) : reason).message);
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("C.STI")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSti)
+#include "tst_sti.moc"
