@@ -123,4 +123,13 @@ QString offsetTypeCrossedOut(int type)
     return QStringLiteral("Typ ") + number(type) + QStringLiteral(" w przesunieciach jest niedostepny.");
 }
 
+QString noPreviousFrame() { return QStringLiteral("Brak poprzedniej klatki do dopasowania."); }
+
+QString matchTooBig(const QString &file, QSize box, int limit)
+{
+    return QStringLiteral("Nie mozna dopasowac klatki ") + file + QStringLiteral(": jej obrys ma ") + number(box.width()) +
+           QStringLiteral(" x ") + number(box.height()) + QStringLiteral(" px, najwyzej ") + number(limit) +
+           QStringLiteral(" px na bok.");
+}
+
 } // namespace tarvelin

@@ -55,4 +55,9 @@ QString offsetTypeRefusal();
 QString offsetReachRefusal(const char *what, int from, int to);
 QString offsetTypeCrossedOut(int type);
 
+// Ctrl+M's refusals: no frame before this one, and a frame whose opaque box
+// is past the limit a side the match takes.
+QString noPreviousFrame();
+QString matchTooBig(const QString &file, QSize box, int limit);
+
 } // namespace tarvelin

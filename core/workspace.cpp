@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QScopedValueRollback>
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -207,9 +208,22 @@ void Workspace::setShadowRanges()
     m_hsScroll.setMinimum(roundToInt16(-m_boxSource.scaleWidth()));
 }
 
-Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow)
+namespace {
+
+// The bars' positions at which the captions read offsets: the cell lies at
+// the image's corner plus its bars, the shadow likewise.
+std::array<int, 4> barsFor(const Offsets &o)
 {
-    const std::array<int, 4> stood{m_hScroll.value(), m_vScroll.value(), m_hsScroll.value(), m_vsScroll.value()};
+    return {-o.imageX, -o.imageY, o.shadowX - o.imageX, o.shadowY - o.imageY};
+}
+
+} // namespace
+
+Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow, const std::optional<Offsets> &at)
+{
+    const std::array<int, 4> stood = at ? barsFor(*at)
+                                        : std::array<int, 4>{m_hScroll.value(), m_vScroll.value(), m_hsScroll.value(),
+                                                             m_vsScroll.value()};
     Placed placed;
     {
         // The pastes' steps without their drawing: whatever they would draw
@@ -250,6 +264,13 @@ void Workspace::moveLayer(Layer layer, QPoint to)
         moveCell(to.x(), to.y());
     else
         moveShadow(to.x(), to.y());
+}
+
+void Workspace::moveToOffsets(const Offsets &offsets)
+{
+    const std::array<int, 4> bars = barsFor(offsets);
+    moveCell(bars[0], bars[1]);
+    moveShadow(bars[2], bars[3]);
 }
 
 void Workspace::moveBars(ScrollBar &horizontal, ScrollBar &vertical, int x, int y)

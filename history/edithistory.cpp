@@ -1,6 +1,8 @@
 #include "history/edithistory.h"
 
+#include "core/framestepper.h"
 #include "history/boxcommand.h"
+#include "history/framescommand.h"
 #include "history/listcommand.h"
 #include "history/movecommand.h"
 
@@ -12,11 +14,11 @@ EditHistory::EditHistory(Workspace &workspace, BuildList &list, QObject *parent)
     : QObject(parent), m_workspace(workspace), m_list(list)
 {
     // A new range comes with a new picture: moves after it are a step of
-    // their own, and so are the moves after a frame.
+    // their own.
     for (const ScrollBar *bar : {&workspace.HScroll(), &workspace.VScroll(), &workspace.HSScroll(),
                                  &workspace.VSScroll()})
         connect(bar, &ScrollBar::rangeChanged, this, &EditHistory::closeStep);
-    connect(&workspace, &Workspace::layersPlaced, this, &EditHistory::closeStep);
+    connect(&workspace, &Workspace::layersPlaced, this, [this] { m_stack.clear(); });
 }
 
 // The commands hold references to the models; they go before the models do.
@@ -77,6 +79,14 @@ void EditHistory::placeOffsets(const OffsetBars &bars, qint16 type)
     if (type != 0)
         (void)JSDImage_Click(qint16(type - 1));
     m_stack.endMacro();
+}
+
+void EditHistory::changeFrames(FrameStepper &frames, const OffsetLog &to, const QString &text)
+{
+    OffsetLog from = frames.log();
+    if (from == to)
+        return;
+    push(new FramesCommand(frames, std::move(from), to, text));
 }
 
 Workspace::BoxChoice EditHistory::JSDImage_Click(qint16 index)

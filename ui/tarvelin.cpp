@@ -108,7 +108,7 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     m_listActions = new ListActions(this, JSDList, Btn_BuildJSD, m_list, *m_history, m_folders, m_programDir,
                                     [this](const QString &text) { message(text); });
     m_files = new FileInput(
-        this, m_workspace, m_folders, {ImageSource, WorkImage}, ShadowSource,
+        this, m_workspace, *m_history, m_folders, {ImageSource, WorkImage}, ShadowSource,
         [this](const QString &text) { message(text); }, [this] { beep(); });
     m_files->setLogQuestion([this](std::function<void()> replace) {
         m_listActions->mayReplaceLog([this] { return m_files->chooseLogFile(); }, std::move(replace));
