@@ -105,4 +105,31 @@ QString framesLeftOut(const QStringList &shown, qsizetype more)
     return text + QLatin1Char('.');
 }
 
+QString offsetsLineRefusal()
+{
+    return QStringLiteral("Schowek nie zawiera przesuniec (np. image -2,0 shadow 4,3 type 7).");
+}
+
+QString offsetTypeRefusal() { return QStringLiteral("Typ w przesunieciach musi byc od 1 do 24."); }
+
+QString offsetReachRefusal(const char *what, int from, int to)
+{
+    return QStringLiteral("Przesuniecie ") + QLatin1String(what) + QStringLiteral(" musi byc od ") + number(from) +
+           QStringLiteral(" do ") + number(to) + QLatin1Char('.');
+}
+
+QString offsetTypeCrossedOut(int type)
+{
+    return QStringLiteral("Typ ") + number(type) + QStringLiteral(" w przesunieciach jest niedostepny.");
+}
+
+QString noPreviousFrame() { return QStringLiteral("Brak poprzedniej klatki do dopasowania."); }
+
+QString matchTooBig(const QString &file, QSize box, int limit)
+{
+    return QStringLiteral("Nie mozna dopasowac klatki ") + file + QStringLiteral(": jej obrys ma ") + number(box.width()) +
+           QStringLiteral(" x ") + number(box.height()) + QStringLiteral(" px, najwyzej ") + number(limit) +
+           QStringLiteral(" px na bok.");
+}
+
 } // namespace tarvelin

@@ -47,4 +47,17 @@ QString jsdBoxPictureRefusal(const QString &file, const QString &reason, int typ
 // and the rest counted.
 QString framesLeftOut(const QStringList &shown, qsizetype more);
 
+// Ctrl+Shift+V's refusals: no offsets line on the clipboard, a type no
+// palette member has, a number the bars cannot reach ("obrazu X" and the
+// like, with the caption's reach), a crossed-out type.
+QString offsetsLineRefusal();
+QString offsetTypeRefusal();
+QString offsetReachRefusal(const char *what, int from, int to);
+QString offsetTypeCrossedOut(int type);
+
+// Ctrl+M's refusals: no frame before this one, and a frame whose opaque box
+// is past the limit a side the match takes.
+QString noPreviousFrame();
+QString matchTooBig(const QString &file, QSize box, int limit);
+
 } // namespace tarvelin

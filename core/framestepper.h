@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/refusal.h"
 #include "core/frameset.h"
+#include "core/layer.h"
 #include "core/offsetlog.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -10,10 +13,15 @@ namespace tarvelin {
 
 class Workspace;
 
+// The largest opaque box, a side, of a frame Ctrl+M matches: two frames at
+// it take about a second, at the 16-bit limit about a minute.
+inline constexpr int MatchSideLimit = 4096;
+
 // Steps the workspace through a frame set. Each frame's image and shadow are
 // read and refused as a file paste refuses them, then placed in one step
-// (Workspace::placeLayers), so the cell and the shadow keep their offsets
-// from the new image. The offsets each frame was left with are logged.
+// (Workspace::placeLayers): a frame with a row in the log at the offsets of
+// its row, a frame not visited yet with the offsets of the frame before it
+// on screen. The offsets each frame was left with are logged.
 class FrameStepper
 {
 public:
@@ -41,6 +49,27 @@ public:
     // Every frame's offsets as it was left, and the frame on screen's as
     // they stand now.
     OffsetLog log() const;
+    // The row of frame index, or null when it has none.
+    const Offsets *rowOf(int index) const;
+    // In place of the log, the frame on screen moved to its row there, as
+    // for a change of many frames at once and its undo.
+    void setLog(const OffsetLog &log);
+    // The frame's file name, as its row names it.
+    QString fileName(int index) const;
+
+    // Logs for changing many frames at once, each with a row for every
+    // frame, for setLog; a frame not visited yet counts as at the offsets
+    // of the frame on screen, where a step would start it. Every frame at
+    // offsets:
+    OffsetLog everyFrameAt(const Offsets &offsets) const;
+    // Every frame's image offset (or the shadow's) moved by by.
+    OffsetLog everyFrameShifted(Layer layer, QPoint by) const;
+    // The log with the frame on screen matched to the frame before it
+    // (matchFrames): its image offset the previous frame's plus the shift,
+    // its shadow moved by as much, so it keeps its place against the image.
+    // Refused without a frame before, when that frame cannot be read, or
+    // when either frame's opaque box is over MatchSideLimit a side.
+    Result<OffsetLog> matchedToPrevious() const;
 
 private:
     QStringList show(int index);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QScopedValueRollback>
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -135,6 +136,7 @@ Done Workspace::pasteImage(QImage picture)
     m_state.BoxY = m_state.ImageY;
 
     GetBox();
+    settleBars();
     return {};
 }
 
@@ -150,7 +152,30 @@ Done Workspace::pasteShadow(QImage picture)
     setShadowRanges();
 
     GetBox();
+    settleBars();
     return {};
+}
+
+void Workspace::settleBars()
+{
+    // The paste put the layers where they are drawn; from now on each bar
+    // stands for the offset its caption reads, so the first move is one
+    // step. The handlers find every layer where it already is and draw
+    // nothing. A shadow beyond its bar's reach stays where it is drawn, its
+    // bar at the end that lies nearest. Before the first shadow there is no
+    // shadow to keep in place, and its bars keep the position the shadow's
+    // paste clamps into their range.
+    const WorkspaceState placed = m_state;
+    {
+        const QScopedValueRollback placing(m_placing, true);
+        m_hScroll.setValue(placed.BoxX - placed.ImageX);
+        m_vScroll.setValue(placed.BoxY - placed.ImageY);
+        if (m_shadowSize.hasPicture()) {
+            m_hsScroll.setValue(placed.ShadowX - placed.ImageX);
+            m_vsScroll.setValue(placed.ShadowY - placed.ImageY);
+        }
+    }
+    m_state = placed;
 }
 
 void Workspace::centreImage()
@@ -183,9 +208,22 @@ void Workspace::setShadowRanges()
     m_hsScroll.setMinimum(roundToInt16(-m_boxSource.scaleWidth()));
 }
 
-Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow)
+namespace {
+
+// The bars' positions at which the captions read offsets: the cell lies at
+// the image's corner plus its bars, the shadow likewise.
+std::array<int, 4> barsFor(const Offsets &o)
 {
-    const std::array<int, 4> stood{m_hScroll.value(), m_vScroll.value(), m_hsScroll.value(), m_vsScroll.value()};
+    return {-o.imageX, -o.imageY, o.shadowX - o.imageX, o.shadowY - o.imageY};
+}
+
+} // namespace
+
+Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow, const std::optional<Offsets> &at)
+{
+    const std::array<int, 4> stood = at ? barsFor(*at)
+                                        : std::array<int, 4>{m_hScroll.value(), m_vScroll.value(), m_hsScroll.value(),
+                                                             m_vsScroll.value()};
     Placed placed;
     {
         // The pastes' steps without their drawing: whatever they would draw
@@ -226,6 +264,13 @@ void Workspace::moveLayer(Layer layer, QPoint to)
         moveCell(to.x(), to.y());
     else
         moveShadow(to.x(), to.y());
+}
+
+void Workspace::moveToOffsets(const Offsets &offsets)
+{
+    const std::array<int, 4> bars = barsFor(offsets);
+    moveCell(bars[0], bars[1]);
+    moveShadow(bars[2], bars[3]);
 }
 
 void Workspace::moveBars(ScrollBar &horizontal, ScrollBar &vertical, int x, int y)

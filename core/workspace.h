@@ -2,6 +2,7 @@
 
 #include "base/refusal.h"
 #include "core/layer.h"
+#include "core/offsetlog.h"
 #include "core/picturearea.h"
 #include "core/pictureholder.h"
 #include "core/scrollbar.h"
@@ -12,6 +13,8 @@
 #include <QPoint>
 #include <QRegion>
 #include <QString>
+
+#include <optional>
 
 namespace tarvelin {
 
@@ -46,13 +49,17 @@ public:
     // A frame of a set: its image, then its shadow (a null shadow keeps the
     // one shown), each taken as its paste takes it, and the four bars where
     // they stood, so the cell and the shadow keep their offsets from the new
-    // image. One redraw. Says why each picture was refused; a refused image
-    // changes nothing.
+    // image; or, given offsets, the bars where the captions read those (a
+    // frame shown again at the offsets it was left with). One redraw. Says
+    // why each picture was refused; a refused image changes nothing.
     struct Placed
     {
         Done image, shadow;
     };
-    Placed placeLayers(QImage image, QImage shadow);
+    Placed placeLayers(QImage image, QImage shadow, const std::optional<Offsets> &at = std::nullopt);
+    // The four bars where the captions read offsets (the type is not
+    // touched), each clamped to its range; the handlers draw as for moves.
+    void moveToOffsets(const Offsets &offsets);
 
     // The layer's two bars (the cell's or the shadow's) to x and y, each
     // clamped to its range as a bar clamps; the change handler of each bar
@@ -132,6 +139,8 @@ private:
     // The bars' ranges as a paste of the image, or of the shadow, sets them.
     void setCellRanges();
     void setShadowRanges();
+    // Each bar to the offset of the layer it moves, as the paste left them.
+    void settleBars();
     void centreImage();
     void centreShadow();
 

@@ -1,6 +1,8 @@
 #include "history/edithistory.h"
 
+#include "core/framestepper.h"
 #include "history/boxcommand.h"
+#include "history/framescommand.h"
 #include "history/listcommand.h"
 #include "history/movecommand.h"
 
@@ -12,11 +14,11 @@ EditHistory::EditHistory(Workspace &workspace, BuildList &list, QObject *parent)
     : QObject(parent), m_workspace(workspace), m_list(list)
 {
     // A new range comes with a new picture: moves after it are a step of
-    // their own, and so are the moves after a frame.
+    // their own.
     for (const ScrollBar *bar : {&workspace.HScroll(), &workspace.VScroll(), &workspace.HSScroll(),
                                  &workspace.VSScroll()})
         connect(bar, &ScrollBar::rangeChanged, this, &EditHistory::closeStep);
-    connect(&workspace, &Workspace::layersPlaced, this, &EditHistory::closeStep);
+    connect(&workspace, &Workspace::layersPlaced, this, [this] { m_stack.clear(); });
 }
 
 // The commands hold references to the models; they go before the models do.
@@ -60,6 +62,31 @@ void EditHistory::moveLayer(Layer layer, QPoint to)
         closeStep();
     // Pushed on an open run of the layer, it joins the run.
     m_stack.push(new MoveCommand(m_workspace, layer, from, to));
+}
+
+void EditHistory::placeOffsets(const OffsetBars &bars, qint16 type)
+{
+    const bool moves = m_workspace.reachable(Layer::Cell, bars.cell) != m_workspace.barsOf(Layer::Cell) ||
+                       m_workspace.reachable(Layer::Shadow, bars.shadow) != m_workspace.barsOf(Layer::Shadow);
+    if (!moves && (type == 0 || type == m_workspace.state().JSDType))
+        return;
+    closeStep();
+    // Within the macro the step below stays on top, so neither move joins a
+    // run, and the moves after it start a step of their own.
+    m_stack.beginMacro(QStringLiteral("Przesuniecia"));
+    moveLayer(Layer::Cell, bars.cell);
+    moveLayer(Layer::Shadow, bars.shadow);
+    if (type != 0)
+        (void)JSDImage_Click(qint16(type - 1));
+    m_stack.endMacro();
+}
+
+void EditHistory::changeFrames(FrameStepper &frames, const OffsetLog &to, const QString &text)
+{
+    OffsetLog from = frames.log();
+    if (from == to)
+        return;
+    push(new FramesCommand(frames, std::move(from), to, text));
 }
 
 Workspace::BoxChoice EditHistory::JSDImage_Click(qint16 index)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/offsetsline.h"
 #include "core/workspace.h"
 #include "jsd/buildlist.h"
 
@@ -10,6 +11,7 @@
 
 namespace tarvelin {
 
+class FrameStepper;
 class MoveCommand;
 
 // Undo and redo for the build list and the workspace, above both: the window
@@ -21,6 +23,11 @@ class MoveCommand;
 // one step until another step comes, a bar's range changes (a paste), a
 // frame is placed, or closeStep() is called; a step that ends where it began
 // is dropped. A bar that a new range clamps is the paste's doing, not a step.
+//
+// A frame placed (a step to another frame, a set opened) drops every step
+// before it, undo and redo alike: a move holds bar positions of the frame it
+// was made on, and undone on another frame it would write that frame's
+// numbers into this one's row of the offset log.
 class EditHistory : public QObject
 {
     Q_OBJECT
@@ -43,6 +50,14 @@ public:
     void moveCell(int x, int y) { moveLayer(Layer::Cell, {x, y}); }
     void moveShadow(int x, int y) { moveLayer(Layer::Shadow, {x, y}); }
     void moveLayer(Layer layer, QPoint to);
+    // Both layers' bars at once, and with a type (not 0) the palette click
+    // on it after them, as one step: offsets typed or pasted. Nothing that
+    // changes nothing is a step.
+    void placeOffsets(const OffsetBars &bars, qint16 type);
+
+    // The frames' rows of the log to to, all in one step (FramesCommand);
+    // none when no row changes.
+    void changeFrames(FrameStepper &frames, const OffsetLog &to, const QString &text);
 
     // A click on a palette member. A crossed-out member changes nothing, and
     // the type already shown, where it is shown, is drawn again but is no

@@ -356,8 +356,13 @@ private slots:
                                               : action->text() + QLatin1Char(' ') + action->shortcut().toString());
         QCOMPARE(entries, (QStringList{"Otworz obraz... Ctrl+O", "Otworz cien... Ctrl+Shift+O",
                                        "Otworz klatki... Ctrl+F", "Otworz folder klatek... Ctrl+Shift+F", "-",
-                                       "Nastepna klatka Ctrl+PgDown", "Poprzednia klatka Ctrl+PgUp", "-",
+                                       "Nastepna klatka Ctrl+PgDown", "Poprzednia klatka Ctrl+PgUp",
+                                       "Dopasuj do poprzedniej klatki Ctrl+M",
+                                       "Przesuniecia na wszystkie klatki Ctrl+Shift+A",
+                                       "Przesun wszystkie klatki... Ctrl+Shift+M", "-",
                                        "Kopiuj przesuniecia Ctrl+Shift+C", "Zapisz dziennik przesuniec... Ctrl+Shift+S",
+                                       "Wpisz przesuniecia... Ctrl+G",
+                                       "Wklej przesuniecia Ctrl+Shift+V",
                                        "-", "Lupa F2"}));
         QTest::keyClick(shown, Qt::Key_Escape);
         QTRY_VERIFY(!shown->isVisible());

@@ -1,9 +1,10 @@
-// The command line as users call it: tarvelin [IMAGE [SHADOW]], --help,
-// --help-all and --version, every one read without a desktop session.
+// The command line as users call it: tarvelin [IMAGE [SHADOW]], --frames,
+// --help, --help-all and --version, every one read without a desktop session.
 
 #include "storagelimits.h"
 #include "ui/commandline.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,8 @@ private slots:
         QTest::newRow("three pictures") << QStringList{"a", "b", "c"} << false << 2 << "" << ""
                                         << "Za duzo argumentow";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << false << 2 << "" << "" << "Unknown option 'bogus'";
-        QTest::newRow("--help") << QStringList{"--help"} << false << 0 << "" << "" << "[IMAGE [SHADOW]]\n";
+        QTest::newRow("--help") << QStringList{"--help"} << false << 0 << "" << ""
+                                << "[IMAGE [SHADOW]] | --frames PLIK|FOLDER...\n";
         QTest::newRow("-h") << QStringList{"-h", "a.png"} << false << 0 << "" << "" << "SHADOW";
         QTest::newRow("--version") << QStringList{"--version"} << false << 0 << "" << "" << " ";
         QTest::newRow("--help-all lists Qt's options")
@@ -62,6 +64,59 @@ private slots:
         QCOMPARE(line.image, image);
         QCOMPARE(line.shadow, shadow);
         QVERIFY2(line.text.contains(text), qPrintable(line.text));
+    }
+
+    // --frames takes files or folders, each of which must be there; the
+    // window opens them as Ctrl+F does. "@" stands for a folder that holds
+    // a/1.png, a/2.png and b/.
+    void frames_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("frames");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one file") << QStringList{"--frames", "@/a/2.png"} << true << 0 << QStringList{"@/a/2.png"}
+                                  << "";
+        QTest::newRow("files") << QStringList{"--frames", "@/a/2.png", "@/a/1.png"} << true << 0
+                               << QStringList{"@/a/2.png", "@/a/1.png"} << "";
+        QTest::newRow("a folder") << QStringList{"--frames", "@/a"} << true << 0 << QStringList{"@/a"} << "";
+        QTest::newRow("an empty folder") << QStringList{"@/b", "--frames"} << true << 0 << QStringList{"@/b"} << "";
+        QTest::newRow("a path that is not there")
+            << QStringList{"--frames", "@/a/1.png", "@/a/3.png"} << false << 1 << QStringList{}
+            << "Nie ma pliku ani folderu klatek @/a/3.png.";
+        QTest::newRow("no path") << QStringList{"--frames"} << false << 2 << QStringList{}
+                                 << "Brak klatek: --frames PLIK|FOLDER...";
+        QTest::newRow("an unknown option beside it") << QStringList{"--frames", "@/a", "--bogus"} << false << 2
+                                                     << QStringList{} << "Unknown option 'bogus'";
+    }
+    void frames()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, window);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, frames);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("a")) && QDir().mkpath(dir.filePath("b")));
+        for (const char *name : {"a/1.png", "a/2.png"}) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const auto placed = [&dir](QStringList list) {
+            for (QString &item : list)
+                item.replace(QLatin1Char('@'), dir.path());
+            return list;
+        };
+        const CommandLine line = parseCommandLine(QStringList{QStringLiteral("tarvelin")} + placed(arguments));
+        QCOMPARE(line.action == CommandLine::Action::Window, window);
+        QCOMPARE(line.exitCode, exitCode);
+        QCOMPARE(line.frames, placed(frames));
+        QCOMPARE(line.image, QString());
+        const QString said = placed({text}).first();
+        QVERIFY2(line.text.contains(said), qPrintable(line.text));
+        if (exitCode == 1)
+            QCOMPARE(line.text, said + QLatin1Char('\n'));
     }
 
     // The real program with no display at all: help and version on standard
@@ -90,6 +145,10 @@ private slots:
             << QStringList{"-style=Fusion", "--qwindowtitle", "x", "-reverse", "-display", ":9", "a", "b", "c"} << 2
             << "" << "Za duzo argumentow: najwyzej IMAGE i SHADOW." << usage;
         QTest::newRow("a picture") << QStringList{"pic.png"} << 1 << "" << noDesktop << "";
+        QTest::newRow("frames that are not there") << QStringList{"--frames", "nowhere"} << 1 << ""
+                                                   << "Nie ma pliku ani folderu klatek nowhere." << "";
+        QTest::newRow("--frames without a path") << QStringList{"--frames"} << 2 << ""
+                                                 << "Brak klatek: --frames PLIK|FOLDER..." << usage;
         QTest::newRow("nothing") << QStringList{} << 1 << "" << noDesktop << "";
     }
     void program()

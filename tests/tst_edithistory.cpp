@@ -271,7 +271,8 @@ private slots:
         desk.history->moveCell(desk.model->HScroll().maximum(), desk.model->VScroll().value());
         QCOMPARE(desk.history->stack().count(), 1);
         desk.pasteImage(imagePicture(QSize(4, 4)));
-        QCOMPARE(desk.model->HScroll().value(), desk.model->HScroll().maximum());
+        // Clamped, then at the cell's offset from the new image's corner.
+        QCOMPARE(desk.model->HScroll().value(), 0);
         QCOMPARE(desk.history->stack().count(), 1);
         // The paste ended the run: the next nudge is a step of its own.
         desk.run("H-1");
@@ -290,7 +291,9 @@ private slots:
         QTest::addColumn<int>("steps");
         QTest::newRow("both bars of the cell") << QStringList{"H+1", "V+1", "H+2"} << 1;
         QTest::newRow("the cell, the shadow, the cell") << QStringList{"H+1", "V+1", "S+1", "H+1"} << 3;
-        QTest::newRow("a frame between") << QStringList{"H+1", "F", "H+1"} << 2;
+        // A frame placed drops the steps before it.
+        QTest::newRow("a frame between") << QStringList{"H+1", "F", "H+1"} << 1;
+        QTest::newRow("a list edit, then a frame") << QStringList{"+3", "F"} << 0;
         QTest::newRow("a paste of the same size between") << QStringList{"S+1", "P", "T+1"} << 1;
         QTest::newRow("back where it began") << QStringList{"H+2", "V-1", "H-2", "V+1"} << 0;
         QTest::newRow("back where it began, then on") << QStringList{"H+2", "H-2", "H+1"} << 1;

@@ -7,7 +7,9 @@
 #include "pictureformats.h"
 #include "testsupport.h"
 #include "ui/commandline.h"
+#include "core/coremessages.h"
 #include "core/offsetlog.h"
+#include "history/edithistory.h"
 #include "offsetlogreader.h"
 #include "base/textformat.h"
 #include "ui/fileinput.h"
@@ -16,6 +18,9 @@
 #include "windowfixture.h"
 
 #include <QClipboard>
+#include <QDialog>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -86,6 +91,15 @@ void showActive(WindowDesk &w)
     QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
 }
 
+// The window shown with the desk's folder set/ open as a frame set, as
+// Ctrl+Shift+F opens it.
+void openTheSet(WindowDesk &w, Answers &answers)
+{
+    showActive(w);
+    answerDialogs(*w.window, answers);
+    openFrameFolder(w, answers, QStringLiteral("set"));
+}
+
 bool dropFiles(QWidget *target, const QStringList &paths)
 {
     QMimeData data;
@@ -145,6 +159,31 @@ const QImage &sourceImage()
 const QImage &sourceShadow()
 {
     static const QImage picture = shadowPicture(QSize(25, 15));
+    return picture;
+}
+
+// Frames set/NAME_1.png to set/NAME_count.png, frame i base + i * step in
+// size, so that each step changes the picture.
+bool writeFrames(WindowDesk &w, const QString &name, int count, QSize base, QSize step)
+{
+    for (int i = 1; i <= count; ++i)
+        if (!writeFile(w.dir.file(QStringLiteral("set/") + name + QStringLiteral("_%1.png").arg(i)),
+                       encoded(imagePicture(base + i * step), "PNG")))
+            return false;
+    return true;
+}
+
+// A walk frame: a key-coloured background and a figure, one that matches
+// itself only when laid exactly over itself, with its top-left corner at
+// figure (not at the frame's corner, whose pixel is the key).
+QImage walkFrame(QSize size, QPoint figure, QSize body = QSize(9, 14))
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 255));
+    for (int y = 0; y < body.height(); ++y)
+        for (int x = 0; x < body.width(); ++x)
+            if ((x * 7 + y * 3) % 5 != 0 || y == 0)
+                picture.setPixel(figure.x() + x, figure.y() + y, qRgb(40 + 10 * x % 200, 90, 20 + 7 * y % 200));
     return picture;
 }
 
@@ -437,39 +476,42 @@ private slots:
         // One file stands for its folder, shown from that file.
         answers.files = {w.dir.file(QStringLiteral("set/walk_02.png"))};
         press(w, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/3 walk_02.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/3 walk_02.png - bez cienia"));
         QCOMPARE(w.model().ImageSize().width(), 36 * 15);
 
         auto *bar = w.get<QScrollBar>("HScroll");
         bar->setFocus();
         bar->setValue(10);
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png - bez cienia"));
         QCOMPARE(bar->value(), 10);
         QCOMPARE(w.cellAt(), w.imageAt() + QPoint(10, 0));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(w.log.beeps, 1);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png - bez cienia"));
         press(w, Qt::Key_PageDown, Qt::NoModifier);
         QCOMPARE(bar->value(), 10 + ScrollBar::PageStep);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 3/3 walk_03.png - bez cienia"));
 
         w.get<QWidget>("JSDList")->setFocus();
+        // Frame 2 is shown at the offsets it was left with; frame 1, not
+        // visited yet, starts from them.
         press(w, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(w.cellAt(), w.imageAt() + QPoint(10, 0));
         press(w, Qt::Key_PageUp, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
-        QCOMPARE(w.cellAt(), w.imageAt() + QPoint(15, 0));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png - bez cienia"));
+        QCOMPARE(w.cellAt(), w.imageAt() + QPoint(10, 0));
 
         // Several files are just those; a folder, by its dialog or dropped
         // on the canvas, is all its pictures.
         answers.files = {w.dir.file(QStringLiteral("set/walk_03.png")), w.dir.file(QStringLiteral("set/walk_01.png"))};
         press(w, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/2 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/2 walk_01.png - bez cienia"));
         openFrameFolder(w, answers, QStringLiteral("set"));
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png - bez cienia"));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
         QVERIFY(dropFiles(w.get<QWidget>("WorkImage"), {w.dir.file(QStringLiteral("set"))}));
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png - bez cienia"));
         QVERIFY(w.log.messages.isEmpty());
         // Asked before the two files and before the drop, whose sets replaced
         // ones stepped through; not before the folder's dialog.
@@ -480,7 +522,315 @@ private slots:
         openFrameFolder(w, answers, QStringLiteral("empty"));
         QCOMPARE(w.log.messages.size(), 1);
         QVERIFY(w.log.messages.first().contains(QDir::toNativeSeparators(w.dir.file(QStringLiteral("empty")))));
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png - bez cienia"));
+    }
+
+    // Ctrl+Shift+A and Ctrl+Shift+M change every frame's row, the frame on
+    // screen and those not visited yet too, in one step: Ctrl+Z puts every
+    // row back, Ctrl+Y brings the change again, and a step to a frame shows
+    // it at its new row.
+    void manyFramesAtOnce_data()
+    {
+        QTest::addColumn<QString>("how");   // "all", or "image" or "shadow" with by
+        QTest::addColumn<QPoint>("by");
+        QTest::newRow("Ctrl+Shift+A") << "all" << QPoint();
+        QTest::newRow("Ctrl+Shift+M, the image") << "image" << QPoint(3, -2);
+        QTest::newRow("Ctrl+Shift+M, the shadow") << "shadow" << QPoint(-4, 5);
+    }
+    void manyFramesAtOnce()
+    {
+        QFETCH(QString, how);
+        QFETCH(QPoint, by);
+        WindowDesk w;
+        QVERIFY(writeFrames(w, QStringLiteral("m"), 3, QSize(24, 18), QSize(2, 0)));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/m_1_shadow.png")), encoded(sourceShadow(), "PNG")));
+        Answers answers;
+        openTheSet(w, answers);
+        auto *canvas = w.get<QWidget>("WorkImage");
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+        press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        canvas->setFocus();
+        for (int k = 0; k < 3; ++k)
+            QTest::keyClick(canvas, Qt::Key_Left);
+        const FrameStepper &frames = w.window->fileInput().frames();
+        const OffsetLog before = frames.log();
+        QCOMPARE(before.rows().size(), 2);
+        const int steps = w.window->history().stack().count();
+        const Offsets onScreen = currentOffsets(w.model());
+
+        QList<Offsets> want;
+        for (int i = 0; i < 3; ++i) {
+            Offsets o = i < 2 ? before.rows().at(i).offsets : onScreen;
+            if (how == QLatin1String("all"))
+                o = onScreen;
+            else if (how == QLatin1String("image"))
+                o.imageX += by.x(), o.imageY += by.y();
+            else
+                o.shadowX += by.x(), o.shadowY += by.y();
+            want << o;
+        }
+        if (how == QLatin1String("all")) {
+            press(w, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            press(w, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+            auto *dialog = w.window->findChild<QDialog *>(QStringLiteral("FrameShiftDialog"));
+            QVERIFY(dialog && dialog->isVisible());
+            dialog->findChild<QRadioButton *>(how)->setChecked(true);
+            dialog->findChild<QSpinBox *>(QStringLiteral("dx"))->setValue(by.x());
+            dialog->findChild<QSpinBox *>(QStringLiteral("dy"))->setValue(by.y());
+            QTest::keyClick(dialog, Qt::Key_Return);
+            QVERIFY(!dialog->isVisible());
+        }
+        const auto rows = [&frames] {
+            QList<Offsets> list;
+            const OffsetLog log = frames.log();
+            for (const OffsetLog::Row &row : log.rows())
+                list << row.offsets;
+            return list;
+        };
+        QCOMPARE(rows(), want);
+        QCOMPARE(currentOffsets(w.model()), want[1]);
+        QCOMPARE(w.window->history().stack().count(), steps + 1);
+
+        press(w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(frames.log(), before);
+        QCOMPARE(currentOffsets(w.model()), onScreen);
+        press(w, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(rows(), want);
+        QCOMPARE(currentOffsets(w.model()), want[1]);
+        for (const int i : {2, 0}) {
+            press(w, i == 2 ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::ControlModifier);
+            if (i == 0)
+                press(w, Qt::Key_PageUp, Qt::ControlModifier);
+            QCOMPARE(currentOffsets(w.model()), want[i]);
+        }
+        QVERIFY(w.log.messages.isEmpty());
+    }
+
+    // Ctrl+M on frames whose figure lies at known places: each frame's
+    // image offset becomes the previous frame's plus the figure's move, so
+    // the figures lie over each other; the shadow keeps its place against
+    // the image. One step each; Ctrl+Z puts the frame back.
+    void matchToThePreviousFrame_data()
+    {
+        QTest::addColumn<QList<QPoint>>("figures"); // where each frame's figure lies
+        QTest::addColumn<QList<QSize>>("sizes");
+        QTest::newRow("a walk, one size") << QList<QPoint>{{10, 8}, {13, 8}, {17, 9}, {12, 6}}
+                                          << QList<QSize>{{40, 30}, {40, 30}, {40, 30}, {40, 30}};
+        QTest::newRow("trimmed frames of their own sizes")
+            << QList<QPoint>{{2, 3}, {1, 1}, {25, 14}} << QList<QSize>{{20, 24}, {11, 16}, {50, 40}};
+        // Within the bars' ranges, which a larger move would clamp.
+        QTest::newRow("the reach's ends") << QList<QPoint>{{8, 8}, {40, 40}, {8, 8}}
+                                          << QList<QSize>{{90, 90}, {90, 90}, {90, 90}};
+    }
+    void matchToThePreviousFrame()
+    {
+        QFETCH(QList<QPoint>, figures);
+        QFETCH(QList<QSize>, sizes);
+        WindowDesk w;
+        for (int i = 0; i < figures.size(); ++i)
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/w_%1.png").arg(i + 1)),
+                              encoded(walkFrame(sizes[i], figures[i]), "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/w_1_shadow.png")), encoded(sourceShadow(), "PNG")));
+        Answers answers;
+        openTheSet(w, answers);
+        auto *canvas = w.get<QWidget>("WorkImage");
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+
+        // On the first frame there is nothing to match to.
+        const Offsets first = currentOffsets(w.model());
+        press(w, Qt::Key_M, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList{noPreviousFrame()});
+        QCOMPARE(w.log.beeps, 1);
+        QCOMPARE(currentOffsets(w.model()), first);
+        w.log.messages.clear();
+
+        Offsets previous = first;
+        for (int i = 1; i < figures.size(); ++i) {
+            press(w, Qt::Key_PageDown, Qt::ControlModifier);
+            const Offsets arrived = currentOffsets(w.model());
+            press(w, Qt::Key_M, Qt::ControlModifier);
+            const QPoint shift = figures[i - 1] - figures[i];
+            Offsets want = arrived;
+            want.imageX = previous.imageX + shift.x();
+            want.imageY = previous.imageY + shift.y();
+            want.shadowX += want.imageX - arrived.imageX;
+            want.shadowY += want.imageY - arrived.imageY;
+            const Offsets got = currentOffsets(w.model());
+            QCOMPARE(got, want);
+            // The figure lies against the cell where the previous frame's did.
+            QCOMPARE(w.imageAt() + figures[i] - w.cellAt(), QPoint(previous.imageX, previous.imageY) + figures[i - 1]);
+            QCOMPARE(w.window->history().stack().count(), 1);
+            press(w, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(currentOffsets(w.model()), arrived);
+            press(w, Qt::Key_Y, Qt::ControlModifier);
+            previous = want;
+        }
+        QCOMPARE(w.log.messages, QStringList());
+    }
+
+    // A frame whose opaque box is over the limit a side is refused with the
+    // limit named; at the limit it is matched.
+    void matchRefusesTooBigFrames_data()
+    {
+        QTest::addColumn<QSize>("body");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("at the limit, wide") << QSize(MatchSideLimit, 3) << false;
+        QTest::newRow("over the limit, wide") << QSize(MatchSideLimit + 1, 3) << true;
+        QTest::newRow("over the limit, tall") << QSize(3, MatchSideLimit + 1) << true;
+    }
+    void matchRefusesTooBigFrames()
+    {
+        QFETCH(QSize, body);
+        QFETCH(bool, refused);
+        WindowDesk w;
+        const QSize size = body + QSize(12, 12);
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/b_1.png")), encoded(walkFrame(size, {4, 4}, body), "PNG")));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/b_2.png")), encoded(walkFrame(size, {6, 5}, body), "PNG")));
+        Answers answers;
+        openTheSet(w, answers);
+        press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        const Offsets arrived = currentOffsets(w.model());
+        press(w, Qt::Key_M, Qt::ControlModifier);
+        if (refused) {
+            QCOMPARE(w.log.messages, QStringList{matchTooBig(QStringLiteral("b_1.png"), body, MatchSideLimit)});
+            QVERIFY(w.log.messages.first().contains(QStringLiteral("4096")));
+            QCOMPARE(currentOffsets(w.model()), arrived);
+            QCOMPARE(w.window->history().stack().count(), 0);
+        } else {
+            QCOMPARE(w.log.messages, QStringList());
+            QCOMPARE(currentOffsets(w.model()).imageX, arrived.imageX - 2);
+            QCOMPARE(currentOffsets(w.model()).imageY, arrived.imageY - 1);
+        }
+    }
+
+    // tarvelin --frames opens the set as Ctrl+F does: one file stands for
+    // its folder, shown from it; several files are just those.
+    void framesFromTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("paths"); // in set/, or the folder itself
+        QTest::addColumn<QString>("title");
+        QTest::newRow("one file") << QStringList{"c_2.png"} << " - 2/3 c_2.png - bez cienia";
+        QTest::newRow("files") << QStringList{"c_3.png", "c_2.png"} << " - 1/2 c_2.png - bez cienia";
+        QTest::newRow("the folder") << QStringList{""} << " - 1/3 c_1.png - bez cienia";
+    }
+    void framesFromTheCommandLine()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, title);
+        WindowDesk w;
+        QVERIFY(writeFrames(w, QStringLiteral("c"), 3, QSize(20, 16), QSize(1, 0)));
+        QStringList arguments{QStringLiteral("tarvelin"), QStringLiteral("--frames")};
+        for (const QString &path : paths)
+            arguments << (path.isEmpty() ? w.dir.file(QStringLiteral("set")) : w.dir.file(QStringLiteral("set/") + path));
+        const CommandLine line = parseCommandLine(arguments);
+        QCOMPARE(line.action, CommandLine::Action::Window);
+        openFromCommandLine(w.window->fileInput(), line);
+        QCOMPARE(w.window->windowTitle(), windowTitle(VersionMajor, VersionMinor, VersionRevision) + title);
+        QVERIFY(w.log.messages.isEmpty());
+    }
+
+    // A frame without a shadow of its own says so at the end of the title
+    // and keeps the shadow shown before; one with a shadow does not.
+    void frameWithoutShadowSaysSo_data()
+    {
+        QTest::addColumn<QStringList>("shadows"); // the frames that have one
+        QTest::addColumn<QStringList>("titles");  // after the program's title, frame by frame
+        QTest::newRow("the second without") << QStringList{"s_1_shadow.png", "s_3_shadow.png"}
+                                            << QStringList{" - 1/3 s_1.png", " - 2/3 s_2.png - bez cienia",
+                                                           " - 3/3 s_3.png"};
+        QTest::newRow("none has one") << QStringList{}
+                                      << QStringList{" - 1/3 s_1.png - bez cienia", " - 2/3 s_2.png - bez cienia",
+                                                     " - 3/3 s_3.png - bez cienia"};
+        QTest::newRow("all have one") << QStringList{"s_1_shadow.png", "s_2_shadow.png", "shadow/s_3.png"}
+                                      << QStringList{" - 1/3 s_1.png", " - 2/3 s_2.png", " - 3/3 s_3.png"};
+    }
+    void frameWithoutShadowSaysSo()
+    {
+        QFETCH(QStringList, shadows);
+        QFETCH(QStringList, titles);
+        WindowDesk w;
+        const QString plainTitle = windowTitle(VersionMajor, VersionMinor, VersionRevision);
+        QVERIFY(writeFrames(w, QStringLiteral("s"), 3, QSize(24, 16), QSize()));
+        for (int i = 0; i < shadows.size(); ++i)
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/") + shadows[i]),
+                              encoded(shadowPicture(QSize(10 + i, 6)), "PNG")));
+        w.pasteShadow(shadowPicture(QSize(5, 5)));
+        Answers answers;
+        openTheSet(w, answers);
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) {
+                const QImage before = w.model().ShadowSize().picture();
+                press(w, Qt::Key_PageDown, Qt::ControlModifier);
+                if (titles[i].endsWith(QStringLiteral("bez cienia")))
+                    QCOMPARE(w.model().ShadowSize().picture(), before);
+            }
+            QCOMPARE(w.window->windowTitle(), plainTitle + titles[i]);
+        }
+        QVERIFY(w.log.messages.isEmpty());
+    }
+
+    // Frames 1, 2 and 3 visited, each nudged on the canvas by its own keys,
+    // then back to 1: each frame shows the offsets it was left with, its
+    // row, and the CSV holds each frame's own row. Undo after a step has
+    // nothing to undo: the moves were of another frame.
+    void eachFrameKeepsItsOffsets_data()
+    {
+        QTest::addColumn<QList<QPoint>>("nudges"); // Right/Down presses on frames 1, 2, 3
+        QTest::newRow("each frame moved") << QList<QPoint>{{2, 1}, {3, 0}, {0, 4}};
+        QTest::newRow("only the first moved") << QList<QPoint>{{2, 1}, {0, 0}, {0, 0}};
+        QTest::newRow("only the last moved") << QList<QPoint>{{0, 0}, {0, 0}, {5, 2}};
+    }
+    void eachFrameKeepsItsOffsets()
+    {
+        QFETCH(QList<QPoint>, nudges);
+        WindowDesk w;
+        QVERIFY(writeFrames(w, QStringLiteral("f"), 3, QSize(20, 16), QSize(4, 1)));
+        Answers answers;
+        openTheSet(w, answers);
+        auto *canvas = w.get<QWidget>("WorkImage");
+        const auto nudge = [&](QPoint by) {
+            canvas->setFocus();
+            for (int k = 0; k < by.x(); ++k)
+                QTest::keyClick(canvas, Qt::Key_Right);
+            for (int k = 0; k < by.y(); ++k)
+                QTest::keyClick(canvas, Qt::Key_Down);
+        };
+        QList<Offsets> left;
+        QPoint bars;
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                press(w, Qt::Key_PageDown, Qt::ControlModifier);
+            // A frame not visited yet starts from the one before.
+            QCOMPARE(w.cellAt() - w.imageAt(), bars);
+            nudge(nudges[i]);
+            bars += nudges[i];
+            QCOMPARE(w.cellAt() - w.imageAt(), bars);
+            left << currentOffsets(w.model());
+        }
+        for (int i = 1; i >= 0; --i) {
+            press(w, Qt::Key_PageUp, Qt::ControlModifier);
+            QCOMPARE(currentOffsets(w.model()), left[i]);
+            QVERIFY(!w.window->history().stack().canUndo());
+            press(w, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(currentOffsets(w.model()), left[i]);
+        }
+
+        const QString path = w.dir.file(QStringLiteral("set/offsets.csv"));
+        answers.save = path;
+        press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(saved.readAll());
+        QVERIFY(log);
+        QCOMPARE(log->rows().size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(log->rows().at(i), (OffsetLog::Row{QStringLiteral("f_%1.png").arg(i + 1), left[i]}));
+        QVERIFY(w.log.messages.isEmpty());
     }
 
     // Ctrl+Shift+C puts the offsets line on the clipboard and says so in
@@ -494,10 +844,8 @@ private slots:
             QVERIFY(writeFile(w.dir.file(QStringLiteral("set/") + QLatin1String(name)),
                               encoded(imagePicture(QSize(30, 20)), "PNG")));
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1_shadow.png")), encoded(sourceShadow(), "PNG")));
-        showActive(w);
         Answers answers;
-        answerDialogs(*w.window, answers);
-        openFrameFolder(w, answers, QStringLiteral("set"));
+        openTheSet(w, answers);
         w.get<QScrollBar>("HScroll")->setValue(2);
         w.get<QScrollBar>("VSScroll")->setValue(3);
 
@@ -506,9 +854,9 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), line);
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/2 a_1.png - przesuniecia w schowku"));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - przesuniecia w schowku"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - przesuniecia w schowku - bez cienia"));
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - bez cienia"));
 
         const QString path = w.dir.file(QStringLiteral("out/walk.csv"));
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -523,7 +871,7 @@ private slots:
         QCOMPARE(log->rows().size(), 2);
         QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("a_1.png"), {-2, 0, -2, 3, 1}}));
         QCOMPARE(log->rows().at(1), (OffsetLog::Row{QStringLiteral("a_2.png"), {-2, 0, -2, 3, 1}}));
-        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - zapisano walk.csv"));
+        QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - zapisano walk.csv - bez cienia"));
         QVERIFY(w.log.messages.isEmpty());
     }
 
@@ -577,10 +925,8 @@ private slots:
         const QImage other = imagePicture(QSize(50, 31));
         const QString otherPath = w.dir.file(QStringLiteral("other/b.png"));
         QVERIFY(writeFile(otherPath, encoded(other, "PNG")));
-        showActive(w);
         Answers answers;
-        answerDialogs(*w.window, answers);
-        openFrameFolder(w, answers, QStringLiteral("set"));
+        openTheSet(w, answers);
         w.get<QScrollBar>("HScroll")->setValue(2);
         const Offsets leftWith = currentOffsets(w.model());
 

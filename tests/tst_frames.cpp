@@ -323,10 +323,11 @@ private slots:
     }
 
     // Frames of different sizes with the sprite at known places. Each step
-    // pastes the frame (and its shadow, or keeps the last one) and sets the
-    // bars again, so the offsets stay what they were on the frame before;
-    // the cell is then put on the sprite. The log holds exactly those
-    // offsets, forward and then back.
+    // onto a new frame pastes it (and its shadow, or keeps the last one) and
+    // sets the bars again, so the offsets stay what they were on the frame
+    // before; a step back shows the frame at its own row; the cell is then
+    // put on the sprite. The log holds exactly those offsets, forward and
+    // then back.
     void steppingLogsEachFramesOffsets()
     {
         struct Made
@@ -406,12 +407,14 @@ private slots:
         Snapshot(w).compare(atEnd);
         QCOMPARE(stepper.index(), 3);
 
-        // Back, each frame put on its sprite one pixel further.
+        // Back, each frame shown at the offsets it was left with, its own
+        // row, then put on its sprite one pixel further.
         onSprite(3, {1, 1});
         for (int i = 2; i >= 0; --i) {
             want.record(QLatin1String(made[i + 1].name), expected(i + 1, {1, 1}));
             QVERIFY(stepper.step(-1, &messages));
-            const QPoint cellBars = made[i + 1].sprite + QPoint(1, 1);
+            QCOMPARE(currentOffsets(*w.model), expected(i, {}));
+            const QPoint cellBars = made[i].sprite;
             checkFrame(i, cellBars, cellBars + QPoint(3, 2), made[i].shadow ? shadows[i] : shadowShown);
             if (made[i].shadow)
                 shadowShown = shadows[i];

@@ -131,8 +131,9 @@ private slots:
         QCOMPARE(w.imageAt(), QPoint(128, 106));
         QCOMPARE(w.cellAt(), w.imageAt());
         QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y =  0,  0"));
-        QCOMPARE(w.model->HScroll().value(), h);
-        QCOMPARE(w.model->VScroll().value(), v);
+        // The bars stand where the caption says the cell is.
+        QCOMPARE(w.model->HScroll().value(), 0);
+        QCOMPARE(w.model->VScroll().value(), 0);
         model.draw(image, w.imageAt());
         model.draw(w.cell, w.imageAt());
         QCOMPARE(w.canvas(), model.image());
@@ -152,8 +153,9 @@ private slots:
         w.pasteImage(image);
         const QPoint corner(128, 106);
         QCOMPARE(w.imageAt(), corner);
-        QCOMPARE(w.model->VScroll().value(), CellH + 12);
-        QCOMPARE(w.model->HScroll().value(), CellW + 30);
+        // Clamped mid-paste, then set to the cell's offset from the image.
+        QCOMPARE(w.model->VScroll().value(), 0);
+        QCOMPARE(w.model->HScroll().value(), 0);
         QCOMPARE(w.cellAt(), corner);
         QCOMPARE(w.imageLabel(), QStringLiteral("Obraz X,Y =  0,  0"));
 
@@ -165,9 +167,10 @@ private slots:
         model.draw(w.cell, corner);
         QCOMPARE(w.canvas(), model.image());
 
-        // The next arrow moves on from the clamped position.
+        // The next arrow moves one pixel from the image's corner, not on
+        // from the clamped position.
         moveBar(*w.model, QStringLiteral("HScroll"), w.model->HScroll().value() - ScrollBar::SingleStep);
-        QCOMPARE(w.cellAt(), corner + QPoint(49, 0));
+        QCOMPARE(w.cellAt(), corner + QPoint(-1, 0));
     }
 
     // A shadow bar clamped by the shadow paste moves the shadow, and that

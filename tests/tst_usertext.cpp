@@ -284,9 +284,10 @@ const QList<Place> &places()
              w.window->fileInput().saveLog(s.named("log", ".csv"));
              const QString plain = windowTitle(VersionMajor, VersionMinor, VersionRevision);
              return Outcome{w.log.messages.join(QLatin1Char('\n')) + title + QLatin1Char('|') + w.window->windowTitle(),
-                            plain + QStringLiteral(" - 1/1 walk") + s.marker + QStringLiteral(".png|") + plain +
-                                QStringLiteral(" - 1/1 walk") + s.marker + QStringLiteral(".png - zapisano log") +
-                                s.marker + QStringLiteral(".csv")};
+                            plain + QStringLiteral(" - 1/1 walk") + s.marker + QStringLiteral(".png - bez cienia|") +
+                                plain + QStringLiteral(" - 1/1 walk") + s.marker +
+                                QStringLiteral(".png - zapisano log") + s.marker +
+                                QStringLiteral(".csv - bez cienia")};
          }},
         {"folder without frames",
          [](Scene &s) {

@@ -1,12 +1,15 @@
 // The workspace as the user meets it: the clipboard, the buttons, the
 // scroll bars and the palette on screen, through to the model.
 
+#include "base/textformat.h"
 #include "ui/palettemember.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFile>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -35,44 +38,96 @@ private slots:
         QVERIFY(w.log.messages.isEmpty());
     }
 
-    // A bar left at 7 before a paste steps to 8, measured from the new
-    // image's corner, not 1 pixel from where the paste put the layer.
-    void arrowAfterPaste_data()
+    // However far the bars stood before, a paste leaves each at the offset
+    // its caption reads, so the first move after it, by key, bar click or
+    // drag, moves its layer by exactly one step from where the paste put it.
+    void firstMoveAfterPaste_data()
     {
-        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("last"); // the layer pasted last
         QTest::addColumn<QPoint>("cellMove");
         QTest::addColumn<QPoint>("shadowMove");
-        QTest::newRow("HScroll") << "HScroll" << QPoint(8, 0) << QPoint(0, 0);
-        QTest::newRow("VScroll") << "VScroll" << QPoint(0, 8) << QPoint(0, 0);
-        QTest::newRow("HSScroll") << "HSScroll" << QPoint(0, 0) << QPoint(8, 0);
-        QTest::newRow("VSScroll") << "VSScroll" << QPoint(0, 0) << QPoint(0, 8);
+        for (const char *last : {"image", "shadow"}) {
+            const auto row = [last](const char *input, QPoint cell, QPoint shadow) {
+                QTest::addRow("%s after the %s", input, last) << QString::fromLatin1(input) << QString::fromLatin1(last)
+                                                             << cell << shadow;
+            };
+            row("Right", QPoint(1, 0), QPoint(0, 0));
+            row("Up", QPoint(0, -1), QPoint(0, 0));
+            row("Shift+Right", QPoint(0, 0), QPoint(1, 0));
+            row("Shift+Down", QPoint(0, 0), QPoint(0, 1));
+            row("HScroll arrow", QPoint(1, 0), QPoint(0, 0));
+            row("VScroll arrow", QPoint(0, 1), QPoint(0, 0));
+            row("HSScroll arrow", QPoint(0, 0), QPoint(1, 0));
+            row("VSScroll arrow", QPoint(0, 0), QPoint(0, 1));
+            row("left drag", QPoint(1, 0), QPoint(0, 0));
+            row("right drag", QPoint(0, 0), QPoint(0, -1));
+        }
     }
-    void arrowAfterPaste()
+    void firstMoveAfterPaste()
     {
-        QFETCH(QString, bar);
+        QFETCH(QString, input);
+        QFETCH(QString, last);
         QFETCH(QPoint, cellMove);
         QFETCH(QPoint, shadowMove);
         WindowDesk w;
-        auto *scroll = w.get<QScrollBar>(qPrintable(bar));
-        scroll->setValue(7);
         const QImage image = imagePicture(QSize(41, 20));
         const QImage shadow = shadowPicture(QSize(25, 15));
-        w.pasteImage(image);
+        // Layers pasted and moved far, then pasted again over those bars.
+        w.pasteImage(imagePicture(QSize(30, 30)));
         w.pasteShadow(shadow);
-        const QPoint corner(122, 102);
-        QCOMPARE(w.cellAt(), corner);
-        QCOMPARE(w.shadowAt(), corner);
-        QCOMPARE(scroll->value(), 7);
+        for (const char *name : {"HScroll", "VScroll", "HSScroll", "VSScroll"})
+            w.get<QScrollBar>(name)->setValue(7);
+        if (last == QLatin1String("image")) {
+            w.pasteShadow(shadow);
+            w.pasteImage(image);
+        } else {
+            w.pasteImage(image);
+            w.pasteShadow(shadow);
+        }
+        const QPoint corner(122, 102), cell = w.cellAt(), shadowAt = w.shadowAt();
+        QCOMPARE(cell, corner);
+        const auto captions = [&w](QPoint cellAt, QPoint shadowAt) {
+            const QPoint image = w.imageAt() - cellAt, shadow = shadowAt - cellAt;
+            return QStringList{PairCaption("Obraz X,Y = ", image.x(), image.y()).text(),
+                               PairCaption("Cien   X,Y = ", shadow.x(), shadow.y()).text()};
+        };
+        QCOMPARE((QStringList{w.imageLabel(), w.shadowLabel()}), captions(cell, shadowAt));
 
-        scroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        QCOMPARE(scroll->value(), 8);
-        QCOMPARE(w.cellAt(), corner + cellMove);
-        QCOMPARE(w.shadowAt(), corner + shadowMove);
+        auto *canvas = w.get<QWidget>("WorkImage");
+        const QPointF at(60, 60);
+        const auto drag = [canvas, at](Qt::MouseButton button, QPointF by) {
+            const auto send = [canvas](QEvent::Type type, Qt::MouseButton pressed, Qt::MouseButtons held, QPointF to) {
+                QMouseEvent event(type, to, canvas->mapToGlobal(to), pressed, held, Qt::NoModifier);
+                QApplication::sendEvent(canvas, &event);
+            };
+            send(QEvent::MouseButtonPress, button, button, at);
+            send(QEvent::MouseMove, Qt::NoButton, button, at + by);
+            send(QEvent::MouseButtonRelease, button, Qt::NoButton, at + by);
+        };
+        if (input == QLatin1String("Right"))
+            QTest::keyClick(canvas, Qt::Key_Right);
+        else if (input == QLatin1String("Up"))
+            QTest::keyClick(canvas, Qt::Key_Up);
+        else if (input == QLatin1String("Shift+Right"))
+            QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);
+        else if (input == QLatin1String("Shift+Down"))
+            QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+        else if (input.endsWith(QLatin1String(" arrow")))
+            w.get<QScrollBar>(qPrintable(input.section(QLatin1Char(' '), 0, 0)))
+                ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        else if (input == QLatin1String("left drag"))
+            drag(Qt::LeftButton, QPointF(1, 0));
+        else
+            drag(Qt::RightButton, QPointF(0, -1));
 
+        QCOMPARE(w.cellAt(), cell + cellMove);
+        QCOMPARE(w.shadowAt(), shadowAt + shadowMove);
+        QCOMPARE((QStringList{w.imageLabel(), w.shadowLabel()}), captions(cell + cellMove, shadowAt + shadowMove));
         CanvasModel model = w.emptyCanvas();
-        model.draw(image, corner);
-        model.draw(shadow, corner + shadowMove);
-        model.draw(w.cell, corner + cellMove);
+        model.draw(image, w.imageAt());
+        model.draw(shadow, shadowAt + shadowMove);
+        model.draw(w.cell, cell + cellMove);
         QCOMPARE(w.canvas(), model.image());
     }
 

@@ -4,6 +4,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace tarvelin {
@@ -44,6 +46,9 @@ void describe(QCommandLineParser &parser, bool listQtOptions)
 {
     parser.setApplicationDescription(
         QStringLiteral("Tarvelin: mierzy przesuniecia obrazu i cienia wzgledem kratki i buduje TARVELIN.JSD.\n\n"
+                       "Z oknem:\n"
+                       "  tarvelin [IMAGE [SHADOW]]                      wkleja obraz i cien z plikow\n"
+                       "  tarvelin --frames PLIK|FOLDER...               otwiera klatki jak Ctrl+F\n\n"
                        "Bez okna:\n"
                        "  tarvelin --build TYP[,TYP...] [--output PLIK]  buduje plik JSD\n"
                        "  tarvelin --read PLIK                           wypisuje typy z pliku JSD"));
@@ -51,6 +56,9 @@ void describe(QCommandLineParser &parser, bool listQtOptions)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(QStringLiteral("frames"),
+                                        QStringLiteral("argumenty to klatki: pliki albo folder, jak Ctrl+F (jeden "
+                                                       "plik: caly jego folder)")));
     for (const QtOption &qt : QtOptions) {
         QCommandLineOption option(QLatin1String(qt.name), QString::fromUtf8(qt.description),
                                   qt.value ? QLatin1String(qt.value) : QString());
@@ -59,7 +67,7 @@ void describe(QCommandLineParser &parser, bool listQtOptions)
         parser.addOption(option);
     }
     parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("obraz wklejony jak przez \"Wklej Obraz\""),
-                                 QStringLiteral("[IMAGE [SHADOW]]"));
+                                 QStringLiteral("[IMAGE [SHADOW]] | --frames PLIK|FOLDER..."));
     parser.addPositionalArgument(QStringLiteral("SHADOW"), QStringLiteral("cien wklejony jak przez \"Wklej Cien\""),
                                  QStringLiteral(" "));
 }
@@ -99,6 +107,17 @@ CommandLine parseCommandLine(const QStringList &arguments)
                         QLatin1Char('\n'),
                     0);
     const QStringList pictures = parser.positionalArguments();
+    if (parser.isSet(QStringLiteral("frames"))) {
+        if (pictures.isEmpty())
+            return stop(QStringLiteral("Brak klatek: --frames PLIK|FOLDER...") + usage, 2);
+        for (const QString &path : pictures)
+            if (!QFileInfo::exists(path))
+                return stop(QStringLiteral("Nie ma pliku ani folderu klatek ") + QDir::toNativeSeparators(path) +
+                                QStringLiteral(".\n"),
+                            1);
+        line.frames = pictures;
+        return line;
+    }
     if (pictures.size() > 2)
         return stop(QStringLiteral("Za duzo argumentow: najwyzej IMAGE i SHADOW.") + usage, 2);
     line.image = pictures.value(0);
@@ -108,6 +127,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
 void openFromCommandLine(FileInput &files, const CommandLine &line)
 {
+    if (line.frames.size() == 1 && QFileInfo(line.frames.first()).isFile())
+        return files.openFrames({QFileInfo(line.frames.first()).absolutePath()}, line.frames.first());
+    if (!line.frames.isEmpty())
+        return files.openFrames(line.frames);
     if (!line.image.isEmpty())
         files.openImage(line.image);
     if (!line.shadow.isEmpty())

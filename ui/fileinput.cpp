@@ -1,6 +1,8 @@
 #include "ui/fileinput.h"
 
 #include "core/workspace.h"
+#include "history/edithistory.h"
+#include "ui/frameshiftdialog.h"
 #include "ui/busycursor.h"
 #include "ui/filedrops.h"
 #include "ui/keymap.h"
@@ -19,9 +21,10 @@ QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
 
 } // namespace
 
-FileInput::FileInput(QWidget *window, Workspace &workspace, FolderMemory &folders, QList<QWidget *> imageViews,
-                     QWidget *shadowView, std::function<void(const QString &)> message, std::function<void()> beep)
-    : QObject(window), m_workspace(workspace), m_message(std::move(message)), m_beep(std::move(beep)),
+FileInput::FileInput(QWidget *window, Workspace &workspace, EditHistory &history, FolderMemory &folders,
+                     QList<QWidget *> imageViews, QWidget *shadowView, std::function<void(const QString &)> message,
+                     std::function<void()> beep)
+    : QObject(window), m_workspace(workspace), m_history(history), m_message(std::move(message)), m_beep(std::move(beep)),
       m_dialogs(window, folders), m_title(window), m_clipboard(new OffsetsClipboard(this)), m_frames(workspace)
 {
     setObjectName(QStringLiteral("FileInput"));
@@ -31,6 +34,9 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, FolderMemory &folder
     onAction(window, "openFrameFolder", this, &FileInput::chooseFrameFolder);
     onAction(window, "nextFrame", this, [this] { step(1); });
     onAction(window, "previousFrame", this, [this] { step(-1); });
+    onAction(window, "applyToAllFrames", this, &FileInput::applyToAllFrames);
+    onAction(window, "shiftAllFrames", this, &FileInput::askFrameShift);
+    onAction(window, "matchFrame", this, &FileInput::matchToPrevious);
     onAction(window, "copyOffsets", this, &FileInput::copyOffsets);
     onAction(window, "saveLog", this, &FileInput::chooseLogFile);
 
@@ -39,6 +45,7 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, FolderMemory &folder
                    [this](const QStringList &paths) { openFrames(paths); }},
                   this);
     connect(m_clipboard, &OffsetsClipboard::copyReplaced, this, [this] { showTitle({}); });
+    m_shiftDialog = new FrameShiftDialog(window, [this](Layer layer, QPoint by) { shiftFrames(layer, by); });
 }
 
 void FileInput::openImage(const QString &path)
@@ -117,6 +124,48 @@ void FileInput::step(int delta)
     report(messages);
 }
 
+void FileInput::applyToAllFrames()
+{
+    if (!m_frames.isOpen())
+        return m_beep();
+    changeFrames(m_frames.everyFrameAt(currentOffsets(m_workspace)), QStringLiteral("Przesuniecia na wszystkie klatki"));
+}
+
+void FileInput::askFrameShift()
+{
+    if (!m_frames.isOpen())
+        return m_beep();
+    m_shiftDialog->ask();
+}
+
+void FileInput::shiftFrames(Layer layer, QPoint by)
+{
+    // The set may have ended while the dialog was up.
+    if (!m_frames.isOpen())
+        return m_beep();
+    changeFrames(m_frames.everyFrameShifted(layer, by), QStringLiteral("Przesuniecie wszystkich klatek"));
+}
+
+void FileInput::matchToPrevious()
+{
+    Result<OffsetLog> matched = [this] {
+        const BusyCursor busy;
+        return m_frames.matchedToPrevious();
+    }();
+    if (!matched) {
+        m_beep();
+        m_message(matched.message());
+        return;
+    }
+    changeFrames(matched.value(), QStringLiteral("Dopasowanie do poprzedniej klatki"));
+}
+
+void FileInput::changeFrames(const OffsetLog &to, const QString &text)
+{
+    m_history.changeFrames(m_frames, to, text);
+    showTitle(lastingNote());
+}
+
 QString FileInput::lastingNote() const { return m_clipboard->holdsCopy() ? copiedNote() : QString(); }
 
 void FileInput::copyOffsets()
@@ -189,7 +238,12 @@ void FileInput::report(const QStringList &messages)
 
 void FileInput::showTitle(const QString &note)
 {
-    m_title.show(m_frames.isOpen() ? m_frames.caption() : QString(), note);
+    if (!m_frames.isOpen())
+        return m_title.show({}, {note});
+    // Last, so it stays where the eye finds it whatever the note says; the
+    // shadow shown is the frame before's.
+    const bool noShadow = m_frames.frames().frame(m_frames.index()).shadow.isEmpty();
+    m_title.show(m_frames.caption(), {note, noShadow ? QStringLiteral("bez cienia") : QString()});
 }
 
 } // namespace tarvelin

@@ -16,7 +16,9 @@ class QWidget;
 
 namespace tarvelin {
 
+class EditHistory;
 class FolderMemory;
+class FrameShiftDialog;
 class OffsetsClipboard;
 class Workspace;
 
@@ -34,8 +36,10 @@ public:
 
     // A drop on one of imageViews is the image, on shadowView the shadow.
     // The dialogs keep their folders in folders.
-    FileInput(QWidget *window, Workspace &workspace, FolderMemory &folders, QList<QWidget *> imageViews,
-              QWidget *shadowView, std::function<void(const QString &)> message, std::function<void()> beep);
+    // Changes of many frames at once are steps of history.
+    FileInput(QWidget *window, Workspace &workspace, EditHistory &history, FolderMemory &folders,
+              QList<QWidget *> imageViews, QWidget *shadowView, std::function<void(const QString &)> message,
+              std::function<void()> beep);
 
     void setChooser(Chooser chooser) { m_dialogs.setChooser(std::move(chooser)); }
     // Asked before a new frame set throws away a log not saved; it calls
@@ -49,6 +53,14 @@ public:
     // a log not saved it opens only once the log question allows it.
     void openFrames(const QStringList &paths, const QString &first = {});
     void step(int delta);
+    // Ctrl+Shift+A: the frame on screen's offsets on every frame; Ctrl+Shift+M
+    // asks by how much to move every frame (shiftFrames); Ctrl+M matches the
+    // frame on screen to the one before it. Each is one step; without a set
+    // each beeps and changes nothing.
+    void applyToAllFrames();
+    void askFrameShift();
+    void shiftFrames(Layer layer, QPoint by);
+    void matchToPrevious();
     void copyOffsets();
     // False, with the reason said, when nothing was saved.
     bool saveLog(const QString &path);
@@ -72,6 +84,7 @@ public:
 
 private:
     void replaceFrames(const FrameSet &set, const QString &first);
+    void changeFrames(const OffsetLog &to, const QString &text);
     void report(const QStringList &messages);
     void showTitle(const QString &note);
     // What the title keeps saying over a step: what the clipboard holds is
@@ -79,6 +92,7 @@ private:
     QString lastingNote() const;
 
     Workspace &m_workspace;
+    EditHistory &m_history;
     std::function<void(const QString &)> m_message;
     std::function<void()> m_beep;
     FileDialogs m_dialogs;
@@ -87,6 +101,7 @@ private:
     std::function<void(std::function<void()> replace)> m_askLog;
     FrameStepper m_frames;
     OffsetLog m_savedLog; // the log as last saved, or as its set opened
+    FrameShiftDialog *m_shiftDialog = nullptr;
 };
 
 } // namespace tarvelin

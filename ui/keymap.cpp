@@ -41,9 +41,21 @@ std::vector<KeyEntry> makeKeyMap()
          Menu::Canvas, 1},
         {"previousFrame", QStringLiteral("Poprzednia klatka"), keys({Qt::CTRL | Qt::Key_PageUp}), Scope::Window,
          Menu::Canvas, 1},
+        // Many frames at once, each one undo step.
+        {"matchFrame", QStringLiteral("Dopasuj do poprzedniej klatki"), keys({Qt::CTRL | Qt::Key_M}), Scope::Window,
+         Menu::Canvas, 1},
+        {"applyToAllFrames", QStringLiteral("Przesuniecia na wszystkie klatki"),
+         keys({Qt::CTRL | Qt::SHIFT | Qt::Key_A}), Scope::Window, Menu::Canvas, 1},
+        {"shiftAllFrames", QStringLiteral("Przesun wszystkie klatki..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_M}),
+         Scope::Window, Menu::Canvas, 1},
         {"copyOffsets", QStringLiteral("Kopiuj przesuniecia"), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_C}),
          Scope::Window, Menu::Canvas, 2},
         {"saveLog", QStringLiteral("Zapisz dziennik przesuniec..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_S}),
+         Scope::Window, Menu::Canvas, 2},
+        // Offsets typed in a dialog, or pasted as the line the copy writes.
+        {"typeOffsets", QStringLiteral("Wpisz przesuniecia..."), keys({Qt::CTRL | Qt::Key_G}), Scope::Window,
+         Menu::Canvas, 2},
+        {"pasteOffsets", QStringLiteral("Wklej przesuniecia"), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_V}),
          Scope::Window, Menu::Canvas, 2},
         {"magnifier", QStringLiteral("Lupa"), keys({QKeyCombination(Qt::Key_F2)}), Scope::Window, Menu::Canvas, 3},
 

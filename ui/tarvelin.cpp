@@ -12,6 +12,7 @@
 #include "ui/canvasinput.h"
 #include "ui/focuscues.h"
 #include "ui/keymap.h"
+#include "ui/offsetsinput.h"
 #include "ui/magnifier.h"
 #include "ui/messagequeue.h"
 #include "ui/palettefocus.h"
@@ -107,11 +108,12 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     m_listActions = new ListActions(this, JSDList, Btn_BuildJSD, m_list, *m_history, m_folders, m_programDir,
                                     [this](const QString &text) { message(text); });
     m_files = new FileInput(
-        this, m_workspace, m_folders, {ImageSource, WorkImage}, ShadowSource,
+        this, m_workspace, *m_history, m_folders, {ImageSource, WorkImage}, ShadowSource,
         [this](const QString &text) { message(text); }, [this] { beep(); });
     m_files->setLogQuestion([this](std::function<void()> replace) {
         m_listActions->mayReplaceLog([this] { return m_files->chooseLogFile(); }, std::move(replace));
     });
+    m_offsets = new OffsetsInput(this, m_workspace, *m_history, [this](const QString &text) { message(text); });
     createCanvasMenu();
 }
 

@@ -22,6 +22,7 @@ namespace tarvelin {
 
 class EditHistory;
 class FileInput;
+class OffsetsInput;
 class CanvasInput;
 class Magnifier;
 class MessageQueue;
@@ -61,6 +62,7 @@ public:
     void setListQuestions(ListQuestions questions);
     // Pictures and frame sets from files, their keys and drops.
     FileInput &fileInput() const { return *m_files; }
+    OffsetsInput &offsetsInput() const { return *m_offsets; }
 
     // The keyboard and the mouse on the canvas; its drag signals mark where
     // a drag begins and ends.
@@ -105,6 +107,7 @@ private:
     EditHistory *m_history;
     ListActions *m_listActions = nullptr;
     FileInput *m_files = nullptr;
+    OffsetsInput *m_offsets = nullptr;
 
     PictureAreaView *ImageSource = nullptr;
     QPushButton *btn_PasteImage = nullptr;

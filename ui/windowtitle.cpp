@@ -6,13 +6,12 @@ namespace tarvelin {
 
 WindowTitle::WindowTitle(QWidget *window) : m_window(window), m_plain(window->windowTitle()) {}
 
-void WindowTitle::show(const QString &frame, const QString &note)
+void WindowTitle::show(const QString &frame, const QStringList &notes)
 {
     QString title = m_plain;
-    if (!frame.isEmpty())
-        title += QStringLiteral(" - ") + frame;
-    if (!note.isEmpty())
-        title += QStringLiteral(" - ") + note;
+    for (const QString &part : QStringList{frame} + notes)
+        if (!part.isEmpty())
+            title += QStringLiteral(" - ") + part;
     m_window->setWindowTitle(title);
 }
 

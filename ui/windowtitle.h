@@ -1,21 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 namespace tarvelin {
 
 // The window's title: the program's own title, then the frame on screen
-// and a note of what was copied or saved, each after " - ".
+// and notes of what was copied or saved and of what the frame lacks, each
+// after " - ".
 class WindowTitle
 {
 public:
     // The title the window has now is the program's own.
     explicit WindowTitle(QWidget *window);
 
-    // Either may be empty, and is then left out.
-    void show(const QString &frame, const QString &note);
+    // An empty frame or note is left out.
+    void show(const QString &frame, const QStringList &notes);
 
 private:
     QWidget *m_window;

@@ -152,6 +152,14 @@ void logs()
                                                   QByteArray("x.png\0", 6) + QByteArray(18, '\xff'));
 }
 
+void offsetsLines()
+{
+    seed("offsetsline", QStringLiteral("copied"), tarvelin::offsetsLine({-2, 0, 4, 3, 7}).toUtf8());
+    seed("offsetsline", QStringLiteral("far"), tarvelin::offsetsLine({32767, -32768, -1, 1, 24}).toUtf8());
+    seed("offsetsline", QStringLiteral("untyped"), QByteArray(" IMAGE +1 , -1\tshadow 0,9\r\n"));
+    seed("offsetsline", QStringLiteral("long"), QByteArray("image 12345678901234567890,0 shadow 0,-0 type 1"));
+}
+
 void commandLines()
 {
     const QList<QStringList> lines{{QStringLiteral("--help")},
@@ -180,6 +188,7 @@ int main(int argc, char **argv)
     lists();
     names();
     logs();
+    offsetsLines();
     commandLines();
     if (!written)
         std::fprintf(stderr, "fuzz-seeds: cannot write below %s\n", argv[1]);

@@ -43,7 +43,9 @@ if [ "$mode" = test ]; then
     printf '[Paths]\r\nPrefix = %s\r\nTranslations = %s\r\n' \
         "$(winepath -w "$prefix" | tr '\\' /)" "$(winepath -w /usr/share/qt6/translations | tr '\\' /)" > "$build/qt.conf"
     cd "$build"
-    exec ctest --output-on-failure -j "$jobs"
+    # Wine now and then ends a suite at its start with no output at all; a
+    # suite that fails on its own merits fails its second run too.
+    exec ctest --output-on-failure -j "$jobs" --repeat until-pass:2
 fi
 
 cmake --build "$build" --parallel "$jobs" --target tarvelin

@@ -1,0 +1,83 @@
+#include "ui/offsetsdialog.h"
+
+#include "core/offsetsline.h"
+#include "core/workspace.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpinBox>
+
+namespace tarvelin {
+
+namespace {
+
+QSpinBox *makeBox(const char *name, QWidget *parent)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAccelerated(true);
+    return box;
+}
+
+void setReach(QSpinBox *box, const OffsetReach &reach) { box->setRange(reach.from, reach.to); }
+
+} // namespace
+
+OffsetsDialog::OffsetsDialog(const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_workspace(workspace), m_imageX(makeBox("imageX", this)), m_imageY(makeBox("imageY", this)),
+      m_shadowX(makeBox("shadowX", this)), m_shadowY(makeBox("shadowY", this))
+{
+    setWindowTitle(QStringLiteral("Przesuniecia"));
+    auto *grid = new QGridLayout(this);
+    // The captions' own words, so the numbers read as they do there.
+    const auto row = [this, grid](int at, const char *text, QSpinBox *x, QSpinBox *y) {
+        auto *label = new QLabel(QLatin1String(text), this);
+        label->setBuddy(x);
+        grid->addWidget(label, at, 0);
+        grid->addWidget(x, at, 1);
+        grid->addWidget(y, at, 2);
+    };
+    row(0, "&Obraz X,Y", m_imageX, m_imageY);
+    row(1, "&Cien X,Y", m_shadowX, m_shadowY);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    grid->addWidget(buttons, 2, 0, 1, 3);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_imageX, &QSpinBox::valueChanged, this, &OffsetsDialog::setShadowReach);
+    connect(m_imageY, &QSpinBox::valueChanged, this, &OffsetsDialog::setShadowReach);
+    connect(this, &QDialog::accepted, this, [this] {
+        Offsets offsets = currentOffsets(m_workspace);
+        offsets.imageX = m_imageX->value();
+        offsets.imageY = m_imageY->value();
+        offsets.shadowX = m_shadowX->value();
+        offsets.shadowY = m_shadowY->value();
+        emit chosen(offsets);
+    });
+}
+
+void OffsetsDialog::openAt()
+{
+    const Offsets now = currentOffsets(m_workspace);
+    setReach(m_imageX, imageReachX(m_workspace));
+    setReach(m_imageY, imageReachY(m_workspace));
+    m_imageX->setValue(now.imageX);
+    m_imageY->setValue(now.imageY);
+    setShadowReach();
+    m_shadowX->setValue(now.shadowX);
+    m_shadowY->setValue(now.shadowY);
+    m_imageX->setFocus();
+    m_imageX->selectAll();
+    open();
+}
+
+void OffsetsDialog::setShadowReach()
+{
+    // The shadow keeps its offset from the cell while it can: its box then
+    // clamps as its bar would.
+    setReach(m_shadowX, shadowReachX(m_workspace, m_imageX->value()));
+    setReach(m_shadowY, shadowReachY(m_workspace, m_imageY->value()));
+}
+
+} // namespace tarvelin
