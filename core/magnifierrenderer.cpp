@@ -23,13 +23,23 @@ QRgb halfway(QRgb a, QRgb b)
     return qRgb((qRed(a) + qRed(b) + 1) / 2, (qGreen(a) + qGreen(b) + 1) / 2, (qBlue(a) + qBlue(b) + 1) / 2);
 }
 
-// A layer as the canvas got it: its source's surface at its place, keyed
-// by the blit's own test with the key the workspace draws it with.
+// The game's shadow: what lies under it keeps three quarters of each
+// channel, rounded down.
+QRgb darkened(QRgb under)
+{
+    return qRgb(qRed(under) * 3 / 4, qGreen(under) * 3 / 4, qBlue(under) * 3 / 4);
+}
+
+// A layer as the canvas got it: its surface at its place, keyed by the
+// blit's own test with the key the workspace draws it with.
 class PlacedLayer
 {
 public:
+    PlacedLayer(const QImage &surface, ColorRef key, QPoint at) : m_surface(surface), m_at(at), m_key(m_surface, key)
+    {
+    }
     PlacedLayer(const PictureArea &source, QPoint at)
-        : m_surface(source.surfaceContext().surface()), m_at(at), m_key(m_surface, source.keyColor())
+        : PlacedLayer(source.surfaceContext().surface(), source.keyColor(), at)
     {
     }
     // The layer's colour at canvas pixel (x, y), where it covers it.
@@ -47,29 +57,49 @@ private:
     KeyTest m_key;
 };
 
-// The onion skin: where the shadow is the top layer, it is shown half over
-// what it hides, the image or the canvas's own colour.
-struct OnionSkin
+// A canvas pixel as the magnifier shows it, where it must be made from
+// the layers rather than copied.
+struct Composition
 {
-    PlacedLayer shadow, image;
+    const QImage &canvas;
+    PlacedLayer image, shadow, cell;
     QRgb back;
+    bool onion, game;
+    std::optional<PlacedLayer> previous;
 
-    QRgb over(QRgb here, int x, int y) const
+    QRgb at(int x, int y) const
     {
+        if (x < 0 || y < 0 || x >= canvas.width() || y >= canvas.height())
+            return OffCanvas;
+        QRgb shown = game ? gamePixel(x, y) : canvasPixel(x, y);
+        if (previous)
+            if (const std::optional<QRgb> ghost = previous->at(x, y))
+                shown = halfway(*ghost, shown);
+        return shown;
+    }
+
+private:
+    // The onion skin: where the shadow is the top layer, it is shown half
+    // over what it hides, the image or the canvas's own colour.
+    QRgb canvasPixel(int x, int y) const
+    {
+        const QRgb here = reinterpret_cast<const QRgb *>(canvas.constScanLine(y))[x] | 0xff000000;
+        if (!onion)
+            return here;
         const std::optional<QRgb> top = shadow.at(x, y);
         if (!top || *top != here)
             return here;
         return halfway(*top, image.at(x, y).value_or(back));
     }
+    QRgb gamePixel(int x, int y) const
+    {
+        const std::optional<QRgb> over = image.at(x, y), dark = shadow.at(x, y);
+        if (over)
+            return onion && dark ? halfway(*dark, *over) : *over;
+        const QRgb under = cell.at(x, y).value_or(back);
+        return dark ? darkened(under) : under;
+    }
 };
-
-QRgb shownPixel(int x, int y, const QImage &canvas, const OnionSkin *onion)
-{
-    if (x < 0 || y < 0 || x >= canvas.width() || y >= canvas.height())
-        return OffCanvas;
-    const QRgb here = reinterpret_cast<const QRgb *>(canvas.constScanLine(y))[x] | 0xff000000;
-    return onion ? onion->over(here, x, y) : here;
-}
 
 } // namespace
 
@@ -119,6 +149,30 @@ void MagnifierRenderer::setOnionSkin(bool on)
     m_stale = true;
 }
 
+void MagnifierRenderer::setGameView(bool on)
+{
+    m_game = on;
+    m_stale = true;
+}
+
+void MagnifierRenderer::setPreviousShown(bool on)
+{
+    m_previousShown = on;
+    m_stale = true;
+}
+
+void MagnifierRenderer::setPreviousFrame(std::optional<PlacedPicture> previous)
+{
+    const auto same = [](const PlacedPicture &a, const PlacedPicture &b) {
+        return a.at == b.at && a.picture.cacheKey() == b.picture.cacheKey();
+    };
+    if (previous.has_value() == m_previous.has_value() && (!previous || same(*previous, *m_previous)))
+        return;
+    m_previous = std::move(previous);
+    if (m_previousShown)
+        m_stale = true;
+}
+
 const QImage &MagnifierRenderer::frame(QSize device, qreal ratio)
 {
     const int n = m_pixelSize;
@@ -146,7 +200,9 @@ const QImage &MagnifierRenderer::frame(QSize device, qreal ratio)
 
 MagnifierRenderer::Repaint MagnifierRenderer::canvasChanged(const QRect &pixels)
 {
-    if (m_crosshair || m_grid)
+    // The overlays and the previous frame keep their place against the
+    // cell, which a change of the canvas may have moved.
+    if (m_crosshair || m_grid || (m_previousShown && m_previous))
         m_stale = true;
     if (m_stale)
         return {true, {}};
@@ -162,12 +218,19 @@ void MagnifierRenderer::magnify(const QRect &blocks)
 {
     const int n = m_pixelSize;
     const QImage &canvas = m_canvas.surfaceContext().surface();
-    const bool direct = !m_onion && canvas.format() == QImage::Format_RGB32;
+    const bool ghost = m_previousShown && m_previous && !m_previous->picture.isNull();
+    const bool direct = !m_onion && !m_game && !ghost && canvas.format() == QImage::Format_RGB32;
     const WorkspaceState &s = m_workspace.state();
-    std::optional<OnionSkin> onion;
-    if (m_onion)
-        onion.emplace(OnionSkin{PlacedLayer(m_shadow, QPoint(s.ShadowX, s.ShadowY)),
-                                PlacedLayer(m_image, QPoint(s.ImageX, s.ImageY)), m_canvas.backColor().rgb()});
+    std::optional<Composition> composed;
+    if (!direct) {
+        composed.emplace(Composition{canvas, PlacedLayer(m_image, QPoint(s.ImageX, s.ImageY)),
+                                     PlacedLayer(m_shadow, QPoint(s.ShadowX, s.ShadowY)),
+                                     PlacedLayer(m_cell, QPoint(s.BoxX, s.BoxY)), m_canvas.backColor().rgb(), m_onion,
+                                     m_game, std::nullopt});
+        if (ghost)
+            composed->previous.emplace(m_previous->picture, colorRefFromRgb(m_previous->picture.pixel(0, 0)),
+                                       m_previous->at);
+    }
     for (int row = blocks.top(); row <= blocks.bottom(); ++row) {
         const int y = m_origin.y() + row;
         auto *line = reinterpret_cast<QRgb *>(m_frame.scanLine(row * n));
@@ -179,7 +242,7 @@ void MagnifierRenderer::magnify(const QRect &blocks)
             if (source && x >= 0 && x < canvas.width())
                 colour = source[x] | 0xff000000;
             else
-                colour = shownPixel(x, y, canvas, onion ? &*onion : nullptr);
+                colour = composed ? composed->at(x, y) : OffCanvas;
             std::fill_n(line + col * n, n, colour);
         }
         const size_t bytes = size_t(blocks.width()) * n * sizeof(QRgb);

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 class QPainter;
 
 namespace tarvelin {
@@ -12,11 +14,29 @@ namespace tarvelin {
 class PictureArea;
 class Workspace;
 
+// A picture at its place on the canvas, keyed as the workspace keys a
+// layer: by the colour of its own top-left pixel.
+struct PlacedPicture
+{
+    QImage picture;
+    QPoint at;
+};
+
 // What the magnifier shows: the workspace's canvas enlarged, every canvas
 // pixel a square of whole device pixels, never smoothed, with its overlays
 // (a crosshair on the cell's corner, the cell's isometric diamond grid, the
-// shadow at half strength over the image). It only reads the workspace, and
-// the overlays exist only in its frame: the canvas never sees them.
+// shadow at half strength over the image, the previous frame at half
+// strength), or the layers in the game's order in place of the canvas. It
+// only reads the workspace, and all of it exists only in its frame: the
+// canvas never sees it.
+//
+// The game's view: the canvas's background, the cell, then where the
+// shadow is opaque what lies under it darkened (each channel times 3/4,
+// rounded down: 255 gives 191, 1 gives 0; the shadow's colour is not
+// used), the image on top. With it the onion skin shows the shadow half
+// over the image where the image hides it. The previous frame goes half
+// over whichever of the two is shown, and the grid and the crosshair over
+// all of it.
 class MagnifierRenderer
 {
 public:
@@ -39,6 +59,14 @@ public:
     bool crosshair() const { return m_crosshair; }
     bool grid() const { return m_grid; }
     bool onionSkin() const { return m_onion; }
+    void setGameView(bool on);
+    bool gameView() const { return m_game; }
+    // The previous frame's image, shown half over the frame while
+    // previousShown; nothing when there is none.
+    void setPreviousShown(bool on);
+    bool previousShown() const { return m_previousShown; }
+    void setPreviousFrame(std::optional<PlacedPicture> previous);
+    bool hasPreviousFrame() const { return m_previous.has_value(); }
     // Something the frame does not follow by itself changed: the canvas's
     // size, or the view's.
     void invalidate() { m_stale = true; }
@@ -68,7 +96,8 @@ private:
     const PictureArea &m_canvas, &m_image, &m_shadow, &m_cell;
     int m_pixelSize = 1;
     QPoint m_origin;
-    bool m_crosshair = false, m_grid = false, m_onion = false;
+    bool m_crosshair = false, m_grid = false, m_onion = false, m_game = false, m_previousShown = false;
+    std::optional<PlacedPicture> m_previous;
     // Kept between paints, so that a change of a few canvas pixels
     // magnifies only those.
     QImage m_frame;

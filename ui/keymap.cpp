@@ -85,6 +85,8 @@ std::vector<KeyEntry> makeKeyMap()
         {"crosshair", {}, keys({QKeyCombination(Qt::Key_K)}), Scope::Magnifier, Menu::None, 0},
         {"grid", {}, keys({QKeyCombination(Qt::Key_S)}), Scope::Magnifier, Menu::None, 0},
         {"onionSkin", {}, keys({QKeyCombination(Qt::Key_C)}), Scope::Magnifier, Menu::None, 0},
+        {"previousOnion", {}, keys({QKeyCombination(Qt::Key_P)}), Scope::Magnifier, Menu::None, 0},
+        {"gameView", {}, keys({QKeyCombination(Qt::Key_G)}), Scope::Magnifier, Menu::None, 0},
         {"closeMagnifier", {}, keys({QKeyCombination(Qt::Key_F2), QKeyCombination(Qt::Key_Escape)}),
          Scope::Magnifier, Menu::None, 0},
     };

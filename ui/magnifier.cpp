@@ -3,10 +3,12 @@
 #include "core/picturearea.h"
 #include "ui/keymap.h"
 
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -18,6 +20,9 @@ namespace {
 
 // Room kept between the cell and the view's edge when following it.
 constexpr int FollowMargin = 2;
+
+// A notch of the wheel moves the view by this share of what it shows.
+constexpr int WheelShare = 8;
 
 QString onOff(bool on) { return on ? QStringLiteral("wl.") : QStringLiteral("wyl."); }
 
@@ -42,13 +47,43 @@ protected:
     }
     void resizeEvent(QResizeEvent *) override { m_owner->m_render.invalidate(); }
     void wheelEvent(QWheelEvent *event) override { m_owner->wheelEvent(event); }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::MiddleButton)
+            return QWidget::mousePressEvent(event);
+        m_dragFrom = event->position();
+        m_dragOrigin = m_owner->origin();
+        m_dragging = true;
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!m_dragging)
+            return QWidget::mouseMoveEvent(event);
+        // The canvas pixel under the pointer stays under it, to whole pixels.
+        const double perPixel = m_owner->devicePixelsPerPixel() / devicePixelRatioF();
+        const QPointF moved = (event->position() - m_dragFrom) / perPixel;
+        m_owner->pan(m_dragOrigin - QPoint(int(std::lround(moved.x())), int(std::lround(moved.y()))));
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::MiddleButton)
+            return QWidget::mouseReleaseEvent(event);
+        m_dragging = false;
+        event->accept();
+    }
 
 private:
     Magnifier *m_owner;
+    bool m_dragging = false;
+    QPointF m_dragFrom;
+    QPoint m_dragOrigin;
 };
 
 Magnifier::Magnifier(const Workspace &workspace, QWidget *parent)
-    : QWidget(parent, Qt::Tool), m_render(workspace), m_view(new View(this)), m_keys(new QLabel(this))
+    : QWidget(parent, Qt::Tool), m_render(workspace), m_view(new View(this)),
+      m_bars{new QScrollBar(Qt::Horizontal, this), new QScrollBar(Qt::Vertical, this)}, m_keys(new QLabel(this))
 {
     setObjectName(QStringLiteral("Lupa"));
     // The main window keeps the keyboard, so the arrows go on nudging while
@@ -59,15 +94,27 @@ Magnifier::Magnifier(const Workspace &workspace, QWidget *parent)
     m_keys->setWordWrap(true);
     m_keys->setMargin(4);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_view, 1);
-    column->addWidget(m_keys);
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(m_view, 0, 0);
+    grid->addWidget(m_bars[1], 0, 1);
+    grid->addWidget(m_bars[0], 1, 0);
+    grid->addWidget(m_keys, 2, 0, 1, 2);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(0, 1);
+    for (QScrollBar *bar : m_bars) {
+        // The window's keys stay the magnifier's own.
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            pan(QPoint(m_bars[0]->value(), m_bars[1]->value()));
+        });
+    }
 
     connect(&m_render.canvas(), &PictureArea::changed, this, &Magnifier::canvasChanged);
     connect(&m_render.canvas(), &PictureArea::resized, this, [this] {
         m_render.invalidate();
+        updateBars();
         m_view->update();
     });
     showKeys();
@@ -108,6 +155,35 @@ void Magnifier::setOnionSkin(bool on)
     m_view->update();
 }
 
+void Magnifier::setGameView(bool on)
+{
+    m_render.setGameView(on);
+    showKeys();
+    m_view->update();
+}
+
+void Magnifier::setPreviousShown(bool on)
+{
+    m_render.setPreviousShown(on);
+    takePrevious();
+    showKeys();
+    m_view->update();
+}
+
+void Magnifier::setPreviousSource(PreviousSource source)
+{
+    m_previous = std::move(source);
+    takePrevious();
+    showKeys();
+    m_view->update();
+}
+
+void Magnifier::takePrevious()
+{
+    // Read only while shown: without it no frame file is read.
+    m_render.setPreviousFrame(m_previous && previousShown() ? m_previous() : std::nullopt);
+}
+
 int Magnifier::devicePixelsPerPixel() const
 {
     return std::max(1, int(std::lround(m_zoom * m_view->devicePixelRatioF())));
@@ -126,6 +202,7 @@ bool Magnifier::followCell(bool centre)
     const QSize shown = visiblePixels();
     QPoint origin = m_render.origin();
     if (centre) {
+        m_panned = false;
         origin = cell.center() - QPoint(shown.width() / 2, shown.height() / 2);
     } else {
         const auto follow = [](int &at, int extent, int first, int last) {
@@ -138,20 +215,55 @@ bool Magnifier::followCell(bool centre)
         follow(origin.rx(), shown.width(), cell.left(), cell.right());
         follow(origin.ry(), shown.height(), cell.top(), cell.bottom());
     }
+    m_cellShown = cell;
     if (origin == m_render.origin())
         return false;
-    m_render.setOrigin(origin);
+    setOrigin(origin);
     return true;
+}
+
+void Magnifier::setOrigin(QPoint origin)
+{
+    if (origin == m_render.origin())
+        return;
+    m_render.setOrigin(origin);
+    updateBars();
+    m_view->update();
+}
+
+void Magnifier::updateBars()
+{
+    // The canvas with half a view past each edge, and wherever the view
+    // already is (the cell may stand further out).
+    const QSize shown = visiblePixels(), canvas = m_render.canvas().innerPixels();
+    const QPoint origin = m_render.origin();
+    const int extents[2][3] = {{shown.width(), canvas.width(), origin.x()}, {shown.height(), canvas.height(), origin.y()}};
+    for (int axis = 0; axis < 2; ++axis) {
+        const auto [view, length, at] = extents[axis];
+        QScrollBar *bar = m_bars[axis];
+        const QSignalBlocker quiet(bar);
+        bar->setRange(std::min(-view / 2, at), std::max(length - view + view / 2, at));
+        bar->setPageStep(view);
+        bar->setSingleStep(std::max(1, view / WheelShare));
+        bar->setValue(at);
+    }
+}
+
+void Magnifier::pan(QPoint to)
+{
+    m_panned = true;
+    setOrigin(to);
 }
 
 void Magnifier::canvasChanged(const QRect &pixels)
 {
     if (!isVisible())
         return;
-    if (followCell(false)) {
-        m_view->update();
+    if (previousShown())
+        takePrevious();
+    // Panned by hand, the view stays where it was put until the cell moves.
+    if ((!m_panned || m_render.cellRect() != m_cellShown) && followCell(false))
         return;
-    }
     m_render.setPixelSize(devicePixelsPerPixel());
     const MagnifierRenderer::Repaint repaint = m_render.canvasChanged(pixels);
     if (repaint.whole) {
@@ -169,13 +281,23 @@ void Magnifier::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     followCell(true);
+    takePrevious();
+    updateBars();
     m_render.invalidate();
 }
 
 void Magnifier::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    updateBars();
     m_render.invalidate();
+}
+
+QString Magnifier::previousState() const
+{
+    if (previousShown() && !m_render.hasPreviousFrame())
+        return QStringLiteral("wl., brak poprzedniej klatki");
+    return onOff(previousShown());
 }
 
 void Magnifier::showKeys()
@@ -183,9 +305,12 @@ void Magnifier::showKeys()
     setWindowTitle(QStringLiteral("Lupa x%1").arg(m_zoom));
     m_keys->setText(QStringLiteral("Powiekszenie x%1: + / - lub Ctrl+kolko myszy\n"
                                    "K: krzyzyk w rogu kratki (%2)   S: siatka kratek (%3)\n"
-                                   "C: cien na pol sily (%4)   F2 lub Esc: zamknij")
+                                   "C: cien na pol sily (%4)   P: poprzednia klatka na pol sily (%5)\n"
+                                   "G: warstwy jak w grze (%6)   F2 lub Esc: zamknij\n"
+                                   "Przesuwanie: paski, kolko (Shift: w bok), srodkowy przycisk")
                         .arg(m_zoom)
-                        .arg(onOff(crosshair()), onOff(grid()), onOff(onionSkin())));
+                        .arg(onOff(crosshair()), onOff(grid()), onOff(onionSkin()), previousState(),
+                             onOff(gameView())));
 }
 
 void Magnifier::keyPressEvent(QKeyEvent *event)
@@ -204,6 +329,10 @@ void Magnifier::keyPressEvent(QKeyEvent *event)
         setGrid(!grid());
     else if (name == "onionSkin")
         setOnionSkin(!onionSkin());
+    else if (name == "previousOnion")
+        setPreviousShown(!previousShown());
+    else if (name == "gameView")
+        setGameView(!gameView());
     else if (name == "closeMagnifier")
         close();
     else
@@ -213,11 +342,22 @@ void Magnifier::keyPressEvent(QKeyEvent *event)
 
 void Magnifier::wheelEvent(QWheelEvent *event)
 {
-    if (!(event->modifiers() & Qt::ControlModifier) || event->angleDelta().y() == 0) {
-        QWidget::wheelEvent(event);
-        return;
+    const QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (delta.y() == 0)
+            return QWidget::wheelEvent(event);
+        setZoom(m_zoom + (delta.y() > 0 ? 1 : -1));
+        return event->accept();
     }
-    setZoom(m_zoom + (event->angleDelta().y() > 0 ? 1 : -1));
+    // Shift turns the wheel sideways, whichever way the system reports it;
+    // a wheel that tilts pans sideways by itself. Whole notches of 120.
+    const QPoint notches = (event->modifiers() & Qt::ShiftModifier) ? QPoint(delta.y() ? delta.y() : delta.x(), 0)
+                                                                   : delta;
+    const QPoint steps(m_bars[0]->singleStep(), m_bars[1]->singleStep());
+    const QPoint by(-notches.x() * steps.x() / 120, -notches.y() * steps.y() / 120);
+    if (by.isNull())
+        return QWidget::wheelEvent(event);
+    pan(origin() + by);
     event->accept();
 }
 

@@ -5,7 +5,11 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
+class QScrollBar;
 
 namespace tarvelin {
 
@@ -13,12 +17,15 @@ class Workspace;
 
 // The magnifier ("Lupa"): a tool window that shows the workspace's canvas
 // enlarged, as its renderer draws it. It takes the keys and the wheel,
-// follows every change of the canvas and scrolls to keep the cell in view.
+// follows every change of the canvas and scrolls to keep the cell in view
+// when the cell moves; its bars, the wheel and a middle-button drag pan it.
 //
 //   + / - or Ctrl+wheel   zoom x1 to x8
 //   K   crosshair on the cell's top-left corner
 //   S   the cell's isometric diamond grid
 //   C   the shadow at half strength over the image (onion skin)
+//   P   the previous frame at half strength
+//   G   the layers in the game's order
 //   F2 or Esc             close
 class Magnifier : public QWidget
 {
@@ -39,6 +46,14 @@ public:
     void setCrosshair(bool on);
     void setGrid(bool on);
     void setOnionSkin(bool on);
+    bool gameView() const { return m_render.gameView(); }
+    bool previousShown() const { return m_render.previousShown(); }
+    void setGameView(bool on);
+    void setPreviousShown(bool on);
+    // Where the previous frame comes from, asked again on every change of
+    // the canvas while it is shown.
+    using PreviousSource = std::function<std::optional<PlacedPicture>()>;
+    void setPreviousSource(PreviousSource source);
 
     // How many device pixels a canvas pixel takes a side: the zoom times the
     // screen's device pixel ratio, made whole so that no pixel is split.
@@ -48,6 +63,8 @@ public:
     // Where the magnified canvas is drawn; its top-left corner is the
     // window's, so it starts on a whole device pixel.
     QWidget *view() const;
+    QScrollBar *horizontalBar() const { return m_bars[0]; }
+    QScrollBar *verticalBar() const { return m_bars[1]; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -62,14 +79,27 @@ private:
     void canvasChanged(const QRect &pixels);
     // Moves the origin the least that puts the cell in view; true if it moved.
     bool followCell(bool centre);
+    // Shows the frame from that canvas pixel, the bars following.
+    void setOrigin(QPoint origin);
+    void updateBars();
+    // The user's move of the view, to that canvas pixel at its corner.
+    void pan(QPoint to);
+    void takePrevious();
     QSize visiblePixels() const;
+    QString previousState() const;
     void showKeys();
     void paintView(QPainter &painter);
 
     MagnifierRenderer m_render;
     View *m_view;
+    QScrollBar *m_bars[2];
     QLabel *m_keys;
     int m_zoom = DefaultZoom;
+    PreviousSource m_previous;
+    // Where the cell was when the view last followed it: once panned by
+    // hand, only the cell's moves make the view follow it again.
+    QRect m_cellShown;
+    bool m_panned = false;
 };
 
 } // namespace tarvelin

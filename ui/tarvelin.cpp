@@ -5,6 +5,7 @@
 #include "core/offsetlog.h"
 #include "core/pictureload.h"
 #include "core/picturepaste.h"
+#include "core/previousframe.h"
 #include "base/textformat.h"
 #include "ui/busycursor.h"
 #include "ui/captionlabel.h"
@@ -381,6 +382,8 @@ void Tarvelin::toggleMagnifier()
 {
     if (!m_magnifier) {
         m_magnifier = new Magnifier(m_workspace, this);
+        m_magnifier->setPreviousSource(
+            [this, previous = PreviousFrame()]() mutable { return previous.of(m_files->frames(), m_workspace); });
         m_magnifier->adjustSize();
         // Beside the window, on the side where the screen has room for it.
         QRect place(frameGeometry().topRight() + QPoint(8, 0), m_magnifier->frameSize());

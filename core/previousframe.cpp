@@ -1,0 +1,38 @@
+#include "core/previousframe.h"
+
+#include "core/framestepper.h"
+#include "core/pictureload.h"
+#include "core/workspace.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tarvelin {
+
+std::optional<PlacedPicture> PreviousFrame::of(const FrameStepper &frames, const Workspace &workspace)
+{
+    if (!frames.isOpen() || frames.index() < 1)
+        return std::nullopt;
+    const QString path = frames.frames().frame(frames.index() - 1).image;
+    // The offset log names each frame's row by its file name.
+    const QString name = QFileInfo(path).fileName();
+    const OffsetLog log = frames.log();
+    const auto row = std::find_if(log.rows().cbegin(), log.rows().cend(),
+                                  [&](const OffsetLog::Row &r) { return r.file == name; });
+    if (row == log.rows().cend())
+        return std::nullopt;
+    if (path != m_path) {
+        m_path = path;
+        LoadedPicture read = loadPicture(path);
+        m_picture = read ? std::move(read.value()) : QImage();
+        if (!m_picture.isNull() && !flattenPicture(m_picture, workspace.ImageSource().backColor().rgb()))
+            m_picture = QImage();
+    }
+    if (m_picture.isNull())
+        return std::nullopt;
+    const WorkspaceState &s = workspace.state();
+    return PlacedPicture{m_picture, QPoint(s.BoxX + row->offsets.imageX, s.BoxY + row->offsets.imageY)};
+}
+
+} // namespace tarvelin
