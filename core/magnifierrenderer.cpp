@@ -200,9 +200,7 @@ const QImage &MagnifierRenderer::frame(QSize device, qreal ratio)
 
 MagnifierRenderer::Repaint MagnifierRenderer::canvasChanged(const QRect &pixels)
 {
-    // The overlays and the previous frame keep their place against the
-    // cell, which a change of the canvas may have moved.
-    if (m_crosshair || m_grid || (m_previousShown && m_previous))
+    if (m_crosshair || m_grid)
         m_stale = true;
     if (m_stale)
         return {true, {}};

@@ -62,7 +62,9 @@ public:
     void setGameView(bool on);
     bool gameView() const { return m_game; }
     // The previous frame's image, shown half over the frame while
-    // previousShown; nothing when there is none.
+    // previousShown; nothing when there is none. Its owner hands it on
+    // again before passing on a change of the canvas: a new place makes
+    // the frame drawn whole.
     void setPreviousShown(bool on);
     bool previousShown() const { return m_previousShown; }
     void setPreviousFrame(std::optional<PlacedPicture> previous);

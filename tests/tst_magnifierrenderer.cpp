@@ -288,8 +288,8 @@ private slots:
     // A move of a layer reaches the kept frame through the canvas's change
     // reports: afterwards it is what a frame drawn afresh shows, and only
     // the squares over the changed pixels were drawn again. With an overlay
-    // that follows the cell, and with the previous frame placed against it,
-    // the whole frame is drawn instead.
+    // that follows the cell, and with the previous frame placed against a
+    // cell that moved, the whole frame is drawn instead.
     void changesDrawnIntoTheFrame_data()
     {
         QTest::addColumn<QString>("bar");
