@@ -3,10 +3,12 @@
 // canvas at once, its overlays only in its own window. CTest runs this at
 // scale factors 1, 1.5 and 2.
 
+#include "ui/fileinput.h"
 #include "ui/magnifier.h"
 #include "ui/pictureareaview.h"
 #include "windowfixture.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -339,9 +341,11 @@ private slots:
         const QImage before = canvasView->grab().toImage();
         const QImage model = w.canvas();
         QVERIFY(w.open());
-        for (const Qt::Key key : {Qt::Key_K, Qt::Key_S, Qt::Key_C, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus})
+        for (const Qt::Key key : {Qt::Key_K, Qt::Key_S, Qt::Key_C, Qt::Key_P, Qt::Key_G, Qt::Key_Plus, Qt::Key_Plus,
+                                  Qt::Key_Plus, Qt::Key_Plus})
             QTest::keyClick(w.magnifier, key);
         QVERIFY(w.magnifier->crosshair() && w.magnifier->grid() && w.magnifier->onionSkin());
+        QVERIFY(w.magnifier->previousShown() && w.magnifier->gameView());
         QCOMPARE(w.magnifier->zoom(), 8);
         w.shown();
         // The canvas's pixels; the style's sunken edge is no part of them.
@@ -490,8 +494,149 @@ private slots:
         QCOMPARE(w.magnifier->zoom(), zoom);
         QVERIFY(w.magnifier->windowTitle().contains(QStringLiteral("x%1").arg(zoom)));
         const QString shownKeys = control<QLabel>(*w.magnifier, "LupaKeys")->text();
-        for (const char *named : {"+ / -", "K: krzyzyk", "S: siatka", "C: cien", "F2"})
+        for (const char *named : {"+ / -", "K: krzyzyk", "S: siatka", "C: cien", "P: poprzednia klatka",
+                                  "G: warstwy jak w grze", "Przesuwanie", "F2"})
             QVERIFY2(shownKeys.contains(QLatin1String(named)), named);
+    }
+
+    // P and G through their keys over a frame set: on the first frame P
+    // has nothing to show and says so; a step on, the first frame's image
+    // is shown half over the canvas where its offsets put it against the
+    // cell; G then shows the layers in the game's order under it; both
+    // keys again give the plain canvas back.
+    void previousFrameAndGameView()
+    {
+        Lupa w;
+        const QImage first = layerPicture(QSize(23, 12), qRgb(0, 0, 255), qRgb(250, 10, 90), qRgb(30, 200, 40));
+        const QImage second = layerPicture(QSize(19, 14), qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 128, 128));
+        QVERIFY(QDir().mkpath(w.dir.file(QStringLiteral("WALK"))));
+        QVERIFY(w.dir.writePicture(QStringLiteral("WALK/walk_1.bmp"), first));
+        QVERIFY(w.dir.writePicture(QStringLiteral("WALK/walk_2.bmp"), second));
+        w.window->fileInput().openFrames({w.dir.file(QStringLiteral("WALK"))});
+        // The first frame left with the image 5, 3 from the cell.
+        w.bar("HScroll")->setValue(-5);
+        w.bar("VScroll")->setValue(-3);
+        QVERIFY(w.open());
+        const QLabel *keys = control<QLabel>(*w.magnifier, "LupaKeys");
+        QTest::keyClick(w.magnifier, Qt::Key_P);
+        QVERIFY(w.magnifier->previousShown());
+        QVERIFY(keys->text().contains(QLatin1String("P: poprzednia klatka na pol sily (wl., brak poprzedniej klatki)")));
+        QTest::keyClick(w.window.get(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w.window->fileInput().frames().index(), 1);
+        QVERIFY(keys->text().contains(QLatin1String("P: poprzednia klatka na pol sily (wl.)")));
+
+        const QPoint cellAt(w.state().BoxX, w.state().BoxY);
+        const QPoint imageAt(w.state().ImageX, w.state().ImageY), shadowAt(w.state().ShadowX, w.state().ShadowY);
+        const QPoint ghostAt = cellAt + QPoint(5, 3);
+        CanvasModel full(w.canvas().size());
+        full.draw(second, imageAt);
+        full.draw(Shadow, shadowAt);
+        full.draw(Cell, cellAt);
+        QCOMPARE(w.canvas(), full.image());
+        const auto covers = [](const QImage &layer, QPoint at, QPoint p) {
+            p -= at;
+            return layer.rect().contains(p) && (layer.pixel(p) & 0xffffff) != (layer.pixel(0, 0) & 0xffffff);
+        };
+        const QRgb back = CanvasModel(QSize(1, 1)).image().pixel(0, 0);
+        const auto inGame = [&](QPoint p) -> QRgb {
+            if (covers(second, imageAt, p))
+                return second.pixel(p - imageAt);
+            const QRgb under = covers(Cell, cellAt, p) ? Cell.pixel(p - cellAt) : back;
+            if (!covers(Shadow, shadowAt, p))
+                return under;
+            return qRgb(qRed(under) * 3 / 4, qGreen(under) * 3 / 4, qBlue(under) * 3 / 4);
+        };
+        for (const bool game : {false, true}) {
+            if (game)
+                QTest::keyClick(w.magnifier, Qt::Key_G);
+            QCOMPARE(w.magnifier->gameView(), game);
+            int ghosted = 0;
+            blocksShow(*w.magnifier, w.shown(), [&](int x, int y) -> QRgb {
+                const QPoint p(x, y);
+                if (!full.image().rect().contains(p))
+                    return qRgb(96, 96, 96);
+                const QRgb base = game ? inGame(p) : full.image().pixel(p);
+                if (!covers(first, ghostAt, p))
+                    return base;
+                ++ghosted;
+                return halfway(first.pixel(p - ghostAt), base);
+            });
+            QVERIFY(ghosted > 0);
+        }
+        QTest::keyClick(w.magnifier, Qt::Key_G);
+        QTest::keyClick(w.magnifier, Qt::Key_P);
+        QVERIFY(!w.magnifier->gameView() && !w.magnifier->previousShown());
+        blocksShow(*w.magnifier, w.shown(), [&](int x, int y) -> QRgb {
+            return full.image().rect().contains(x, y) ? full.image().pixel(x, y) : qRgb(96, 96, 96);
+        });
+    }
+
+    // The wheel, Shift+wheel, the bars' arrows and a middle-button drag
+    // move the view and leave it there while the cell stays; a nudge that
+    // would take the cell out of the view brings the view after it.
+    void pans_data()
+    {
+        QTest::addColumn<QString>("input");
+        // In canvas pixels, in steps of the bars' (an eighth of the view).
+        QTest::addColumn<QPoint>("steps");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::newRow("wheel down") << "wheel down" << QPoint(0, 1) << QPoint();
+        QTest::newRow("wheel up") << "wheel up" << QPoint(0, -1) << QPoint();
+        QTest::newRow("Shift+wheel down") << "shift wheel down" << QPoint(1, 0) << QPoint();
+        QTest::newRow("Shift+wheel up") << "shift wheel up" << QPoint(-1, 0) << QPoint();
+        QTest::newRow("the horizontal bar's right arrow") << "hbar" << QPoint(1, 0) << QPoint();
+        QTest::newRow("the vertical bar's down arrow") << "vbar" << QPoint(0, 1) << QPoint();
+        QTest::newRow("middle-button drag") << "drag" << QPoint() << QPoint(10, 6);
+    }
+    void pans()
+    {
+        QFETCH(QString, input);
+        QFETCH(QPoint, steps);
+        QFETCH(QPoint, pixels);
+        Lupa w;
+        QVERIFY(w.showing(QSize(64, 48)));
+        QWidget *view = w.magnifier->view();
+        const QPoint origin = w.magnifier->origin();
+        const QPoint step(w.magnifier->horizontalBar()->singleStep(), w.magnifier->verticalBar()->singleStep());
+        QCOMPARE(step, QPoint(8, 6));
+        const QPoint centre = view->rect().center();
+        if (input.contains(QLatin1String("wheel"))) {
+            QWheelEvent wheel(centre, view->mapToGlobal(centre), {},
+                              QPoint(0, input.endsWith(QLatin1String("up")) ? 120 : -120), Qt::NoButton,
+                              input.startsWith(QLatin1String("shift")) ? Qt::ShiftModifier : Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &wheel);
+            QVERIFY(wheel.isAccepted());
+        } else if (input == QLatin1String("drag")) {
+            QTest::mousePress(view, Qt::MiddleButton, {}, centre);
+            QTest::mouseMove(view, centre - QPoint(20, 12));
+            QTest::mouseMove(view, centre - QPoint(40, 24));
+            QTest::mouseRelease(view, Qt::MiddleButton, {}, centre - QPoint(40, 24));
+        } else {
+            QScrollBar *bar = input == QLatin1String("hbar") ? w.magnifier->horizontalBar() : w.magnifier->verticalBar();
+            const QPoint end = bar->orientation() == Qt::Horizontal ? QPoint(bar->width() - 3, bar->height() / 2)
+                                                                   : QPoint(bar->width() / 2, bar->height() - 3);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, end);
+        }
+        const QPoint moved(steps.x() * step.x() + pixels.x(), steps.y() * step.y() + pixels.y());
+        QCOMPARE(w.magnifier->origin(), origin + moved);
+        QCOMPARE(QPoint(w.magnifier->horizontalBar()->value(), w.magnifier->verticalBar()->value()), origin + moved);
+        // What is shown is the canvas from there.
+        const QImage canvas = w.canvas();
+        blocksShow(*w.magnifier, w.shown(), [&](int x, int y) -> QRgb {
+            return canvas.rect().contains(x, y) ? canvas.pixel(x, y) : qRgb(96, 96, 96);
+        });
+        // The shadow moving leaves the view where it was put.
+        w.bar("HSScroll")->setValue(w.bar("HSScroll")->value() + 1);
+        QCOMPARE(w.magnifier->origin(), origin + moved);
+        // Panned far from the cell, a nudge of the cell brings the view to it.
+        w.magnifier->horizontalBar()->setValue(w.magnifier->horizontalBar()->maximum());
+        w.magnifier->verticalBar()->setValue(w.magnifier->verticalBar()->maximum());
+        const QRect shown(w.magnifier->origin(), QSize(64, 48));
+        QVERIFY(!shown.intersects(QRect(QPoint(w.state().BoxX, w.state().BoxY), Cell.size())));
+        w.bar("HScroll")->setValue(w.bar("HScroll")->value() + 1);
+        const QRect after(w.magnifier->origin(), QSize(64, 48));
+        QVERIFY(after.contains(QRect(QPoint(w.state().BoxX, w.state().BoxY), Cell.size())));
     }
 };
 

@@ -181,7 +181,10 @@ void Magnifier::setPreviousSource(PreviousSource source)
 void Magnifier::takePrevious()
 {
     // Read only while shown: without it no frame file is read.
+    const bool had = m_render.hasPreviousFrame();
     m_render.setPreviousFrame(m_previous && previousShown() ? m_previous() : std::nullopt);
+    if (m_render.hasPreviousFrame() != had)
+        showKeys();
 }
 
 int Magnifier::devicePixelsPerPixel() const
