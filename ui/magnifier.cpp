@@ -45,7 +45,11 @@ protected:
         QPainter painter(this);
         m_owner->paintView(painter);
     }
-    void resizeEvent(QResizeEvent *) override { m_owner->m_render.invalidate(); }
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_owner->m_render.invalidate();
+        m_owner->updateBars();
+    }
     void wheelEvent(QWheelEvent *event) override { m_owner->wheelEvent(event); }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -54,6 +58,7 @@ protected:
         m_dragFrom = event->position();
         m_dragOrigin = m_owner->origin();
         m_dragging = true;
+        setCursor(Qt::ClosedHandCursor);
         event->accept();
     }
     void mouseMoveEvent(QMouseEvent *event) override
@@ -71,6 +76,7 @@ protected:
         if (event->button() != Qt::MiddleButton)
             return QWidget::mouseReleaseEvent(event);
         m_dragging = false;
+        unsetCursor();
         event->accept();
     }
 
@@ -130,6 +136,7 @@ void Magnifier::setZoom(int zoom)
     m_zoom = zoom;
     m_render.invalidate();
     followCell(true);
+    updateBars();
     showKeys();
     m_view->update();
 }
@@ -292,7 +299,6 @@ void Magnifier::showEvent(QShowEvent *event)
 void Magnifier::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    updateBars();
     m_render.invalidate();
 }
 
