@@ -10,6 +10,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 using namespace tarvelin;
@@ -24,6 +25,21 @@ const QImage Shadow = shadowPicture(QSize(11, 8));
 QRgb halfway(QRgb a, QRgb b)
 {
     return qRgb((qRed(a) + qRed(b) + 1) / 2, (qGreen(a) + qGreen(b) + 1) / 2, (qBlue(a) + qBlue(b) + 1) / 2);
+}
+
+// Every device pixel of the frame is the colour want gives it.
+void frameShows(const QImage &frame, const std::function<QRgb(int, int)> &want)
+{
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb wanted = want(x, y) | 0xff000000;
+            if (frame.pixel(x, y) != wanted)
+                QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(frame.pixel(x, y), 8, 16)
+                                     .arg(wanted, 8, 16)));
+        }
 }
 
 bool covers(const QImage &layer, QPoint at, QPoint pixel)
@@ -148,18 +164,12 @@ private slots:
             return halfway(Shadow.pixel(p - w.shadowAt()), under.image().pixel(p));
         };
         const int column = (w.cellAt().x() - origin.x()) * size, row = (w.cellAt().y() - origin.y()) * size;
-        for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x) {
-                QRgb want = canvasPixel(origin + QPoint(x / size, y / size)) | 0xff000000;
-                if (crosshair && (x == column || y == row))
-                    want ^= 0x00ffffff;
-                if (frame.pixel(x, y) != want)
-                    QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is %3, not %4")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(frame.pixel(x, y), 8, 16)
-                                         .arg(want, 8, 16)));
-            }
+        frameShows(frame, [&](int x, int y) {
+            const QRgb want = canvasPixel(origin + QPoint(x / size, y / size));
+            return crosshair && (x == column || y == row) ? want ^ 0x00ffffff : want;
+        });
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(off > 0, pastTheCanvas);
         QCOMPARE(mixed > 0, onion && !pastTheCanvas);
     }
@@ -269,16 +279,9 @@ private slots:
             ++ghosted;
             return halfway(Ghost.pixel(p - ghostAt), base);
         };
-        for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x) {
-                const QRgb want = shownPixel(origin + QPoint(x / size, y / size)) | 0xff000000;
-                if (frame.pixel(x, y) != want)
-                    QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is %3, not %4")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(frame.pixel(x, y), 8, 16)
-                                         .arg(want, 8, 16)));
-            }
+        frameShows(frame, [&](int x, int y) { return shownPixel(origin + QPoint(x / size, y / size)); });
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(darkCell > 0, overCell);
         QCOMPARE(darkBack > 0, overBack);
         QCOMPARE(hidden > 0, underImage);
