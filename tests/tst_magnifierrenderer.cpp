@@ -88,10 +88,10 @@ struct Placed : DeskBase
         dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), cell);
         model = std::make_unique<Workspace>(dir.path());
         readModel = model.get();
-        log.report(model->Form_Load());
-        log.report(model->pasteImage(Image));
+        log.report(model->Form_Load().message());
+        log.report(model->pasteImage(Image).message());
         if (shadowFrom) {
-            log.report(model->pasteShadow(Shadow));
+            log.report(model->pasteShadow(Shadow).message());
             moveBar(*model, QStringLiteral("HSScroll"), shadowFrom->x());
             moveBar(*model, QStringLiteral("VSScroll"), shadowFrom->y());
         }
