@@ -4,10 +4,6 @@
 #include "core/pictureload.h"
 #include "core/workspace.h"
 
-#include <QFileInfo>
-
-#include <algorithm>
-
 namespace tarvelin {
 
 std::optional<PlacedPicture> PreviousFrame::of(const FrameStepper &frames, const Workspace &workspace)
@@ -15,12 +11,8 @@ std::optional<PlacedPicture> PreviousFrame::of(const FrameStepper &frames, const
     if (!frames.isOpen() || frames.index() < 1)
         return std::nullopt;
     const QString path = frames.frames().frame(frames.index() - 1).image;
-    // The offset log names each frame's row by its file name.
-    const QString name = QFileInfo(path).fileName();
-    const OffsetLog log = frames.log();
-    const auto row = std::find_if(log.rows().cbegin(), log.rows().cend(),
-                                  [&](const OffsetLog::Row &r) { return r.file == name; });
-    if (row == log.rows().cend())
+    const Offsets *row = frames.rowOf(frames.index() - 1);
+    if (!row)
         return std::nullopt;
     if (path != m_path) {
         m_path = path;
@@ -32,7 +24,7 @@ std::optional<PlacedPicture> PreviousFrame::of(const FrameStepper &frames, const
     if (m_picture.isNull())
         return std::nullopt;
     const WorkspaceState &s = workspace.state();
-    return PlacedPicture{m_picture, QPoint(s.BoxX + row->offsets.imageX, s.BoxY + row->offsets.imageY)};
+    return PlacedPicture{m_picture, QPoint(s.BoxX + row->imageX, s.BoxY + row->imageY)};
 }
 
 } // namespace tarvelin
