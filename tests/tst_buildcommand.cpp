@@ -6,7 +6,10 @@
 #include "nofile.h"
 #include "programdir.h"
 #include "storagelimits.h"
+#include "stibytes.h"
 #include "jsd/jsdfile.h"
+#include "sti/stifile.h"
+#include "sti/stiwriter.h"
 
 #include <QProcess>
 #include <QTest>
@@ -71,6 +74,22 @@ struct CommandDir : ProgramDir
 };
 
 const QByteArray OldOutput(300, char(0x5A));
+
+// 16 bytes of application data that make a subimage frame k of n.
+QByteArray animationData(int frame, int count)
+{
+    QByteArray data(int(StiApplicationDataSize), '\0');
+    data[4] = char(frame);
+    data[5] = char(count);
+    return data;
+}
+
+QImage opaque(int width, int height, QRgb colour)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(colour);
+    return picture;
+}
 
 } // namespace
 
@@ -158,6 +177,16 @@ private slots:
                                          << "--output: pusta nazwa pliku.";
         QTest::newRow("build twice") << QStringList{"--build", "1", "--build", "2"} << 2
                                      << "Kazda opcja moze byc podana tylko raz.";
+        QTest::newRow("--sti-info without a file") << QStringList{"--sti-info"} << 2
+                                                   << "Brak wartości po \"--sti-info\".";
+        QTest::newRow("--sti-info and --read") << QStringList{"--sti-info", "A.STI", "--read", "A.JSD"} << 2
+                                               << "--sti-info idzie bez --build, --read i --output.";
+        QTest::newRow("--sti-info with --output") << QStringList{"--output", "A.JSD", "--sti-info", "A.STI"} << 2
+                                                  << "--sti-info idzie bez --build, --read i --output.";
+        QTest::newRow("--sti-info twice") << QStringList{"--sti-info", "A.STI", "--sti-info", "B.STI"} << 2
+                                          << "Kazda opcja moze byc podana tylko raz.";
+        QTest::newRow("--sti-info and a stray argument") << QStringList{"--sti-info", "A.STI", "B.STI"} << 2
+                                                         << "Nieznany argument \"B.STI\".";
     }
     void refused()
     {
@@ -178,6 +207,7 @@ private slots:
         if (status == 2) {
             QCOMPARE(first, error);
             QVERIFY(run.err.contains(QLatin1String("Uzycie: tarvelin --build")));
+            QVERIFY(run.err.contains(QLatin1String("tarvelin --sti-info PLIK.STI")));
         }
         QCOMPARE(folderSnapshot(dir.path()), before);
         QCOMPARE(readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))), OldOutput);
@@ -265,6 +295,87 @@ private slots:
             QCOMPARE(run.err, QStringLiteral("Nie mozna zapisac ") + dir.file("TARVELIN.JSD") +
                                   QStringLiteral(": przekroczony limit rozmiaru pliku.\n"));
         QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+
+    // One line a subimage, tab-separated: index, size, offsets (not for an
+    // RGB file), and the animation frame where the application data sets it.
+    void stiInfo_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("out");
+        const Result<QByteArray> made =
+            makeSti({{opaque(32, 40, 0xff102030), QPoint(-12, -30), animationData(1, 8)},
+                     {opaque(7, 3, 0xff405060), QPoint(300, -1), animationData(8, 8)},
+                     {opaque(1, 1, 0xff102030), QPoint(-32768, 32767), {}}});
+        QVERIFY(made);
+        QTest::newRow("made by the writer") << made.value()
+                                            << "0\t32x40\t-12,-30\tklatka 1/8\n"
+                                               "1\t7x3\t300,-1\tklatka 8/8\n"
+                                               "2\t1x1\t-32768,32767\n";
+        const QByteArray row = QByteArray::fromHex("02010200");
+        QByteArray data = animationData(0, 4) + animationData(3, 0);
+        QTest::newRow("assembled by hand")
+            << stibytes::indexed({{row, -3, -200, 2, 1}, {row + row, 0, 0, 2, 2}}, data)
+            << "0\t2x1\t-3,-200\tklatka 0/4\n1\t2x2\t0,0\n";
+        QTest::newRow("no application data") << stibytes::indexed({{row, -1, -2, 2, 1}}) << "0\t2x1\t-1,-2\n";
+        QTest::newRow("RGB565") << stibytes::rgb565(2, 3, {0xf800, 0x07e0, 0x001f, 0, 0xffff, 0x1234}) << "0\t2x3\n";
+    }
+    void stiInfo()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, out);
+        CommandDir dir;
+        const QString path = dir.file(QStringLiteral("CRATE.STI"));
+        QVERIFY(writeBytes(path, bytes));
+        const Run run = dir.run({"--sti-info", path});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, out);
+        QCOMPARE(readBytes(path), bytes);
+    }
+
+    // A file the reader refuses: its sentence, naming the file (in UTF-8,
+    // whatever the name), on standard error, status 1, nothing on standard
+    // output, the file as it was.
+    void stiInfoRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray cut = stibytes::indexed({{QByteArray::fromHex("02010200"), -3, -200, 2, 1}}, animationData(0, 4));
+        cut.chop(3);
+        QTest::newRow("application data cut short") << "CRATE.STI" << cut;
+        QByteArray signature = stibytes::rgb565(1, 1, {0});
+        signature[0] = 'X';
+        QTest::newRow("no signature") << QStringLiteral("żółw ąę.STI") << signature;
+        QTest::newRow("empty file") << "EMPTY.STI" << QByteArray();
+    }
+    void stiInfoRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        CommandDir dir;
+        const QString path = dir.file(name);
+        QVERIFY(writeBytes(path, bytes));
+        const Result<StiFile> read = StiFile::open(path);
+        QVERIFY(!read);
+        const Run run = dir.run({"--sti-info", path});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith(QStringLiteral("Nie mozna wczytac pliku STI ") + path + QStringLiteral(": ")),
+                 qPrintable(run.err));
+        QCOMPARE(run.err, read.message() + QLatin1Char('\n'));
+        QCOMPARE(readBytes(path), bytes);
+    }
+
+    void stiInfoMissingFile()
+    {
+        CommandDir dir;
+        const QString path = dir.file(QStringLiteral("NONE.STI"));
+        const Run run = dir.run({"--sti-info", path});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith(QStringLiteral("Nie mozna wczytac pliku STI ") + path + QStringLiteral(": ")),
+                 qPrintable(run.err));
     }
 
     void readRefused()

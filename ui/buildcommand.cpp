@@ -5,6 +5,7 @@
 #include "jsd/jsdreader.h"
 #include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"
+#include "sti/stifile.h"
 #include "ui/programinfo.h"
 #include "ui/qttranslation.h"
 
@@ -34,7 +35,8 @@ int usage(const QString &why)
 {
     say(stderr, why);
     say(stderr, QStringLiteral("Uzycie: tarvelin --build TYP[,TYP...] [--output PLIK]\n"
-                               "        tarvelin --read PLIK"));
+                               "        tarvelin --read PLIK\n"
+                               "        tarvelin --sti-info PLIK.STI"));
     return Usage;
 }
 
@@ -72,13 +74,38 @@ int read(const QString &path)
     return Done;
 }
 
+// One line a subimage, its fields between tabs so that a script can cut
+// them: index, WIDTHxHEIGHT, X,Y, and "klatka K/N" where the application
+// data sets it. An RGB file's one picture has no offsets to show.
+int stiInfo(const QString &path)
+{
+    const Result<StiFile> sti = StiFile::open(path);
+    if (!sti) {
+        say(stderr, sti.message());
+        return Refused;
+    }
+    const QChar tab(QLatin1Char('\t'));
+    for (qsizetype i = 0; i < sti->subimageCount(); ++i) {
+        const StiSubimage &sub = sti->subimage(i);
+        QString line = QString::number(i) + tab + QString::number(sub.size.width()) + QLatin1Char('x') +
+                       QString::number(sub.size.height());
+        if (sti->indexed())
+            line += tab + QString::number(sub.offset.x()) + QLatin1Char(',') + QString::number(sub.offset.y());
+        if (const std::optional<StiAnimationFrame> frame = sti->animationFrame(i))
+            line += tab + QStringLiteral("klatka ") + QString::number(frame->frame) + QLatin1Char('/') +
+                    QString::number(frame->count);
+        say(stdout, line);
+    }
+    return Done;
+}
+
 } // namespace
 
 std::optional<int> runBuildCommand(int argc, char **argv)
 {
     bool asked = false;
     for (int i = 1; i < argc; ++i)
-        for (const char *option : {"--build", "--read", "--output"})
+        for (const char *option : {"--build", "--read", "--output", "--sti-info"})
             if (std::strncmp(argv[i], option, std::strlen(option)) == 0)
                 asked = true;
     if (!asked)
@@ -90,12 +117,20 @@ std::optional<int> runBuildCommand(int argc, char **argv)
     const QCommandLineOption buildOption(QStringLiteral("build"), {}, QStringLiteral("TYP,..."));
     const QCommandLineOption outputOption(QStringLiteral("output"), {}, QStringLiteral("PLIK"));
     const QCommandLineOption readOption(QStringLiteral("read"), {}, QStringLiteral("PLIK"));
-    parser.addOptions({buildOption, outputOption, readOption});
+    const QCommandLineOption stiInfoOption(QStringLiteral("sti-info"), {}, QStringLiteral("PLIK.STI"));
+    parser.addOptions({buildOption, outputOption, readOption, stiInfoOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return usage(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return usage(QStringLiteral("Nieznany argument \"%1\".").arg(parser.positionalArguments().first()));
     const bool building = parser.isSet(buildOption), reading = parser.isSet(readOption);
+    if (parser.isSet(stiInfoOption)) {
+        if (building || reading || parser.isSet(outputOption))
+            return usage(QStringLiteral("--sti-info idzie bez --build, --read i --output."));
+        if (parser.values(stiInfoOption).size() > 1)
+            return usage(QStringLiteral("Kazda opcja moze byc podana tylko raz."));
+        return stiInfo(parser.value(stiInfoOption));
+    }
     if (building == reading)
         return usage(QStringLiteral("Podaj albo --build, albo --read."));
     if (parser.values(buildOption).size() > 1 || parser.values(readOption).size() > 1 ||

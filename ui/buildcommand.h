@@ -7,6 +7,7 @@ namespace tarvelin {
 // The command line without a window or a display:
 //   tarvelin --build TYPE[,TYPE...] [--output FILE]
 //   tarvelin --read FILE
+//   tarvelin --sti-info FILE.STI
 // Runs when the arguments ask for one of these, before any application
 // object exists, and returns the exit status: 0 done, 1 refused (nothing
 // written), 2 a usage error. Returns nothing for any other arguments.

@@ -51,7 +51,8 @@ void describe(QCommandLineParser &parser, bool listQtOptions)
                        "  tarvelin --frames PLIK|FOLDER...               otwiera klatki jak Ctrl+F\n\n"
                        "Bez okna:\n"
                        "  tarvelin --build TYP[,TYP...] [--output PLIK]  buduje plik JSD\n"
-                       "  tarvelin --read PLIK                           wypisuje typy z pliku JSD"));
+                       "  tarvelin --read PLIK                           wypisuje typy z pliku JSD\n"
+                       "  tarvelin --sti-info PLIK.STI                   wypisuje podobrazy pliku STI"));
     // Qt's options are words after one dash (-platform), as Qt reads them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();

@@ -1,12 +1,12 @@
 // A program built for the Windows desktop starts with no console: what
-// --build, --read, --help and --version print would go nowhere. Started
-// from cmd.exe or PowerShell with arguments, it writes to that console;
-// where its output was redirected, to the file or pipe given. Standard
-// output is binary, so what it prints is the same bytes as on Linux, with
-// no carriage return before each line end: UTF-8, which a console shows
-// as such only while its output code page is UTF-8's. That page is the
-// console's, shared with the shell it belongs to, so it is put back as it
-// was once the program's last output is out.
+// --build, --read, --sti-info, --help and --version print would go
+// nowhere. Started from cmd.exe or PowerShell with arguments, it writes to
+// that console; where its output was redirected, to the file or pipe
+// given. Standard output is binary, so what it prints is the same bytes as
+// on Linux, with no carriage return before each line end: UTF-8, which a
+// console shows as such only while its output code page is UTF-8's. That
+// page is the console's, shared with the shell it belongs to, so it is put
+// back as it was once the program's last output is out.
 //
 // Done before main, so that nothing has printed yet.
 
