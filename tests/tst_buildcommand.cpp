@@ -336,26 +336,29 @@ private slots:
 
     // A file the reader refuses: its sentence, naming the file (in UTF-8,
     // whatever the name), on standard error, status 1, nothing on standard
-    // output, the file as it was.
+    // output, the file as it was. A row without bytes lays no file.
     void stiInfoRefused_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<std::optional<QByteArray>>("bytes");
         QByteArray cut = stibytes::indexed({{QByteArray::fromHex("02010200"), -3, -200, 2, 1}}, animationData(0, 4));
         cut.chop(3);
-        QTest::newRow("application data cut short") << "CRATE.STI" << cut;
+        QTest::newRow("application data cut short") << "CRATE.STI" << std::optional(cut);
         QByteArray signature = stibytes::rgb565(1, 1, {0});
         signature[0] = 'X';
-        QTest::newRow("no signature") << QStringLiteral("żółw ąę.STI") << signature;
-        QTest::newRow("empty file") << "EMPTY.STI" << QByteArray();
+        QTest::newRow("no signature") << QStringLiteral("żółw ąę.STI") << std::optional(signature);
+        QTest::newRow("empty file") << "EMPTY.STI" << std::optional(QByteArray());
+        QTest::newRow("no file") << "NONE.STI" << std::optional<QByteArray>();
     }
     void stiInfoRefused()
     {
         QFETCH(QString, name);
-        QFETCH(QByteArray, bytes);
+        QFETCH(std::optional<QByteArray>, bytes);
         CommandDir dir;
         const QString path = dir.file(name);
-        QVERIFY(writeBytes(path, bytes));
+        if (bytes)
+            QVERIFY(writeBytes(path, *bytes));
+        const auto before = folderSnapshot(dir.path());
         const Result<StiFile> read = StiFile::open(path);
         QVERIFY(!read);
         const Run run = dir.run({"--sti-info", path});
@@ -364,18 +367,7 @@ private slots:
         QVERIFY2(run.err.startsWith(QStringLiteral("Nie mozna wczytac pliku STI ") + path + QStringLiteral(": ")),
                  qPrintable(run.err));
         QCOMPARE(run.err, read.message() + QLatin1Char('\n'));
-        QCOMPARE(readBytes(path), bytes);
-    }
-
-    void stiInfoMissingFile()
-    {
-        CommandDir dir;
-        const QString path = dir.file(QStringLiteral("NONE.STI"));
-        const Run run = dir.run({"--sti-info", path});
-        QCOMPARE(run.status, 1);
-        QCOMPARE(run.out, QString());
-        QVERIFY2(run.err.startsWith(QStringLiteral("Nie mozna wczytac pliku STI ") + path + QStringLiteral(": ")),
-                 qPrintable(run.err));
+        QCOMPARE(folderSnapshot(dir.path()), before);
     }
 
     void readRefused()
