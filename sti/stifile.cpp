@@ -3,6 +3,7 @@
 #include "base/atomicfile.h"
 #include "base/fileaccess.h"
 #include "sti/etrle.h"
+#include "sti/littleendian.h"
 #include "sti/stimessages.h"
 
 #include <QDir>
@@ -13,21 +14,6 @@
 namespace tarvelin {
 
 namespace {
-
-quint32 u16At(const QByteArray &bytes, qint64 at)
-{
-    return quint32(uchar(bytes[at])) | quint32(uchar(bytes[at + 1])) << 8;
-}
-
-quint32 u32At(const QByteArray &bytes, qint64 at) { return u16At(bytes, at) | u16At(bytes, at + 2) << 16; }
-
-qint16 i16At(const QByteArray &bytes, qint64 at) { return qint16(quint16(u16At(bytes, at))); }
-
-void putI16(QByteArray &bytes, qint64 at, int value)
-{
-    bytes[at] = char(value & 0xff);
-    bytes[at + 1] = char((value >> 8) & 0xff);
-}
 
 // The file's bytes, refused by its size before a byte is read, and never
 // more than one byte past the limit should it grow meanwhile.
@@ -205,8 +191,8 @@ Result<int> StiFile::writeOffsets(const QString &path, const QList<OffsetChange>
         if (sub.offset == offset)
             continue;
         const qint64 at = StiSubimageHeadersStart + StiSubimageHeaderSize * change.subimage + StiOffsetField;
-        putI16(next, at, offset.x());
-        putI16(next, at + 2, offset.y());
+        putU16(next, at, offset.x());
+        putU16(next, at + 2, offset.y());
         sub.offset = offset;
     }
     for (qsizetype i = 0; i < subimages.size(); ++i)

@@ -3,6 +3,7 @@
 #include "base/atomicfile.h"
 #include "base/basemessages.h"
 #include "sti/etrle.h"
+#include "sti/littleendian.h"
 #include "sti/stifile.h"
 #include "sti/stimessages.h"
 
@@ -14,18 +15,6 @@
 namespace tarvelin {
 
 namespace {
-
-void putU16(QByteArray &bytes, qint64 at, quint32 value)
-{
-    bytes[at] = char(value & 0xff);
-    bytes[at + 1] = char((value >> 8) & 0xff);
-}
-
-void putU32(QByteArray &bytes, qint64 at, quint32 value)
-{
-    putU16(bytes, at, value & 0xffff);
-    putU16(bytes, at + 2, value >> 16);
-}
 
 bool fitsI16(int value)
 {
