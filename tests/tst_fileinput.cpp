@@ -10,7 +10,7 @@
 #include "core/coremessages.h"
 #include "core/offsetlog.h"
 #include "history/edithistory.h"
-#include "offsetlogreader.h"
+#include "core/offsetlogreader.h"
 #include "base/textformat.h"
 #include "ui/fileinput.h"
 #include "ui/foldermemory.h"
@@ -825,8 +825,8 @@ private slots:
         press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(saved.readAll());
-        QVERIFY(log);
+        const Result<OffsetLog> log = parseOffsetLog(saved.readAll(), {});
+        QCOMPARE(log.message(), QString());
         QCOMPARE(log->rows().size(), 3);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(log->rows().at(i), (OffsetLog::Row{QStringLiteral("f_%1.png").arg(i + 1), left[i]}));
@@ -866,8 +866,8 @@ private slots:
         QCOMPARE(answers.openedIn, QStringList({w.dir.file(QStringLiteral("set/offsets.csv"))}));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(saved.readAll());
-        QVERIFY(log);
+        const Result<OffsetLog> log = parseOffsetLog(saved.readAll(), {});
+        QCOMPARE(log.message(), QString());
         QCOMPARE(log->rows().size(), 2);
         QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("a_1.png"), {-2, 0, -2, 3, 1}}));
         QCOMPARE(log->rows().at(1), (OffsetLog::Row{QStringLiteral("a_2.png"), {-2, 0, -2, 3, 1}}));
@@ -951,8 +951,8 @@ private slots:
         QCOMPARE(answers.openedIn, QStringList{answers.save});
         QFile saved(answers.save);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(saved.readAll());
-        QVERIFY(log);
+        const Result<OffsetLog> log = parseOffsetLog(saved.readAll(), {});
+        QCOMPARE(log.message(), QString());
         QCOMPARE(log->rows(), (QList<OffsetLog::Row>{{QStringLiteral("a_1.png"), leftWith}}));
         QVERIFY(w.log.messages.isEmpty());
     }
