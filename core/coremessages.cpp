@@ -137,14 +137,14 @@ QString matchTooBig(const QString &file, QSize box, int limit)
 namespace {
 
 // Polish counts: 1 przesuniecie, 2-4 (but 12-14) przesuniecia, else przesuniec.
-QString offsetsCounted(int count)
+QString counted(int count, const char *one, const char *few, const char *many)
 {
     const int tens = count % 100, ones = count % 10;
-    const char *noun = count == 1                                             ? "przesuniecie"
-                       : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "przesuniecia"
-                                                                              : "przesuniec";
+    const char *noun = count == 1 ? one : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? few : many;
     return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun);
 }
+
+QString offsetsCounted(int count) { return counted(count, "przesuniecie", "przesuniecia", "przesuniec"); }
 
 } // namespace
 
@@ -172,6 +172,17 @@ QString stiLogOffsetRangeRefusal(const QString &row)
 QString stiLogWithoutFrames(const QString &file)
 {
     return QStringLiteral("W dzienniku nie ma klatek pliku ") + file + QLatin1Char('.');
+}
+
+QString stiFramesWritten(const QString &file, int frames)
+{
+    return QStringLiteral("Zapisano ") + file + QStringLiteral(": ") + counted(frames, "klatka", "klatki", "klatek") +
+           QLatin1Char('.');
+}
+
+QString stiFrameWithoutShadowReason(const QString &frame)
+{
+    return QStringLiteral("klatka ") + frame + QStringLiteral(" nie ma cienia");
 }
 
 Refusal offsetLogRefusal(const QString &file, const QString &reason)

@@ -72,6 +72,11 @@ QString stiLogSubimageRefusal(const QString &row, qsizetype subimages);
 QString stiLogOffsetRangeRefusal(const QString &row);
 QString stiLogWithoutFrames(const QString &file);
 
+// An STI made from a frame set: "Zapisano CRATES.STI: 12 klatek.", and a
+// frame that has no shadow for the shadow STI.
+QString stiFramesWritten(const QString &file, int frames);
+QString stiFrameWithoutShadowReason(const QString &frame);
+
 // The offset log's CSV read back: "Nie mozna wczytac dziennika przesuniec
 // FILE: wiersz 3: REASON.", and why a file could not be read at all.
 Refusal offsetLogRefusal(const QString &file, const QString &reason);
