@@ -1047,7 +1047,7 @@ private slots:
         QVERIFY(QDir().mkpath(w.dir.file(QStringLiteral("out"))));
         answers.openedIn.clear();
         press(w, Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(answers.openedIn, QStringList{w.dir.file(QStringLiteral("set/set.STI"))});
+        QCOMPARE(answers.openedIn, QStringList{w.dir.file(QStringLiteral("set/SET.STI"))});
         QCOMPARE(w.log.messages, QStringList{QStringLiteral("Zapisano CRATES.STI: 3 klatki.\nZapisano CRATES_SH.STI: 3 klatki.")});
         for (const auto &[file, shadow] : {std::pair{QStringLiteral("out/CRATES.STI"), false},
                                            {QStringLiteral("out/CRATES_SH.STI"), true}}) {

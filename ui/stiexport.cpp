@@ -37,7 +37,8 @@ void StiExport::chooseFile()
         return;
     }
     const QDir folder = QFileInfo(frames.frames().frame(0).image).absoluteDir();
-    const QString name = (folder.dirName().isEmpty() ? QStringLiteral("klatki") : folder.dirName()) + QStringLiteral(".STI");
+    const QString name =
+        (folder.dirName().isEmpty() ? QStringLiteral("KLATKI") : folder.dirName().toUpper()) + QStringLiteral(".STI");
     if (const QString path = m_dialogs.chooseStiFile(folder.path(), name); !path.isEmpty())
         exportTo(path);
 }

@@ -31,8 +31,9 @@ public:
 
     void setChooser(FileDialogs::Chooser chooser) { m_dialogs.setChooser(std::move(chooser)); }
 
-    // Asks where, starting at FOLDER.STI in the set's folder, and writes
-    // there; without a set it beeps and says so.
+    // Asks where, starting at FOLDER.STI (the set's folder's name in
+    // capitals) in that folder, and writes there; without a set it beeps
+    // and says so.
     void chooseFile();
     // False, with the reason said, when nothing was written.
     bool exportTo(const QString &path);
