@@ -7,6 +7,7 @@
 #include "programdir.h"
 #include "storagelimits.h"
 #include "stibytes.h"
+#include "testsupport.h"
 #include "jsd/jsdfile.h"
 #include "base/basemessages.h"
 #include "base/layout.h"
@@ -133,18 +134,6 @@ QByteArray logOf(const QList<OffsetLog::Row> &rows)
     for (const OffsetLog::Row &row : rows)
         log.record(row.file, row.offsets);
     return log.csv();
-}
-
-// The opaque pixels of a picture as drawn with its top-left pixel at offset.
-QHash<QPoint, QRgb> drawn(const QImage &picture, QPoint offset)
-{
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    QHash<QPoint, QRgb> pixels;
-    for (int y = 0; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(argb.pixel(x, y)))
-                pixels.insert(offset + QPoint(x, y), argb.pixel(x, y) | 0xff000000u);
-    return pixels;
 }
 
 // A sprite on a background: transparent (alpha 0), or with opaque the

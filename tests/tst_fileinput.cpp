@@ -1031,13 +1031,15 @@ private slots:
         Answers answers;
         openTheSet(w, answers);
         auto *canvas = w.get<QWidget>("WorkImage");
-        canvas->setFocus();
-        QTest::keyClick(canvas, Qt::Key_Right);
-        QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
-        press(w, Qt::Key_PageDown, Qt::ControlModifier);
-        canvas->setFocus();
-        QTest::keyClick(canvas, Qt::Key_Left, Qt::ControlModifier);
-        QTest::keyClick(canvas, Qt::Key_Up, Qt::ShiftModifier);
+        // The first frame's cell and shadow moved, then the second's.
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Right, Qt::KeyboardModifiers()},
+                                             {Qt::Key_Down, Qt::ShiftModifier},
+                                             {Qt::Key_PageDown, Qt::ControlModifier},
+                                             {Qt::Key_Left, Qt::ControlModifier},
+                                             {Qt::Key_Up, Qt::ShiftModifier}}) {
+            canvas->setFocus();
+            press(w, key, modifiers);
+        }
         const OffsetLog log = w.window->fileInput().frames().log();
         QCOMPARE(log.rows().size(), 2);
         const QList<Offsets> at{log.rows()[0].offsets, log.rows()[1].offsets, currentOffsets(w.model())};
@@ -1058,17 +1060,12 @@ private slots:
                 const QImage source = shadow ? walkFrame(QSize(30, 20), figures[2 - i], QSize(12, 5))
                                              : walkFrame(QSize(24, 26), figures[i]);
                 const QPoint offset = shadow ? QPoint(at[i].shadowX, at[i].shadowY) : QPoint(at[i].imageX, at[i].imageY);
-                QHash<QPoint, QRgb> wanted, got;
+                QHash<QPoint, QRgb> wanted;
                 for (int y = 0; y < source.height(); ++y)
                     for (int x = 0; x < source.width(); ++x)
                         if (source.pixel(x, y) != source.pixel(0, 0))
                             wanted.insert(offset + QPoint(x, y), source.pixel(x, y));
-                const QImage frame = sti->frame(i).value().convertToFormat(QImage::Format_ARGB32);
-                for (int y = 0; y < frame.height(); ++y)
-                    for (int x = 0; x < frame.width(); ++x)
-                        if (qAlpha(frame.pixel(x, y)))
-                            got.insert(sti->subimage(i).offset + QPoint(x, y), frame.pixel(x, y));
-                QCOMPARE(got, wanted);
+                QCOMPARE(drawn(sti->frame(i).value(), sti->subimage(i).offset), wanted);
             }
         }
         // Writing changed no offset and no step: nothing to undo or save.

@@ -105,6 +105,18 @@ int stiInfo(const QString &path)
     return Done;
 }
 
+// What a write of STI files did, one line a file, or its refusal.
+int sayNotes(const Result<QStringList> &notes)
+{
+    if (!notes) {
+        say(stderr, notes.message());
+        return Refused;
+    }
+    for (const QString &note : notes.value())
+        say(stdout, note);
+    return Done;
+}
+
 // The log's image columns into the image STI and its shadow columns into
 // the shadow STI, as Ctrl+W writes them: the rows named IMAGE.STI:i.
 int stiOffsets(const QString &imagePath, const QString &shadowPath, const QString &logPath)
@@ -127,15 +139,8 @@ int stiOffsets(const QString &imagePath, const QString &shadowPath, const QStrin
             return Refused;
         }
     }
-    const Result<QStringList> notes = writeLogToSti(log.value(), QFileInfo(imagePath).fileName(), image.value(),
-                                                    imagePath, shadow ? &shadow->value() : nullptr, shadowPath);
-    if (!notes) {
-        say(stderr, notes.message());
-        return Refused;
-    }
-    for (const QString &note : notes.value())
-        say(stdout, note);
-    return Done;
+    return sayNotes(writeLogToSti(log.value(), QFileInfo(imagePath).fileName(), image.value(), imagePath,
+                                  shadow ? &shadow->value() : nullptr, shadowPath));
 }
 
 // Each frame's picture with its top-left pixel at the draw point, so the
@@ -151,14 +156,7 @@ int makeStiFiles(const QString &imagePath, const QString &shadowPath, const QStr
         say(stderr, made.message());
         return Refused;
     }
-    const Result<QStringList> notes = writeMadeSti(made.value(), imagePath, shadowPath);
-    if (!notes) {
-        say(stderr, notes.message());
-        return Refused;
-    }
-    for (const QString &note : notes.value())
-        say(stdout, note);
-    return Done;
+    return sayNotes(writeMadeSti(made.value(), imagePath, shadowPath));
 }
 
 } // namespace
