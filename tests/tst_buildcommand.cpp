@@ -764,6 +764,30 @@ private slots:
         QCOMPARE(folderSnapshot(framesDir.path()), framesBefore);
     }
 
+    // Both files are made before either is written, but the disk can still
+    // refuse the second: the first stays written, and the message says so
+    // before the refusal, with status 1.
+    void makeStiShadowPastTheSizeLimit()
+    {
+        CommandDir dir;
+        QTemporaryDir frames;
+        QVERIFY(sprite({4, 4}, QRect(1, 1, 2, 2), 0xff336699).save(frames.filePath(QStringLiteral("a.png"))));
+        QImage stripes(400, 60, QImage::Format_ARGB32);
+        for (int y = 0; y < stripes.height(); ++y)
+            for (int x = 0; x < stripes.width(); ++x)
+                stripes.setPixel(x, y, x % 2 ? qRgb(9, 9, 9) : 0u);
+        QVERIFY(stripes.save(frames.filePath(QStringLiteral("a_shadow.png"))));
+        const QString imagePath = dir.file(QStringLiteral("OUT.STI")), shadowPath = dir.file(QStringLiteral("OUT_SH.STI"));
+        const Run run = dir.run({"--make-sti", imagePath, "--shadow", shadowPath, frames.filePath(QStringLiteral("a.png"))},
+                                60000, {}, 4096);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("Zapisano OUT.STI: 1 klatka.\n") +
+                              writeRefusal(shadowPath, systemReason(EFBIG)).message + QLatin1Char('\n'));
+        QVERIFY(StiFile::open(imagePath));
+        QVERIFY(!QFileInfo::exists(shadowPath));
+    }
+
     void readRefused()
     {
         QFETCH(QByteArray, bytes);
