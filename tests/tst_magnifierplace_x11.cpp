@@ -72,24 +72,27 @@ private slots:
         Magnifier *magnifier = main.magnifier();
         QVERIFY(magnifier && magnifier->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(magnifier));
-        QTest::qWait(200);
-        const QRect placed = magnifier->frameGeometry();
-        const QRect beside = main.frameGeometry();
-        QVERIFY2(room.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                       .arg(placed.x())
-                                                       .arg(placed.y())
-                                                       .arg(placed.width())
-                                                       .arg(placed.height())));
         // Within the pixel or two the two windows' borders may differ by.
         const auto near = [](int a, int b) { return qAbs(a - b) <= 2; };
-        if (side == QLatin1String("right"))
-            QVERIFY2(near(placed.left(), beside.right() + 9), qPrintable(QString::number(placed.left())));
-        else if (side == QLatin1String("left"))
-            QVERIFY2(near(placed.right(), beside.left() - 9), qPrintable(QString::number(placed.right())));
-        else
-            QVERIFY2(near(placed.right(), room.right()), qPrintable(QString::number(placed.right())));
-        if (window.y() >= 0 && room.contains(beside))
-            QVERIFY2(near(placed.top(), beside.top()), qPrintable(QString::number(placed.top())));
+        // Read again until the window manager has framed the magnifier.
+        const auto placedWell = [&] {
+            const QRect placed = magnifier->frameGeometry();
+            const QRect beside = main.frameGeometry();
+            if (!room.contains(placed))
+                return false;
+            if (window.y() >= 0 && room.contains(beside) && !near(placed.top(), beside.top()))
+                return false;
+            if (side == QLatin1String("right"))
+                return near(placed.left(), beside.right() + 9);
+            if (side == QLatin1String("left"))
+                return near(placed.right(), beside.left() - 9);
+            return near(placed.right(), room.right());
+        };
+        const auto shown = [&] {
+            const QRect r = magnifier->frameGeometry();
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(placedWell(), qPrintable(shown()), 5000);
     }
 };
 
