@@ -8,6 +8,7 @@
 #include "sti/stiwriter.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,7 +195,7 @@ private slots:
             writeLogToSti(logOf(rows), QStringLiteral("C.STI"), imageSti.value(), imagePath,
                           withShadow ? &shadowSti.value() : nullptr, shadowPath);
         if (result == QLatin1String("shadow changed"))
-            result = writeRefusal(shadowPath, QStringLiteral("plik zmienil sie na dysku od wczytania")).message;
+            result = writeRefusal(QDir::toNativeSeparators(shadowPath), QStringLiteral("plik zmienil sie na dysku od wczytania")).message;
         QCOMPARE(written ? written->join(QLatin1Char('\n')) : written.message(), result);
         if (image.isEmpty()) {
             QCOMPARE(fileBytes(imagePath), imageBefore);

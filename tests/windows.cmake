@@ -19,6 +19,7 @@ set(TARVELIN_WINDOWS_SKIPPED
     tst_window "runs its permission cases again as the user nobody (asnobody.h)"
     tst_clipboard_x11 "starts an X server of its own"
     tst_messages_x11 "starts an X server of its own, with openbox"
+    tst_magnifierplace_x11 "starts an X server of its own, with openbox"
     tst_basecode "makes a FIFO and closes a folder by its POSIX modes (mkfifo, chmod)"
     tst_jsdfile "writes under POSIX modes, RLIMIT_FSIZE and a tmpfs in a mount namespace (storagelimits.h)"
     tst_jsdbuild "builds under RLIMIT_FSIZE and on a tmpfs in a mount namespace (storagelimits.h)"
