@@ -51,21 +51,21 @@ std::optional<qint64> decimal(QStringView text)
     return negative ? -value : value;
 }
 
-// Splits the text into CSV records and hands each to take with the line it
-// starts on; stops at the first record take refuses or that is malformed.
+// Splits the text into CSV records and hands each to take, *line set to
+// the line the record starts on; stops at the first record that is
+// malformed or that take refuses, and gives why.
 class CsvSplitter
 {
 public:
     explicit CsvSplitter(QStringView text) : m_text(text) {}
 
     template <typename Take>
-    std::optional<QString> split(int *failedLine, Take take)
+    std::optional<QString> split(int *line, Take take)
     {
         while (!atEnd()) {
             if (lineBreak())
                 continue;
-            const int start = m_line;
-            *failedLine = start;
+            *line = m_line;
             QStringList fields;
             for (;;) {
                 std::optional<QString> field = nextField();
