@@ -1,5 +1,6 @@
 #include "ui/fileinput.h"
 
+#include "core/stipicture.h"
 #include "core/workspace.h"
 #include "history/edithistory.h"
 #include "ui/frameshiftdialog.h"
@@ -50,9 +51,36 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, EditHistory &history
 
 void FileInput::openImage(const QString &path)
 {
+    if (isStiName(path))
+        return openSti(path);
     const BusyCursor busy;
     const Offsets leftWith = currentOffsets(m_workspace);
     const Done pasted = pasteFile(m_workspace, Layer::Image, path);
+    if (pasted)
+        endFrames(leftWith);
+    report({pasted.message()});
+}
+
+void FileInput::openSti(const QString &path)
+{
+    FrameSet set;
+    {
+        const BusyCursor busy;
+        set = FrameSet::fromSti(path);
+    }
+    if (set.isEmpty())
+        return report(set.stiNotes());
+    const StiFile &sti = *set.sti(set.frame(0).image);
+    if (sti.indexed()) {
+        if (logChanged() && m_askLog)
+            return m_askLog([this, set] { replaceFrames(set, {}); });
+        return replaceFrames(set, {});
+    }
+    // An RGB STI is one picture, pasted as a picture file is.
+    const BusyCursor busy;
+    const Offsets leftWith = currentOffsets(m_workspace);
+    Result<KeyedPicture> keyed = keyedStiFrame(sti, 0, m_workspace.ImageSource().backColor().rgb());
+    const Done pasted = keyed ? m_workspace.pasteImage(std::move(keyed->picture), keyed->key) : Done(keyed.refusal());
     if (pasted)
         endFrames(leftWith);
     report({pasted.message()});
@@ -71,7 +99,19 @@ bool FileInput::logChanged() const { return m_frames.log() != m_savedLog; }
 void FileInput::openShadow(const QString &path)
 {
     const BusyCursor busy;
-    report({pasteFile(m_workspace, Layer::Shadow, path).message()});
+    if (!isStiName(path))
+        return report({pasteFile(m_workspace, Layer::Shadow, path).message()});
+    QStringList messages;
+    if (m_frames.setStiShadow(path, &messages)) {
+        showTitle(lastingNote());
+        return report(messages);
+    }
+    // Over a picture: the STI's first subimage, as a picture file's shadow.
+    Result<StiFile> sti = StiFile::open(path);
+    if (!sti)
+        return report({sti.message()});
+    Result<KeyedPicture> keyed = keyedStiFrame(sti.value(), 0, m_workspace.ShadowSource().backColor().rgb());
+    report({keyed ? m_workspace.pasteShadow(std::move(keyed->picture), keyed->key).message() : keyed.message()});
 }
 
 void FileInput::openFrames(const QStringList &paths, const QString &first)
@@ -84,7 +124,7 @@ void FileInput::openFrames(const QStringList &paths, const QString &first)
     if (set.isEmpty()) {
         m_message(QStringLiteral("Brak obrazkow do otwarcia jako klatki: %1.")
                       .arg(QDir::toNativeSeparators(paths.value(0))));
-        report({set.leftOutReason()});
+        report(QStringList{set.leftOutReason()} + set.stiNotes());
         return;
     }
     // Only once the new set is known to open: a choice of no pictures
@@ -103,7 +143,7 @@ void FileInput::replaceFrames(const FrameSet &set, const QString &first)
     // A set just opened holds nothing the user did yet.
     m_savedLog = m_frames.log();
     showTitle(lastingNote());
-    report(QStringList{leftOut} + messages);
+    report(QStringList{leftOut} + set.stiNotes() + messages);
 }
 
 void FileInput::step(int delta)

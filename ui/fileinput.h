@@ -83,6 +83,9 @@ public:
     bool chooseLogFile();
 
 private:
+    // Ctrl+O, a drop or the argument with an STI: an indexed one opens as
+    // the frame set of its subimages, an RGB one is pasted as a picture.
+    void openSti(const QString &path);
     void replaceFrames(const FrameSet &set, const QString &first);
     void changeFrames(const OffsetLog &to, const QString &text);
     void report(const QStringList &messages);
