@@ -154,21 +154,22 @@ bool FrameStepper::setStiShadow(const QString &path, QStringList *messages)
     return true;
 }
 
-StiFile *FrameStepper::imageSti() const
+QList<FrameStepper::StiPair> FrameStepper::stiFiles() const
 {
-    return isOpen() && m_set.frame(m_index).subimage >= 0 ? m_set.sti(m_set.frame(m_index).image) : nullptr;
-}
-
-StiFile *FrameStepper::shadowSti() const
-{
-    if (!isOpen() || m_set.frame(m_index).subimage < 0)
-        return nullptr;
-    // The shadow of the file, also on a frame past the shadow's count.
-    const QString image = m_set.frame(m_index).image;
-    for (int i = 0; i < m_set.count(); ++i)
-        if (m_set.frame(i).image == image && !m_set.frame(i).shadow.isEmpty())
-            return m_set.sti(m_set.frame(i).shadow);
-    return nullptr;
+    QList<StiPair> pairs;
+    for (int i = 0; i < m_set.count(); ++i) {
+        const Frame &frame = m_set.frame(i);
+        if (frame.subimage < 0 || !m_set.sti(frame.image)->indexed())
+            continue;
+        if (pairs.isEmpty() || pairs.last().imagePath != frame.image)
+            pairs.append({frame.image, {}, m_set.sti(frame.image), nullptr});
+        // Frames past a shorter shadow's count have none; the first has it.
+        if (!frame.shadow.isEmpty() && !pairs.last().shadow) {
+            pairs.last().shadowPath = frame.shadow;
+            pairs.last().shadow = m_set.sti(frame.shadow);
+        }
+    }
+    return pairs;
 }
 
 QString FrameStepper::caption() const

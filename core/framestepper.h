@@ -63,10 +63,15 @@ public:
     // shadow columns its stored offsets, and the frame is shown again.
     // False, changing nothing, when the frame on screen is no STI frame.
     bool setStiShadow(const QString &path, QStringList *messages);
-    // The STI file of the frame on screen, and its shadow STI; null where
-    // there is none.
-    StiFile *imageSti() const;
-    StiFile *shadowSti() const;
+    // Each STI file whose subimages are frames of the set, with its shadow
+    // STI (path empty and file null without one), in frame order: what
+    // Ctrl+W writes the log into.
+    struct StiPair
+    {
+        QString imagePath, shadowPath;
+        StiFile *image = nullptr, *shadow = nullptr;
+    };
+    QList<StiPair> stiFiles() const;
 
     // Logs for changing many frames at once, each with a row for every
     // frame, for setLog; a frame not visited yet counts as at the offsets
