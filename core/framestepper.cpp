@@ -123,7 +123,8 @@ QStringList FrameStepper::clampNotes(int index, const Offsets &row) const
     QStringList notes;
     if (shown.imageX != row.imageX || shown.imageY != row.imageY)
         notes << stiOffsetClamped(fileName(index), "obrazu", {row.imageX, row.imageY}, {shown.imageX, shown.imageY});
-    if (shown.shadowX != row.shadowX || shown.shadowY != row.shadowY)
+    // The shadow of a frame without one is the frame before's: not said.
+    if (!m_set.frame(index).shadow.isEmpty() && (shown.shadowX != row.shadowX || shown.shadowY != row.shadowY))
         notes << stiOffsetClamped(fileName(index), "cienia", {row.shadowX, row.shadowY},
                                   {shown.shadowX, shown.shadowY});
     return notes;
