@@ -24,7 +24,7 @@ struct PlacedPicture
     QPoint at;
     // Keyed by its top-left pixel, or by this where it is given (an STI
     // frame's key).
-    std::optional<ColorRef> key;
+    std::optional<ColorRef> key = std::nullopt;
 };
 
 // What the magnifier shows: the workspace's canvas enlarged, every canvas
