@@ -360,7 +360,7 @@ private slots:
                                        "Dopasuj do poprzedniej klatki Ctrl+M",
                                        "Przesuniecia na wszystkie klatki Ctrl+Shift+A",
                                        "Przesun wszystkie klatki... Ctrl+Shift+M", "-",
-                                       "Kopiuj przesuniecia Ctrl+Shift+C", "Zapisz dziennik przesuniec... Ctrl+Shift+S",
+                                       "Kopiuj przesuniecia Ctrl+Shift+C", "Zapisz dziennik przesuniec... Ctrl+Shift+S", "Zapisz przesuniecia w STI Ctrl+W",
                                        "Wpisz przesuniecia... Ctrl+G",
                                        "Wklej przesuniecia Ctrl+Shift+V",
                                        "-", "Lupa F2"}));
