@@ -257,6 +257,26 @@ private slots:
         QCOMPARE(w.log.beeps, 0);
     }
 
+    // A frame's pixel in the previews' background colour, which the
+    // transparent pixels would take by default, still shows: here a shadow
+    // of that colour over an opaque image, which it must hide.
+    void aPixelOfTheBackgroundColourShows()
+    {
+        StiDesk w;
+        QImage image(40, 30, QImage::Format_ARGB32), shadow(6, 4, QImage::Format_ARGB32);
+        image.fill(qRgb(0, 0, 255));
+        shadow.fill(qRgb(212, 208, 200));
+        shadow.setPixel(5, 3, qRgb(1, 2, 3));
+        // The cell away from both, at the image's far corner.
+        QVERIFY(w.write(QStringLiteral("BOX.STI"), stiBytes({{image, {-30, -20}, {}}})));
+        QVERIFY(w.write(QStringLiteral("BOX_SH.STI"), stiBytes({{shadow, {-29, -19}, {}}})));
+        w.files().openImage(w.dir.file(QStringLiteral("BOX.STI")));
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(w.shadowAt(), w.imageAt() + QPoint(1, 1));
+        QCOMPARE(w.canvas(), w.expectedCanvas(image, shadow));
+        QCOMPARE(w.canvas().pixel(w.shadowAt()), qRgb(212, 208, 200));
+    }
+
     // The shadow STI the rule finds beside NAME.STI, in any case; a folder
     // opened lists the image's frames alone.
     void pairingRule_data()
