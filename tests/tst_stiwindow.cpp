@@ -208,23 +208,28 @@ private slots:
     void opensByEveryPath_data()
     {
         QTest::addColumn<QString>("how");
-        for (const char *how : {"Ctrl+O", "drop", "argument", "argument with shadow", "Ctrl+F", "Ctrl+Shift+F",
-                                "--frames"})
+        for (const char *how : {"Ctrl+O", "Ctrl+O with Ctrl+Shift+O", "drop", "argument", "argument with shadow",
+                                "Ctrl+F", "Ctrl+Shift+F", "--frames"})
             QTest::newRow(how) << QString::fromLatin1(how);
     }
     void opensByEveryPath()
     {
         QFETCH(QString, how);
         StiDesk w;
-        const bool ownShadow = how == QLatin1String("argument with shadow");
+        const bool ownShadow = how.endsWith(QLatin1String("shadow")) || how.endsWith(QLatin1String("Shift+O"));
         const QString image = w.dir.file(QStringLiteral("set/CRATES.STI"));
         const QString shadow = w.dir.file(ownShadow ? QStringLiteral("elsewhere/DARK.STI") : QStringLiteral("set/CRATES_SH.STI"));
         QVERIFY(w.write(QStringLiteral("set/CRATES.STI"), stiBytes(crateFrames(3))));
         QVERIFY(writeFile(shadow, stiBytes(shadowFrames(3))));
 
-        if (how == QLatin1String("Ctrl+O")) {
+        if (how.startsWith(QLatin1String("Ctrl+O"))) {
             w.chosenFiles = {image};
             w.press(Qt::Key_O, Qt::ControlModifier);
+            if (ownShadow) {
+                QCOMPARE(w.title(), w.titleOf(QStringLiteral("1/3 CRATES.STI:0 - bez cienia")));
+                w.chosenFiles = {shadow};
+                w.press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+            }
         } else if (how == QLatin1String("drop")) {
             QVERIFY(dropFiles(w.get<QWidget>("WorkImage"), {image}));
         } else if (how.startsWith(QLatin1String("argument"))) {
@@ -241,6 +246,8 @@ private slots:
                                                              w.dir.file(QStringLiteral("set"))}));
         }
         QCOMPARE(w.log.messages, QStringList());
+        // The stored offsets, the shadow's too, are nothing the user did.
+        QVERIFY(!w.files().logChanged());
         // The shadow STI beside it is no frame of its own.
         QCOMPARE(w.files().frames().count(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -255,6 +262,35 @@ private slots:
             QCOMPARE(w.files().frames().fileName(i), name);
         }
         QCOMPARE(w.log.beeps, 0);
+        QCOMPARE(w.files().unwrittenSti(), QStringList());
+    }
+
+    // Ctrl+F with pictures and STI files: one set in name order, each STI
+    // a frame a subimage; a picture keeps the top-left rule.
+    void picturesAndStiFramesInOneSet()
+    {
+        StiDesk w;
+        const QString sti = w.dir.file(QStringLiteral("CRATES.STI")), picture = w.dir.file(QStringLiteral("walk_1.png"));
+        QVERIFY(writeFile(sti, stiBytes(crateFrames(2))));
+        const QImage walk = imagePicture(QSize(30, 20));
+        QVERIFY(walk.save(picture, "PNG"));
+        w.chosenFiles = {picture, sti};
+        w.press(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(w.title(), w.titleOf(QStringLiteral("1/3 CRATES.STI:0 - bez cienia")));
+        w.step(1);
+        QCOMPARE(w.title(), w.titleOf(QStringLiteral("2/3 CRATES.STI:1 - bez cienia")));
+        QCOMPARE(w.canvas(), w.expectedCanvas(frameOf(sti, 1), {}));
+        w.step(1);
+        QCOMPARE(w.title(), w.titleOf(QStringLiteral("3/3 walk_1.png - bez cienia")));
+        CanvasModel canvas = w.emptyCanvas();
+        canvas.draw(walk, w.imageAt());
+        canvas.draw(w.cell, w.cellAt());
+        QCOMPARE(w.canvas(), canvas.image());
+        // The picture frame came at the offsets of the frame before it.
+        Offsets before = stored(sti, {}, 1);
+        before.type = w.state().JSDType;
+        QCOMPARE(currentOffsets(w.model()), before);
     }
 
     // A frame's pixel in the previews' background colour, which the

@@ -147,7 +147,11 @@ void FileInput::openShadow(const QString &path)
     if (!isStiName(path))
         return report({pasteFile(m_workspace, Layer::Shadow, path).message()});
     QStringList messages;
+    const bool logSaved = !logChanged();
     if (m_frames.setStiShadow(path, &messages)) {
+        // The shadow's stored offsets are nothing the user did.
+        if (logSaved)
+            m_savedLog = m_frames.log();
         showTitle(lastingNote());
         return report(messages);
     }
