@@ -20,13 +20,9 @@
 #include "windowfixture.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
-#include <QMimeData>
 #include <QTest>
-#include <QUrl>
 
 using namespace tarvelin;
 using Question = ListQuestions::Question;
@@ -168,21 +164,6 @@ Offsets stored(const QString &image, const QString &shadow, int i)
     const QPoint at = StiFile::open(image)->subimage(i).offset;
     const QPoint shadowAt = shadow.isEmpty() ? at : StiFile::open(shadow)->subimage(i).offset;
     return {at.x(), at.y(), shadowAt.x(), shadowAt.y(), 1};
-}
-
-bool dropFiles(QWidget *target, const QStringList &paths)
-{
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &drop);
-    return enter.isAccepted() && drop.isAccepted();
 }
 
 // The bytes of an STI with subimage i's offsets changed where they lie.
