@@ -40,7 +40,7 @@ QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 QString logQuestion() { return QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?"); }
 
 // The one question that names everything not saved: the list, the log and
-// the offsets of STI files, in the order Zapisz does not take them.
+// the offsets of STI files.
 QString unsavedQuestion(bool list, bool log, const QStringList &sti)
 {
     QStringList parts;
