@@ -23,9 +23,11 @@ QStringList FrameStepper::open(FrameSet set, int first)
         return {};
     m_set = std::move(set);
     m_log.clear();
+    QList<OffsetLog::Row> stored;
     for (int i = 0; i < m_set.count(); ++i)
         if (const Frame &frame = m_set.frame(i); frame.subimage >= 0 && m_set.sti(frame.image)->indexed())
-            m_log.record(fileName(i), storedOffsets(i));
+            stored.append({fileName(i), storedOffsets(i)});
+    m_log.recordNew(stored);
     m_index = -1;
     m_shown = false;
     return show(qBound(0, first, m_set.count() - 1));

@@ -464,6 +464,38 @@ private slots:
         QCOMPARE(readFile(image), withOffset(imageBytes, 1, {one.imageX, one.imageY}));
     }
 
+    // A shadow with fewer subimages gets the offsets of those it has; the
+    // frames past them are written into the image alone.
+    void ctrlWWithAShorterShadow()
+    {
+        StiDesk w;
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI")), shadow = w.dir.file(QStringLiteral("CRATES_SH.STI"));
+        const QByteArray imageBytes = stiBytes(crateFrames(3)), shadowBytes = stiBytes(shadowFrames(2));
+        QVERIFY(writeFile(image, imageBytes));
+        QVERIFY(writeFile(shadow, shadowBytes));
+        w.files().openImage(image);
+        w.log.messages.clear();
+        QList<Offsets> moved;
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                w.step(1);
+            const QPoint cell = w.model().barsOf(Layer::Cell);
+            w.window->history().moveCell(cell.x() + 1, cell.y() - 1);
+            moved << currentOffsets(w.model());
+        }
+        QCOMPARE(w.files().unwrittenSti(), (QStringList{QStringLiteral("CRATES.STI"), QStringLiteral("CRATES_SH.STI")}));
+        w.press(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QByteArray wantImage = imageBytes, wantShadow = shadowBytes;
+        for (int i = 0; i < 3; ++i)
+            wantImage = withOffset(wantImage, i, {moved[i].imageX, moved[i].imageY});
+        for (int i = 0; i < 2; ++i)
+            wantShadow = withOffset(wantShadow, i, {moved[i].shadowX, moved[i].shadowY});
+        QCOMPARE(readFile(image), wantImage);
+        QCOMPARE(readFile(shadow), wantShadow);
+        QCOMPARE(w.files().unwrittenSti(), QStringList());
+    }
+
     // A file changed on disk since it was read is not written over, and
     // neither is its pair.
     void ctrlWRefusesAFileChangedOnDisk_data()
