@@ -9,6 +9,7 @@
 #include "sti/stifile.h"
 #include "sti/stimessages.h"
 #include "sti/stiwriter.h"
+#include "stibytes.h"
 #include "testsupport.h"
 #include "ui/commandline.h"
 #include "ui/fileinput.h"
@@ -272,6 +273,27 @@ private slots:
         Offsets before = stored(sti, {}, 1);
         before.type = w.state().JSDType;
         QCOMPARE(currentOffsets(w.model()), before);
+    }
+
+    // An RGB STI is one picture, pasted as a picture file is, and shows
+    // whole: it has no transparent pixels, its top-left one included.
+    void anRgbStiIsOnePicture()
+    {
+        StiDesk w;
+        QList<quint16> pixels;
+        for (int i = 0; i < 12 * 9; ++i)
+            pixels << quint16(i % 5 == 0 ? 0xf800 : 0x07e0 + i);
+        const QString path = w.dir.file(QStringLiteral("PANEL.STI"));
+        QVERIFY(writeFile(path, stibytes::rgb565(12, 9, pixels)));
+        w.chosenFiles = {path};
+        w.press(Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QVERIFY(!w.files().frames().isOpen());
+        QCOMPARE(w.title(), windowTitle(VersionMajor, VersionMinor, VersionRevision));
+        const QImage picture = frameOf(path, 0);
+        QCOMPARE(w.model().ImageSize().picture().size(), QSize(12, 9));
+        QCOMPARE(w.canvas(), w.expectedCanvas(picture, {}));
+        QCOMPARE(w.canvas().pixel(w.imageAt()), picture.pixel(0, 0));
     }
 
     // A frame's pixel in the previews' background colour, which the
