@@ -296,6 +296,22 @@ private slots:
         QCOMPARE(w.canvas().pixel(w.imageAt()), picture.pixel(0, 0));
     }
 
+    // Ctrl+M matches an STI frame to the one before it from the file's
+    // subimages: two equal pictures lie over each other at the earlier
+    // frame's offsets.
+    void matchingStiFrames()
+    {
+        StiDesk w;
+        const QImage picture = cratePicture(2);
+        QVERIFY(w.write(QStringLiteral("CRATES.STI"), stiBytes({{picture, {-6, -9}, {}}, {picture, {-2, -4}, {}}})));
+        w.files().openImage(w.dir.file(QStringLiteral("CRATES.STI")));
+        w.step(1);
+        w.press(Qt::Key_M, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        const Offsets matched = currentOffsets(w.model());
+        QCOMPARE(QPoint(matched.imageX, matched.imageY), QPoint(-6, -9));
+    }
+
     // A frame's pixel in the previews' background colour, which the
     // transparent pixels would take by default, still shows: here a shadow
     // of that colour over an opaque image, which it must hide.
