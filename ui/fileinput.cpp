@@ -21,41 +21,10 @@ namespace {
 // Short enough for the title bar of the window's fixed width to show it whole.
 QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
 
-// The shadow STI's part of the log when it has fewer subimages than its
-// image: writeLogToSti refuses rows of subimages a file lacks, so the rows
-// it has go in alone, their shadow columns as the image columns it writes.
-OffsetLog shadowRows(const OffsetLog &log, const QString &logName, qsizetype count)
-{
-    OffsetLog rows;
-    for (const OffsetLog::Row &row : log.rows())
-        if (const std::optional<StiFrameRef> frame = parseStiFrameName(row.file);
-            frame && frame->file.compare(logName, Qt::CaseInsensitive) == 0 && frame->subimage < count)
-            rows.record(row.file, {row.offsets.shadowX, row.offsets.shadowY, 0, 0, 0});
-    return rows;
-}
-
-bool shortShadow(const FrameStepper::StiPair &pair)
-{
-    return pair.shadow && pair.shadow->subimageCount() < pair.image->subimageCount();
-}
-
 Result<QStringList> writePair(const OffsetLog &log, const FrameStepper::StiPair &pair)
 {
-    const QString name = QFileInfo(pair.imagePath).fileName();
-    if (!shortShadow(pair))
-        return writeLogToSti(log, name, *pair.image, pair.imagePath, pair.shadow, pair.shadowPath);
-    // Both checked before either is written, as writeLogToSti checks them.
-    for (const auto &[sti, path] : {std::pair{pair.image, pair.imagePath}, std::pair{pair.shadow, pair.shadowPath}})
-        if (const Done unchanged = sti->unchangedOnDisk(path); !unchanged)
-            return unchanged.refusal();
-    Result<QStringList> image = writeLogToSti(log, name, *pair.image, pair.imagePath, nullptr, {});
-    if (!image)
-        return image;
-    Result<QStringList> shadow = writeLogToSti(shadowRows(log, name, pair.shadow->subimageCount()), name, *pair.shadow,
-                                               pair.shadowPath, nullptr, {});
-    if (!shadow)
-        return Refusal{(image.value() + QStringList{shadow.message()}).join(QLatin1Char('\n')), shadow.refusal().detail};
-    return image.value() + shadow.value();
+    return writeLogToSti(log, QFileInfo(pair.imagePath).fileName(), *pair.image, pair.imagePath, pair.shadow,
+                         pair.shadowPath);
 }
 
 bool differs(const StiFile &sti, const QString &logName, const OffsetLog &log, Layer layer)
@@ -318,9 +287,7 @@ QStringList FileInput::unwrittenSti() const
         const QString name = QFileInfo(pair.imagePath).fileName();
         if (differs(*pair.image, name, log, Layer::Image))
             names << name;
-        if (pair.shadow && (shortShadow(pair) ? differs(*pair.shadow, name,
-                                                        shadowRows(log, name, pair.shadow->subimageCount()), Layer::Image)
-                                              : differs(*pair.shadow, name, log, Layer::Shadow)))
+        if (pair.shadow && differs(*pair.shadow, name, log, Layer::Shadow))
             names << QFileInfo(pair.shadowPath).fileName();
     }
     return names;
