@@ -672,3 +672,163 @@ void BM_FrameSetOpen(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_FrameSetOpen)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Frame sets through the real window: a step as Ctrl+PgDn and Ctrl+PgUp
+// take it, and an STI opened as a set, each until the canvas is painted.
+#include "bench/benchframes.h"
+#include "ui/fileinput.h"
+#include "ui/keymap.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+
+#include <map>
+
+namespace {
+
+constexpr int StepFrames = 8;
+
+// Counts the paints a widget gets, so that a case can wait for the next.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
+
+    // The event loop until one more paint has come; false when none came
+    // within 5 s.
+    bool waitForPaint()
+    {
+        const int before = m_paints;
+        QElapsedTimer waited;
+        waited.start();
+        while (m_paints == before) {
+            if (waited.elapsed() > 5000)
+                return false;
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        m_paints += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    int m_paints = 0;
+};
+
+// The frames of one side as STI and PNG, written once a process: a large
+// set takes seconds to draw, and every repetition asks for it again.
+const FrameFiles &frameFiles(int side)
+{
+    static std::map<int, std::pair<std::unique_ptr<QTemporaryDir>, FrameFiles>> written;
+    auto &[dir, files] = written[side];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        files = writeFrameFiles(dir->path(), glowFrames(side, StepFrames));
+    }
+    return files;
+}
+
+// The real window with what it says kept, every question about a log not
+// saved answered Discard, and the canvas's paints counted.
+struct FrameDesk : BenchProgramDir
+{
+    std::unique_ptr<Tarvelin> window;
+    QStringList said;
+    PaintCount *canvasPaints = nullptr;
+
+    FrameDesk()
+    {
+        window = std::make_unique<Tarvelin>(programDir.path(),
+                                            Tarvelin::Feedback{[this](const QString &text) { said << text; }, [] {}});
+        ListQuestions questions;
+        questions.ask = [](ListQuestions::Question, const QString &, std::function<void(ListQuestions::Answer)> reply) {
+            reply(ListQuestions::Answer::Discard);
+        };
+        window->setListQuestions(questions);
+        window->show();
+        QCoreApplication::processEvents();
+        canvasPaints = new PaintCount(window->findChild<QWidget *>(QStringLiteral("WorkImage")));
+    }
+    // As a file chosen with Ctrl+F or dropped on the canvas.
+    bool open(const QString &path)
+    {
+        window->fileInput().openFrames({path});
+        return canvasPaints->waitForPaint();
+    }
+    // The window's action of Ctrl+PgDn (forward) or Ctrl+PgUp.
+    bool step(bool forward)
+    {
+        windowAction(window.get(), forward ? "nextFrame" : "previousFrame")->trigger();
+        return canvasPaints->waitForPaint();
+    }
+};
+
+// Steps to and fro over the whole set, one frame each, every frame read
+// (an STI frame decoded) when it is shown.
+void frameSteps(benchmark::State &state, bool sti)
+{
+    const FrameFiles &files = frameFiles(int(state.range(0)));
+    if (!files.error.isEmpty())
+        return state.SkipWithError(qPrintable(files.error));
+    FrameDesk desk;
+    if (!desk.open(sti ? files.sti : files.pngFolder))
+        return state.SkipWithError("the set's first frame was not painted");
+    int at = 0;
+    bool forward = true;
+    for (auto _ : state) {
+        if (at == (forward ? StepFrames - 1 : 0))
+            forward = !forward;
+        if (!desk.step(forward)) {
+            state.SkipWithError("a step was not painted");
+            break;
+        }
+        at += forward ? 1 : -1;
+    }
+    if (!state.error_occurred() && !desk.said.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the window said: ") + desk.said.join(QLatin1Char(' '))));
+}
+
+void BM_StiFrameStep(benchmark::State &state) { frameSteps(state, true); }
+void BM_PngFrameStep(benchmark::State &state) { frameSteps(state, false); }
+
+// Two STIs of N subimages of 64 x 48 sprites with application data (the
+// file of BM_StiOpen and one of another sprite), opened in turn, so every
+// open changes the canvas: the set made, the log started from the stored
+// offsets, the first frame decoded and painted.
+void BM_StiOpenSet(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QString paths[2];
+    for (int i = 0; i < 2; ++i) {
+        const QImage frame = keyedOut(sprite(QSize(64, 48), 0.3 + 0.1 * i));
+        paths[i] = dir.filePath(QStringLiteral("MANY%1.STI").arg(i));
+        const QList<StiFrame> frames(state.range(0), StiFrame{frame, {-32, -40}, QByteArray(16, '\1')});
+        if (Done written = writeSti(paths[i], frames); !written)
+            return state.SkipWithError(qPrintable(written.message()));
+    }
+    FrameDesk desk;
+    int opened = 0;
+    for (auto _ : state) {
+        if (!desk.open(paths[opened++ & 1])) {
+            state.SkipWithError("the set's first frame was not painted");
+            break;
+        }
+    }
+    if (state.error_occurred())
+        return;
+    if (desk.window->fileInput().frames().count() != state.range(0))
+        state.SkipWithError("the STI did not open as a set of its subimages");
+    else if (!desk.said.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the window said: ") + desk.said.join(QLatin1Char(' '))));
+}
+
+} // namespace
+
+BENCHMARK(BM_StiFrameStep)->Arg(64)->Arg(256)->Arg(1024);
+BENCHMARK(BM_PngFrameStep)->Arg(64)->Arg(256)->Arg(1024);
+BENCHMARK(BM_StiOpenSet)->Arg(7000)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,9 @@
 //              magnifier (x8) are painted, against the key without it
 //   paste      "Wklej Obraz" with an 8000 x 8000 PNG offered by xclip until
 //              the canvas is painted, against QImageReader decoding the bytes
+//   frames     Ctrl+PgDn or Ctrl+PgUp over an STI of 256 x 256 sprite frames
+//              until the canvas is painted, against the same over the same
+//              frames as PNG files
 //   startup    the program started until its first paint, against a minimal
 //              Qt Widgets window of the same size, and that window with a
 //              line of text
@@ -16,8 +19,10 @@
 // The cases are interleaved repetition by repetition; medians are reported.
 
 #include "core/pictureload.h"
+#include "bench/benchframes.h"
 #include "bench/benchpictures.h"
 #include "tests/xserver.h"
+#include "ui/fileinput.h"
 #include "ui/magnifier.h"
 #include "ui/tarvelin.h"
 
@@ -106,7 +111,9 @@ void report(const QWidget *window, QPoint a, QPoint b, const std::vector<QRect> 
     std::fflush(stdout);
 }
 
-int runChild(const QString &mode, QPoint at, const QString &programDir)
+// A frame set's window opens frames, the STI file or the PNG folder, as
+// Ctrl+F does.
+int runChild(const QString &mode, QPoint at, const QString &programDir, const QString &frames)
 {
     std::unique_ptr<QWidget> window;
     std::function<void()> ready;
@@ -131,7 +138,11 @@ int runChild(const QString &mode, QPoint at, const QString &programDir)
         auto *tarvelin = new Tarvelin(programDir, Tarvelin::Feedback{[](const QString &) {}, [] {}});
         window.reset(tarvelin);
         Workspace &model = tarvelin->workspace();
-        if (mode != QLatin1String("paste")) {
+        if (!frames.isEmpty()) {
+            tarvelin->fileInput().openFrames({frames});
+            if (!tarvelin->fileInput().frames().isOpen())
+                return 1;
+        } else if (mode != QLatin1String("paste")) {
             if (!model.pasteImage(blobs(QSize(200, 150), 0.4)) || !model.pasteShadow(blobs(QSize(200, 150), 2.1)))
                 return 1;
         }
@@ -306,12 +317,18 @@ public:
         xcb_damage_create(m_c, watch, m_root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         m_right = keycode(0xff53);
         m_left = keycode(0xff51);
+        m_control = keycode(0xffe3);
+        m_pageDown = keycode(0xff56);
+        m_pageUp = keycode(0xff55);
         xcb_flush(m_c);
     }
     ~Screen() { xcb_disconnect(m_c); }
 
     xcb_keycode_t rightKey() const { return m_right; }
     xcb_keycode_t leftKey() const { return m_left; }
+    xcb_keycode_t controlKey() const { return m_control; }
+    xcb_keycode_t pageDownKey() const { return m_pageDown; }
+    xcb_keycode_t pageUpKey() const { return m_pageUp; }
 
     void pointTo(QPoint at)
     {
@@ -428,14 +445,14 @@ private:
                     found = xcb_keycode_t(setup->min_keycode + i);
         free(map);
         if (!found)
-            fail("no key for an arrow");
+            fail("no key for a key the bench sends");
         return found;
     }
 
     xcb_connection_t *m_c = nullptr;
     xcb_window_t m_root = 0;
     quint8 m_damageEvent = 0;
-    xcb_keycode_t m_right = 0, m_left = 0;
+    xcb_keycode_t m_right = 0, m_left = 0, m_control = 0, m_pageDown = 0, m_pageUp = 0;
 };
 
 struct Bench
@@ -444,10 +461,13 @@ struct Bench
     std::vector<std::string> env;
     Screen &screen;
 
-    std::unique_ptr<Process> child(const char *mode, QPoint at, Shown *shown)
+    std::unique_ptr<Process> child(const char *mode, QPoint at, Shown *shown, const QString &frames = {})
     {
         auto process = std::make_unique<Process>();
-        process->start({self, "--child", mode, std::to_string(at.x()), std::to_string(at.y()), programDir}, env);
+        std::vector<std::string> args{self, "--child", mode, std::to_string(at.x()), std::to_string(at.y()), programDir};
+        if (!frames.isEmpty())
+            args.push_back(frames.toStdString());
+        process->start(args, env);
         const std::optional<std::string> line = process->line(30000);
         if (!line)
             fail(std::string("the ") + mode + " window did not show within 30 s");
@@ -483,6 +503,26 @@ struct Bench
         screen.settle();
         if (!to)
             fail("a nudge was not drawn within 5 s");
+        return microseconds(from, *to);
+    }
+
+    // Ctrl+PgDn, or Ctrl+PgUp with back, until the watched rectangles are
+    // drawn. Ctrl goes down before the time starts, as a hand holds it
+    // over several steps.
+    double frameStep(const Shown &shown, bool back)
+    {
+        screen.focus(shown.window);
+        screen.key(screen.controlKey(), true);
+        screen.settle();
+        const xcb_keycode_t key = back ? screen.pageUpKey() : screen.pageDownKey();
+        const auto from = Clock::now();
+        screen.key(key, true);
+        const auto to = screen.drawn(shown.watched, 5000);
+        screen.key(key, false);
+        screen.key(screen.controlKey(), false);
+        screen.settle();
+        if (!to)
+            fail("a frame step was not drawn within 5 s");
         return microseconds(from, *to);
     }
 
@@ -644,6 +684,26 @@ int runParent(int argc, char **argv, const std::set<std::string> &cases)
         }
     }
 
+    // The two windows in turn, to and fro over the whole set, a frame a
+    // step.
+    std::vector<double> stiStepped, pngStepped;
+    if (wanted("frames")) {
+        constexpr int frameCount = 8;
+        QTemporaryDir folder;
+        const FrameFiles files = writeFrameFiles(folder.path(), glowFrames(256, frameCount));
+        if (!files.error.isEmpty())
+            fail(files.error.toStdString());
+        Shown stiShown, pngShown;
+        const auto stiChild = bench.child("frames", QPoint(0, 60), &stiShown, files.sti);
+        const auto pngChild = bench.child("frames", QPoint(700, 60), &pngShown, files.pngFolder);
+        screen.settle(200);
+        for (int i = 0; i < 49; ++i) {
+            const bool back = (i / (frameCount - 1)) & 1;
+            stiStepped.push_back(bench.frameStep(stiShown, back));
+            pngStepped.push_back(bench.frameStep(pngShown, back));
+        }
+    }
+
     const auto ratio = [](const std::vector<double> &a, const std::vector<double> &b) { return median(a) / median(b); };
     // One line a figure, the last without a comma.
     std::vector<std::string> lines;
@@ -663,6 +723,11 @@ int runParent(int argc, char **argv, const std::set<std::string> &cases)
         add("paste_us", figure(median(pasted), 0));
         add("decode_us", figure(median(decoded), 0));
     }
+    if (!stiStepped.empty()) {
+        add("frame_step_ratio", figure(ratio(stiStepped, pngStepped), 3));
+        add("frame_step_sti_us", figure(median(stiStepped), 1));
+        add("frame_step_png_us", figure(median(pngStepped), 1));
+    }
     if (!started.empty()) {
         add("startup_ratio", figure(ratio(started, startedMinimal), 3));
         add("startup_us", figure(median(started), 0));
@@ -672,7 +737,8 @@ int runParent(int argc, char **argv, const std::set<std::string> &cases)
     }
     add("repetitions", "{\"step\": " + std::to_string(window.size()) + ", \"nudge\": " +
                            std::to_string(nudge.size()) + ", \"paste\": " + std::to_string(pasted.size()) +
-                           ", \"startup\": " + std::to_string(started.size()) + "}");
+                           ", \"frames\": " + std::to_string(stiStepped.size()) + ", \"startup\": " +
+                           std::to_string(started.size()) + "}");
     std::printf("{\n");
     for (size_t i = 0; i < lines.size(); ++i)
         std::printf("%s%s\n", lines[i].c_str(), i + 1 < lines.size() ? "," : "");
@@ -687,14 +753,14 @@ int main(int argc, char **argv)
     if (argc >= 6 && std::strcmp(argv[1], "--child") == 0) {
         QApplication app(argc, argv);
         return runChild(QString::fromLocal8Bit(argv[2]), QPoint(std::atoi(argv[3]), std::atoi(argv[4])),
-                        QString::fromLocal8Bit(argv[5]));
+                        QString::fromLocal8Bit(argv[5]), argc >= 7 ? QString::fromLocal8Bit(argv[6]) : QString());
     }
     // Cases named on the command line run alone; none named runs them all.
     std::set<std::string> cases;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name != "step" && name != "magnifier" && name != "paste" && name != "startup") {
-            std::fprintf(stderr, "usage: tarvelin-uibench [step] [magnifier] [paste] [startup]\n");
+        if (name != "step" && name != "magnifier" && name != "paste" && name != "frames" && name != "startup") {
+            std::fprintf(stderr, "usage: tarvelin-uibench [step] [magnifier] [paste] [frames] [startup]\n");
             return 2;
         }
         cases.insert(name);
