@@ -60,4 +60,9 @@ QString offsetTypeCrossedOut(int type);
 QString noPreviousFrame();
 QString matchTooBig(const QString &file, QSize box, int limit);
 
+// Ctrl+Shift+B's refusals: no frame set open, and frames with no box type
+// chosen, the first few named and the rest counted.
+QString noFramesForList();
+QString framesWithoutType(const QStringList &shown, qsizetype more);
+
 } // namespace tarvelin

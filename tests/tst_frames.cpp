@@ -5,6 +5,7 @@
 #include "callwatch.h"
 #include "base/atomicfile.h"
 #include "testsupport.h"
+#include "core/coremessages.h"
 #include "core/frameset.h"
 #include "core/framestepper.h"
 #include "core/offsetlog.h"
@@ -588,6 +589,67 @@ private slots:
         QCOMPARE(stepper.frames().count(), 2);
         stepper.close(leftWith);
         QCOMPARE(stepper.log(), log);
+    }
+
+    // The types for the build list come from the log in frame order, the
+    // frame on screen with the type shown; a row of type 0 (as a set can
+    // start its rows) or no row at all is no type chosen, and such frames
+    // are named, the first five in frame order and the rest counted.
+    void chosenTypesFromTheLog_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("rows");     // the type of each row from frame 1 on; -1: no row
+        QTest::addColumn<QList<int>>("want");     // the types, or nothing when refused
+        QTest::addColumn<QStringList>("untyped"); // the frames named
+        QTest::addColumn<int>("more");
+        QTest::newRow("every frame typed") << 4 << QList<int>{7, 24, 5} << QList<int>{3, 7, 24, 5} << QStringList()
+                                           << 0;
+        QTest::newRow("a single frame, on screen") << 1 << QList<int>() << QList<int>{3} << QStringList() << 0;
+        QTest::newRow("rows of type 0") << 4 << QList<int>{0, 5, 0} << QList<int>() << QStringList{"f_2.png", "f_4.png"}
+                                        << 0;
+        QTest::newRow("no row and type 0, in frame order, five named")
+            << 11 << QList<int>{2, 0, -1, 0, 4, -1, -1, 6, 0, 0} << QList<int>()
+            << QStringList{"f_3.png", "f_4.png", "f_5.png", "f_7.png", "f_8.png"} << 2;
+    }
+    void chosenTypesFromTheLog()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, want);
+        QFETCH(QStringList, untyped);
+        QFETCH(int, more);
+        Desk w;
+        for (int i = 1; i <= count; ++i)
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/f_%1.png").arg(i)),
+                              encoded(imagePicture(QSize(30 + i, 20)), "PNG")));
+        FrameStepper stepper(*w.model);
+        stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
+        QVERIFY(!w.model->JSDImage_Click(2).refused);
+        OffsetLog log;
+        log.record(QStringLiteral("f_1.png"), {});
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i] >= 0)
+                log.record(QStringLiteral("f_%1.png").arg(i + 2), {1, 2, 3, 4, qint16(rows[i])});
+        stepper.setLog(log);
+        const Result<QList<int>> types = stepper.chosenTypes();
+        if (want.isEmpty())
+            QCOMPARE(types.message(), framesWithoutType(untyped, more));
+        else
+            QCOMPARE(types.value(), want);
+    }
+
+    // Without a set, or once it has ended, there are no frames to take
+    // types from.
+    void noTypesWithoutASet()
+    {
+        Desk w;
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1.png")), encoded(imagePicture(QSize(30, 20)), "PNG")));
+        FrameStepper stepper(*w.model);
+        QCOMPARE(stepper.chosenTypes().message(), noFramesForList());
+        stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
+        QCOMPARE(stepper.chosenTypes().value(), QList<int>{1});
+        stepper.close(currentOffsets(*w.model));
+        QCOMPARE(stepper.chosenTypes().message(), noFramesForList());
     }
 
     // The line built from the offsets reads back as the numbers the two

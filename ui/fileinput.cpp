@@ -37,6 +37,7 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, EditHistory &history
     onAction(window, "applyToAllFrames", this, &FileInput::applyToAllFrames);
     onAction(window, "shiftAllFrames", this, &FileInput::askFrameShift);
     onAction(window, "matchFrame", this, &FileInput::matchToPrevious);
+    onAction(window, "listFromFrames", this, &FileInput::listFromFrames);
     onAction(window, "copyOffsets", this, &FileInput::copyOffsets);
     onAction(window, "saveLog", this, &FileInput::chooseLogFile);
 
@@ -158,6 +159,17 @@ void FileInput::matchToPrevious()
         return;
     }
     changeFrames(matched.value(), QStringLiteral("Dopasowanie do poprzedniej klatki"));
+}
+
+void FileInput::listFromFrames()
+{
+    const Result<QList<int>> types = m_frames.chosenTypes();
+    if (!types) {
+        m_beep();
+        m_message(types.message());
+        return;
+    }
+    m_history.load(types.value());
 }
 
 void FileInput::changeFrames(const OffsetLog &to, const QString &text)
