@@ -207,6 +207,19 @@ int place(int holder, bool unnamed, bool replacing, const QByteArray &folder, co
     return ::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
+// Makes the new name itself last: until the folder reaches the disk, a
+// power cut after the rename can bring the old file back, or no file at all
+// where there was none. The file is in its place by now whatever this
+// gives, so a failure here has nothing left to undo and is not reported.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 Done replaceFile(const QString &path, const QByteArray &bytes)
@@ -281,8 +294,10 @@ Done replaceFile(const QString &path, const QByteArray &bytes)
         code = place(holder, unnamed, replacing, folder, target, temporary);
     if (holder >= 0)
         ::close(holder);
-    if (why.isEmpty() && code == 0)
+    if (why.isEmpty() && code == 0) {
+        syncFolder(folder);
         return {};
+    }
     if (!temporary.isEmpty())
         ::unlink(temporary.constData());
     return failed(why.isEmpty() ? systemReason(code) : why);

@@ -145,4 +145,44 @@ QString framesWithoutType(const QStringList &shown, qsizetype more)
     return QStringLiteral("Lista bez zmian, klatki bez wybranego typu: ") + namesAndMore(shown, more);
 }
 
+namespace {
+
+// Polish counts: 1 przesuniecie, 2-4 (but 12-14) przesuniecia, else przesuniec.
+QString offsetsCounted(int count)
+{
+    const int tens = count % 100, ones = count % 10;
+    const char *noun = count == 1                                             ? "przesuniecie"
+                       : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "przesuniecia"
+                                                                              : "przesuniec";
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun);
+}
+
+} // namespace
+
+QString stiOffsetsWritten(const QString &file, int count)
+{
+    return QStringLiteral("Zapisano ") + offsetsCounted(count) + QStringLiteral(" w ") + file + QLatin1Char('.');
+}
+
+QString stiOffsetsUnchanged(const QString &file)
+{
+    return QStringLiteral("Brak zmienionych przesuniec w ") + file + QLatin1Char('.');
+}
+
+QString stiLogSubimageRefusal(const QString &row, qsizetype subimages)
+{
+    return QStringLiteral("Nie mozna zapisac przesuniec ") + row + QStringLiteral(": plik ma podobrazow: ") + QString::number(subimages) + QLatin1Char('.');
+}
+
+QString stiLogOffsetRangeRefusal(const QString &row)
+{
+    return QStringLiteral("Nie mozna zapisac przesuniec ") + row +
+           QStringLiteral(": przesuniecie poza zakresem -32768..32767.");
+}
+
+QString stiLogWithoutFrames(const QString &file)
+{
+    return QStringLiteral("W dzienniku nie ma klatek pliku ") + file + QLatin1Char('.');
+}
+
 } // namespace tarvelin

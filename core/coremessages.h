@@ -65,4 +65,14 @@ QString matchTooBig(const QString &file, QSize box, int limit);
 QString noFramesForList();
 QString framesWithoutType(const QStringList &shown, qsizetype more);
 
+// Offsets written back into STI files: what was written ("Zapisano 12
+// przesuniec w CRATES.STI."), that nothing had changed, and the log's rows
+// that cannot be written (a subimage the file lacks, an offset past the
+// 16 bits an STI holds, no row of the file at all).
+QString stiOffsetsWritten(const QString &file, int count);
+QString stiOffsetsUnchanged(const QString &file);
+QString stiLogSubimageRefusal(const QString &row, qsizetype subimages);
+QString stiLogOffsetRangeRefusal(const QString &row);
+QString stiLogWithoutFrames(const QString &file);
+
 } // namespace tarvelin

@@ -174,6 +174,19 @@ Result<QImage> StiFile::frame(qsizetype i) const
     return stiReadRefusal(m_name, stiRowEndReason(int(i), fault.row));
 }
 
+Done StiFile::unchangedOnDisk(const QString &path) const
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    // The bytes themselves are compared, not the size and the time, which
+    // an edit within the same second and of the same length would keep.
+    const Result<QByteArray> onDisk = readWhole(path, shown);
+    if (!onDisk)
+        return onDisk.refusal();
+    if (onDisk.value() != m_bytes)
+        return writeRefusal(shown, stiChangedOnDiskReason());
+    return {};
+}
+
 Result<int> StiFile::writeOffsets(const QString &path, const QList<OffsetChange> &changes)
 {
     const QString shown = QDir::toNativeSeparators(path);
@@ -199,13 +212,8 @@ Result<int> StiFile::writeOffsets(const QString &path, const QList<OffsetChange>
         changed += subimages[i].offset != m_subimages[i].offset;
     if (changed == 0)
         return 0;
-    // The bytes themselves are compared, not the size and the time, which
-    // an edit within the same second and of the same length would keep.
-    const Result<QByteArray> onDisk = readWhole(path, shown);
-    if (!onDisk)
-        return onDisk.refusal();
-    if (onDisk.value() != m_bytes)
-        return writeRefusal(shown, stiChangedOnDiskReason());
+    if (Done unchanged = unchangedOnDisk(path); !unchanged)
+        return unchanged.refusal();
     if (Done written = replaceFile(path, next); !written)
         return written.refusal();
     m_bytes = next;

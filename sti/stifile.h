@@ -95,6 +95,9 @@ public:
         QPoint offset;
     };
     Result<int> writeOffsets(const QString &path, const QList<OffsetChange> &changes);
+    // Refused, naming the file, when the file at path no longer holds the
+    // bytes this was read from (or last wrote).
+    Done unchangedOnDisk(const QString &path) const;
 
 private:
     QString m_name;

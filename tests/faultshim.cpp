@@ -15,6 +15,9 @@
 //   TARVELIN_SHORT_WRITES  a write moves at most that many bytes
 //   TARVELIN_FAULT_LOG     a file that gets a line "fchmod MODE" with the
 //                          file's mode as each fchmod begins
+//   TARVELIN_SYNC_LOG      a file that gets a line "place" as a file gets its
+//                          name in the folder (linkat, rename) and a line
+//                          "fsync folder" as the folder itself is synced
 
 // The wrappers below are the real functions, not the headers' inline forms.
 #undef _FORTIFY_SOURCE
@@ -53,17 +56,28 @@ bool inFolder(const char *path)
     return dir && path && std::strncmp(path, dir, length) == 0 && path[length] == '/';
 }
 
-bool fdInFolder(int fd)
+// The path fd was opened by, into path; false when it has none.
+bool pathOf(int fd, char (&path)[4096])
 {
-    if (!folder())
-        return false;
-    char link[64], path[4096];
+    char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t n = readlink(link, path, sizeof path - 1);
     if (n <= 0)
         return false;
     path[n] = '\0';
-    return inFolder(path);
+    return true;
+}
+
+bool fdInFolder(int fd)
+{
+    char path[4096];
+    return folder() && pathOf(fd, path) && inFolder(path);
+}
+
+bool isFolder(int fd)
+{
+    char path[4096];
+    return folder() && pathOf(fd, path) && std::strcmp(path, folder()) == 0;
 }
 
 int failuresSoFar = 0;
@@ -106,6 +120,15 @@ void logMode(int fd)
         std::fprintf(file, "fchmod %o\n", unsigned(info.st_mode & 07777));
         std::fclose(file);
     }
+}
+
+void logSync(const char *line)
+{
+    if (const char *log = std::getenv("TARVELIN_SYNC_LOG"))
+        if (FILE *file = std::fopen(log, "a")) {
+            std::fprintf(file, "%s\n", line);
+            std::fclose(file);
+        }
 }
 
 using OpenAt = int (*)(int, const char *, int, ...);
@@ -151,6 +174,8 @@ ssize_t write(int fd, const void *buffer, size_t count)
 
 int fsync(int fd)
 {
+    if (isFolder(fd))
+        logSync("fsync folder");
     if (fdInFolder(fd) && fails("fsync"))
         return -1;
     return next<int (*)(int)>("fsync")(fd);
@@ -190,22 +215,31 @@ int linkat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath,
 {
     if (inFolder(newpath) && fails("linkat"))
         return -1;
-    return next<int (*)(int, const char *, int, const char *, int)>("linkat")(olddirfd, oldpath, newdirfd, newpath,
-                                                                            flags);
+    const int result = next<int (*)(int, const char *, int, const char *, int)>("linkat")(olddirfd, oldpath, newdirfd, newpath,
+                                                                                flags);
+    if (result == 0 && inFolder(newpath))
+        logSync("place");
+    return result;
 }
 
 int rename(const char *oldpath, const char *newpath)
 {
     if (inFolder(newpath) && fails("rename"))
         return -1;
-    return next<int (*)(const char *, const char *)>("rename")(oldpath, newpath);
+    const int result = next<int (*)(const char *, const char *)>("rename")(oldpath, newpath);
+    if (result == 0 && inFolder(newpath))
+        logSync("place");
+    return result;
 }
 
 int renameat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath)
 {
     if (inFolder(newpath) && fails("rename"))
         return -1;
-    return next<int (*)(int, const char *, int, const char *)>("renameat")(olddirfd, oldpath, newdirfd, newpath);
+    const int result = next<int (*)(int, const char *, int, const char *)>("renameat")(olddirfd, oldpath, newdirfd, newpath);
+    if (result == 0 && inFolder(newpath))
+        logSync("place");
+    return result;
 }
 
 int open(const char *path, int flags, ...)

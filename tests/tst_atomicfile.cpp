@@ -422,12 +422,20 @@ private slots:
             QVERIFY(writeBytes(path, OldBytes));
             QCOMPARE(chmod(QFile::encodeName(path).constData(), 0640), 0);
         }
-        const QString log = logs.filePath("calls");
+        const QString log = logs.filePath("calls"), syncLog = logs.filePath("sync");
         QString error;
         {
             const Armed armed(fault, dir.path(), log);
+            qputenv("TARVELIN_SYNC_LOG", QFile::encodeName(syncLog));
             error = replaceFile(path, NewBytes).message();
+            qunsetenv("TARVELIN_SYNC_LOG");
         }
+        // The folder goes to the disk after the file has its name, so the
+        // name lasts too; a write that failed has nothing to make last.
+        if (reason.isEmpty())
+            QVERIFY2(readBytes(syncLog).endsWith("place\nfsync folder\n"), readBytes(syncLog).constData());
+        else
+            QVERIFY(!readBytes(syncLog).contains("fsync folder"));
 
         if (reason.isEmpty()) {
             QVERIFY2(error.isEmpty(), qPrintable(error));

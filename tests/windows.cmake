@@ -6,7 +6,8 @@ set(TARVELIN_WINDOWS_SUITES
     tst_atomicfile_windows tst_textformat tst_blit tst_blitrandom tst_buildlistmodel tst_pictureload tst_layers
     tst_redrawrandom tst_palette tst_framematch tst_magnifierrenderer tst_keymap tst_frameset_windows
     tst_console_windows tst_edithistory tst_jsdreader tst_listactions tst_listfile
-    tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures)
+    tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures
+    tst_stioffsets)
 
 set(TARVELIN_WINDOWS_SKIPPED
     tst_atomicfile "breaks the Linux writer's system calls (a preloaded shim, fork, RLIMIT_FSIZE, a tmpfs in a mount namespace)"
@@ -18,6 +19,7 @@ set(TARVELIN_WINDOWS_SKIPPED
     tst_window "runs its permission cases again as the user nobody (asnobody.h)"
     tst_clipboard_x11 "starts an X server of its own"
     tst_messages_x11 "starts an X server of its own, with openbox"
+    tst_magnifierplace_x11 "starts an X server of its own, with openbox"
     tst_basecode "makes a FIFO and closes a folder by its POSIX modes (mkfifo, chmod)"
     tst_jsdfile "writes under POSIX modes, RLIMIT_FSIZE and a tmpfs in a mount namespace (storagelimits.h)"
     tst_jsdbuild "builds under RLIMIT_FSIZE and on a tmpfs in a mount namespace (storagelimits.h)"

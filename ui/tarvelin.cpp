@@ -385,13 +385,27 @@ void Tarvelin::toggleMagnifier()
         m_magnifier->setPreviousSource(
             [this, previous = PreviousFrame()]() mutable { return previous.of(m_files->frames(), m_workspace); });
         m_magnifier->adjustSize();
-        // Beside the window, on the side where the screen has room for it.
-        QRect place(frameGeometry().topRight() + QPoint(8, 0), m_magnifier->frameSize());
+        // Beside the window, on the side where the screen has room for it;
+        // where neither side has, at the screen's right edge, over the list
+        // rather than over the canvas it magnifies. Always whole on the
+        // screen, title bar too: a window taller than the screen may stand
+        // above its top.
+        // Not shown yet, it has no frame: it gets one like the window's.
+        const QSize decorated = m_magnifier->size() + (frameGeometry().size() - geometry().size());
+        QRect place(frameGeometry().topRight() + QPoint(8, 0), decorated);
         if (const QScreen *shown = screen()) {
             const QRect room = shown->availableGeometry();
-            if (!room.contains(place))
-                place.moveRight(frameGeometry().left() - 8);
+            const auto fits = [&room](const QRect &r) { return r.left() >= room.left() && r.right() <= room.right(); };
+            if (!fits(place)) {
+                QRect left = place;
+                left.moveRight(frameGeometry().left() - 8);
+                if (fits(left))
+                    place = left;
+                else
+                    place.moveRight(room.right());
+            }
             place.moveLeft(qBound(room.left(), place.left(), qMax(room.left(), room.right() - place.width())));
+            place.moveTop(qBound(room.top(), place.top(), qMax(room.top(), room.bottom() - place.height())));
         }
         m_magnifier->move(place.topLeft());
     }
