@@ -1118,6 +1118,34 @@ private slots:
         QVERIFY(!list.changedSinceSaved());
     }
 
+    // A list holds what a JSD file holds: a set of more frames, all typed
+    // (Ctrl+Shift+A), is refused with the limit and the list stays.
+    void listFromFramesHoldsWhatAJsdHolds_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("255 frames") << JsdMaxEntries;
+        QTest::newRow("256 frames") << JsdMaxEntries + 1;
+    }
+    void listFromFramesHoldsWhatAJsdHolds()
+    {
+        QFETCH(int, count);
+        WindowDesk w;
+        QVERIFY(writeFrames(w, QStringLiteral("f"), count, QSize(4, 3), QSize(0, 0)));
+        Answers answers;
+        openTheSet(w, answers);
+        press(w, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        press(w, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        if (count <= JsdMaxEntries) {
+            QCOMPARE(w.log.messages, QStringList());
+            QCOMPARE(w.window->buildList().entries(), QList<int>(count, 1));
+            return;
+        }
+        QCOMPARE(w.log.messages, QStringList{checkJsdCount(count).message()});
+        QVERIFY(w.log.messages.first().contains(QStringLiteral("255")));
+        QCOMPARE(w.log.beeps, 1);
+        QCOMPARE(w.window->buildList().entries(), QList<int>());
+    }
+
     // Without a set there are no frames to make a list of: a beep and the
     // reason, and the list stays.
     void noListWithoutFrames()

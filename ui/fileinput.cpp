@@ -2,6 +2,7 @@
 
 #include "core/workspace.h"
 #include "history/edithistory.h"
+#include "jsd/jsdfile.h"
 #include "ui/frameshiftdialog.h"
 #include "ui/busycursor.h"
 #include "ui/filedrops.h"
@@ -164,9 +165,12 @@ void FileInput::matchToPrevious()
 void FileInput::listFromFrames()
 {
     const Result<QList<int>> types = m_frames.chosenTypes();
-    if (!types) {
+    // A list holds what a JSD file holds: a longer one would only be
+    // refused by "Buduj".
+    const QString refused = types ? checkJsdCount(types.value().size()).message() : types.message();
+    if (!refused.isEmpty()) {
         m_beep();
-        m_message(types.message());
+        m_message(refused);
         return;
     }
     m_history.load(types.value());

@@ -63,7 +63,8 @@ public:
     void matchToPrevious();
     // Ctrl+Shift+B: the build list made of every frame's chosen box type,
     // frame 0 first, as one step; a frame without one is named and nothing
-    // changes, and without a set it beeps as the other frame keys do.
+    // changes, and without a set it beeps as the other frame keys do. A set
+    // of more frames than a JSD file holds entries is refused.
     void listFromFrames();
     void copyOffsets();
     // False, with the reason said, when nothing was saved.
