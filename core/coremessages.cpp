@@ -1,5 +1,7 @@
 #include "core/coremessages.h"
 
+#include "base/basemessages.h"
+
 namespace tarvelin {
 
 namespace {
@@ -148,14 +150,14 @@ QString framesWithoutType(const QStringList &shown, qsizetype more)
 namespace {
 
 // Polish counts: 1 przesuniecie, 2-4 (but 12-14) przesuniecia, else przesuniec.
-QString offsetsCounted(int count)
+QString counted(int count, const char *one, const char *few, const char *many)
 {
     const int tens = count % 100, ones = count % 10;
-    const char *noun = count == 1                                             ? "przesuniecie"
-                       : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "przesuniecia"
-                                                                              : "przesuniec";
+    const char *noun = count == 1 ? one : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? few : many;
     return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun);
 }
+
+QString offsetsCounted(int count) { return counted(count, "przesuniecie", "przesuniecia", "przesuniec"); }
 
 } // namespace
 
@@ -183,6 +185,69 @@ QString stiLogOffsetRangeRefusal(const QString &row)
 QString stiLogWithoutFrames(const QString &file)
 {
     return QStringLiteral("W dzienniku nie ma klatek pliku ") + file + QLatin1Char('.');
+}
+
+QString stiFramesWritten(const QString &file, int frames)
+{
+    return QStringLiteral("Zapisano ") + file + QStringLiteral(": ") + counted(frames, "klatka", "klatki", "klatek") +
+           QLatin1Char('.');
+}
+
+QString stiFrameWithoutShadowReason(const QString &frame)
+{
+    return QStringLiteral("klatka ") + frame + QStringLiteral(" nie ma cienia");
+}
+
+Refusal offsetLogRefusal(const QString &file, const QString &reason)
+{
+    return fileRefusal(QStringLiteral("Nie mozna wczytac dziennika przesuniec"), file, reason);
+}
+
+Refusal offsetLogUnreadable(const QString &file, const QString &reason)
+{
+    return fileRefusal(QStringLiteral("Nie mozna odczytac dziennika przesuniec"), file, reason);
+}
+
+QString offsetLogLineReason(int line, const QString &reason)
+{
+    return QStringLiteral("wiersz ") + QString::number(line) + QStringLiteral(": ") + reason;
+}
+
+QString offsetLogHeaderReason(const QString &header) { return QStringLiteral("brak naglowka ") + header; }
+
+QString offsetLogFieldCountReason(qsizetype fields)
+{
+    return QString::number(fields) + QStringLiteral(" pol zamiast 6");
+}
+
+QString offsetLogEmptyNameReason() { return QStringLiteral("pusta nazwa pliku"); }
+
+QString offsetLogNameTwiceReason(int firstLine)
+{
+    return QStringLiteral("ta sama nazwa pliku co w wierszu ") + QString::number(firstLine);
+}
+
+QString offsetLogNotANumberReason(const char *column, const QString &text)
+{
+    // Shown in quotes, cut short: the field may be anything.
+    return QLatin1String(column) + QStringLiteral(" \"") + text.left(20) + QStringLiteral("\" nie jest liczba");
+}
+
+QString offsetLogRangeReason(const char *column, qint64 low, qint64 high)
+{
+    return QLatin1String(column) + QStringLiteral(" poza zakresem ") + QString::number(low) + QStringLiteral("..") +
+           QString::number(high);
+}
+
+QString offsetLogOpenQuoteReason() { return QStringLiteral("niezamkniety cudzyslow"); }
+
+QString offsetLogAfterQuoteReason() { return QStringLiteral("tekst po zamykajacym cudzyslowie"); }
+
+QString offsetLogNotUtf8Reason() { return QStringLiteral("tekst nie jest w UTF-8"); }
+
+QString offsetLogTooBigReason(qint64 megabytes)
+{
+    return QStringLiteral("plik ma ponad ") + QString::number(megabytes) + QStringLiteral(" MB");
 }
 
 } // namespace tarvelin

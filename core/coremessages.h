@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/refusal.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -74,5 +76,26 @@ QString stiOffsetsUnchanged(const QString &file);
 QString stiLogSubimageRefusal(const QString &row, qsizetype subimages);
 QString stiLogOffsetRangeRefusal(const QString &row);
 QString stiLogWithoutFrames(const QString &file);
+
+// An STI made from a frame set: "Zapisano CRATES.STI: 12 klatek.", and a
+// frame that has no shadow for the shadow STI.
+QString stiFramesWritten(const QString &file, int frames);
+QString stiFrameWithoutShadowReason(const QString &frame);
+
+// The offset log's CSV read back: "Nie mozna wczytac dziennika przesuniec
+// FILE: wiersz 3: REASON.", and why a file could not be read at all.
+Refusal offsetLogRefusal(const QString &file, const QString &reason);
+Refusal offsetLogUnreadable(const QString &file, const QString &reason);
+QString offsetLogLineReason(int line, const QString &reason);
+QString offsetLogHeaderReason(const QString &header);
+QString offsetLogFieldCountReason(qsizetype fields);
+QString offsetLogEmptyNameReason();
+QString offsetLogNameTwiceReason(int firstLine);
+QString offsetLogNotANumberReason(const char *column, const QString &text);
+QString offsetLogRangeReason(const char *column, qint64 low, qint64 high);
+QString offsetLogOpenQuoteReason();
+QString offsetLogAfterQuoteReason();
+QString offsetLogNotUtf8Reason();
+QString offsetLogTooBigReason(qint64 megabytes);
 
 } // namespace tarvelin

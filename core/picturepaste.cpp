@@ -33,14 +33,19 @@ Refusal fileRefusal(Layer layer, const LoadedPicture &offered, const QString &fi
 
 Done readyFilePicture(const Workspace &workspace, Layer layer, LoadedPicture &offered, const QString &file)
 {
+    const PictureArea &area = layer == Layer::Image ? workspace.ImageSource() : workspace.ShadowSource();
+    return readyFilePicture(area.backColor().rgb(), layer, offered, file);
+}
+
+Done readyFilePicture(QRgb background, Layer layer, LoadedPicture &offered, const QString &file)
+{
     if (!offered)
         return fileRefusal(layer, offered, file);
     // Made opaque here, as the workspace would, so that a picture memory
     // does not suffice for is refused by its file's name. The workspace
     // then finds it flat already.
-    const PictureArea &area = layer == Layer::Image ? workspace.ImageSource() : workspace.ShadowSource();
     const QSize size = offered->size();
-    if (!flattenPicture(offered.value(), area.backColor().rgb())) {
+    if (!flattenPicture(offered.value(), background)) {
         const QString detail = outOfMemoryDetail(size);
         offered = PictureRefusal{{pictureTooBigReason(detail), detail}, PictureFault::TooBig, size};
         return fileRefusal(layer, offered, file);

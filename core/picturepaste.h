@@ -20,6 +20,9 @@ Done pastePicture(Workspace &workspace, Layer layer, LoadedPicture offered, cons
 // with the reason worded with the file's name, or else the picture is as
 // flat as the workspace keeps it.
 Done readyFilePicture(const Workspace &workspace, Layer layer, LoadedPicture &offered, const QString &file);
+// The same for a picture shown over background, as the workspace's areas
+// show theirs: so made, it keys as it does there.
+Done readyFilePicture(QRgb background, Layer layer, LoadedPicture &offered, const QString &file);
 
 // A picture file read and pasted as above.
 Done pasteFile(Workspace &workspace, Layer layer, const QString &path);

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 // Where two pictures first differ, for a failure message; empty when every
@@ -24,6 +26,20 @@ inline QString firstDifference(const QImage &actual, const QImage &wanted)
                     .arg(actual.pixel(x, y), 8, 16)
                     .arg(wanted.pixel(x, y), 8, 16);
     return {};
+}
+
+// The opaque pixels of a picture as drawn with its top-left pixel at
+// offset, each at full strength: two frames draw alike when these agree,
+// however each is cropped.
+inline QHash<QPoint, QRgb> drawn(const QImage &picture, QPoint offset)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QHash<QPoint, QRgb> pixels;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)))
+                pixels.insert(offset + QPoint(x, y), argb.pixel(x, y) | 0xff000000u);
+    return pixels;
 }
 
 // A small, seeded generator: the same seed gives the same cases on every

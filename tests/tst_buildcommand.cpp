@@ -7,16 +7,32 @@
 #include "programdir.h"
 #include "storagelimits.h"
 #include "stibytes.h"
+#include "testsupport.h"
 #include "jsd/jsdfile.h"
+#include "base/basemessages.h"
+#include "base/layout.h"
+#include "core/coremessages.h"
+#include "core/offsetlog.h"
+#include "core/stioffsets.h"
 #include "sti/stifile.h"
+#include "sti/stimessages.h"
 #include "sti/stiwriter.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QTest>
 
+#include <cerrno>
+#include <functional>
 #include <optional>
 
 using namespace tarvelin;
+
+using StiExpected = std::function<QString(const QString &image, const QString &shadow, const QString &log)>;
+Q_DECLARE_METATYPE(StiExpected)
+using PictureFiles = QList<std::pair<QString, QImage>>;
+Q_DECLARE_METATYPE(PictureFiles)
+Q_DECLARE_METATYPE(OffsetLog::Row)
 
 namespace {
 
@@ -88,6 +104,57 @@ QImage opaque(int width, int height, QRgb colour)
 {
     QImage picture(width, height, QImage::Format_ARGB32);
     picture.fill(colour);
+    return picture;
+}
+
+// Three subimages of distinct colours at their own offsets.
+QByteArray threeSubimages()
+{
+    return makeSti({{opaque(3, 2, 0xff102030), QPoint(-4, -9), {}},
+                    {opaque(5, 1, 0xff405060), QPoint(0, 0), {}},
+                    {opaque(1, 4, 0xff708090), QPoint(7, -1), {}}})
+        .value();
+}
+
+// The bytes with subimage i's offsets replaced, as a write-back changes them.
+QByteArray withOffsets(QByteArray bytes, const QList<std::pair<int, QPoint>> &changes)
+{
+    for (const auto &[subimage, offset] : changes) {
+        stibytes::putLe(bytes, StiSubimageHeadersStart + StiSubimageHeaderSize * subimage + StiOffsetField,
+                        quint32(quint16(qint16(offset.x()))), 2);
+        stibytes::putLe(bytes, StiSubimageHeadersStart + StiSubimageHeaderSize * subimage + StiOffsetField + 2,
+                        quint32(quint16(qint16(offset.y()))), 2);
+    }
+    return bytes;
+}
+
+QByteArray logOf(const QList<OffsetLog::Row> &rows)
+{
+    OffsetLog log;
+    for (const OffsetLog::Row &row : rows)
+        log.record(row.file, row.offsets);
+    return log.csv();
+}
+
+// A sprite on a background: transparent (alpha 0), or with opaque the
+// colour key, the top-left pixel's colour, which the workspace leaves out.
+QImage sprite(QSize size, QRect body, QRgb colour, std::optional<QRgb> key = {})
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(key ? *key : 0u);
+    for (int y = body.top(); y <= body.bottom(); ++y)
+        for (int x = body.left(); x <= body.right(); ++x)
+            picture.setPixel(x, y, (x + y) % 3 ? colour : colour ^ 0x00ffffffu);
+    return picture;
+}
+
+// Noise of the given number of colours besides the background's.
+QImage noise(int colours)
+{
+    QImage picture(colours + 1, 1, QImage::Format_ARGB32);
+    picture.fill(0u);
+    for (int x = 1; x <= colours; ++x)
+        picture.setPixel(x, 0, qRgb(x & 0xff, x >> 8, 77));
     return picture;
 }
 
@@ -187,6 +254,45 @@ private slots:
                                           << "Kazda opcja moze byc podana tylko raz.";
         QTest::newRow("--sti-info and a stray argument") << QStringList{"--sti-info", "A.STI", "B.STI"} << 2
                                                          << "Nieznany argument \"B.STI\".";
+        QTest::newRow("--sti-offsets without --from") << QStringList{"--sti-offsets", "A.STI", "--shadow", "B.STI"} << 2
+                                                      << "--sti-offsets: brak --from PLIK.CSV.";
+        QTest::newRow("--sti-offsets without a file") << QStringList{"--from", "a.csv", "--sti-offsets"} << 2
+                                                      << "Brak wartości po \"--sti-offsets\".";
+        QTest::newRow("--from empty") << QStringList{"--sti-offsets", "A.STI", "--from="} << 2
+                                      << "--from: pusta nazwa pliku.";
+        QTest::newRow("--sti-offsets with an empty name") << QStringList{"--sti-offsets=", "--from", "a.csv"} << 2
+                                                          << "--sti-offsets: pusta nazwa pliku.";
+        QTest::newRow("--sti-offsets and a stray argument")
+            << QStringList{"--sti-offsets", "A.STI", "B.STI", "--from", "a.csv"} << 2 << "Nieznany argument \"B.STI\".";
+        QTest::newRow("--from alone") << QStringList{"--from", "a.csv"} << 2 << "--from idzie tylko z --sti-offsets.";
+        QTest::newRow("--from with --make-sti") << QStringList{"--make-sti", "A.STI", "--from", "a.csv", "a.png"} << 2
+                                                << "--from idzie tylko z --sti-offsets.";
+        QTest::newRow("--shadow alone") << QStringList{"--shadow", "B.STI", "a.png"} << 2
+                                        << "--shadow idzie tylko z --sti-offsets i --make-sti.";
+        QTest::newRow("--shadow with --build") << QStringList{"--build", "1", "--shadow", "B.STI"} << 2
+                                               << "--shadow idzie tylko z --sti-offsets i --make-sti.";
+        QTest::newRow("--shadow twice")
+            << QStringList{"--make-sti", "A.STI", "--shadow", "B.STI", "--shadow", "C.STI", "a.png"} << 2
+            << "Kazda opcja moze byc podana tylko raz.";
+        QTest::newRow("--shadow empty") << QStringList{"--make-sti", "A.STI", "--shadow", "", "a.png"} << 2
+                                        << "--make-sti: pusta nazwa pliku.";
+        QTest::newRow("--shadow the file itself")
+            << QStringList{"--sti-offsets", "%1/A.STI", "--shadow", "%1/./A.STI", "--from", "a.csv"}
+            << 2 << "--shadow: ten sam plik co --sti-offsets.";
+        QTest::newRow("--make-sti without frames") << QStringList{"--make-sti", "A.STI", "--shadow", "B.STI"} << 2
+                                                   << "--make-sti: brak klatek.";
+        QTest::newRow("--make-sti twice") << QStringList{"--make-sti", "A.STI", "--make-sti", "B.STI", "a.png"} << 2
+                                          << "Kazda opcja moze byc podana tylko raz.";
+        QTest::newRow("--sti-offsets and --make-sti")
+            << QStringList{"--sti-offsets", "A.STI", "--make-sti", "B.STI", "--from", "a.csv"} << 2
+            << "Podaj albo --sti-offsets, albo --make-sti.";
+        QTest::newRow("--make-sti with --build") << QStringList{"--make-sti", "A.STI", "a.png", "--build", "1"} << 2
+                                                 << "--make-sti idzie bez --build, --read, --sti-info i --output.";
+        QTest::newRow("--sti-offsets with --output")
+            << QStringList{"--output", "X.JSD", "--sti-offsets", "A.STI", "--from", "a.csv"} << 2
+            << "--sti-offsets idzie bez --build, --read, --sti-info i --output.";
+        QTest::newRow("--sti-info with --make-sti") << QStringList{"--sti-info", "A.STI", "--make-sti", "B.STI", "a"}
+                                                    << 2 << "--make-sti idzie bez --build, --read, --sti-info i --output.";
     }
     void refused()
     {
@@ -208,6 +314,9 @@ private slots:
             QCOMPARE(first, error);
             QVERIFY(run.err.contains(QLatin1String("Uzycie: tarvelin --build")));
             QVERIFY(run.err.contains(QLatin1String("tarvelin --sti-info PLIK.STI")));
+            QVERIFY(run.err.contains(
+                QLatin1String("tarvelin --sti-offsets OBRAZ.STI [--shadow CIEN.STI] --from PLIK.CSV")));
+            QVERIFY(run.err.contains(QLatin1String("tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] KLATKA...")));
         }
         QCOMPARE(folderSnapshot(dir.path()), before);
         QCOMPARE(readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))), OldOutput);
@@ -368,6 +477,315 @@ private slots:
                  qPrintable(run.err));
         QCOMPARE(run.err, read.message() + QLatin1Char('\n'));
         QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+
+    // The log's image columns go into the image STI and its shadow columns
+    // into the shadow STI, only the offsets of the rows named IMAGE.STI:i
+    // (in any case) that differ, whatever order the options come in.
+    void stiOffsets_data()
+    {
+        using Changes = QList<std::pair<int, QPoint>>;
+        QTest::addColumn<QStringList>("arguments"); // %I the image, %S the shadow, %L the log
+        QTest::addColumn<QList<OffsetLog::Row>>("rows");
+        QTest::addColumn<Changes>("image");
+        QTest::addColumn<Changes>("shadow");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("the image alone")
+            << QStringList{"--sti-offsets", "%I", "--from", "%L"}
+            << QList<OffsetLog::Row>{{"A.STI:0", {1, 2, 30, 40, 3}}, {"A.STI:2", {-100, -200, 0, 0, 1}}}
+            << Changes{{0, {1, 2}}, {2, {-100, -200}}} << Changes{} << "Zapisano 2 przesuniecia w A.STI.\n";
+        QTest::newRow("image and shadow, the options in another order")
+            << QStringList{"--from", "%L", "--shadow", "%S", "--sti-offsets", "%I"}
+            << QList<OffsetLog::Row>{{"A.STI:0", {-4, -9, 5, 5, 1}}, {"A.STI:1", {3, 3, 0, 0, 1}}}
+            << Changes{{1, {3, 3}}} << Changes{{0, {5, 5}}}
+            << "Zapisano 1 przesuniecie w A.STI.\nZapisano 1 przesuniecie w A_SH.STI.\n";
+        QTest::newRow("other files' rows left alone, the name in any case")
+            << QStringList{"--sti-offsets=%I", "--from=%L"}
+            << QList<OffsetLog::Row>{{"a.sti:1", {9, 9, 0, 0, 1}}, {"B.STI:0", {1, 1, 1, 1, 1}},
+                                     {"walk_1.png", {2, 2, 2, 2, 2}}}
+            << Changes{{1, {9, 9}}} << Changes{} << "Zapisano 1 przesuniecie w A.STI.\n";
+        QTest::newRow("the ends of the range")
+            << QStringList{"--sti-offsets", "%I", "--shadow", "%S", "--from", "%L"}
+            << QList<OffsetLog::Row>{{"A.STI:0", {-32768, 32767, 32767, -32768, 1}}}
+            << Changes{{0, {-32768, 32767}}} << Changes{{0, {32767, -32768}}}
+            << "Zapisano 1 przesuniecie w A.STI.\nZapisano 1 przesuniecie w A_SH.STI.\n";
+        QTest::newRow("nothing changed")
+            << QStringList{"--sti-offsets", "%I", "--shadow", "%S", "--from", "%L"}
+            << QList<OffsetLog::Row>{{"A.STI:1", {0, 0, 0, 0, 1}}} << Changes{} << Changes{}
+            << "Brak zmienionych przesuniec w A.STI.\nBrak zmienionych przesuniec w A_SH.STI.\n";
+    }
+    void stiOffsets()
+    {
+        using Changes = QList<std::pair<int, QPoint>>;
+        QFETCH(QStringList, arguments);
+        QFETCH(QList<OffsetLog::Row>, rows);
+        QFETCH(Changes, image);
+        QFETCH(Changes, shadow);
+        QFETCH(QString, out);
+        CommandDir dir;
+        const QString imagePath = dir.file(QStringLiteral("A.STI")), shadowPath = dir.file(QStringLiteral("A_SH.STI")),
+                      logPath = dir.file(QStringLiteral("offsets.csv"));
+        QVERIFY(writeBytes(imagePath, threeSubimages()));
+        QVERIFY(writeBytes(shadowPath, threeSubimages()));
+        QVERIFY(writeBytes(logPath, logOf(rows)));
+        for (QString &argument : arguments)
+            argument.replace(QLatin1String("%I"), imagePath)
+                .replace(QLatin1String("%S"), shadowPath)
+                .replace(QLatin1String("%L"), logPath);
+        const Run run = dir.run(arguments);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, out);
+        QCOMPARE(readBytes(imagePath), withOffsets(threeSubimages(), image));
+        QCOMPARE(readBytes(shadowPath), withOffsets(threeSubimages(), shadow));
+        QCOMPARE(readBytes(logPath), logOf(rows));
+    }
+
+    // Refused with the reason on standard error, status 1, and neither file
+    // written, also where the image could have been.
+    void stiOffsetsRefused_data()
+    {
+        using Expected = std::function<QString(const QString &image, const QString &shadow, const QString &log)>;
+        QTest::addColumn<std::optional<QByteArray>>("log");
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<std::optional<QByteArray>>("shadow"); // nothing: no --shadow
+        QTest::addColumn<Expected>("error");
+        const QList<OffsetLog::Row> good{{"A.STI:0", {1, 1, 1, 1, 1}}};
+        const std::optional<QByteArray> noShadow;
+        QTest::newRow("no log") << std::optional<QByteArray>() << threeSubimages() << noShadow
+                                << Expected([](auto, auto, const QString &log) {
+                                       return offsetLogUnreadable(log, systemReason(ENOENT)).message;
+                                   });
+        QTest::newRow("a line of three fields")
+            << std::optional(QByteArray("file,image_dx,image_dy,shadow_dx,shadow_dy,type\nA.STI:0,1,2\n"))
+            << threeSubimages() << noShadow << Expected([](auto, auto, const QString &log) {
+                   return offsetLogRefusal(log, offsetLogLineReason(2, offsetLogFieldCountReason(3))).message;
+               });
+        QTest::newRow("a subimage the file lacks")
+            << std::optional(logOf({{"A.STI:0", {5, 5, 0, 0, 1}}, {"A.STI:3", {1, 1, 1, 1, 1}}})) << threeSubimages()
+            << noShadow << Expected([](auto, auto, auto) { return stiLogSubimageRefusal("A.STI:3", 3); });
+        QTest::newRow("an image offset past 16 bits")
+            << std::optional(logOf({{"A.STI:1", {40000, 0, 0, 0, 1}}})) << threeSubimages() << noShadow
+            << Expected([](auto, auto, auto) { return stiLogOffsetRangeRefusal("A.STI:1"); });
+        QTest::newRow("a shadow offset past 16 bits, the image's fine")
+            << std::optional(logOf({{"A.STI:0", {1, 1, 0, -40000, 1}}})) << threeSubimages()
+            << std::optional(threeSubimages())
+            << Expected([](auto, auto, auto) { return stiLogOffsetRangeRefusal("A.STI:0"); });
+        QTest::newRow("no row of the file") << std::optional(logOf({{"B.STI:0", {1, 1, 1, 1, 1}}}))
+                                            << threeSubimages() << noShadow
+                                            << Expected([](auto, auto, auto) { return stiLogWithoutFrames("A.STI"); });
+        QTest::newRow("a damaged image") << std::optional(logOf(good)) << QByteArray("STCX") + threeSubimages().mid(4)
+                                         << noShadow << Expected([](const QString &image, auto, auto) {
+                                                return stiReadRefusal(image, stiSignatureReason()).message;
+                                            });
+        QTest::newRow("no shadow file") << std::optional(logOf(good)) << threeSubimages()
+                                        << std::optional<QByteArray>(QByteArray()) << Expected([](auto, auto s, auto) {
+                                               return StiFile::open(s).message();
+                                           });
+    }
+    void stiOffsetsRefused()
+    {
+        using Expected = std::function<QString(const QString &image, const QString &shadow, const QString &log)>;
+        QFETCH(std::optional<QByteArray>, log);
+        QFETCH(QByteArray, image);
+        QFETCH(std::optional<QByteArray>, shadow);
+        QFETCH(Expected, error);
+        CommandDir dir;
+        const QString imagePath = dir.file(QStringLiteral("A.STI")), shadowPath = dir.file(QStringLiteral("A_SH.STI")),
+                      logPath = dir.file(QStringLiteral("offsets.csv"));
+        QVERIFY(writeBytes(imagePath, image));
+        if (shadow && !shadow->isEmpty())
+            QVERIFY(writeBytes(shadowPath, *shadow));
+        if (log)
+            QVERIFY(writeBytes(logPath, *log));
+        QStringList arguments{"--sti-offsets", imagePath, "--from", logPath};
+        if (shadow)
+            arguments << "--shadow" << shadowPath;
+        const auto before = folderSnapshot(dir.path());
+        const Run run = dir.run(arguments);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, error(imagePath, shadowPath, logPath) + QLatin1Char('\n'));
+        QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+
+    // Frames taken as --frames takes them, each with its top-left pixel at
+    // the draw point: the STI read back draws every frame's opaque pixels
+    // where and as the picture had them, cropped, its offsets the crops.
+    void makeStiFiles_data()
+    {
+        using Files = QList<std::pair<QString, QImage>>;
+        QTest::addColumn<Files>("files");
+        QTest::addColumn<QStringList>("arguments"); // %D the folder, %O and %H the STIs
+        QTest::addColumn<QStringList>("frames");
+        QTest::addColumn<QStringList>("shadows");
+        QTest::addColumn<QString>("out");
+        const QImage a = sprite({20, 30}, QRect(3, 5, 10, 20), 0xff2040c0);
+        const QImage b = sprite({9, 9}, QRect(0, 8, 9, 1), 0xffc04020);
+        const QImage c = sprite({40, 4}, QRect(39, 0, 1, 4), 0xff20c040);
+        const QImage shade = sprite({25, 12}, QRect(2, 7, 20, 4), 0xff101010);
+        QTest::newRow("a folder with shadows, both files")
+            << Files{{"set/a_1.png", a}, {"set/a_10.png", c}, {"set/a_2.png", b}, {"set/a_1_shadow.png", shade},
+                     {"set/shadow/a_2.png", sprite({3, 3}, QRect(1, 1, 1, 1), 0xff303030)},
+                     {"set/a_10_shadow.png", sprite({8, 8}, QRect(0, 0, 8, 2), 0xff202020)}}
+            << QStringList{"--make-sti", "%O", "--shadow", "%H", "%D/set"}
+            << QStringList{"set/a_1.png", "set/a_2.png", "set/a_10.png"}
+            << QStringList{"set/a_1_shadow.png", "set/shadow/a_2.png", "set/a_10_shadow.png"}
+            << "Zapisano OUT.STI: 3 klatki.\nZapisano OUT_SH.STI: 3 klatki.\n";
+        const QRgb magenta = 0xffff00ff;
+        QTest::newRow("files in any order, keyed by the top-left pixel, shadows not asked for")
+            << Files{{"k/b.bmp", sprite({12, 7}, QRect(4, 1, 3, 6), 0xff00a0a0, magenta)},
+                     {"k/a.bmp", sprite({5, 5}, QRect(0, 1, 5, 4), 0xffa0a000, magenta)},
+                     {"k/a_shadow.bmp", shade}}
+            << QStringList{"%D/k/b.bmp", "--make-sti", "%O", "%D/k/a.bmp"} << QStringList{"k/a.bmp", "k/b.bmp"}
+            << QStringList{} << "Zapisano OUT.STI: 2 klatki.\n";
+        QTest::newRow("one frame, its top-left pixel opaque in a picture with alpha")
+            << Files{{"one.png", sprite({6, 6}, QRect(0, 0, 6, 6), 0xff406080)}}
+            << QStringList{"--make-sti=%O", "%D/one.png"} << QStringList{"one.png"} << QStringList{}
+            << "Zapisano OUT.STI: 1 klatka.\n";
+    }
+    void makeStiFiles()
+    {
+        using Files = QList<std::pair<QString, QImage>>;
+        QFETCH(Files, files);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, frames);
+        QFETCH(QStringList, shadows);
+        QFETCH(QString, out);
+        CommandDir dir;
+        for (const auto &[name, picture] : files) {
+            QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.file(name)).path()));
+            QVERIFY(picture.save(dir.file(name)));
+        }
+        const QString imagePath = dir.file(QStringLiteral("OUT.STI")), shadowPath = dir.file(QStringLiteral("OUT_SH.STI"));
+        for (QString &argument : arguments)
+            argument.replace(QLatin1String("%D"), dir.path())
+                .replace(QLatin1String("%O"), imagePath)
+                .replace(QLatin1String("%H"), shadowPath);
+        const Run run = dir.run(arguments);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, out);
+        for (const auto &[path, names] : {std::pair{imagePath, frames}, {shadowPath, shadows}}) {
+            if (names.isEmpty()) {
+                QVERIFY(!QFileInfo::exists(path));
+                continue;
+            }
+            const Result<StiFile> sti = StiFile::open(path);
+            QCOMPARE(sti.message(), QString());
+            QCOMPARE(sti->subimageCount(), names.size());
+            for (int i = 0; i < names.size(); ++i) {
+                // What the workspace shows of the file: its transparent
+                // pixels in the picture areas' grey, then all but the pixels
+                // of its top-left pixel's colour.
+                const QImage source = QImage(dir.file(names[i])).convertToFormat(QImage::Format_ARGB32);
+                const auto shown = [&source](int x, int y) {
+                    const QRgb pixel = source.pixel(x, y);
+                    return qAlpha(pixel) ? pixel : layout::ColorActiveBorder.rgb();
+                };
+                QHash<QPoint, QRgb> wanted;
+                for (int y = 0; y < source.height(); ++y)
+                    for (int x = 0; x < source.width(); ++x)
+                        if (shown(x, y) != shown(0, 0))
+                            wanted.insert(QPoint(x, y), shown(x, y));
+                const Result<QImage> frame = sti->frame(i);
+                QCOMPARE(frame.message(), QString());
+                QCOMPARE(drawn(frame.value(), sti->subimage(i).offset), wanted);
+                // Cropped to them, the crop's corner the offset.
+                QRect box;
+                for (auto p = wanted.keyBegin(); p != wanted.keyEnd(); ++p)
+                    box |= QRect(*p, QSize(1, 1));
+                QCOMPARE(QRect(sti->subimage(i).offset, frame->size()), box);
+            }
+        }
+    }
+
+    // Nothing is written unless both files can be made: the old files stay
+    // byte for byte, and the reason names the file it was to be.
+    void makeStiFilesRefused_data()
+    {
+        using Files = QList<std::pair<QString, QImage>>;
+        QTest::addColumn<Files>("files");
+        QTest::addColumn<QStringList>("frames"); // under %D
+        QTest::addColumn<bool>("shadows");
+        QTest::addColumn<QString>("error"); // %D, %O and %H as above
+        const QImage good = sprite({4, 4}, QRect(1, 1, 2, 2), 0xff336699);
+        QTest::newRow("256 colours") << Files{{"n.png", noise(256)}} << QStringList{"n.png"} << false
+                                     << writeRefusal("%O", stiTooManyColoursReason(256)).message;
+        QTest::newRow("a frame without a shadow")
+            << Files{{"s/a.png", good}, {"s/a_shadow.png", good}, {"s/b.png", good}} << QStringList{"s"} << true
+            << writeRefusal("%H", stiFrameWithoutShadowReason("b.png")).message;
+        QTest::newRow("shadows of 256 colours, the images fine")
+            << Files{{"s/a.png", good}, {"s/a_shadow.png", noise(200)}, {"s/b.png", good},
+                     {"s/b_shadow.png", noise(256)}}
+            << QStringList{"s/b.png", "s/a.png"} << true
+            << writeRefusal("%H", stiTooManyColoursReason(256)).message;
+        QTest::newRow("a frame all key") << Files{{"a.png", good}, {"e.png", sprite({3, 3}, QRect(), 0xff000000)}}
+                                         << QStringList{"a.png", "e.png"} << false
+                                         << writeRefusal("%O", stiEmptyFrameReason(1)).message;
+        QTest::newRow("a missing frame") << Files{{"a.png", good}} << QStringList{"a.png", "none.png"} << false
+                                         << "Nie mozna wczytac obrazu %D/none.png: ";
+        QTest::newRow("a folder without pictures") << Files{} << QStringList{"."} << false
+                                                   << writeRefusal("%O", stiNoFramesReason()).message;
+    }
+    void makeStiFilesRefused()
+    {
+        using Files = QList<std::pair<QString, QImage>>;
+        QFETCH(Files, files);
+        QFETCH(QStringList, frames);
+        QFETCH(bool, shadows);
+        QFETCH(QString, error);
+        CommandDir dir;
+        QTemporaryDir framesDir;
+        for (const auto &[name, picture] : files) {
+            QVERIFY(QDir(framesDir.path()).mkpath(QFileInfo(framesDir.filePath(name)).path()));
+            QVERIFY(picture.save(framesDir.filePath(name)));
+        }
+        const QString imagePath = dir.file(QStringLiteral("OUT.STI")), shadowPath = dir.file(QStringLiteral("OUT_SH.STI"));
+        QVERIFY(writeBytes(imagePath, OldOutput));
+        QVERIFY(writeBytes(shadowPath, OldOutput));
+        QStringList arguments{"--make-sti", imagePath};
+        if (shadows)
+            arguments << "--shadow" << shadowPath;
+        for (const QString &frame : frames)
+            arguments << QDir::cleanPath(framesDir.filePath(frame));
+        error.replace(QLatin1String("%D"), framesDir.path())
+            .replace(QLatin1String("%O"), imagePath)
+            .replace(QLatin1String("%H"), shadowPath);
+        const auto before = folderSnapshot(dir.path());
+        const auto framesBefore = folderSnapshot(framesDir.path());
+        const Run run = dir.run(arguments);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith(error), qPrintable(run.err));
+        if (error.endsWith(QLatin1Char('.')))
+            QCOMPARE(run.err, error + QLatin1Char('\n'));
+        QCOMPARE(folderSnapshot(dir.path()), before);
+        QCOMPARE(folderSnapshot(framesDir.path()), framesBefore);
+    }
+
+    // Both files are made before either is written, but the disk can still
+    // refuse the second: the first stays written, and the message says so
+    // before the refusal, with status 1.
+    void makeStiShadowPastTheSizeLimit()
+    {
+        CommandDir dir;
+        QTemporaryDir frames;
+        QVERIFY(sprite({4, 4}, QRect(1, 1, 2, 2), 0xff336699).save(frames.filePath(QStringLiteral("a.png"))));
+        QImage stripes(400, 60, QImage::Format_ARGB32);
+        for (int y = 0; y < stripes.height(); ++y)
+            for (int x = 0; x < stripes.width(); ++x)
+                stripes.setPixel(x, y, x % 2 ? qRgb(9, 9, 9) : 0u);
+        QVERIFY(stripes.save(frames.filePath(QStringLiteral("a_shadow.png"))));
+        const QString imagePath = dir.file(QStringLiteral("OUT.STI")), shadowPath = dir.file(QStringLiteral("OUT_SH.STI"));
+        const Run run = dir.run({"--make-sti", imagePath, "--shadow", shadowPath, frames.filePath(QStringLiteral("a.png"))},
+                                60000, {}, 4096);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("Zapisano OUT.STI: 1 klatka.\n") +
+                              writeRefusal(shadowPath, systemReason(EFBIG)).message + QLatin1Char('\n'));
+        QVERIFY(StiFile::open(imagePath));
+        QVERIFY(!QFileInfo::exists(shadowPath));
     }
 
     void readRefused()

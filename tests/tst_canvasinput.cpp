@@ -361,6 +361,7 @@ private slots:
                                        "Przesuniecia na wszystkie klatki Ctrl+Shift+A",
                                        "Przesun wszystkie klatki... Ctrl+Shift+M", "-",
                                        "Kopiuj przesuniecia Ctrl+Shift+C", "Zapisz dziennik przesuniec... Ctrl+Shift+S",
+                                       "Eksportuj STI Ctrl+E",
                                        "Wpisz przesuniecia... Ctrl+G",
                                        "Wklej przesuniecia Ctrl+Shift+V",
                                        "-", "Lupa F2"}));
@@ -375,6 +376,7 @@ private slots:
         QTest::newRow("Lupa") << "Lupa";
         QTest::newRow("Kopiuj przesuniecia") << "Kopiuj przesuniecia";
         QTest::newRow("Nastepna klatka, no set") << "Nastepna klatka";
+        QTest::newRow("Eksportuj STI, no set") << "Eksportuj STI";
     }
     void canvasMenuEntries()
     {

@@ -133,7 +133,7 @@ private slots:
         const QString usage = QStringLiteral("Sposób użycia: ");
         const QString noDesktop = QStringLiteral(
             "Okno Tarvelina potrzebuje sesji pulpitu (X11 z DISPLAY albo Wayland z WAYLAND_DISPLAY); "
-            "bez niej dzialaja --build, --read, --sti-info, --help i --version.");
+            "bez niej dzialaja --build, --read, --sti-info, --sti-offsets, --make-sti, --help i --version.");
         QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << "" << "-v, --version";
         QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << usage << "" << "--platform <NAZWA[:OPCJE]>";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "tarvelin 1.0.10\n" << "" << "";

@@ -4,18 +4,22 @@
 // gives. Also the window's side of frame sets: keys, title, clipboard text.
 
 #include "callwatch.h"
+#include "jsdfixture.h"
 #include "pictureformats.h"
 #include "testsupport.h"
 #include "ui/commandline.h"
 #include "core/coremessages.h"
 #include "core/offsetlog.h"
 #include "history/edithistory.h"
+#include "core/offsetlogreader.h"
 #include "jsd/jsdfile.h"
-#include "jsdfixture.h"
-#include "offsetlogreader.h"
 #include "base/textformat.h"
 #include "ui/fileinput.h"
 #include "ui/foldermemory.h"
+#include "ui/stiexport.h"
+#include "sti/stifile.h"
+#include "sti/stimessages.h"
+#include "base/basemessages.h"
 #include "version.h"
 #include "windowfixture.h"
 
@@ -28,6 +32,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -52,7 +58,7 @@ struct Answers
 
 void answerDialogs(Tarvelin &window, Answers &answers)
 {
-    window.fileInput().setChooser({
+    const FileDialogs::Chooser chooser{
         [&answers](const QString &, const QString &folder, const QString &) {
             answers.openedIn << folder;
             return answers.files.value(0);
@@ -69,7 +75,9 @@ void answerDialogs(Tarvelin &window, Answers &answers)
             answers.openedIn << path;
             return answers.save;
         },
-    });
+    };
+    window.fileInput().setChooser(chooser);
+    window.stiExport().setChooser(chooser);
 }
 
 // A key on the window as the user presses it: the shortcut map sees it
@@ -828,8 +836,8 @@ private slots:
         press(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(saved.readAll());
-        QVERIFY(log);
+        const Result<OffsetLog> log = parseOffsetLog(saved.readAll(), {});
+        QCOMPARE(log.message(), QString());
         QCOMPARE(log->rows().size(), 3);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(log->rows().at(i), (OffsetLog::Row{QStringLiteral("f_%1.png").arg(i + 1), left[i]}));
@@ -869,8 +877,8 @@ private slots:
         QCOMPARE(answers.openedIn, QStringList({w.dir.file(QStringLiteral("set/offsets.csv"))}));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(saved.readAll());
-        QVERIFY(log);
+        const Result<OffsetLog> log = parseOffsetLog(saved.readAll(), {});
+        QCOMPARE(log.message(), QString());
         QCOMPARE(log->rows().size(), 2);
         QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("a_1.png"), {-2, 0, -2, 3, 1}}));
         QCOMPARE(log->rows().at(1), (OffsetLog::Row{QStringLiteral("a_2.png"), {-2, 0, -2, 3, 1}}));
@@ -954,8 +962,8 @@ private slots:
         QCOMPARE(answers.openedIn, QStringList{answers.save});
         QFile saved(answers.save);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(saved.readAll());
-        QVERIFY(log);
+        const Result<OffsetLog> log = parseOffsetLog(saved.readAll(), {});
+        QCOMPARE(log.message(), QString());
         QCOMPARE(log->rows(), (QList<OffsetLog::Row>{{QStringLiteral("a_1.png"), leftWith}}));
         QVERIFY(w.log.messages.isEmpty());
     }
@@ -1158,6 +1166,135 @@ private slots:
         QCOMPARE(w.log.messages, QStringList{noFramesForList()});
         QCOMPARE(w.window->buildList().entries(), QList<int>{4});
         QCOMPARE(w.window->history().stack().count(), 1);
+    }
+
+    // Ctrl+E writes the set as an STI, each frame at the offsets it has now
+    // (the one not visited yet where a step would start it, at the offsets
+    // of the frame on screen), the shadows at theirs as NAME_SH.STI: read
+    // back, every frame draws its opaque pixels where the canvas did.
+    void ctrlEWritesTheSet()
+    {
+        WindowDesk w;
+        const QList<QPoint> figures{{3, 4}, {6, 2}, {1, 7}};
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QStringLiteral("set/w_%1").arg(i + 1);
+            QVERIFY(writeFile(w.dir.file(name + QStringLiteral(".png")),
+                              encoded(walkFrame(QSize(24, 26), figures[i]), "PNG")));
+            QVERIFY(writeFile(w.dir.file(name + QStringLiteral("_shadow.png")),
+                              encoded(walkFrame(QSize(30, 20), figures[2 - i], QSize(12, 5)), "PNG")));
+        }
+        Answers answers;
+        openTheSet(w, answers);
+        auto *canvas = w.get<QWidget>("WorkImage");
+        // The first frame's cell and shadow moved, then the second's.
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Right, Qt::KeyboardModifiers()},
+                                             {Qt::Key_Down, Qt::ShiftModifier},
+                                             {Qt::Key_PageDown, Qt::ControlModifier},
+                                             {Qt::Key_Left, Qt::ControlModifier},
+                                             {Qt::Key_Up, Qt::ShiftModifier}}) {
+            canvas->setFocus();
+            press(w, key, modifiers);
+        }
+        const OffsetLog log = w.window->fileInput().frames().log();
+        QCOMPARE(log.rows().size(), 2);
+        const QList<Offsets> at{log.rows()[0].offsets, log.rows()[1].offsets, currentOffsets(w.model())};
+        QVERIFY(at[0] != at[1]);
+
+        answers.save = w.dir.file(QStringLiteral("out/CRATES.STI"));
+        QVERIFY(QDir().mkpath(w.dir.file(QStringLiteral("out"))));
+        answers.openedIn.clear();
+        press(w, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(answers.openedIn, QStringList{w.dir.file(QStringLiteral("set/SET.STI"))});
+        QCOMPARE(w.log.messages, QStringList{QStringLiteral("Zapisano CRATES.STI: 3 klatki.\nZapisano CRATES_SH.STI: 3 klatki.")});
+        for (const auto &[file, shadow] : {std::pair{QStringLiteral("out/CRATES.STI"), false},
+                                           {QStringLiteral("out/CRATES_SH.STI"), true}}) {
+            const Result<StiFile> sti = StiFile::open(w.dir.file(file));
+            QCOMPARE(sti.message(), QString());
+            QCOMPARE(sti->subimageCount(), 3);
+            for (int i = 0; i < 3; ++i) {
+                const QImage source = shadow ? walkFrame(QSize(30, 20), figures[2 - i], QSize(12, 5))
+                                             : walkFrame(QSize(24, 26), figures[i]);
+                const QPoint offset = shadow ? QPoint(at[i].shadowX, at[i].shadowY) : QPoint(at[i].imageX, at[i].imageY);
+                QHash<QPoint, QRgb> wanted;
+                for (int y = 0; y < source.height(); ++y)
+                    for (int x = 0; x < source.width(); ++x)
+                        if (source.pixel(x, y) != source.pixel(0, 0))
+                            wanted.insert(offset + QPoint(x, y), source.pixel(x, y));
+                QCOMPARE(drawn(sti->frame(i).value(), sti->subimage(i).offset), wanted);
+            }
+        }
+        // Writing changed no offset and no step: nothing to undo or save.
+        QCOMPARE(w.window->fileInput().frames().log(), log);
+        QCOMPARE(w.log.beeps, 0);
+    }
+
+    // What cannot be written is said, and every file stays as it was: a
+    // set without shadows for some frames, more colours than an STI holds,
+    // no set at all, a dialog cancelled.
+    void ctrlERefused_data()
+    {
+        QTest::addColumn<bool>("openSet");
+        QTest::addColumn<QStringList>("shadowless"); // frames without a shadow file
+        QTest::addColumn<int>("colours");            // of frame 2's figure
+        QTest::addColumn<QString>("save");           // the dialog's answer, under out/
+        QTest::addColumn<QString>("message"); // %O the chosen file, %H its shadow, %C why too many colours
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("only some frames with shadows")
+            << true << QStringList{"w_2"} << 3 << "CRATES.STI" << writeRefusal("%H", stiFrameWithoutShadowReason("w_2.png")).message
+            << 0;
+        QTest::newRow("more than 255 colours") << true << QStringList{} << 300 << "CRATES.STI"
+                                               << writeRefusal("%O", QStringLiteral("%C")).message << 0;
+        QTest::newRow("no set") << false << QStringList{} << 3 << "CRATES.STI"
+                                << "Brak klatek do eksportu: najpierw otworz klatki (Ctrl+F)." << 1;
+        QTest::newRow("the dialog cancelled") << true << QStringList{} << 3 << "" << "" << 0;
+    }
+    void ctrlERefused()
+    {
+        QFETCH(bool, openSet);
+        QFETCH(QStringList, shadowless);
+        QFETCH(int, colours);
+        QFETCH(QString, save);
+        QFETCH(QString, message);
+        QFETCH(int, beeps);
+        WindowDesk w;
+        QSet<QRgb> used;
+        for (int i = 1; i <= 3; ++i) {
+            const QString name = QStringLiteral("set/w_%1").arg(i);
+            QImage picture = walkFrame(QSize(24, 26), QPoint(2, 2));
+            if (i == 2)
+                for (int c = 0; c < colours; ++c)
+                    picture.setPixel(c % 20, 2 + c / 20, qRgb(c & 0xff, 1 + (c >> 8), 200));
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (picture.pixel(x, y) != picture.pixel(0, 0))
+                        used.insert(picture.pixel(x, y));
+            QVERIFY(writeFile(w.dir.file(name + QStringLiteral(".png")), encoded(picture, "PNG")));
+            if (!shadowless.contains(QStringLiteral("w_%1").arg(i)))
+                QVERIFY(writeFile(w.dir.file(name + QStringLiteral("_shadow.png")),
+                                  encoded(walkFrame(QSize(10, 10), QPoint(1, 1), QSize(3, 3)), "PNG")));
+        }
+        const QString out = w.dir.file(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("out/CRATES.STI")), QByteArray(100, 'i')));
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("out/CRATES_SH.STI")), QByteArray(100, 's')));
+        Answers answers;
+        if (openSet)
+            openTheSet(w, answers);
+        else {
+            showActive(w);
+            answerDialogs(*w.window, answers);
+        }
+        QVERIFY(w.log.messages.isEmpty());
+        answers.save = save.isEmpty() ? QString() : w.dir.file(QStringLiteral("out/") + save);
+        const auto before = folderSnapshot(w.dir.path());
+        press(w, Qt::Key_E, Qt::ControlModifier);
+        message.replace(QLatin1String("%O"), w.dir.file(QStringLiteral("out/CRATES.STI")))
+            .replace(QLatin1String("%H"), w.dir.file(QStringLiteral("out/CRATES_SH.STI")))
+            .replace(QLatin1String("%C"), stiTooManyColoursReason(used.size()));
+        QCOMPARE(w.log.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(w.log.beeps, beeps);
+        QCOMPARE(answers.openedIn.size(), openSet ? 2 : 0);
+        QCOMPARE(folderSnapshot(w.dir.path()), before);
     }
 };
 

@@ -9,15 +9,20 @@
 #include "core/frameset.h"
 #include "core/framestepper.h"
 #include "core/offsetlog.h"
+#include "core/coremessages.h"
+#include "base/basemessages.h"
 #include "offsetlogreader.h"
+#include "core/offsetlogreader.h"
 #include "pcxwriter.h"
 #include "workspacefixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
 
 using namespace tarvelin;
@@ -432,9 +437,9 @@ private slots:
         // The CSV of the log reads back as the log.
         const QString path = w.dir.file(QStringLiteral("set/offsets.csv"));
         QCOMPARE(log.save(path).message(), QString());
-        const std::optional<OffsetLog> back = offsetlogreader::readOffsetLog(readFile(path));
-        QVERIFY(back);
-        QCOMPARE(*back, log);
+        const Result<OffsetLog> back = parseOffsetLog(readFile(path), {});
+        QCOMPARE(back.message(), QString());
+        QCOMPARE(back.value(), log);
     }
 
     // A bar at an end of its range keeps its offset from the new image too,
@@ -741,36 +746,86 @@ private slots:
         QVERIFY(csv.startsWith("file,image_dx,image_dy,shadow_dx,shadow_dy,type\n"));
         for (const QByteArray &line : lines)
             QVERIFY2(csv.contains('\n' + line + '\n'), line.constData());
-        const std::optional<OffsetLog> back = offsetlogreader::readOffsetLog(csv);
-        QVERIFY(back);
-        QCOMPARE(*back, log);
+        const Result<OffsetLog> back = parseOffsetLog(csv, {});
+        QCOMPARE(back.message(), QString());
+        QCOMPARE(back.value(), log);
         QCOMPARE(log.rows().first().file, first);
         if (crlf) {
-            const std::optional<OffsetLog> crlfBack = offsetlogreader::readOffsetLog(QByteArray(csv).replace("\n", "\r\n"));
-            QVERIFY(crlfBack);
-            QCOMPARE(*crlfBack, log);
+            const Result<OffsetLog> crlfBack = parseOffsetLog(QByteArray(csv).replace("\n", "\r\n"), {});
+            QCOMPARE(crlfBack.message(), QString());
+            QCOMPARE(crlfBack.value(), log);
         }
     }
 
+    // The first line that is not of the log's form refuses the whole text,
+    // named with the file and its line, counted as an editor counts them.
     void badCsvNamesTheLine_data()
     {
         QTest::addColumn<QByteArray>("csv");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
         const QByteArray header("file,image_dx,image_dy,shadow_dx,shadow_dy,type\n");
-        QTest::newRow("no header") << QByteArray("a.png,1,2,3,4,5\n") << "wiersz 1: brak naglowka";
-        QTest::newRow("five fields") << header + "a.png,1,2,3,4\n" << "wiersz 2:";
-        QTest::newRow("not a number") << header + "a.png,1,2,x,4,5\n" << "wiersz 2:";
-        QTest::newRow("third line") << header + "a.png,1,2,3,4,5\nb.png,1,2,3,4,5,6\n" << "wiersz 3:";
-        QTest::newRow("open quote") << header + "\"a.png,1,2,3,4,5\n" << "niezamkniety cudzyslow";
-        QTest::newRow("after a quoted line break") << header + "\"a\nb.png\",1,2,3,4,5\nc.png,1,2,3,4\n"
-                                                   << "wiersz 4:";
-        QTest::newRow("after a quoted CR LF") << header + "\"a\r\nb.png\",1,2,3,4,5\r\nc.png,1,2,3,4\r\n"
-                                              << "wiersz 4:";
-        QTest::newRow("no file name") << header + "a.png,1,2,3,4,5\n,1,2,3,4,5\n" << "wiersz 3:";
-        QTest::newRow("a quoted empty file name") << header + "\"\",1,2,3,4,5\n" << "wiersz 2:";
+        const QString noHeader = offsetLogHeaderReason(QStringLiteral("file,image_dx,image_dy,shadow_dx,shadow_dy,type"));
+        QTest::newRow("no header") << QByteArray("a.png,1,2,3,4,5\n") << 1 << noHeader;
+        QTest::newRow("empty") << QByteArray() << 1 << noHeader;
+        QTest::newRow("empty lines only") << QByteArray("\n\r\n") << 1 << noHeader;
+        QTest::newRow("header in capitals") << header.toUpper() << 1 << noHeader;
+        QTest::newRow("header after an empty line") << "\n" + header + "a.png,1,2,3,4,5" << 2 << QString();
+        QTest::newRow("five fields") << header + "a.png,1,2,3,4\n" << 2 << offsetLogFieldCountReason(5);
+        QTest::newRow("not a number") << header + "a.png,1,2,x,4,5\n" << 2
+                                      << offsetLogNotANumberReason("shadow_dx", QStringLiteral("x"));
+        QTest::newRow("a plus sign") << header + "a.png,+1,2,3,4,5\n" << 2
+                                     << offsetLogNotANumberReason("image_dx", QStringLiteral("+1"));
+        QTest::newRow("a blank before a number") << header + "a.png,1, 2,3,4,5\n" << 2
+                                                 << offsetLogNotANumberReason("image_dy", QStringLiteral(" 2"));
+        QTest::newRow("a lone minus") << header + "a.png,1,2,3,4,-\n" << 2
+                                      << offsetLogNotANumberReason("type", QStringLiteral("-"));
+        QTest::newRow("a long field cut in the message") << header + "a.png,1,2,3,4,%1%2" + QByteArray(60, 'x') << 2
+                                                         << offsetLogNotANumberReason("type", QStringLiteral("%1%2") + QString(16, 'x'));
+        QTest::newRow("image_dx past 32 bits") << header + "a.png,2147483648,2,3,4,5\n" << 2
+                                               << offsetLogRangeReason("image_dx", -2147483648LL, 2147483647);
+        QTest::newRow("shadow_dy below 32 bits") << header + "a.png,1,2,3,-2147483649,5\n" << 2
+                                                 << offsetLogRangeReason("shadow_dy", -2147483648LL, 2147483647);
+        QTest::newRow("twenty digits") << header + "a.png,1,99999999999999999999,3,4,5\n" << 2
+                                       << offsetLogRangeReason("image_dy", -2147483648LL, 2147483647);
+        QTest::newRow("type past 16 bits") << header + "a.png,1,2,3,4,32768\n" << 2
+                                           << offsetLogRangeReason("type", -32768, 32767);
+        QTest::newRow("third line") << header + "a.png,1,2,3,4,5\nb.png,1,2,3,4,5,6\n" << 3
+                                    << offsetLogFieldCountReason(7);
+        QTest::newRow("open quote") << header + "\"a.png,1,2,3,4,5\n" << 2 << offsetLogOpenQuoteReason();
+        QTest::newRow("text after a closing quote") << header + "\"a\"b.png,1,2,3,4,5\n" << 2
+                                                    << offsetLogAfterQuoteReason();
+        QTest::newRow("after a quoted line break") << header + "\"a\nb.png\",1,2,3,4,5\nc.png,1,2,3,4\n" << 4
+                                                   << offsetLogFieldCountReason(5);
+        QTest::newRow("after a quoted CR LF") << header + "\"a\r\nb.png\",1,2,3,4,5\r\nc.png,1,2,3,4\r\n" << 4
+                                              << offsetLogFieldCountReason(5);
+        QTest::newRow("after empty lines") << header + "\r\n\na.png,1,2,3,4,5,\n" << 4 << offsetLogFieldCountReason(7);
+        QTest::newRow("no file name") << header + "a.png,1,2,3,4,5\n,1,2,3,4,5\n" << 3 << offsetLogEmptyNameReason();
+        QTest::newRow("a quoted empty file name") << header + "\"\",1,2,3,4,5\n" << 2 << offsetLogEmptyNameReason();
+        QTest::newRow("a name twice") << header + "a.png,1,2,3,4,5\nb.png,1,2,3,4,5\na.png,0,0,0,0,0\n" << 4
+                                      << offsetLogNameTwiceReason(2);
+        QTest::newRow("not UTF-8") << header + "a.png,1,2,3,4,5\nb\xff.png,1,2,3,4,5\n" << 3
+                                   << offsetLogNotUtf8Reason();
+    }
+    void badCsvNamesTheLine()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+        const Result<OffsetLog> log = parseOffsetLog(csv, QStringLiteral("dir/%1.csv"));
+        if (reason.isEmpty()) {
+            QCOMPARE(log.message(), QString());
+            return;
+        }
+        QCOMPARE(log.message(),
+                 offsetLogRefusal(QStringLiteral("dir/%1.csv"), offsetLogLineReason(line, reason)).message);
+        QVERIFY2(log.message().startsWith(QStringLiteral("Nie mozna wczytac dziennika przesuniec dir/%1.csv: wiersz ") +
+                                          QString::number(line) + QStringLiteral(": ")),
+                 qPrintable(log.message()));
     }
     // A CSV written by hand or by another program: a quote inside a field
-    // that does not start with one is a plain letter.
+    // that does not start with one is a plain letter, a byte-order mark and
+    // empty lines do not count, a number may be quoted.
     void csvFromElsewhere_data()
     {
         QTest::addColumn<QByteArray>("csv");
@@ -779,24 +834,50 @@ private slots:
         QTest::newRow("quote inside a name") << header + "a\"b.png,1,2,3,4,5\n" << "a\"b.png";
         QTest::newRow("quote at a name's end") << header + "ab.png\",1,2,3,4,5\n" << "ab.png\"";
         QTest::newRow("no line end at the end") << header + "a.png,1,2,3,4,5" << "a.png";
+        QTest::newRow("a byte-order mark") << "\xef\xbb\xbf" + header + "a.png,1,2,3,4,5\n" << "a.png";
+        QTest::newRow("empty lines between") << header + "\n\r\n\na.png,1,2,3,4,5\n\n" << "a.png";
+        QTest::newRow("quoted numbers") << header + "a.png,\"1\",2,3,\"4\",5\n" << "a.png";
+        QTest::newRow("a lone CR ends a line") << QByteArray(header).replace('\n', '\r') + "a.png,1,2,3,4,5\r" << "a.png";
     }
     void csvFromElsewhere()
     {
         QFETCH(QByteArray, csv);
         QFETCH(QString, file);
-        QString why;
-        const std::optional<OffsetLog> log = offsetlogreader::readOffsetLog(csv, &why);
-        QVERIFY2(log, qPrintable(why));
+        const Result<OffsetLog> log = parseOffsetLog(csv, QStringLiteral("a.csv"));
+        QCOMPARE(log.message(), QString());
         QCOMPARE(log->rows(), (QList<OffsetLog::Row>{{file, {1, 2, 3, 4, 5}}}));
     }
 
-    void badCsvNamesTheLine()
+    // The file read whole through the reader's own checks: what is not a
+    // regular file, a missing one and one over the size limit are refused
+    // by their cause, before a byte is parsed.
+    void loadingALog()
     {
-        QFETCH(QByteArray, csv);
-        QFETCH(QString, error);
-        QString why;
-        QVERIFY(!offsetlogreader::readOffsetLog(csv, &why));
-        QVERIFY2(why.startsWith(error), qPrintable(why));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("offsets.csv"));
+        QCOMPARE(loadOffsetLog(path).message(),
+                 offsetLogUnreadable(QDir::toNativeSeparators(path), systemReason(ENOENT)).message);
+        QCOMPARE(loadOffsetLog(dir.path()).message(),
+                 offsetLogUnreadable(QDir::toNativeSeparators(dir.path()), folderReason()).message);
+        OffsetLog log;
+        log.record(QStringLiteral("CRATES.STI:0"), {-2147483647 - 1, 2147483647, 0, -1, -32768});
+        log.record(QStringLiteral("CRATES.STI:1"), {1, 2, 3, 4, 32767});
+        QCOMPARE(log.save(path).message(), QString());
+        const Result<OffsetLog> back = loadOffsetLog(path);
+        QCOMPARE(back.message(), QString());
+        QCOMPARE(back.value(), log);
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::ReadWrite));
+        QVERIFY(big.resize(OffsetLogMaxBytes + 1));
+        big.close();
+        QCOMPARE(loadOffsetLog(path).message(),
+                 offsetLogRefusal(QDir::toNativeSeparators(path), offsetLogTooBigReason(64)).message);
+        QVERIFY(big.resize(OffsetLogMaxBytes));
+        // Right at the limit the file is read: its zero bytes after the rows
+        // are a line of one field.
+        QCOMPARE(loadOffsetLog(path).message(),
+                 offsetLogRefusal(QDir::toNativeSeparators(path), offsetLogLineReason(4, offsetLogFieldCountReason(1)))
+                     .message);
     }
 
     // The log goes through the one atomic writer: refused, it leaves the

@@ -52,18 +52,6 @@ QImage fromIndices(const IndexRows &rows)
     return picture;
 }
 
-// The opaque pixels of a picture as drawn with its top-left pixel at offset.
-QHash<QPoint, QRgb> drawn(const QImage &picture, QPoint offset)
-{
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    QHash<QPoint, QRgb> pixels;
-    for (int y = 0; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(argb.pixel(x, y)))
-                pixels.insert(offset + QPoint(x, y), argb.pixel(x, y) | 0xff000000u);
-    return pixels;
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);

@@ -8,7 +8,7 @@
 #include "core/frameset.h"
 #include "core/framestepper.h"
 #include "core/offsetlog.h"
-#include "offsetlogreader.h"
+#include "core/offsetlogreader.h"
 #include "base/textformat.h"
 #include "jsd/buildsummary.h"
 #include "jsd/jsdfile.h"
@@ -129,7 +129,7 @@ const QList<Place> &places()
              log.record(name, {-2, 0, 4, 3, 7});
              const QString path = s.named("log", ".csv");
              const QString error = log.save(path).message();
-             const std::optional<OffsetLog> back = offsetlogreader::readOffsetLog(readBytes(path));
+             const Result<OffsetLog> back = loadOffsetLog(path);
              return Outcome{error + QString::fromUtf8(readBytes(path)) + (back ? back->rows().value(0).file : QString()),
                             QStringLiteral("file,image_dx,image_dy,shadow_dx,shadow_dy,type\n") + name +
                                 QStringLiteral(",-2,0,4,3,7\n") + name};

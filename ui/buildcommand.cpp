@@ -5,6 +5,9 @@
 #include "jsd/jsdreader.h"
 #include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"
+#include "core/offsetlogreader.h"
+#include "core/stiframes.h"
+#include "core/stioffsets.h"
 #include "sti/stifile.h"
 #include "ui/programinfo.h"
 #include "ui/qttranslation.h"
@@ -12,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstring>
@@ -36,7 +40,9 @@ int usage(const QString &why)
     say(stderr, why);
     say(stderr, QStringLiteral("Uzycie: tarvelin --build TYP[,TYP...] [--output PLIK]\n"
                                "        tarvelin --read PLIK\n"
-                               "        tarvelin --sti-info PLIK.STI"));
+                               "        tarvelin --sti-info PLIK.STI\n"
+                               "        tarvelin --sti-offsets OBRAZ.STI [--shadow CIEN.STI] --from PLIK.CSV\n"
+                               "        tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] KLATKA..."));
     return Usage;
 }
 
@@ -99,13 +105,68 @@ int stiInfo(const QString &path)
     return Done;
 }
 
+// What a write of STI files did, one line a file, or its refusal.
+int sayNotes(const Result<QStringList> &notes)
+{
+    if (!notes) {
+        say(stderr, notes.message());
+        return Refused;
+    }
+    for (const QString &note : notes.value())
+        say(stdout, note);
+    return Done;
+}
+
+// The log's image columns into the image STI and its shadow columns into
+// the shadow STI, as Ctrl+W writes them: the rows named IMAGE.STI:i.
+int stiOffsets(const QString &imagePath, const QString &shadowPath, const QString &logPath)
+{
+    const Result<OffsetLog> log = loadOffsetLog(logPath);
+    if (!log) {
+        say(stderr, log.message());
+        return Refused;
+    }
+    Result<StiFile> image = StiFile::open(imagePath);
+    if (!image) {
+        say(stderr, image.message());
+        return Refused;
+    }
+    std::optional<Result<StiFile>> shadow;
+    if (!shadowPath.isEmpty()) {
+        shadow = StiFile::open(shadowPath);
+        if (!*shadow) {
+            say(stderr, shadow->message());
+            return Refused;
+        }
+    }
+    return sayNotes(writeLogToSti(log.value(), QFileInfo(imagePath).fileName(), image.value(), imagePath,
+                                  shadow ? &shadow->value() : nullptr, shadowPath));
+}
+
+// Each frame's picture with its top-left pixel at the draw point, so the
+// STI's offsets are where the crops begin.
+int makeStiFiles(const QString &imagePath, const QString &shadowPath, const QStringList &framePaths)
+{
+    const FrameSet set = FrameSet::fromPaths(framePaths);
+    if (const QString leftOut = set.leftOutReason(); !leftOut.isEmpty())
+        say(stderr, leftOut);
+    const Result<MadeSti> made =
+        makeFrameSetSti(set, QList<Offsets>(set.count()), !shadowPath.isEmpty(), imagePath, shadowPath);
+    if (!made) {
+        say(stderr, made.message());
+        return Refused;
+    }
+    return sayNotes(writeMadeSti(made.value(), imagePath, shadowPath));
+}
+
 } // namespace
 
 std::optional<int> runBuildCommand(int argc, char **argv)
 {
     bool asked = false;
     for (int i = 1; i < argc; ++i)
-        for (const char *option : {"--build", "--read", "--output", "--sti-info"})
+        for (const char *option : {"--build", "--read", "--output", "--sti-info", "--sti-offsets", "--make-sti", "--from",
+                                   "--shadow"})
             if (std::strncmp(argv[i], option, std::strlen(option)) == 0)
                 asked = true;
     if (!asked)
@@ -118,12 +179,53 @@ std::optional<int> runBuildCommand(int argc, char **argv)
     const QCommandLineOption outputOption(QStringLiteral("output"), {}, QStringLiteral("PLIK"));
     const QCommandLineOption readOption(QStringLiteral("read"), {}, QStringLiteral("PLIK"));
     const QCommandLineOption stiInfoOption(QStringLiteral("sti-info"), {}, QStringLiteral("PLIK.STI"));
-    parser.addOptions({buildOption, outputOption, readOption, stiInfoOption});
+    const QCommandLineOption stiOffsetsOption(QStringLiteral("sti-offsets"), {}, QStringLiteral("OBRAZ.STI"));
+    const QCommandLineOption makeStiOption(QStringLiteral("make-sti"), {}, QStringLiteral("WYNIK.STI"));
+    const QCommandLineOption shadowOption(QStringLiteral("shadow"), {}, QStringLiteral("CIEN.STI"));
+    const QCommandLineOption fromOption(QStringLiteral("from"), {}, QStringLiteral("PLIK.CSV"));
+    parser.addOptions(
+        {buildOption, outputOption, readOption, stiInfoOption, stiOffsetsOption, makeStiOption, shadowOption, fromOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return usage(parser.errorText());
+    for (const QCommandLineOption *option : {&stiOffsetsOption, &makeStiOption, &shadowOption, &fromOption})
+        if (parser.values(*option).size() > 1)
+            return usage(QStringLiteral("Kazda opcja moze byc podana tylko raz."));
+    const bool offsetsIn = parser.isSet(stiOffsetsOption), making = parser.isSet(makeStiOption);
+    const bool building = parser.isSet(buildOption), reading = parser.isSet(readOption);
+    if (offsetsIn || making) {
+        if (offsetsIn && making)
+            return usage(QStringLiteral("Podaj albo --sti-offsets, albo --make-sti."));
+        const QString name = offsetsIn ? QStringLiteral("--sti-offsets") : QStringLiteral("--make-sti");
+        if (building || reading || parser.isSet(stiInfoOption) || parser.isSet(outputOption))
+            return usage(name + QStringLiteral(" idzie bez --build, --read, --sti-info i --output."));
+        const QString output = parser.value(offsetsIn ? stiOffsetsOption : makeStiOption);
+        const QString shadow = parser.value(shadowOption);
+        if (output.isEmpty() || (parser.isSet(shadowOption) && shadow.isEmpty()))
+            return usage(name + QStringLiteral(": pusta nazwa pliku."));
+        if (parser.isSet(shadowOption) && QFileInfo(shadow).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
+            return usage(QStringLiteral("--shadow: ten sam plik co ") + name + QLatin1Char('.'));
+        const QStringList frames = parser.positionalArguments();
+        if (making) {
+            if (parser.isSet(fromOption))
+                return usage(QStringLiteral("--from idzie tylko z --sti-offsets."));
+            if (frames.isEmpty())
+                return usage(QStringLiteral("--make-sti: brak klatek."));
+            return makeStiFiles(output, shadow, frames);
+        }
+        if (!frames.isEmpty())
+            return usage(QStringLiteral("Nieznany argument \"%1\".").arg(frames.first()));
+        if (!parser.isSet(fromOption))
+            return usage(QStringLiteral("--sti-offsets: brak --from PLIK.CSV."));
+        if (parser.value(fromOption).isEmpty())
+            return usage(QStringLiteral("--from: pusta nazwa pliku."));
+        return stiOffsets(output, shadow, parser.value(fromOption));
+    }
+    if (parser.isSet(fromOption))
+        return usage(QStringLiteral("--from idzie tylko z --sti-offsets."));
+    if (parser.isSet(shadowOption))
+        return usage(QStringLiteral("--shadow idzie tylko z --sti-offsets i --make-sti."));
     if (!parser.positionalArguments().isEmpty())
         return usage(QStringLiteral("Nieznany argument \"%1\".").arg(parser.positionalArguments().first()));
-    const bool building = parser.isSet(buildOption), reading = parser.isSet(readOption);
     if (parser.isSet(stiInfoOption)) {
         if (building || reading || parser.isSet(outputOption))
             return usage(QStringLiteral("--sti-info idzie bez --build, --read i --output."));

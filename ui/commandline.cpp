@@ -52,7 +52,11 @@ void describe(QCommandLineParser &parser, bool listQtOptions)
                        "Bez okna:\n"
                        "  tarvelin --build TYP[,TYP...] [--output PLIK]  buduje plik JSD\n"
                        "  tarvelin --read PLIK                           wypisuje typy z pliku JSD\n"
-                       "  tarvelin --sti-info PLIK.STI                   wypisuje podobrazy pliku STI"));
+                       "  tarvelin --sti-info PLIK.STI                   wypisuje podobrazy pliku STI\n"
+                       "  tarvelin --sti-offsets OBRAZ.STI [--shadow CIEN.STI] --from PLIK.CSV\n"
+                       "                                                 zapisuje przesuniecia z dziennika w STI\n"
+                       "  tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] KLATKA...\n"
+                       "                                                 robi STI z klatek"));
     // Qt's options are words after one dash (-platform), as Qt reads them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();

@@ -1,6 +1,6 @@
 // A program built for the Windows desktop starts with no console: what
-// --build, --read, --sti-info, --help and --version print would go
-// nowhere. Started from cmd.exe or PowerShell with arguments, it writes to
+// --build, --read, --sti-info, --sti-offsets, --make-sti, --help and
+// --version print would go nowhere. Started from cmd.exe or PowerShell with arguments, it writes to
 // that console; where its output was redirected, to the file or pipe
 // given. Standard output is binary, so what it prints is the same bytes as
 // on Linux, with no carriage return before each line end: UTF-8, which a

@@ -21,7 +21,7 @@ struct HeldMessage
 
 constexpr const char *NoDesktopSession =
     "Okno Tarvelina potrzebuje sesji pulpitu (X11 z DISPLAY albo Wayland z WAYLAND_DISPLAY); "
-    "bez niej dzialaja --build, --read, --sti-info, --help i --version.";
+    "bez niej dzialaja --build, --read, --sti-info, --sti-offsets, --make-sti, --help i --version.";
 
 QtMessageHandler previousHandler = nullptr;
 QList<HeldMessage> heldMessages;

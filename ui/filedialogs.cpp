@@ -84,4 +84,10 @@ QString FileDialogs::chooseLogFile(const QString &framesFolder)
                               QStringLiteral("CSV (*.csv);;Wszystkie pliki (*)"));
 }
 
+QString FileDialogs::chooseStiFile(const QString &framesFolder, const QString &name)
+{
+    return m_chooser.saveFile(QStringLiteral("Eksportuj STI"), QDir(framesFolder).filePath(name),
+                              QStringLiteral("STI (*.sti *.STI);;Wszystkie pliki (*)"));
+}
+
 } // namespace tarvelin

@@ -11,8 +11,8 @@ namespace tarvelin {
 
 class FolderMemory;
 
-// The dialogs that choose the pictures and frame sets to open and the
-// offset log's file. Each picture dialog starts in the folder it was last
+// The dialogs that choose the pictures and frame sets to open, the offset
+// log's file and the STI a frame set is written to. Each picture dialog starts in the folder it was last
 // left in, kept in the folder memory; the log's starts beside the frames.
 class FileDialogs
 {
@@ -45,6 +45,9 @@ public:
     // Always at offsets.csv in the folder of the set's frames: a folder
     // remembered from another set would offer that set's log to be replaced.
     QString chooseLogFile(const QString &framesFolder);
+    // Where Ctrl+E writes the set's STI, starting at name in the set's folder
+    // for the same reason.
+    QString chooseStiFile(const QString &framesFolder, const QString &name);
 
 private:
     QString choosePicture(const QString &caption, const char *purpose);

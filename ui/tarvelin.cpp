@@ -20,6 +20,7 @@
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
 #include "ui/shippedpictures.h"
+#include "ui/stiexport.h"
 #include "version.h"
 
 #include <QApplication>
@@ -115,6 +116,8 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
         m_listActions->mayReplaceLog([this] { return m_files->chooseLogFile(); }, std::move(replace));
     });
     m_offsets = new OffsetsInput(this, m_workspace, *m_history, [this](const QString &text) { message(text); });
+    m_stiExport = new StiExport(
+        this, *m_files, m_folders, [this](const QString &text) { message(text); }, [this] { beep(); });
     createCanvasMenu();
 }
 

@@ -23,6 +23,7 @@ namespace tarvelin {
 class EditHistory;
 class FileInput;
 class OffsetsInput;
+class StiExport;
 class CanvasInput;
 class Magnifier;
 class MessageQueue;
@@ -63,6 +64,8 @@ public:
     // Pictures and frame sets from files, their keys and drops.
     FileInput &fileInput() const { return *m_files; }
     OffsetsInput &offsetsInput() const { return *m_offsets; }
+    // Ctrl+E: the open frame set written as an STI.
+    StiExport &stiExport() const { return *m_stiExport; }
 
     // The keyboard and the mouse on the canvas; its drag signals mark where
     // a drag begins and ends.
@@ -108,6 +111,7 @@ private:
     ListActions *m_listActions = nullptr;
     FileInput *m_files = nullptr;
     OffsetsInput *m_offsets = nullptr;
+    StiExport *m_stiExport = nullptr;
 
     PictureAreaView *ImageSource = nullptr;
     QPushButton *btn_PasteImage = nullptr;

@@ -148,6 +148,13 @@ void logs()
     log.record(QStringLiteral("walk_10.png"), {2147483647, -2147483647 - 1, 0, 1, 24});
     log.record(QStringLiteral("a,\"b\"\r\nc%1.png"), {1, 2, 3, 4, -5});
     seed("offsetlog", QStringLiteral("log.csv"), log.csv());
+    // What another program may leave: CR LF, a byte-order mark, empty
+    // lines, quoted numbers; and one line of each refusal.
+    seed("offsetlog", QStringLiteral("crlf.csv"), "\xef\xbb\xbf" + QByteArray(log.csv()).replace("\n", "\r\n\r\n"));
+    seed("offsetlog", QStringLiteral("sti.csv"),
+         QByteArray("file,image_dx,image_dy,shadow_dx,shadow_dy,type\nCRATES.STI:0,\"-3\",4,5,6,7\nCRATES.STI:1,1,2,3,4,5"));
+    seed("offsetlog", QStringLiteral("refused.csv"),
+         QByteArray("file,image_dx,image_dy,shadow_dx,shadow_dy,type\n\"a\"b,1,2,3,4,5\na,1,2,3,4,32768\na,1\n\"open"));
     seed("offsetlog", QStringLiteral("rows"), QByteArray("walk%2b.png\0", 12) + QByteArray(18, '\x07') +
                                                   QByteArray("x.png\0", 6) + QByteArray(18, '\xff'));
 }

@@ -1,0 +1,112 @@
+#include "core/stiframes.h"
+
+#include "base/atomicfile.h"
+#include "base/basemessages.h"
+#include "base/drawingcontext.h"
+#include "base/layout.h"
+#include "core/coremessages.h"
+#include "core/picturepaste.h"
+#include "render/bitmapbas.h"
+#include "sti/stiwriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tarvelin {
+
+QImage drawnPixels(const QImage &flattened)
+{
+    // The key as a picture area that shows this picture finds it.
+    const KeyTest key(flattened, DrawingContext(flattened).pixel(0, 0));
+    const QImage colours = flattened.convertToFormat(QImage::Format_RGB32);
+    QImage drawn(flattened.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < drawn.height(); ++y) {
+        const QRgb *from = reinterpret_cast<const QRgb *>(colours.constScanLine(y));
+        QRgb *to = reinterpret_cast<QRgb *>(drawn.scanLine(y));
+        for (int x = 0; x < drawn.width(); ++x)
+            to[x] = key.isKey(flattened, x, y) ? 0u : from[x] | 0xff000000u;
+    }
+    return drawn;
+}
+
+Result<QImage> stiFramePicture(const Frame &frame, Layer layer)
+{
+    const QString &path = layer == Layer::Shadow ? frame.shadow : frame.image;
+    LoadedPicture picture = loadPicture(path);
+    // The workspace's image and shadow areas show their pictures over this.
+    if (Done ready = readyFilePicture(layout::ColorActiveBorder.rgb(), layer, picture, path); !ready)
+        return ready.refusal();
+    return drawnPixels(picture.value());
+}
+
+namespace {
+
+Result<QByteArray> made(const QList<StiFrame> &frames, const QString &path)
+{
+    Result<QByteArray> bytes = makeSti(frames);
+    if (!bytes)
+        return writeRefusal(QDir::toNativeSeparators(path), bytes.detail());
+    return bytes;
+}
+
+} // namespace
+
+Result<MadeSti> makeFrameSetSti(const FrameSet &set, const QList<Offsets> &offsets, bool shadows,
+                                const QString &imagePath, const QString &shadowPath)
+{
+    QList<StiFrame> images, shadowFrames;
+    for (int i = 0; i < set.count(); ++i) {
+        const Frame &frame = set.frame(i);
+        const Offsets &at = offsets[i];
+        Result<QImage> image = stiFramePicture(frame, Layer::Image);
+        if (!image)
+            return image.refusal();
+        images.append({std::move(image.value()), {at.imageX, at.imageY}, {}});
+        if (!shadows)
+            continue;
+        if (frame.shadow.isEmpty())
+            return writeRefusal(QDir::toNativeSeparators(shadowPath),
+                                stiFrameWithoutShadowReason(QFileInfo(frame.image).fileName()));
+        Result<QImage> shadow = stiFramePicture(frame, Layer::Shadow);
+        if (!shadow)
+            return shadow.refusal();
+        shadowFrames.append({std::move(shadow.value()), {at.shadowX, at.shadowY}, {}});
+    }
+    Result<QByteArray> image = made(images, imagePath);
+    if (!image)
+        return image.refusal();
+    MadeSti sti{std::move(image.value()), {}, int(images.size())};
+    if (shadows) {
+        Result<QByteArray> shadow = made(shadowFrames, shadowPath);
+        if (!shadow)
+            return shadow.refusal();
+        sti.shadow = std::move(shadow.value());
+    }
+    return sti;
+}
+
+Result<QStringList> writeMadeSti(const MadeSti &made, const QString &imagePath, const QString &shadowPath)
+{
+    QStringList notes;
+    for (const auto &[bytes, path] : {std::pair{&made.image, imagePath}, {&made.shadow, shadowPath}}) {
+        if (bytes->isEmpty())
+            continue;
+        if (Done written = replaceFile(path, *bytes); !written)
+            // What was written stays written; the notes say so before the refusal.
+            return Refusal{(notes + QStringList{written.message()}).join(QLatin1Char('\n')), written.detail()};
+        notes << stiFramesWritten(QFileInfo(path).fileName(), made.frames);
+    }
+    return notes;
+}
+
+QString stiShadowPath(const QString &imagePath)
+{
+    const QFileInfo file(imagePath);
+    const QString suffix = file.suffix();
+    const QString name = file.completeBaseName() + QStringLiteral("_SH") +
+                         (suffix.isEmpty() && !file.fileName().endsWith(QLatin1Char('.')) ? QString()
+                                                                                          : QLatin1Char('.') + suffix);
+    return file.dir().filePath(name);
+}
+
+} // namespace tarvelin

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "base/refusal.h"
+#include "core/frameset.h"
+#include "core/layer.h"
+#include "core/offsetlog.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tarvelin {
+
+// A picture as the workspace holds it (flattened, flattenPicture) turned
+// into what it draws there: every pixel the colour-keyed blit leaves out
+// (those of its top-left pixel's colour) transparent, alpha 0, the others
+// opaque at full strength. Format_ARGB32, as an StiFrame takes it.
+QImage drawnPixels(const QImage &flattened);
+
+// The one way a frame's picture, its image or its shadow, reaches an STI:
+// read as a frame step reads it and keyed as the workspace shows it
+// (drawnPixels). Refused, naming the file, as a frame step refuses it.
+Result<QImage> stiFramePicture(const Frame &frame, Layer layer);
+
+// The frames of a set made into an STI, and its shadows into a second one
+// with subimage i the shadow of frame i, both in memory: frame i's image
+// drawn with its top-left pixel at offsets[i]'s image offset from the draw
+// point, its shadow at the shadow offset, each cropped by makeSti with the
+// crop moved into the offsets. With shadows every frame must have one: the
+// first that has none is refused by name, as is any picture that cannot be
+// read or frames that cannot make an STI (the refusal names imagePath or
+// shadowPath, the file it was to become).
+struct MadeSti
+{
+    QByteArray image;
+    QByteArray shadow; // empty without shadows
+    int frames = 0;
+};
+Result<MadeSti> makeFrameSetSti(const FrameSet &set, const QList<Offsets> &offsets, bool shadows,
+                                const QString &imagePath, const QString &shadowPath);
+
+// Writes what makeFrameSetSti made, the image STI to imagePath, then the
+// shadow STI to shadowPath when there is one, each in one step, and gives
+// one note a file: "Zapisano CRATES.STI: 12 klatek." A shadow that cannot
+// be written is refused after the image was: the refusal says so first.
+Result<QStringList> writeMadeSti(const MadeSti &made, const QString &imagePath, const QString &shadowPath);
+
+// Where the shadow STI of an STI goes beside it: CRATES.STI's is
+// CRATES_SH.STI, in the folder and with the ending as given.
+QString stiShadowPath(const QString &imagePath);
+
+} // namespace tarvelin

@@ -1,0 +1,83 @@
+#include "ui/stiexport.h"
+
+#include "core/framestepper.h"
+#include "core/stiframes.h"
+#include "ui/busycursor.h"
+#include "ui/fileinput.h"
+#include "ui/keymap.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace tarvelin {
+
+namespace {
+
+QString noSetMessage() { return QStringLiteral("Brak klatek do eksportu: najpierw otworz klatki (Ctrl+F)."); }
+
+} // namespace
+
+StiExport::StiExport(QWidget *window, const FileInput &files, FolderMemory &folders,
+                     std::function<void(const QString &)> message, std::function<void()> beep)
+    : QObject(window), m_files(files), m_dialogs(window, folders), m_message(std::move(message)), m_beep(std::move(beep))
+{
+    setObjectName(QStringLiteral("StiExport"));
+    onAction(window, "exportSti", this, &StiExport::chooseFile);
+}
+
+void StiExport::chooseFile()
+{
+    const FrameStepper &frames = m_files.frames();
+    if (!frames.isOpen()) {
+        m_beep();
+        m_message(noSetMessage());
+        return;
+    }
+    const QDir folder = QFileInfo(frames.frames().frame(0).image).absoluteDir();
+    const QString name =
+        (folder.dirName().isEmpty() ? QStringLiteral("KLATKI") : folder.dirName().toUpper()) + QStringLiteral(".STI");
+    if (const QString path = m_dialogs.chooseStiFile(folder.path(), name); !path.isEmpty())
+        exportTo(path);
+}
+
+bool StiExport::exportTo(const QString &path)
+{
+    const FrameStepper &frames = m_files.frames();
+    // The set may have ended while the dialog was up.
+    if (!frames.isOpen()) {
+        m_beep();
+        m_message(noSetMessage());
+        return false;
+    }
+    // A row for every frame, one not visited yet where a step would start it.
+    const OffsetLog log = frames.everyFrameShifted(Layer::Image, {});
+    QList<Offsets> offsets;
+    for (int i = 0; i < frames.count(); ++i) {
+        const QString file = frames.fileName(i);
+        const auto row = std::find_if(log.rows().begin(), log.rows().end(),
+                                      [&file](const OffsetLog::Row &r) { return r.file == file; });
+        offsets << row->offsets;
+    }
+    const FrameSet &set = frames.frames();
+    bool shadows = false;
+    for (int i = 0; i < set.count(); ++i)
+        shadows = shadows || !set.frame(i).shadow.isEmpty();
+    const QString shadowPath = stiShadowPath(path);
+    Result<QStringList> notes = [&] {
+        // Every picture of the set is read again, and the wait for the disk.
+        const BusyCursor busy;
+        const Result<MadeSti> made = makeFrameSetSti(set, offsets, shadows, path, shadowPath);
+        return made ? writeMadeSti(made.value(), path, shadowPath) : Result<QStringList>(made.refusal());
+    }();
+    if (!notes) {
+        m_message(notes.message());
+        return false;
+    }
+    m_message(notes->join(QLatin1Char('\n')));
+    return true;
+}
+
+} // namespace tarvelin
