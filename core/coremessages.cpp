@@ -113,6 +113,22 @@ QString framesLeftOut(const QStringList &shown, qsizetype more)
            namesAndMore(shown, more);
 }
 
+QString stiShadowCountNote(const QString &image, qsizetype imageCount, const QString &shadow, qsizetype shadowCount)
+{
+    QString text = QStringLiteral("Rozna liczba podobrazow: ") + image + QStringLiteral(" ma ") + number(imageCount) +
+                   QStringLiteral(", cien ") + shadow + QStringLiteral(" ma ") + number(shadowCount);
+    if (shadowCount < imageCount)
+        text += QStringLiteral("; podobrazy od ") + number(shadowCount) + QStringLiteral(" sa bez cienia");
+    return text + QLatin1Char('.');
+}
+
+QString stiOffsetClamped(const QString &frame, const char *layer, QPoint stored, QPoint shown)
+{
+    const auto pair = [](QPoint p) { return number(p.x()) + QLatin1Char(',') + number(p.y()); };
+    return QStringLiteral("Klatka ") + frame + QStringLiteral(": przesuniecie ") + QLatin1String(layer) + QLatin1Char(' ') +
+           pair(stored) + QStringLiteral(" poza zasiegiem suwakow, pokazano ") + pair(shown) + QLatin1Char('.');
+}
+
 QString offsetsLineRefusal()
 {
     return QStringLiteral("Schowek nie zawiera przesuniec (np. image -2,0 shadow 4,3 type 7).");

@@ -2,6 +2,7 @@
 
 #include "base/refusal.h"
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,13 @@ QString jsdBoxPictureRefusal(const QString &file, const QString &reason, int typ
 // Frames a folder holds that cannot be opened by name, the first few shown
 // and the rest counted.
 QString framesLeftOut(const QStringList &shown, qsizetype more);
+
+// A shadow STI whose subimage count is not its image's: frames past the
+// shadow's count have no shadow.
+QString stiShadowCountNote(const QString &image, qsizetype imageCount, const QString &shadow, qsizetype shadowCount);
+// A stored offset of a frame the bars cannot reach, and where it shows
+// instead ("obrazu" or "cienia").
+QString stiOffsetClamped(const QString &frame, const char *layer, QPoint stored, QPoint shown);
 
 // Ctrl+Shift+V's refusals: no offsets line on the clipboard, a type no
 // palette member has, a number the bars cannot reach ("obrazu X" and the

@@ -33,7 +33,7 @@ struct OpaqueMask
     const quint64 *row(qint64 y) const { return bits.data() + y * (words + 2) + 1; }
 };
 
-OpaqueMask opaqueMask(const QImage &picture)
+OpaqueMask opaqueMask(const QImage &picture, std::optional<ColorRef> givenKey)
 {
     OpaqueMask m;
     if (picture.isNull())
@@ -41,7 +41,7 @@ OpaqueMask opaqueMask(const QImage &picture)
     const DrawingContext context(picture);
     // The key as PictureArea::keyColor finds it for an area that shows this
     // picture.
-    const ColorRef key = context.pixel(0, 0);
+    const ColorRef key = givenKey ? *givenKey : context.pixel(0, 0);
     // The blit's own bounds: a sprite in a large frame costs the rows' ends
     // that are key, not every pixel.
     m.box = OpaqueBounds(context, picture.rect(), key);
@@ -151,13 +151,14 @@ auto tieRank(int dx, int dy) { return std::tuple(std::abs(dx) + std::abs(dy), st
 
 } // namespace
 
-FrameMatch matchFrames(const QImage &previous, const QImage &current)
+FrameMatch matchFrames(const QImage &previous, const QImage &current, std::optional<ColorRef> previousKey,
+                       std::optional<ColorRef> currentKey)
 {
     FrameMatch best;
-    const OpaqueMask p = opaqueMask(previous);
+    const OpaqueMask p = opaqueMask(previous, previousKey);
     if (p.box.isEmpty())
         return best;
-    const OpaqueMask c = opaqueMask(current);
+    const OpaqueMask c = opaqueMask(current, currentKey);
     if (c.box.isEmpty())
         return best;
     Overlaps overlaps{};

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "base/drawingcontext.h"
+
 #include <QImage>
 #include <QPoint>
+
+#include <optional>
 
 namespace tarvelin {
 
@@ -42,6 +46,9 @@ struct FrameMatch
 // milliseconds (BM_MatchFrames), two 4096 x 4096 frames opaque all over
 // about a second, two at the 32767 x 32767 limit some 64 times that; a
 // sprite in a large frame costs its box.
-FrameMatch matchFrames(const QImage &previous, const QImage &current);
+// Each picture is keyed by its top-left pixel, or by its key where one is
+// given (an STI frame's, PictureArea::keyColor).
+FrameMatch matchFrames(const QImage &previous, const QImage &current, std::optional<ColorRef> previousKey = std::nullopt,
+                       std::optional<ColorRef> currentKey = std::nullopt);
 
 } // namespace tarvelin

@@ -34,6 +34,8 @@ bool isShadowName(const QString &name)
     return baseOf(name).endsWith(QLatin1String("_shadow"), Qt::CaseInsensitive);
 }
 
+const QLatin1String StiShadowEnding("_SH");
+
 // Each folder a set touches is listed once, however many frames ask.
 class Folders
 {
@@ -47,6 +49,10 @@ public:
     {
         const FolderListing &here = at(folder);
         const QString suffix = suffixOf(name);
+        if (isStiName(name))
+            if (QString beside = here.file(baseOf(name) + StiShadowEnding + QLatin1Char('.') + suffix);
+                !beside.isEmpty())
+                return beside;
         const QString besideName = suffix.isEmpty() ? baseOf(name) + QLatin1String("_shadow")
                                                     : baseOf(name) + QLatin1String("_shadow.") + suffix;
         if (QString beside = here.file(besideName); !beside.isEmpty())
@@ -54,6 +60,14 @@ public:
         if (const QString sub = here.folder(QStringLiteral("shadow")); !sub.isEmpty())
             return at(sub).file(name);
         return {};
+    }
+
+    // NAME_SH.STI beside NAME.STI: the shadow the rule pairs with it.
+    bool isStiShadow(const QString &folder, const QString &name)
+    {
+        const QString base = baseOf(name);
+        return isStiName(name) && base.endsWith(StiShadowEnding, Qt::CaseInsensitive) &&
+               !at(folder).file(base.chopped(StiShadowEnding.size()) + QLatin1Char('.') + suffixOf(name)).isEmpty();
     }
 
 private:
@@ -157,16 +171,26 @@ QStringList pictureSuffixes()
     QStringList suffixes;
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         suffixes << QString::fromLatin1(format).toLower();
-    suffixes << QStringLiteral("pcx");
+    suffixes << QStringLiteral("pcx") << QStringLiteral("sti");
     suffixes.removeDuplicates();
     suffixes.sort();
     return suffixes;
 }
 
+bool isStiName(const QString &name) { return suffixOf(name).compare(QLatin1String("sti"), Qt::CaseInsensitive) == 0; }
+
 QString FrameSet::shadowFor(const QString &imagePath)
 {
     const QFileInfo image(imagePath);
     return Folders().shadowFor(image.absolutePath(), image.fileName());
+}
+
+FrameSet FrameSet::fromSti(const QString &path)
+{
+    FrameSet set;
+    const QFileInfo spelled(FolderListing::spelledOnDisk(QFileInfo(path).absoluteFilePath()));
+    set.addStiFrames(spelled.absoluteFilePath(), Folders().shadowFor(spelled.absolutePath(), spelled.fileName()));
+    return set;
 }
 
 FrameSet FrameSet::fromPaths(const QStringList &paths)
@@ -196,14 +220,15 @@ FrameSet FrameSet::fromPaths(const QStringList &paths)
         if (info.isDir()) {
             const FolderListing &listing = folders.at(QDir::cleanPath(info.absoluteFilePath()));
             for (const QString &name : listing.files())
-                if (isFrameName(name))
+                if (isFrameName(name) && !folders.isStiShadow(listing.path(), name))
                     take(listing.path(), name, listing.filePath(name));
             for (const QByteArray &name : listing.undecodableFiles())
                 if (isFrameName(QString::fromUtf8(name)))
                     set.m_leftOut << listing.filePath(shownBytes(name));
         } else if (!isShadowName(info.fileName())) {
             const QFileInfo spelled(FolderListing::spelledOnDisk(info.absoluteFilePath()));
-            take(spelled.absolutePath(), spelled.fileName(), spelled.absoluteFilePath());
+            if (!folders.isStiShadow(spelled.absolutePath(), spelled.fileName()))
+                take(spelled.absolutePath(), spelled.fileName(), spelled.absoluteFilePath());
         }
     }
     std::sort(images.begin(), images.end(), [](const Image &a, const Image &b) {
@@ -212,8 +237,13 @@ FrameSet FrameSet::fromPaths(const QStringList &paths)
         return naturalLess(a.path, b.path);
     });
     set.m_frames.reserve(images.size());
-    for (const Image &image : images)
-        set.m_frames << Frame{image.path, folders.shadowFor(image.folder, image.name.name)};
+    for (const Image &image : images) {
+        const QString shadow = folders.shadowFor(image.folder, image.name.name);
+        if (isStiName(image.name.name))
+            set.addStiFrames(image.path, shadow);
+        else
+            set.m_frames << Frame{image.path, shadow};
+    }
     std::sort(set.m_leftOut.begin(), set.m_leftOut.end(), naturalLess);
     return set;
 }
@@ -227,6 +257,49 @@ QString FrameSet::leftOutReason() const
     for (const QString &path : m_leftOut.first(qMin(shownAtMost, m_leftOut.size())))
         shown << QDir::toNativeSeparators(path);
     return framesLeftOut(shown, m_leftOut.size() - qMin(shownAtMost, m_leftOut.size()));
+}
+
+void FrameSet::addStiFrames(const QString &imagePath, const QString &shadowPath)
+{
+    Result<StiFile> read = StiFile::open(imagePath);
+    if (!read) {
+        m_stiNotes << read.message();
+        return;
+    }
+    const qsizetype count = read->subimageCount();
+    m_sti.insert(imagePath, std::make_shared<StiFile>(std::move(read.value())));
+    for (qsizetype i = 0; i < count; ++i)
+        m_frames << Frame{imagePath, {}, i};
+    if (shadowPath.isEmpty())
+        return;
+    if (Result<StiFile> shadow = StiFile::open(shadowPath); !shadow)
+        m_stiNotes << shadow.message();
+    else if (const QString note = setStiShadow(imagePath, shadowPath, std::make_shared<StiFile>(std::move(shadow.value())));
+             !note.isEmpty())
+        m_stiNotes << note;
+}
+
+QString FrameSet::setStiShadow(const QString &imagePath, const QString &shadowPath, std::shared_ptr<StiFile> shadow)
+{
+    const StiFile *image = sti(imagePath);
+    if (!image)
+        return {};
+    const qsizetype count = shadow->subimageCount();
+    for (Frame &frame : m_frames)
+        if (frame.image == imagePath && frame.subimage >= 0)
+            frame.shadow = frame.subimage < count ? shadowPath : QString();
+    const qsizetype imageCount = image->subimageCount();
+    m_sti.insert(shadowPath, std::move(shadow));
+    if (count == imageCount)
+        return {};
+    return stiShadowCountNote(QDir::toNativeSeparators(imagePath), imageCount, QDir::toNativeSeparators(shadowPath),
+                              count);
+}
+
+StiFile *FrameSet::sti(const QString &path) const
+{
+    const auto found = m_sti.constFind(path);
+    return found == m_sti.cend() ? nullptr : found->get();
 }
 
 int FrameSet::indexOf(const QString &imagePath) const

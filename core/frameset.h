@@ -1,8 +1,13 @@
 #pragma once
 
+#include "sti/stifile.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace tarvelin {
 
@@ -14,16 +19,26 @@ bool naturalLess(const QString &a, const QString &b);
 // without the dot.
 QStringList pictureSuffixes();
 
+// Whether a file is taken for an STI file: by its name's ending, any case.
+bool isStiName(const QString &name);
+
 struct Frame
 {
     QString image;
     QString shadow; // empty when the frame has none
+    // In a frame of an STI file, the subimage of image (and of the shadow
+    // STI) it shows, from 0; -1 for a picture file.
+    qsizetype subimage = -1;
 };
 
 // The frames of a sprite set, in name order, each paired with its shadow:
 // for DIR/NAME.EXT that is DIR/NAME_shadow.EXT, or else DIR/shadow/NAME.EXT
 // (names compared without regard to case). A picture whose name ends in
-// _shadow is a shadow, never a frame.
+// _shadow is a shadow, never a frame. An indexed STI file is a frame a
+// subimage, in their order where its name sorts, and its shadow STI is
+// DIR/NAME_SH.STI before those two, subimage i shadowing subimage i; an STI
+// that is such a shadow is no frame. Each STI is read once, when the set is
+// made, and kept for its frames.
 class FrameSet
 {
 public:
@@ -32,6 +47,10 @@ public:
     // Files and folders as chosen: a folder gives the pictures directly in
     // it; any file is taken as a picture. Each folder is listed once.
     static FrameSet fromPaths(const QStringList &paths);
+
+    // The frames of one STI file, whatever its name, with the shadow STI
+    // the rule pairs with it.
+    static FrameSet fromSti(const QString &path);
 
     // The shadow file the rule pairs with an image, or nothing.
     static QString shadowFor(const QString &imagePath);
@@ -45,10 +64,28 @@ public:
     // Pictures of a chosen folder whose names are not UTF-8 cannot be
     // opened by name, so they are no frames; this names them, or is empty.
     QString leftOutReason() const;
+    // What was said of the STI files: those refused (no frames of them) and
+    // shadows with another number of subimages than their image.
+    const QStringList &stiNotes() const { return m_stiNotes; }
+
+    // The STI file read for a frame's image or shadow path, or null.
+    StiFile *sti(const QString &path) const;
+    // Ctrl+Shift+O over an STI set: shadow, read from shadowPath, becomes
+    // the shadow of every frame of the STI file at imagePath. Gives the
+    // note on the subimage counts, or nothing when they agree.
+    QString setStiShadow(const QString &imagePath, const QString &shadowPath, std::shared_ptr<StiFile> shadow);
 
 private:
+    // The frames of an STI, paired with shadowPath (which may be empty).
+    void addStiFrames(const QString &imagePath, const QString &shadowPath);
+    QString pairStiShadow(const QString &imagePath, const QString &shadowPath);
+
     QList<Frame> m_frames;
     QStringList m_leftOut;
+    QStringList m_stiNotes;
+    // Shared by the copies of a set, so that a write through one is what
+    // the others hold too.
+    QHash<QString, std::shared_ptr<StiFile>> m_sti;
 };
 
 } // namespace tarvelin

@@ -4,6 +4,8 @@
 #include "core/coremessages.h"
 #include "core/framematch.h"
 #include "core/picturepaste.h"
+#include "core/stioffsets.h"
+#include "core/stipicture.h"
 #include "render/bitmapbas.h"
 #include "core/workspace.h"
 
@@ -11,6 +13,7 @@
 #include <QHash>
 
 #include <optional>
+#include <tuple>
 
 
 namespace tarvelin {
@@ -21,6 +24,11 @@ QStringList FrameStepper::open(FrameSet set, int first)
         return {};
     m_set = std::move(set);
     m_log.clear();
+    QList<OffsetLog::Row> stored;
+    for (int i = 0; i < m_set.count(); ++i)
+        if (const Frame &frame = m_set.frame(i); frame.subimage >= 0 && m_set.sti(frame.image)->indexed())
+            stored.append({fileName(i), storedOffsets(i)});
+    m_log.recordNew(stored);
     m_index = -1;
     m_shown = false;
     return show(qBound(0, first, m_set.count() - 1));
@@ -43,28 +51,52 @@ void FrameStepper::close(const Offsets &leftWith)
     m_shown = false;
 }
 
+namespace {
+
+// A frame's picture of one layer, read as a file paste reads it, or from
+// the set's STI file; a picture file keeps the top-left rule.
+Result<QImage> framePicture(const Workspace &workspace, const FrameSet &set, Layer layer, const QString &path,
+                            qsizetype subimage, std::optional<ColorRef> *key)
+{
+    if (subimage >= 0) {
+        const PictureArea &area = layer == Layer::Image ? workspace.ImageSource() : workspace.ShadowSource();
+        Result<KeyedPicture> keyed = keyedStiFrame(*set.sti(path), subimage, area.backColor().rgb());
+        if (!keyed)
+            return keyed.refusal();
+        *key = keyed->key;
+        return std::move(keyed->picture);
+    }
+    LoadedPicture read = loadPicture(path);
+    if (const Done ready = readyFilePicture(workspace, layer, read, path); !ready)
+        return ready.refusal();
+    return std::move(read.value());
+}
+
+} // namespace
+
 QStringList FrameStepper::show(int index)
 {
     m_index = index;
     const Frame &frame = m_set.frame(index);
-    LoadedPicture image = loadPicture(frame.image);
-    if (const Done ready = readyFilePicture(m_workspace, Layer::Image, image, frame.image); !ready) {
+    Workspace::Keys keys;
+    Result<QImage> image = framePicture(m_workspace, m_set, Layer::Image, frame.image, frame.subimage, &keys.image);
+    if (!image) {
         m_shown = false;
-        return {ready.message()};
+        return {image.message()};
     }
     QStringList messages;
     QImage shadow;
     if (!frame.shadow.isEmpty()) {
-        LoadedPicture read = loadPicture(frame.shadow);
-        if (const Done ready = readyFilePicture(m_workspace, Layer::Shadow, read, frame.shadow); !ready)
-            messages << ready.message();
+        Result<QImage> read = framePicture(m_workspace, m_set, Layer::Shadow, frame.shadow, frame.subimage, &keys.shadow);
+        if (!read)
+            messages << read.message();
         else
             shadow = std::move(read.value());
     }
     std::optional<Offsets> at;
     if (const Offsets *row = rowOf(index))
         at = *row;
-    const Workspace::Placed placed = m_workspace.placeLayers(std::move(image.value()), std::move(shadow), at);
+    const Workspace::Placed placed = m_workspace.placeLayers(std::move(image.value()), std::move(shadow), at, keys);
     if (!placed.image) {
         m_shown = false;
         return {placed.image.message()};
@@ -72,7 +104,76 @@ QStringList FrameStepper::show(int index)
     m_shown = true;
     if (!placed.shadow)
         messages << placed.shadow.message();
+    if (at && frame.subimage >= 0)
+        messages << clampNotes(index, *at);
     return messages;
+}
+
+Offsets FrameStepper::storedOffsets(int index) const
+{
+    const Frame &frame = m_set.frame(index);
+    const QPoint image = m_set.sti(frame.image)->subimage(frame.subimage).offset;
+    // A frame without a shadow of its own keeps the shadow on the image.
+    QPoint shadow = image;
+    if (const StiFile *sti = frame.shadow.isEmpty() ? nullptr : m_set.sti(frame.shadow))
+        shadow = sti->subimage(frame.subimage).offset;
+    return {image.x(), image.y(), shadow.x(), shadow.y(), 0};
+}
+
+QStringList FrameStepper::clampNotes(int index, const Offsets &row) const
+{
+    const Offsets shown = currentOffsets(m_workspace);
+    QStringList notes;
+    if (shown.imageX != row.imageX || shown.imageY != row.imageY)
+        notes << stiOffsetClamped(fileName(index), "obrazu", {row.imageX, row.imageY}, {shown.imageX, shown.imageY});
+    // The shadow of a frame without one is the frame before's: not said.
+    if (!m_set.frame(index).shadow.isEmpty() && (shown.shadowX != row.shadowX || shown.shadowY != row.shadowY))
+        notes << stiOffsetClamped(fileName(index), "cienia", {row.shadowX, row.shadowY},
+                                  {shown.shadowX, shown.shadowY});
+    return notes;
+}
+
+bool FrameStepper::setStiShadow(const QString &path, QStringList *messages)
+{
+    if (!isOpen() || m_set.frame(m_index).subimage < 0)
+        return false;
+    Result<StiFile> read = StiFile::open(path);
+    if (!read) {
+        *messages = {read.message()};
+        return true;
+    }
+    recordShown(m_log, currentOffsets(m_workspace));
+    const QString image = m_set.frame(m_index).image;
+    const QString note = m_set.setStiShadow(image, path, std::make_shared<StiFile>(std::move(read.value())));
+    for (int i = 0; i < m_set.count(); ++i) {
+        if (m_set.frame(i).image != image || !m_set.sti(image)->indexed())
+            continue;
+        Offsets row = rowOf(i) ? *rowOf(i) : storedOffsets(i);
+        const Offsets stored = storedOffsets(i);
+        row.shadowX = stored.shadowX;
+        row.shadowY = stored.shadowY;
+        m_log.record(fileName(i), row);
+    }
+    *messages = QStringList{note} + show(m_index);
+    return true;
+}
+
+QList<FrameStepper::StiPair> FrameStepper::stiFiles() const
+{
+    QList<StiPair> pairs;
+    for (int i = 0; i < m_set.count(); ++i) {
+        const Frame &frame = m_set.frame(i);
+        if (frame.subimage < 0 || !m_set.sti(frame.image)->indexed())
+            continue;
+        if (pairs.isEmpty() || pairs.last().imagePath != frame.image)
+            pairs.append({frame.image, {}, m_set.sti(frame.image), nullptr});
+        // Frames past a shorter shadow's count have none; the first has it.
+        if (!frame.shadow.isEmpty() && !pairs.last().shadow) {
+            pairs.last().shadowPath = frame.shadow;
+            pairs.last().shadow = m_set.sti(frame.shadow);
+        }
+    }
+    return pairs;
 }
 
 QString FrameStepper::caption() const
@@ -84,7 +185,15 @@ QString FrameStepper::caption() const
              fileName(m_index));
 }
 
-QString FrameStepper::fileName(int index) const { return QFileInfo(m_set.frame(index).image).fileName(); }
+QString FrameStepper::fileName(int index) const
+{
+    const Frame &frame = m_set.frame(index);
+    const QString file = QFileInfo(frame.image).fileName();
+    // An RGB STI holds one picture and no offsets: it is named as a file.
+    if (frame.subimage >= 0 && m_set.sti(frame.image)->indexed())
+        return stiFrameName(file, frame.subimage);
+    return file;
+}
 
 const Offsets *FrameStepper::rowOf(int index) const
 {
@@ -148,10 +257,10 @@ OffsetLog FrameStepper::everyFrameShifted(Layer layer, QPoint by) const
 namespace {
 
 // What a match would cost the frame: the box of what the blit draws of it.
-QRect opaqueBox(const QImage &picture)
+QRect opaqueBox(const QImage &picture, std::optional<ColorRef> key)
 {
     const DrawingContext context(picture);
-    return OpaqueBounds(context, picture.rect(), context.pixel(0, 0));
+    return OpaqueBounds(context, picture.rect(), key ? *key : context.pixel(0, 0));
 }
 
 } // namespace
@@ -160,18 +269,23 @@ Result<OffsetLog> FrameStepper::matchedToPrevious() const
 {
     if (!isOpen() || !m_shown || m_index == 0)
         return Refusal{noPreviousFrame(), {}};
-    const QString previousFile = m_set.frame(m_index - 1).image;
-    LoadedPicture previous = loadPicture(previousFile);
-    if (Done ready = readyFilePicture(m_workspace, Layer::Image, previous, previousFile); !ready)
-        return ready.refusal();
+    const Frame &previousFrame = m_set.frame(m_index - 1);
+    std::optional<ColorRef> previousKey;
+    Result<QImage> previous =
+        framePicture(m_workspace, m_set, Layer::Image, previousFrame.image, previousFrame.subimage, &previousKey);
+    if (!previous)
+        return previous.refusal();
     const QImage &current = m_workspace.ImageSize().picture();
-    const std::pair<const QImage *, int> frames[] = {{&previous.value(), m_index - 1}, {&current, m_index}};
-    for (const auto &[picture, index] : frames) {
-        const QSize box = opaqueBox(*picture).size();
+    const std::optional<ColorRef> currentKey =
+        m_set.frame(m_index).subimage >= 0 ? std::optional(m_workspace.ImageSource().keyColor()) : std::nullopt;
+    const std::tuple<const QImage *, std::optional<ColorRef>, int> frames[] = {
+        {&previous.value(), previousKey, m_index - 1}, {&current, currentKey, m_index}};
+    for (const auto &[picture, key, index] : frames) {
+        const QSize box = opaqueBox(*picture, key).size();
         if (box.width() > MatchSideLimit || box.height() > MatchSideLimit)
             return Refusal{matchTooBig(fileName(index), box, MatchSideLimit), {}};
     }
-    const FrameMatch match = matchFrames(previous.value(), current);
+    const FrameMatch match = matchFrames(previous.value(), current, previousKey, currentKey);
     // Nothing to match by: the frame stays where it is.
     if (match.overlap == 0)
         return log();

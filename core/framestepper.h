@@ -54,8 +54,24 @@ public:
     // In place of the log, the frame on screen moved to its row there, as
     // for a change of many frames at once and its undo.
     void setLog(const OffsetLog &log);
-    // The frame's file name, as its row names it.
+    // The frame's file name, as its row names it: an STI frame as
+    // stiFrameName names it ("CRATES.STI:2").
     QString fileName(int index) const;
+
+    // Ctrl+Shift+O with an STI over a frame of an STI file: that file
+    // becomes the shadow of every frame of the STI on screen, each row's
+    // shadow columns its stored offsets, and the frame is shown again.
+    // False, changing nothing, when the frame on screen is no STI frame.
+    bool setStiShadow(const QString &path, QStringList *messages);
+    // Each STI file whose subimages are frames of the set, with its shadow
+    // STI (path empty and file null without one), in frame order: what
+    // Ctrl+W writes the log into.
+    struct StiPair
+    {
+        QString imagePath, shadowPath;
+        StiFile *image = nullptr, *shadow = nullptr;
+    };
+    QList<StiPair> stiFiles() const;
 
     // Logs for changing many frames at once, each with a row for every
     // frame, for setLog; a frame not visited yet counts as at the offsets
@@ -79,6 +95,10 @@ public:
 
 private:
     QStringList show(int index);
+    // The row of an STI frame at its stored offsets; type 0, none chosen.
+    Offsets storedOffsets(int index) const;
+    // A row the bars could not reach, said for each layer.
+    QStringList clampNotes(int index, const Offsets &row) const;
     void recordShown(OffsetLog &log, const Offsets &offsets) const;
 
     Workspace &m_workspace;

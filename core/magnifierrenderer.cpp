@@ -164,7 +164,7 @@ void MagnifierRenderer::setPreviousShown(bool on)
 void MagnifierRenderer::setPreviousFrame(std::optional<PlacedPicture> previous)
 {
     const auto same = [](const PlacedPicture &a, const PlacedPicture &b) {
-        return a.at == b.at && a.picture.cacheKey() == b.picture.cacheKey();
+        return a.at == b.at && a.picture.cacheKey() == b.picture.cacheKey() && a.key == b.key;
     };
     if (previous.has_value() == m_previous.has_value() && (!previous || same(*previous, *m_previous)))
         return;
@@ -226,7 +226,9 @@ void MagnifierRenderer::magnify(const QRect &blocks)
                                      PlacedLayer(m_cell, QPoint(s.BoxX, s.BoxY)), m_canvas.backColor().rgb(), m_onion,
                                      m_game, std::nullopt});
         if (ghost)
-            composed->previous.emplace(m_previous->picture, colorRefFromRgb(m_previous->picture.pixel(0, 0)),
+            composed->previous.emplace(m_previous->picture,
+                                       m_previous->key ? *m_previous->key
+                                                       : colorRefFromRgb(m_previous->picture.pixel(0, 0)),
                                        m_previous->at);
     }
     for (int row = blocks.top(); row <= blocks.bottom(); ++row) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/drawingcontext.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -20,6 +22,9 @@ struct PlacedPicture
 {
     QImage picture;
     QPoint at;
+    // Keyed by its top-left pixel, or by this where it is given (an STI
+    // frame's key).
+    std::optional<ColorRef> key = std::nullopt;
 };
 
 // What the magnifier shows: the workspace's canvas enlarged, every canvas

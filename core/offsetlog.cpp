@@ -55,6 +55,16 @@ void OffsetLog::record(const QString &file, const Offsets &offsets)
     m_rows.insert(place, Row{file, offsets});
 }
 
+void OffsetLog::recordNew(const QList<Row> &rows)
+{
+    m_rows += rows;
+    // A set's rows come in name order already and are only checked; rows
+    // in another order are sorted.
+    const auto less = [](const Row &a, const Row &b) { return naturalLess(a.file, b.file); };
+    if (!std::is_sorted(m_rows.cbegin(), m_rows.cend(), less))
+        std::stable_sort(m_rows.begin(), m_rows.end(), less);
+}
+
 QByteArray OffsetLog::csv() const
 {
     QString text = CsvHeader + QLatin1Char('\n');

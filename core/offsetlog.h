@@ -42,6 +42,10 @@ public:
 
     // Replaces the row of that file name, or adds one in its place.
     void record(const QString &file, const Offsets &offsets);
+    // Adds rows of file names the log has none of, each in its place: a
+    // set's thousands of rows at once, where one record a row would look
+    // through the log for each.
+    void recordNew(const QList<Row> &rows);
     void clear() { m_rows.clear(); }
 
     const QList<Row> &rows() const { return m_rows; }

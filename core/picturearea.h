@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QRect>
 
+#include <optional>
+
 namespace tarvelin {
 
 // A picture box as the workspace sees it: an outer size set in twips, an
@@ -53,8 +55,11 @@ public:
     void markChanged(const QRect &pixels);
     // The colour a layer drawn from this area leaves out: its top-left
     // pixel as the area shows it, so an area without a picture keys out its
-    // whole background.
-    ColorRef keyColor() const { return surfaceContext().pixel(0, 0); }
+    // whole background; or the key set with the picture, for a picture
+    // whose transparent pixels are known (an STI frame), so that an opaque
+    // top-left pixel shows.
+    ColorRef keyColor() const { return m_key ? *m_key : surfaceContext().pixel(0, 0); }
+    void setKeyColor(std::optional<ColorRef> key) { m_key = key; }
 
     // While a group is open, its changes are still reported one by one, and
     // closing the outermost group reports that they are complete: a view
@@ -97,6 +102,7 @@ private:
     QColor m_backColor = Qt::white;
     QSize m_outer;
     QImage m_picture;
+    std::optional<ColorRef> m_key;
 
     // The surface is rebuilt lazily, only when its size, background or
     // picture changed since it was last built.

@@ -2,6 +2,7 @@
 
 #include "core/framestepper.h"
 #include "core/pictureload.h"
+#include "core/stipicture.h"
 #include "core/workspace.h"
 
 namespace tarvelin {
@@ -10,21 +11,31 @@ std::optional<PlacedPicture> PreviousFrame::of(const FrameStepper &frames, const
 {
     if (!frames.isOpen() || frames.index() < 1)
         return std::nullopt;
-    const QString path = frames.frames().frame(frames.index() - 1).image;
+    const Frame &frame = frames.frames().frame(frames.index() - 1);
     const Offsets *row = frames.rowOf(frames.index() - 1);
     if (!row)
         return std::nullopt;
-    if (path != m_path) {
-        m_path = path;
-        LoadedPicture read = loadPicture(path);
-        m_picture = read ? std::move(read.value()) : QImage();
-        if (!m_picture.isNull() && !flattenPicture(m_picture, workspace.ImageSource().backColor().rgb()))
-            m_picture = QImage();
+    if (frame.image != m_path || frame.subimage != m_subimage) {
+        m_path = frame.image;
+        m_subimage = frame.subimage;
+        m_key.reset();
+        const QRgb back = workspace.ImageSource().backColor().rgb();
+        if (frame.subimage >= 0) {
+            Result<KeyedPicture> read = keyedStiFrame(*frames.frames().sti(frame.image), frame.subimage, back);
+            m_picture = read ? std::move(read->picture) : QImage();
+            if (read)
+                m_key = read->key;
+        } else {
+            LoadedPicture read = loadPicture(frame.image);
+            m_picture = read ? std::move(read.value()) : QImage();
+            if (!m_picture.isNull() && !flattenPicture(m_picture, back))
+                m_picture = QImage();
+        }
     }
     if (m_picture.isNull())
         return std::nullopt;
     const WorkspaceState &s = workspace.state();
-    return PlacedPicture{m_picture, QPoint(s.BoxX + row->imageX, s.BoxY + row->imageY)};
+    return PlacedPicture{m_picture, QPoint(s.BoxX + row->imageX, s.BoxY + row->imageY), m_key};
 }
 
 } // namespace tarvelin

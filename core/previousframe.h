@@ -25,7 +25,9 @@ public:
 
 private:
     QString m_path;
-    QImage m_picture; // null when the file at m_path could not be read
+    qsizetype m_subimage = -1; // of an STI file at m_path
+    QImage m_picture;          // null when the frame could not be read
+    std::optional<ColorRef> m_key;
 };
 
 } // namespace tarvelin

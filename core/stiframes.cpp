@@ -6,6 +6,7 @@
 #include "base/layout.h"
 #include "core/coremessages.h"
 #include "core/picturepaste.h"
+#include "core/stioffsets.h"
 #include "render/bitmapbas.h"
 #include "sti/stiwriter.h"
 
@@ -29,9 +30,16 @@ QImage drawnPixels(const QImage &flattened)
     return drawn;
 }
 
-Result<QImage> stiFramePicture(const Frame &frame, Layer layer)
+Result<QImage> stiFramePicture(const FrameSet &set, const Frame &frame, Layer layer)
 {
     const QString &path = layer == Layer::Shadow ? frame.shadow : frame.image;
+    // Its transparent pixels are alpha 0 and its opaque ones 0xff already.
+    if (const StiFile *sti = frame.subimage >= 0 ? set.sti(path) : nullptr) {
+        Result<QImage> stored = sti->frame(frame.subimage);
+        if (!stored)
+            return stored.refusal();
+        return stored->convertToFormat(QImage::Format_ARGB32);
+    }
     LoadedPicture picture = loadPicture(path);
     // The workspace's image and shadow areas show their pictures over this.
     if (Done ready = readyFilePicture(layout::ColorActiveBorder.rgb(), layer, picture, path); !ready)
@@ -58,19 +66,27 @@ Result<MadeSti> makeFrameSetSti(const FrameSet &set, const QList<Offsets> &offse
     for (int i = 0; i < set.count(); ++i) {
         const Frame &frame = set.frame(i);
         const Offsets &at = offsets[i];
-        Result<QImage> image = stiFramePicture(frame, Layer::Image);
+        // A subimage of an STI keeps its application data, so a file made
+        // again from its own frames keeps its animation numbers.
+        const auto kept = [&set, &frame](const QString &path) {
+            const StiFile *sti = frame.subimage >= 0 ? set.sti(path) : nullptr;
+            return sti ? sti->applicationData(frame.subimage) : QByteArray();
+        };
+        Result<QImage> image = stiFramePicture(set, frame, Layer::Image);
         if (!image)
             return image.refusal();
-        images.append({std::move(image.value()), {at.imageX, at.imageY}, {}});
+        images.append({std::move(image.value()), {at.imageX, at.imageY}, kept(frame.image)});
         if (!shadows)
             continue;
         if (frame.shadow.isEmpty())
             return writeRefusal(QDir::toNativeSeparators(shadowPath),
-                                stiFrameWithoutShadowReason(QFileInfo(frame.image).fileName()));
-        Result<QImage> shadow = stiFramePicture(frame, Layer::Shadow);
+                                stiFrameWithoutShadowReason(
+                                    frame.subimage >= 0 ? stiFrameName(QFileInfo(frame.image).fileName(), frame.subimage)
+                                                        : QFileInfo(frame.image).fileName()));
+        Result<QImage> shadow = stiFramePicture(set, frame, Layer::Shadow);
         if (!shadow)
             return shadow.refusal();
-        shadowFrames.append({std::move(shadow.value()), {at.shadowX, at.shadowY}, {}});
+        shadowFrames.append({std::move(shadow.value()), {at.shadowX, at.shadowY}, kept(frame.shadow)});
     }
     Result<QByteArray> image = made(images, imagePath);
     if (!image)

@@ -20,9 +20,10 @@ namespace tarvelin {
 QImage drawnPixels(const QImage &flattened);
 
 // The one way a frame's picture, its image or its shadow, reaches an STI:
-// read as a frame step reads it and keyed as the workspace shows it
-// (drawnPixels). Refused, naming the file, as a frame step refuses it.
-Result<QImage> stiFramePicture(const Frame &frame, Layer layer);
+// a picture file read as a frame step reads it and keyed as the workspace
+// shows it (drawnPixels), a subimage of one of the set's STI files as it
+// is stored. Refused, naming the file, as a frame step refuses it.
+Result<QImage> stiFramePicture(const FrameSet &set, const Frame &frame, Layer layer);
 
 // The frames of a set made into an STI, and its shadows into a second one
 // with subimage i the shadow of frame i, both in memory: frame i's image

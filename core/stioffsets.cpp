@@ -37,6 +37,9 @@ Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const 
         const std::optional<StiFrameRef> frame = parseStiFrameName(row.file);
         if (!frame || frame->file.compare(logName, Qt::CaseInsensitive) != 0)
             continue;
+        // A frame past a shorter shadow STI's subimages has no shadow.
+        if (frame->subimage >= sti.subimageCount() && layer == Layer::Shadow)
+            continue;
         if (frame->subimage >= sti.subimageCount())
             return Refusal{stiLogSubimageRefusal(row.file, sti.subimageCount()), {}};
         const Offsets &o = row.offsets;

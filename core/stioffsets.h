@@ -31,7 +31,9 @@ std::optional<StiFrameRef> parseStiFrameName(const QString &name);
 // file name compared without regard to case) gives subimage i its image
 // columns, or for Layer::Shadow its shadow columns. Only offsets that differ
 // from the stored ones are given. Refused, naming the row, for a subimage
-// the file does not have or an offset an STI cannot hold.
+// the file does not have or an offset an STI cannot hold; a shadow STI with
+// fewer subimages than its image leaves the rows past its own, whose frames
+// have no shadow.
 Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const QString &logName, const OffsetLog &log,
                                                       Layer layer);
 

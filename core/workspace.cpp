@@ -102,7 +102,7 @@ Done Workspace::Form_Load()
     return Refusal{cellRefusal(QDir::toNativeSeparators(cellPath), cell.message()), cell.message()};
 }
 
-Done Workspace::takePicture(QImage picture, PictureHolder &holder, PictureArea &area)
+Done Workspace::takePicture(QImage picture, PictureHolder &holder, PictureArea &area, std::optional<ColorRef> key)
 {
     // Whatever depth, palette or alpha the picture comes in, the area shows
     // it over its own background. Flattening it once here, in place, gives
@@ -113,15 +113,16 @@ Done Workspace::takePicture(QImage picture, PictureHolder &holder, PictureArea &
         return Refusal{clipboardTooBig(outOfMemoryDetail(size)), outOfMemoryDetail(size)};
 
     holder.setPicture(picture);
+    area.setKeyColor(key);
     area.setHeightTwips(holder.height());
     area.setWidthTwips(holder.width());
     area.setPicture(holder.picture());
     return {};
 }
 
-Done Workspace::pasteImage(QImage picture)
+Done Workspace::pasteImage(QImage picture, std::optional<ColorRef> key)
 {
-    if (Done taken = takePicture(std::move(picture), m_imageSize, m_imageSource); !taken)
+    if (Done taken = takePicture(std::move(picture), m_imageSize, m_imageSource, key); !taken)
         return taken;
     centreImage();
 
@@ -140,9 +141,9 @@ Done Workspace::pasteImage(QImage picture)
     return {};
 }
 
-Done Workspace::pasteShadow(QImage picture)
+Done Workspace::pasteShadow(QImage picture, std::optional<ColorRef> key)
 {
-    if (Done taken = takePicture(std::move(picture), m_shadowSize, m_shadowSource); !taken)
+    if (Done taken = takePicture(std::move(picture), m_shadowSize, m_shadowSource, key); !taken)
         return taken;
     centreShadow();
 
@@ -219,7 +220,7 @@ std::array<int, 4> barsFor(const Offsets &o)
 
 } // namespace
 
-Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow, const std::optional<Offsets> &at)
+Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow, const std::optional<Offsets> &at, Keys keys)
 {
     const std::array<int, 4> stood = at ? barsFor(*at)
                                         : std::array<int, 4>{m_hScroll.value(), m_vScroll.value(), m_hsScroll.value(),
@@ -229,13 +230,13 @@ Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow, const std:
         // The pastes' steps without their drawing: whatever they would draw
         // the redraw at the end draws over.
         const QScopedValueRollback placing(m_placing, true);
-        placed.image = takePicture(std::move(image), m_imageSize, m_imageSource);
+        placed.image = takePicture(std::move(image), m_imageSize, m_imageSource, keys.image);
         if (!placed.image)
             return placed;
         centreImage();
         setCellRanges();
         if (!shadow.isNull()) {
-            placed.shadow = takePicture(std::move(shadow), m_shadowSize, m_shadowSource);
+            placed.shadow = takePicture(std::move(shadow), m_shadowSize, m_shadowSource, keys.shadow);
             if (placed.shadow) {
                 centreShadow();
                 setShadowRanges();

@@ -43,8 +43,10 @@ public:
     // Each is refused when the picture is; a refused picture changes
     // nothing. The picture is flattened in place when
     // nothing else shares it, so a large paste holds one full-size copy.
-    Done pasteImage(QImage picture);
-    Done pasteShadow(QImage picture);
+    // A picture is keyed by its top-left pixel, or by key where its
+    // transparent pixels were given that colour (an STI frame).
+    Done pasteImage(QImage picture, std::optional<ColorRef> key = std::nullopt);
+    Done pasteShadow(QImage picture, std::optional<ColorRef> key = std::nullopt);
 
     // A frame of a set: its image, then its shadow (a null shadow keeps the
     // one shown), each taken as its paste takes it, and the four bars where
@@ -56,7 +58,12 @@ public:
     {
         Done image, shadow;
     };
-    Placed placeLayers(QImage image, QImage shadow, const std::optional<Offsets> &at = std::nullopt);
+    // The keys of the two pictures, as the pastes take them.
+    struct Keys
+    {
+        std::optional<ColorRef> image, shadow;
+    };
+    Placed placeLayers(QImage image, QImage shadow, const std::optional<Offsets> &at = std::nullopt, Keys keys = {});
     // The four bars where the captions read offsets (the type is not
     // touched), each clamped to its range; the handlers draw as for moves.
     void moveToOffsets(const Offsets &offsets);
@@ -181,7 +188,7 @@ private:
 
     // Puts a picture, as the source area will show it, into the holder and
     // the area at its natural size.
-    Done takePicture(QImage picture, PictureHolder &holder, PictureArea &area);
+    Done takePicture(QImage picture, PictureHolder &holder, PictureArea &area, std::optional<ColorRef> key);
 
     ScrollBar m_hScroll, m_vScroll, m_hsScroll, m_vsScroll;
     PictureHolder m_imageSize, m_shadowSize, m_boxSize, m_jsdSize;

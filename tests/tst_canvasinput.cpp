@@ -361,7 +361,7 @@ private slots:
                                        "Przesuniecia na wszystkie klatki Ctrl+Shift+A",
                                        "Przesun wszystkie klatki... Ctrl+Shift+M", "-",
                                        "Kopiuj przesuniecia Ctrl+Shift+C", "Zapisz dziennik przesuniec... Ctrl+Shift+S",
-                                       "Eksportuj STI Ctrl+E",
+                                       "Zapisz przesuniecia w STI Ctrl+W", "Eksportuj STI Ctrl+E",
                                        "Wpisz przesuniecia... Ctrl+G",
                                        "Wklej przesuniecia Ctrl+Shift+V",
                                        "-", "Lupa F2"}));

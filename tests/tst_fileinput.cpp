@@ -111,21 +111,6 @@ void openTheSet(WindowDesk &w, Answers &answers)
     openFrameFolder(w, answers, QStringLiteral("set"));
 }
 
-bool dropFiles(QWidget *target, const QStringList &paths)
-{
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &drop);
-    return enter.isAccepted() && drop.isAccepted();
-}
-
 // Everything the user can see or read of the workspace, compared between
 // two windows.
 void compareWorkspaces(const WindowDesk &got, const WindowDesk &want)

@@ -883,6 +883,31 @@ private slots:
     // The log goes through the one atomic writer: refused, it leaves the
     // folder as it was and names the file; written, it replaces the old
     // file whole.
+    // Rows added at once sit where recording them one by one puts them,
+    // in name order whatever order they come in: an STI's frame names do
+    // not always sort as its file name does ("A.STI-2.STI:0" before
+    // "A.STI:1").
+    void rowsAddedAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("in order") << QStringList{"A.STI:0", "A.STI:1", "A.STI:2", "A.STI:10", "walk_2.png"};
+        QTest::newRow("two STI files") << QStringList{"A.STI:0", "A.STI:1", "A.STI-2.STI:0"};
+        QTest::newRow("any order") << QStringList{"walk_10.png", "A.STI:10", "walk_2.png", "A.STI:9", "B.STI:0"};
+    }
+    void rowsAddedAtOnce()
+    {
+        QFETCH(QStringList, files);
+        OffsetLog one, all;
+        QList<OffsetLog::Row> rows;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const Offsets offsets{int(i), -int(i), 2, 3, 0};
+            one.record(files[i], offsets);
+            rows.append({files[i], offsets});
+        }
+        all.recordNew(rows);
+        QCOMPARE(all, one);
+    }
+
     void savingTheLog()
     {
         ProgramDir dir;

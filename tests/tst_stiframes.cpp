@@ -3,6 +3,7 @@
 // image STI's.
 
 #include "core/stiframes.h"
+#include "sti/stiwriter.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
@@ -53,13 +54,44 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f.png"));
         QVERIFY(picture.save(path));
-        const Result<QImage> read = stiFramePicture({path, {}}, Layer::Image);
+        const Result<QImage> read = stiFramePicture(FrameSet(), {path, {}}, Layer::Image);
         QCOMPARE(read.message(), QString());
         QCOMPARE(read->format(), QImage::Format_ARGB32);
         QCOMPARE(::drawn(read.value(), {}), drawn);
         for (int y = 0; y < read->height(); ++y)
             for (int x = 0; x < read->width(); ++x)
                 QVERIFY(qAlpha(read->pixel(x, y)) == 0 || qAlpha(read->pixel(x, y)) == 255);
+    }
+
+    // A set opened from an STI and its shadow STI, made again into an STI at
+    // the stored offsets, gives the same file back: each subimage's pixels
+    // as stored (an opaque top-left pixel too), its offsets and its
+    // application data.
+    void anStiMadeAgainFromItsFrames()
+    {
+        QTemporaryDir dir;
+        QList<StiFrame> images, shadows;
+        for (int i = 0; i < 3; ++i) {
+            QImage picture(4 + i, 3, QImage::Format_ARGB32);
+            picture.fill(0u);
+            picture.setPixel(0, 0, qRgb(200, 10 * i, 7));
+            picture.setPixel(3 + i, 2, qRgb(9, 9, 9));
+            images.append({picture, {-10 * i, 5 - i}, QByteArray(16, char(0x40 + i))});
+            shadows.append({picture, {i, -i}, {}});
+        }
+        const QString imagePath = dir.filePath(QStringLiteral("C.STI"));
+        QCOMPARE(writeSti(imagePath, images).message(), QString());
+        QCOMPARE(writeSti(dir.filePath(QStringLiteral("C_SH.STI")), shadows).message(), QString());
+        const FrameSet set = FrameSet::fromPaths({imagePath});
+        QCOMPARE(set.count(), 3);
+        QList<Offsets> offsets;
+        for (int i = 0; i < 3; ++i)
+            offsets.append({-10 * i, 5 - i, i, -i, 1});
+        const QString againPath = dir.filePath(QStringLiteral("AGAIN.STI"));
+        const Result<MadeSti> made = makeFrameSetSti(set, offsets, true, againPath, stiShadowPath(againPath));
+        QCOMPARE(made.message(), QString());
+        QCOMPARE(made->image, makeSti(images).value());
+        QCOMPARE(made->shadow, makeSti(shadows).value());
     }
 
     void shadowBesideTheImage_data()

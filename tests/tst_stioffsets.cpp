@@ -31,10 +31,10 @@ QByteArray fileBytes(const QString &path)
 
 // Three subimages at (1,2), (3,4), (5,6) for the image, at ten times that
 // for the shadow.
-QList<StiFrame> frames(int scale)
+QList<StiFrame> frames(int scale, int count = 3)
 {
     QList<StiFrame> made;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < count; ++i) {
         QImage picture(2 + i, 3, QImage::Format_ARGB32);
         picture.fill(qRgb(10 * i + 5, 40, 7));
         made.append({picture, QPoint(2 * i + 1, 2 * i + 2) * scale, {}});
@@ -172,6 +172,28 @@ private slots:
             << imageBefore << QList<QPoint>{{10, 20}, {31, 41}, {50, 60}}
             << "Brak zmienionych przesuniec w C.STI.\nZapisano 1 przesuniecie w C_SH.STI.";
     }
+    // Frames past a shorter shadow STI have no shadow: their rows write
+    // the image alone, and the shadow's own rows still go in.
+    void shorterShadow()
+    {
+        QTemporaryDir dir;
+        const QString imagePath = dir.filePath(QStringLiteral("C.STI"));
+        const QString shadowPath = dir.filePath(QStringLiteral("C_SH.STI"));
+        QCOMPARE(writeSti(imagePath, frames(1)).message(), QString());
+        QCOMPARE(writeSti(shadowPath, frames(10, 2)).message(), QString());
+        Result<StiFile> imageSti = StiFile::open(imagePath);
+        Result<StiFile> shadowSti = StiFile::open(shadowPath);
+        const QByteArray imageBefore = fileBytes(imagePath), shadowBefore = fileBytes(shadowPath);
+        const OffsetLog log = logOf({{"C.STI:1", {3, 4, 31, 41, 0}}, {"C.STI:2", {-5, -6, 7, 8, 0}}});
+        const Result<QStringList> written =
+            writeLogToSti(log, QStringLiteral("C.STI"), imageSti.value(), imagePath, &shadowSti.value(), shadowPath);
+        QCOMPARE(written.message(), QString());
+        QCOMPARE(written.value(),
+                 QStringList({"Zapisano 1 przesuniecie w C.STI.", "Zapisano 1 przesuniecie w C_SH.STI."}));
+        QCOMPARE(fileBytes(imagePath), withOffset(imageBefore, 2, {-5, -6}));
+        QCOMPARE(fileBytes(shadowPath), withOffset(shadowBefore, 1, {31, 41}));
+    }
+
     void writesTheLog()
     {
         QFETCH(Rows, rows);

@@ -4,6 +4,11 @@
 #include "ui/tarvelin.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QPushButton>
 
@@ -20,6 +25,23 @@ template <typename T> T *control(const QWidget &window, const char *name)
     T *found = window.findChild<T *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     Q_ASSERT(found);
     return found;
+}
+
+// Files dropped on a view as a file manager drops them: whether the view
+// took both the drag and the drop.
+inline bool dropFiles(QWidget *target, const QStringList &paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
+    return enter.isAccepted() && drop.isAccepted();
 }
 
 // The whole window on its own program directory with the test cell: what

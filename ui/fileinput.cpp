@@ -1,5 +1,7 @@
 #include "ui/fileinput.h"
 
+#include "core/stioffsets.h"
+#include "core/stipicture.h"
 #include "core/workspace.h"
 #include "history/edithistory.h"
 #include "jsd/jsdfile.h"
@@ -19,6 +21,18 @@ namespace {
 
 // Short enough for the title bar of the window's fixed width to show it whole.
 QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
+
+Result<QStringList> writePair(const OffsetLog &log, const FrameStepper::StiPair &pair)
+{
+    return writeLogToSti(log, QFileInfo(pair.imagePath).fileName(), *pair.image, pair.imagePath, pair.shadow,
+                         pair.shadowPath);
+}
+
+bool differs(const StiFile &sti, const QString &logName, const OffsetLog &log, Layer layer)
+{
+    const Result<QList<StiFile::OffsetChange>> changes = stiOffsetChanges(sti, logName, log, layer);
+    return !changes || !changes.value().isEmpty();
+}
 
 } // namespace
 
@@ -41,6 +55,7 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, EditHistory &history
     onAction(window, "listFromFrames", this, &FileInput::listFromFrames);
     onAction(window, "copyOffsets", this, &FileInput::copyOffsets);
     onAction(window, "saveLog", this, &FileInput::chooseLogFile);
+    onAction(window, "writeSti", this, &FileInput::writeSti);
 
     new FileDrops(std::move(imageViews), shadowView,
                   {[this](const QString &path) { openImage(path); }, [this](const QString &path) { openShadow(path); },
@@ -52,9 +67,36 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, EditHistory &history
 
 void FileInput::openImage(const QString &path)
 {
+    if (isStiName(path))
+        return openSti(path);
     const BusyCursor busy;
     const Offsets leftWith = currentOffsets(m_workspace);
     const Done pasted = pasteFile(m_workspace, Layer::Image, path);
+    if (pasted)
+        endFrames(leftWith);
+    report({pasted.message()});
+}
+
+void FileInput::openSti(const QString &path)
+{
+    FrameSet set;
+    {
+        const BusyCursor busy;
+        set = FrameSet::fromSti(path);
+    }
+    if (set.isEmpty())
+        return report(set.stiNotes());
+    const StiFile &sti = *set.sti(set.frame(0).image);
+    if (sti.indexed()) {
+        if ((logChanged() || !unwrittenSti().isEmpty()) && m_askLog)
+            return m_askLog([this, set] { replaceFrames(set, {}); });
+        return replaceFrames(set, {});
+    }
+    // An RGB STI is one picture, pasted as a picture file is.
+    const BusyCursor busy;
+    const Offsets leftWith = currentOffsets(m_workspace);
+    Result<KeyedPicture> keyed = keyedStiFrame(sti, 0, m_workspace.ImageSource().backColor().rgb());
+    const Done pasted = keyed ? m_workspace.pasteImage(std::move(keyed->picture), keyed->key) : Done(keyed.refusal());
     if (pasted)
         endFrames(leftWith);
     report({pasted.message()});
@@ -73,7 +115,23 @@ bool FileInput::logChanged() const { return m_frames.log() != m_savedLog; }
 void FileInput::openShadow(const QString &path)
 {
     const BusyCursor busy;
-    report({pasteFile(m_workspace, Layer::Shadow, path).message()});
+    if (!isStiName(path))
+        return report({pasteFile(m_workspace, Layer::Shadow, path).message()});
+    QStringList messages;
+    const bool logSaved = !logChanged();
+    if (m_frames.setStiShadow(path, &messages)) {
+        // The shadow's stored offsets are nothing the user did.
+        if (logSaved)
+            m_savedLog = m_frames.log();
+        showTitle(lastingNote());
+        return report(messages);
+    }
+    // Over a picture: the STI's first subimage, as a picture file's shadow.
+    Result<StiFile> sti = StiFile::open(path);
+    if (!sti)
+        return report({sti.message()});
+    Result<KeyedPicture> keyed = keyedStiFrame(sti.value(), 0, m_workspace.ShadowSource().backColor().rgb());
+    report({keyed ? m_workspace.pasteShadow(std::move(keyed->picture), keyed->key).message() : keyed.message()});
 }
 
 void FileInput::openFrames(const QStringList &paths, const QString &first)
@@ -86,12 +144,12 @@ void FileInput::openFrames(const QStringList &paths, const QString &first)
     if (set.isEmpty()) {
         m_message(QStringLiteral("Brak obrazkow do otwarcia jako klatki: %1.")
                       .arg(QDir::toNativeSeparators(paths.value(0))));
-        report({set.leftOutReason()});
+        report(QStringList{set.leftOutReason()} + set.stiNotes());
         return;
     }
     // Only once the new set is known to open: a choice of no pictures
     // leaves the log as it is, with nothing to ask.
-    if (logChanged() && m_askLog)
+    if ((logChanged() || !unwrittenSti().isEmpty()) && m_askLog)
         return m_askLog([this, set, first] { replaceFrames(set, first); });
     replaceFrames(set, first);
 }
@@ -105,7 +163,7 @@ void FileInput::replaceFrames(const FrameSet &set, const QString &first)
     // A set just opened holds nothing the user did yet.
     m_savedLog = m_frames.log();
     showTitle(lastingNote());
-    report(QStringList{leftOut} + messages);
+    report(QStringList{leftOut} + set.stiNotes() + messages);
 }
 
 void FileInput::step(int delta)
@@ -210,6 +268,45 @@ bool FileInput::saveLog(const QString &path)
     m_savedLog = log;
     showTitle(QStringLiteral("zapisano %1").arg(QFileInfo(path).fileName()));
     return true;
+}
+
+bool FileInput::writeSti()
+{
+    const QList<FrameStepper::StiPair> files = m_frames.stiFiles();
+    if (files.isEmpty()) {
+        m_beep();
+        return false;
+    }
+    const OffsetLog log = m_frames.log();
+    QStringList notes;
+    const BusyCursor busy;
+    for (const FrameStepper::StiPair &pair : files) {
+        const Result<QStringList> written = writePair(log, pair);
+        if (!written) {
+            if (!notes.isEmpty() && m_note)
+                m_note(notes);
+            m_message(written.message());
+            return false;
+        }
+        notes << written.value();
+    }
+    if (m_note)
+        m_note(notes);
+    return true;
+}
+
+QStringList FileInput::unwrittenSti() const
+{
+    const OffsetLog log = m_frames.log();
+    QStringList names;
+    for (const FrameStepper::StiPair &pair : m_frames.stiFiles()) {
+        const QString name = QFileInfo(pair.imagePath).fileName();
+        if (differs(*pair.image, name, log, Layer::Image))
+            names << name;
+        if (pair.shadow && differs(*pair.shadow, name, log, Layer::Shadow))
+            names << QFileInfo(pair.shadowPath).fileName();
+    }
+    return names;
 }
 
 void FileInput::chooseImage()

@@ -76,6 +76,17 @@ public:
     // Whether the offset log holds moves or steps not saved yet.
     bool logChanged() const;
 
+    // Ctrl+W: the log's offsets into each STI file of the set and its
+    // shadow STI, only the offsets that changed; the notes say what was
+    // written. Without an STI set it beeps as the frame keys do.
+    // False, with the reason said, when a file was not written.
+    bool writeSti();
+    // The STI files whose offsets differ from the log's (also where the
+    // log cannot be written into them), by name; empty when none does.
+    QStringList unwrittenSti() const;
+    // Where the notes of a write go.
+    void setNote(std::function<void(const QStringList &)> note) { m_note = std::move(note); }
+
     const FrameStepper &frames() const { return m_frames; }
 
     // The dialogs behind the keys: Ctrl+O, Ctrl+Shift+O, Ctrl+F (one file
@@ -88,6 +99,9 @@ public:
     bool chooseLogFile();
 
 private:
+    // Ctrl+O, a drop or the argument with an STI: an indexed one opens as
+    // the frame set of its subimages, an RGB one is pasted as a picture.
+    void openSti(const QString &path);
     void replaceFrames(const FrameSet &set, const QString &first);
     void changeFrames(const OffsetLog &to, const QString &text);
     void report(const QStringList &messages);
@@ -104,6 +118,7 @@ private:
     WindowTitle m_title;
     OffsetsClipboard *m_clipboard;
     std::function<void(std::function<void()> replace)> m_askLog;
+    std::function<void(const QStringList &)> m_note;
     FrameStepper m_frames;
     OffsetLog m_savedLog; // the log as last saved, or as its set opened
     FrameShiftDialog *m_shiftDialog = nullptr;

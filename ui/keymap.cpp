@@ -52,6 +52,8 @@ std::vector<KeyEntry> makeKeyMap()
          Scope::Window, Menu::Canvas, 2},
         {"saveLog", QStringLiteral("Zapisz dziennik przesuniec..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_S}),
          Scope::Window, Menu::Canvas, 2},
+        {"writeSti", QStringLiteral("Zapisz przesuniecia w STI"), keys({Qt::CTRL | Qt::Key_W}), Scope::Window,
+         Menu::Canvas, 2},
         // The open frame set written as an STI, and its shadows as another.
         {"exportSti", QStringLiteral("Eksportuj STI"), keys({Qt::CTRL | Qt::Key_E}), Scope::Window, Menu::Canvas, 2},
         // Offsets typed in a dialog, or pasted as the line the copy writes.

@@ -39,6 +39,29 @@ QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 // Asked alike before closing and before a new frame set replaces the log.
 QString logQuestion() { return QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?"); }
 
+// The one question that names everything not saved: the list, the log and
+// the offsets of STI files.
+QString unsavedQuestion(bool list, bool log, const QStringList &sti)
+{
+    QStringList parts;
+    if (list)
+        parts << QStringLiteral("lista JSD zmienila sie od ostatniego zapisu");
+    if (log)
+        parts << QStringLiteral("dziennik przesuniec nie jest zapisany");
+    if (!sti.isEmpty()) {
+        const QString files = sti.size() == 1 ? sti.first() : sti.first(sti.size() - 1).join(QStringLiteral(", ")) +
+                                                                  QStringLiteral(" i ") + sti.last();
+        parts << QStringLiteral("przesuniecia w ") + files + QStringLiteral(" nie sa zapisane");
+    }
+    QString text = parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        text += (i + 1 == parts.size() ? QStringLiteral(", a ") : QStringLiteral(", ")) + parts[i];
+    text[0] = text[0].toUpper();
+    const QString what = parts.size() == 1 ? QStringLiteral("je") : parts.size() == 2 ? QStringLiteral("oba")
+                                                                                       : QStringLiteral("wszystko");
+    return text + QStringLiteral(". Zapisac ") + what + QLatin1Char('?');
+}
+
 // A tooltip is rich text when its first line holds what looks like a tag;
 // a file's name may, and is then shown as the letters it is.
 QString toolTipOf(const QString &text)
@@ -176,21 +199,26 @@ void ListActions::writeBuild()
     showNote(summary);
 }
 
-bool ListActions::mayClose(const std::function<bool()> &saveLog)
+bool ListActions::mayClose(const std::function<bool()> &saveLog, const UnwrittenSti &sti)
 {
     const bool listChanged = m_list.changedSinceSaved();
-    if (m_closeAgreed || (!listChanged && !saveLog))
+    const bool stiUnwritten = !sti.files.isEmpty();
+    if (m_closeAgreed || (!listChanged && !saveLog && !stiUnwritten))
         return true;
     const QString text =
-        !saveLog ? QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu. Zapisac ja?")
-        : !listChanged ? logQuestion()
+        stiUnwritten ? unsavedQuestion(listChanged, bool(saveLog), sti.files)
+        : !saveLog   ? QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu. Zapisac ja?")
+        : !listChanged
+            ? logQuestion()
             : QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu, a dziennik przesuniec nie jest zapisany. "
                              "Zapisac oba?");
-    ask(Question::SaveBeforeClose, text, [this, listChanged, saveLog](Answer answer) {
+    ask(Question::SaveBeforeClose, text, [this, listChanged, saveLog, sti](Answer answer) {
         switch (answer) {
         case Answer::Save:
-            // The log first: its dialog answers at once, and a log not saved
-            // keeps the window open before the list is touched.
+            // The STI files and the log first: a write that fails, or a log
+            // not saved, keeps the window open before the list is touched.
+            if (!sti.files.isEmpty() && !sti.write())
+                break;
             if (saveLog && !saveLog())
                 break;
             if (listChanged)
@@ -208,11 +236,13 @@ bool ListActions::mayClose(const std::function<bool()> &saveLog)
     return false;
 }
 
-void ListActions::mayReplaceLog(std::function<bool()> saveLog, std::function<void()> replace)
+void ListActions::mayReplaceLog(std::function<bool()> saveLog, const UnwrittenSti &sti, std::function<void()> replace)
 {
-    ask(Question::SaveBeforeClose, logQuestion(),
-        [saveLog = std::move(saveLog), replace = std::move(replace)](Answer answer) {
-            if (answer == Answer::Discard || (answer == Answer::Save && saveLog()))
+    const QString text = sti.files.isEmpty() ? logQuestion() : unsavedQuestion(false, bool(saveLog), sti.files);
+    ask(Question::SaveBeforeClose, text,
+        [saveLog = std::move(saveLog), sti, replace = std::move(replace)](Answer answer) {
+            if (answer == Answer::Discard ||
+                (answer == Answer::Save && (sti.files.isEmpty() || sti.write()) && (!saveLog || saveLog())))
                 replace();
         });
 }
@@ -231,6 +261,20 @@ void ListActions::closeWindow()
     // Not from inside the close event that asked: the window closes once that
     // event is over.
     QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
+}
+
+void ListActions::showNotes(const QStringList &notes)
+{
+    if (notes.isEmpty())
+        return;
+    const QFontMetrics metrics(m_note->font());
+    QStringList lines;
+    for (const QString &note : notes.first(qMin<qsizetype>(2, notes.size())))
+        lines << metrics.elidedText(note, Qt::ElideMiddle, m_note->contentsRect().width());
+    m_note->setText(lines.join(QLatin1Char('\n')));
+    m_note->setToolTip(toolTipOf(notes.join(QLatin1Char('\n'))));
+    m_note->show();
+    m_note->raise();
 }
 
 void ListActions::showNote(const QString &text)

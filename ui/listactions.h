@@ -70,10 +70,23 @@ public:
     // it asks one question for both and closes the window itself once the
     // answer allows it. saveLog saves the log as Ctrl+Shift+S does and says
     // whether it did.
-    bool mayClose(const std::function<bool()> &saveLog = {});
-    // A new frame set starts a new offset log: the one not saved is asked
-    // about as on closing, and replace runs once the answer allows it.
-    void mayReplaceLog(std::function<bool()> saveLog, std::function<void()> replace);
+    // Offsets in STI files not written yet (sti.files names them) are
+    // named in the same question, and written first by sti.write, which
+    // says whether it wrote them.
+    struct UnwrittenSti
+    {
+        QStringList files;
+        std::function<bool()> write;
+    };
+    bool mayClose(const std::function<bool()> &saveLog = {}, const UnwrittenSti &sti = {});
+    // A new frame set starts a new offset log: the one not saved (saveLog
+    // given) and the offsets not written are asked about as on closing,
+    // and replace runs once the answer allows it.
+    void mayReplaceLog(std::function<bool()> saveLog, const UnwrittenSti &sti, std::function<void()> replace);
+    // What a write of something else than the list says, in the strip
+    // under "Dod" where the list's notes go: one line a note, the whole of
+    // them its tooltip.
+    void showNotes(const QStringList &notes);
 
     QAction *action(const char *name) const;
 

@@ -113,8 +113,12 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
         this, m_workspace, *m_history, m_folders, {ImageSource, WorkImage}, ShadowSource,
         [this](const QString &text) { message(text); }, [this] { beep(); });
     m_files->setLogQuestion([this](std::function<void()> replace) {
-        m_listActions->mayReplaceLog([this] { return m_files->chooseLogFile(); }, std::move(replace));
+        std::function<bool()> saveLog;
+        if (m_files->logChanged())
+            saveLog = [this] { return m_files->chooseLogFile(); };
+        m_listActions->mayReplaceLog(std::move(saveLog), unwrittenSti(), std::move(replace));
     });
+    m_files->setNote([this](const QStringList &notes) { m_listActions->showNotes(notes); });
     m_offsets = new OffsetsInput(this, m_workspace, *m_history, [this](const QString &text) { message(text); });
     m_stiExport = new StiExport(
         this, *m_files, m_folders, [this](const QString &text) { message(text); }, [this] { beep(); });
@@ -375,10 +379,15 @@ void Tarvelin::closeEvent(QCloseEvent *event)
     std::function<bool()> saveLog;
     if (m_files->logChanged())
         saveLog = [this] { return m_files->chooseLogFile(); };
-    if (m_listActions->mayClose(saveLog))
+    if (m_listActions->mayClose(saveLog, unwrittenSti()))
         event->accept();
     else
         event->ignore();
+}
+
+ListActions::UnwrittenSti Tarvelin::unwrittenSti() const
+{
+    return {m_files->unwrittenSti(), [this] { return m_files->writeSti(); }};
 }
 
 void Tarvelin::toggleMagnifier()

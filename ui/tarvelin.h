@@ -100,6 +100,9 @@ private:
 
     void message(const QString &text);
     void beep();
+    // The offsets of the frame set's STI files not written, for the
+    // questions before closing and before another set.
+    ListActions::UnwrittenSti unwrittenSti() const;
 
     QString m_programDir;
     Feedback m_feedback;

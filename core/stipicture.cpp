@@ -1,0 +1,58 @@
+#include "core/stipicture.h"
+
+#include "core/pictureload.h"
+#include "sti/stimessages.h"
+
+#include <vector>
+
+namespace tarvelin {
+
+namespace {
+
+// The opaque pixels of a decoded frame: alpha 0xff; the rest is 0.
+bool anyOpaqueIs(const QImage &frame, QRgb colour)
+{
+    const QRgb wanted = 0xff000000u | colour;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            if (line[x] == wanted)
+                return true;
+    }
+    return false;
+}
+
+QRgb freeColour(const QImage &frame, QRgb preferred)
+{
+    if (!anyOpaqueIs(frame, preferred))
+        return preferred;
+    // The palette's 256 colours at most in an indexed frame; a 16-bit RGB
+    // frame has 65536 at most, so a colour is always free.
+    std::vector<bool> used(size_t(1) << 24);
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                used[line[x] & 0xffffffu] = true;
+    }
+    for (size_t c = 0; c < used.size(); ++c)
+        if (!used[c])
+            return QRgb(c);
+    return preferred;
+}
+
+} // namespace
+
+Result<KeyedPicture> keyedStiFrame(const StiFile &sti, qsizetype subimage, QRgb preferred)
+{
+    Result<QImage> frame = sti.frame(subimage);
+    if (!frame)
+        return frame.refusal();
+    const QRgb key = freeColour(frame.value(), preferred & 0xffffffu);
+    QImage picture = std::move(frame.value());
+    if (!flattenPicture(picture, key))
+        return stiReadRefusal(sti.name(), stiOutOfMemoryReason(int(subimage)));
+    return KeyedPicture{std::move(picture), colorRefFromRgb(key)};
+}
+
+} // namespace tarvelin

@@ -1,0 +1,622 @@
+// STI files in the window: opened by every path a picture file opens by,
+// paired with their shadow STI, shown at their stored offsets, and the
+// offsets written back with Ctrl+W.
+
+#include "base/textformat.h"
+#include "core/coremessages.h"
+#include "core/offsetlog.h"
+#include "core/stioffsets.h"
+#include "sti/stifile.h"
+#include "sti/stimessages.h"
+#include "sti/stiwriter.h"
+#include "stibytes.h"
+#include "testsupport.h"
+#include "ui/commandline.h"
+#include "ui/fileinput.h"
+#include "ui/keymap.h"
+#include "ui/listactions.h"
+#include "history/edithistory.h"
+#include "ui/programinfo.h"
+#include "version.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+using namespace tarvelin;
+using Question = ListQuestions::Question;
+using Answer = ListQuestions::Answer;
+
+namespace {
+
+// Frame i of a crate: opaque in its top-left pixel, in a colour its later
+// pixels share, and in frame 1 also in the previews' background colour, so
+// no colour of the frame can stand for its transparent pixels by itself.
+QImage cratePicture(int i)
+{
+    const QSize size(9 + 2 * i, 7 + i);
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if ((x + y + i) % 3 != 1)
+                picture.setPixel(x, y, qRgb(30 * i + 10 * (x % 4), 90 + y, 200 - x));
+    picture.setPixel(0, 0, qRgb(30 * i, 90, 200));
+    picture.setPixel(size.width() - 1, size.height() - 1, qRgb(5, 6, 7));
+    if (i == 1)
+        picture.setPixel(2, 1, qRgb(212, 208, 200));
+    return picture;
+}
+
+QImage shadowPicture(int i)
+{
+    QImage picture(QSize(12 + i, 5), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = y; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(40, 40, 40 + i));
+    return picture;
+}
+
+QList<StiFrame> crateFrames(int count, QPoint firstOffset = {-4, -12})
+{
+    QList<StiFrame> frames;
+    for (int i = 0; i < count; ++i)
+        frames << StiFrame{cratePicture(i), i == 0 ? firstOffset : QPoint(-5 - i, -10 + 2 * i), {}};
+    return frames;
+}
+
+QList<StiFrame> shadowFrames(int count)
+{
+    QList<StiFrame> frames;
+    for (int i = 0; i < count; ++i)
+        frames << StiFrame{shadowPicture(i), QPoint(3 + i, -2 - i), {}};
+    return frames;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray stiBytes(const QList<StiFrame> &frames)
+{
+    const Result<QByteArray> made = makeSti(frames);
+    return made ? made.value() : QByteArray();
+}
+
+// The window with its questions and dialogs answered from the test.
+struct StiDesk : WindowDesk
+{
+    QStringList questions;
+    Answer answer = Answer::Cancel;
+    QStringList chosenFiles;
+    QString chosenFolder, chosenSave;
+
+    StiDesk()
+    {
+        ListQuestions answers;
+        answers.ask = [this](Question, const QString &text, std::function<void(Answer)> reply) {
+            questions << text;
+            reply(answer);
+        };
+        window->setListQuestions(answers);
+        window->fileInput().setChooser({
+            [this](const QString &, const QString &, const QString &) { return chosenFiles.value(0); },
+            [this](const QString &, const QString &, const QString &) { return chosenFiles; },
+            [this](const QString &, const QString &) { return chosenFolder; },
+            [this](const QString &, const QString &, const QString &) { return chosenSave; },
+        });
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    bool write(const QString &relative, const QByteArray &bytes) const { return writeFile(dir.file(relative), bytes); }
+    QString title() const { return window->windowTitle(); }
+    QString titleOf(const QString &frame) const
+    {
+        return windowTitle(VersionMajor, VersionMinor, VersionRevision) + QStringLiteral(" - ") + frame;
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), key, modifiers);
+    }
+    void step(int by) { press(by > 0 ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::ControlModifier); }
+    FileInput &files() const { return window->fileInput(); }
+
+    // What the canvas should show: the frame's opaque pixels, then the
+    // shadow's, then the cell keyed by its top-left pixel.
+    QImage expectedCanvas(const QImage &frame, const QImage &shadow) const
+    {
+        QImage canvas = emptyCanvas().image();
+        const auto opaque = [&canvas](const QImage &layer, QPoint at) {
+            for (int y = 0; y < layer.height(); ++y)
+                for (int x = 0; x < layer.width(); ++x)
+                    if (qAlpha(layer.pixel(x, y)) != 0 && canvas.rect().contains(at + QPoint(x, y)))
+                        canvas.setPixel(at + QPoint(x, y), layer.pixel(x, y) | 0xff000000u);
+        };
+        opaque(frame, imageAt());
+        if (!shadow.isNull())
+            opaque(shadow, shadowAt());
+        const QRgb key = cell.pixel(0, 0);
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x)
+                if (cell.pixel(x, y) != key && canvas.rect().contains(cellAt() + QPoint(x, y)))
+                    canvas.setPixel(cellAt() + QPoint(x, y), cell.pixel(x, y));
+        return canvas;
+    }
+};
+
+QImage frameOf(const QString &path, int i)
+{
+    const Result<StiFile> sti = StiFile::open(path);
+    if (!sti)
+        return {};
+    const Result<QImage> frame = sti->frame(i);
+    return frame ? frame.value() : QImage();
+}
+
+Offsets stored(const QString &image, const QString &shadow, int i)
+{
+    const QPoint at = StiFile::open(image)->subimage(i).offset;
+    const QPoint shadowAt = shadow.isEmpty() ? at : StiFile::open(shadow)->subimage(i).offset;
+    return {at.x(), at.y(), shadowAt.x(), shadowAt.y(), 1};
+}
+
+// The bytes of an STI with subimage i's offsets changed where they lie.
+QByteArray withOffset(QByteArray bytes, int i, QPoint offset)
+{
+    const qsizetype at = StiSubimageHeadersStart + StiSubimageHeaderSize * i + StiOffsetField;
+    for (const auto &[field, value] : {std::pair{0, offset.x()}, std::pair{2, offset.y()}}) {
+        bytes[at + field] = char(quint16(qint16(value)) & 0xff);
+        bytes[at + field + 1] = char(quint16(qint16(value)) >> 8);
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestStiWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every way a picture file opens, each giving the frame set of the
+    // subimages from frame 0, with the shadow STI beside it.
+    void opensByEveryPath_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"Ctrl+O", "Ctrl+O with Ctrl+Shift+O", "drop", "argument", "argument with shadow",
+                                "Ctrl+F", "Ctrl+Shift+F", "--frames"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void opensByEveryPath()
+    {
+        QFETCH(QString, how);
+        StiDesk w;
+        const bool ownShadow = how.endsWith(QLatin1String("shadow")) || how.endsWith(QLatin1String("Shift+O"));
+        const QString image = w.dir.file(QStringLiteral("set/CRATES.STI"));
+        const QString shadow = w.dir.file(ownShadow ? QStringLiteral("elsewhere/DARK.STI") : QStringLiteral("set/CRATES_SH.STI"));
+        QVERIFY(w.write(QStringLiteral("set/CRATES.STI"), stiBytes(crateFrames(3))));
+        QVERIFY(writeFile(shadow, stiBytes(shadowFrames(3))));
+
+        if (how.startsWith(QLatin1String("Ctrl+O"))) {
+            w.chosenFiles = {image};
+            w.press(Qt::Key_O, Qt::ControlModifier);
+            if (ownShadow) {
+                QCOMPARE(w.title(), w.titleOf(QStringLiteral("1/3 CRATES.STI:0 - bez cienia")));
+                w.chosenFiles = {shadow};
+                w.press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+            }
+        } else if (how == QLatin1String("drop")) {
+            QVERIFY(dropFiles(w.get<QWidget>("WorkImage"), {image}));
+        } else if (how.startsWith(QLatin1String("argument"))) {
+            const QStringList arguments{QStringLiteral("tarvelin"), image};
+            openFromCommandLine(w.files(), parseCommandLine(ownShadow ? arguments + QStringList{shadow} : arguments));
+        } else if (how == QLatin1String("Ctrl+F")) {
+            w.chosenFiles = {image};
+            w.press(Qt::Key_F, Qt::ControlModifier);
+        } else if (how == QLatin1String("Ctrl+Shift+F")) {
+            w.chosenFolder = w.dir.file(QStringLiteral("set"));
+            w.press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            openFromCommandLine(w.files(), parseCommandLine({QStringLiteral("tarvelin"), QStringLiteral("--frames"),
+                                                             w.dir.file(QStringLiteral("set"))}));
+        }
+        QCOMPARE(w.log.messages, QStringList());
+        // The stored offsets, the shadow's too, are nothing the user did.
+        QVERIFY(!w.files().logChanged());
+        // The shadow STI beside it is no frame of its own.
+        QCOMPARE(w.files().frames().count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                w.step(1);
+            const QString name = QStringLiteral("CRATES.STI:") + QString::number(i);
+            QCOMPARE(w.title(), w.titleOf(QString::number(i + 1) + QStringLiteral("/3 ") + name));
+            Offsets want = stored(image, shadow, i);
+            want.type = w.state().JSDType;
+            QCOMPARE(currentOffsets(w.model()), want);
+            QCOMPARE(w.canvas(), w.expectedCanvas(frameOf(image, i), frameOf(shadow, i)));
+            QCOMPARE(w.files().frames().fileName(i), name);
+        }
+        QCOMPARE(w.log.beeps, 0);
+        QCOMPARE(w.files().unwrittenSti(), QStringList());
+    }
+
+    // Ctrl+F with pictures and STI files: one set in name order, each STI
+    // a frame a subimage; a picture keeps the top-left rule.
+    void picturesAndStiFramesInOneSet()
+    {
+        StiDesk w;
+        const QString sti = w.dir.file(QStringLiteral("CRATES.STI")), picture = w.dir.file(QStringLiteral("walk_1.png"));
+        QVERIFY(writeFile(sti, stiBytes(crateFrames(2))));
+        const QImage walk = imagePicture(QSize(30, 20));
+        QVERIFY(walk.save(picture, "PNG"));
+        w.chosenFiles = {picture, sti};
+        w.press(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(w.title(), w.titleOf(QStringLiteral("1/3 CRATES.STI:0 - bez cienia")));
+        w.step(1);
+        QCOMPARE(w.title(), w.titleOf(QStringLiteral("2/3 CRATES.STI:1 - bez cienia")));
+        QCOMPARE(w.canvas(), w.expectedCanvas(frameOf(sti, 1), {}));
+        w.step(1);
+        QCOMPARE(w.title(), w.titleOf(QStringLiteral("3/3 walk_1.png - bez cienia")));
+        CanvasModel canvas = w.emptyCanvas();
+        canvas.draw(walk, w.imageAt());
+        canvas.draw(w.cell, w.cellAt());
+        QCOMPARE(w.canvas(), canvas.image());
+        // The picture frame came at the offsets of the frame before it.
+        Offsets before = stored(sti, {}, 1);
+        before.type = w.state().JSDType;
+        QCOMPARE(currentOffsets(w.model()), before);
+    }
+
+    // An RGB STI is one picture, pasted as a picture file is, and shows
+    // whole: it has no transparent pixels, its top-left one included.
+    void anRgbStiIsOnePicture()
+    {
+        StiDesk w;
+        QList<quint16> pixels;
+        for (int i = 0; i < 12 * 9; ++i)
+            pixels << quint16(i % 5 == 0 ? 0xf800 : 0x07e0 + i);
+        const QString path = w.dir.file(QStringLiteral("PANEL.STI"));
+        QVERIFY(writeFile(path, stibytes::rgb565(12, 9, pixels)));
+        w.chosenFiles = {path};
+        w.press(Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QVERIFY(!w.files().frames().isOpen());
+        QCOMPARE(w.title(), windowTitle(VersionMajor, VersionMinor, VersionRevision));
+        const QImage picture = frameOf(path, 0);
+        QCOMPARE(w.model().ImageSize().picture().size(), QSize(12, 9));
+        QCOMPARE(w.canvas(), w.expectedCanvas(picture, {}));
+        QCOMPARE(w.canvas().pixel(w.imageAt()), picture.pixel(0, 0));
+    }
+
+    // Ctrl+M matches an STI frame to the one before it from the file's
+    // subimages: two equal pictures lie over each other at the earlier
+    // frame's offsets.
+    void matchingStiFrames()
+    {
+        StiDesk w;
+        const QImage picture = cratePicture(2);
+        QVERIFY(w.write(QStringLiteral("CRATES.STI"), stiBytes({{picture, {-6, -9}, {}}, {picture, {-2, -4}, {}}})));
+        w.files().openImage(w.dir.file(QStringLiteral("CRATES.STI")));
+        w.step(1);
+        w.press(Qt::Key_M, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        const Offsets matched = currentOffsets(w.model());
+        QCOMPARE(QPoint(matched.imageX, matched.imageY), QPoint(-6, -9));
+    }
+
+    // A frame's pixel in the previews' background colour, which the
+    // transparent pixels would take by default, still shows: here a shadow
+    // of that colour over an opaque image, which it must hide.
+    void aPixelOfTheBackgroundColourShows()
+    {
+        StiDesk w;
+        QImage image(40, 30, QImage::Format_ARGB32), shadow(6, 4, QImage::Format_ARGB32);
+        image.fill(qRgb(0, 0, 255));
+        shadow.fill(qRgb(212, 208, 200));
+        shadow.setPixel(5, 3, qRgb(1, 2, 3));
+        // The cell away from both, at the image's far corner.
+        QVERIFY(w.write(QStringLiteral("BOX.STI"), stiBytes({{image, {-30, -20}, {}}})));
+        QVERIFY(w.write(QStringLiteral("BOX_SH.STI"), stiBytes({{shadow, {-29, -19}, {}}})));
+        w.files().openImage(w.dir.file(QStringLiteral("BOX.STI")));
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(w.shadowAt(), w.imageAt() + QPoint(1, 1));
+        QCOMPARE(w.canvas(), w.expectedCanvas(image, shadow));
+        QCOMPARE(w.canvas().pixel(w.shadowAt()), qRgb(212, 208, 200));
+    }
+
+    // The shadow STI the rule finds beside NAME.STI, in any case; a folder
+    // opened lists the image's frames alone.
+    void pairingRule_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("shadow"); // empty: none to find
+        QTest::addColumn<QString>("other");  // a file the rule passes over
+        QTest::newRow("NAME_SH.STI") << "CRATES.STI" << "CRATES_SH.STI" << "";
+        QTest::newRow("lower case") << "crates.sti" << "crates_sh.sti" << "";
+        QTest::newRow("mixed case") << "Crates.Sti" << "CRATES_sh.STI" << "";
+        QTest::newRow("NAME_shadow.STI") << "CRATES.STI" << "CRATES_shadow.STI" << "";
+        QTest::newRow("NAME_SHADOW.sti") << "crates.sti" << "CRATES_SHADOW.sti" << "";
+        QTest::newRow("shadow/NAME.STI") << "CRATES.STI" << "shadow/CRATES.STI" << "";
+        QTest::newRow("SHADOW/name.sti") << "CRATES.STI" << "SHADOW/crates.sti" << "";
+        QTest::newRow("_SH before _shadow") << "CRATES.STI" << "CRATES_SH.STI" << "CRATES_shadow.STI";
+        QTest::newRow("none") << "CRATES.STI" << "" << "CRATES_SH.PNG";
+        QTest::newRow("another name's shadow") << "CRATES.STI" << "" << "BOXES_SH.STI";
+    }
+    void pairingRule()
+    {
+        QFETCH(QString, image);
+        QFETCH(QString, shadow);
+        QFETCH(QString, other);
+        StiDesk w;
+        QVERIFY(w.write(QStringLiteral("set/") + image, stiBytes(crateFrames(2))));
+        if (!shadow.isEmpty())
+            QVERIFY(w.write(QStringLiteral("set/") + shadow, stiBytes(shadowFrames(2))));
+        if (!other.isEmpty())
+            QVERIFY(w.write(QStringLiteral("set/") + other, stiBytes(crateFrames(1, {7, 7}))));
+        w.files().openImage(w.dir.file(QStringLiteral("set/") + image));
+        QCOMPARE(w.log.messages, QStringList());
+        const QString first = QStringLiteral("1/2 ") + image + QStringLiteral(":0");
+        QCOMPARE(w.title(), w.titleOf(shadow.isEmpty() ? first + QStringLiteral(" - bez cienia") : first));
+        const QString shadowPath = shadow.isEmpty() ? QString() : w.dir.file(QStringLiteral("set/") + shadow);
+        QCOMPARE(w.canvas(), w.expectedCanvas(frameOf(w.dir.file(QStringLiteral("set/") + image), 0),
+                                              shadow.isEmpty() ? QImage() : frameOf(shadowPath, 0)));
+
+        w.chosenFolder = w.dir.file(QStringLiteral("set"));
+        w.press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        // _SH names a shadow only of an STI it is named after.
+        const bool otherIsFrame = other.endsWith(QLatin1String(".PNG")) || other.startsWith(QLatin1String("BOXES"));
+        QCOMPARE(w.files().frames().count(), otherIsFrame ? 3 : 2);
+    }
+
+    // A shadow of another subimage count: said, naming both, and the
+    // frames past the shadow's count have none.
+    void subimageCountsDiffer_data()
+    {
+        QTest::addColumn<int>("shadows");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("fewer") << 2 << "; podobrazy od 2 sa bez cienia.";
+        QTest::newRow("more") << 4 << ".";
+    }
+    void subimageCountsDiffer()
+    {
+        QFETCH(int, shadows);
+        QFETCH(QString, said);
+        StiDesk w;
+        QVERIFY(w.write(QStringLiteral("CRATES.STI"), stiBytes(crateFrames(3))));
+        QVERIFY(w.write(QStringLiteral("CRATES_SH.STI"), stiBytes(shadowFrames(shadows))));
+        w.files().openImage(w.dir.file(QStringLiteral("CRATES.STI")));
+        QCOMPARE(w.log.messages, QStringList{QStringLiteral("Rozna liczba podobrazow: ") +
+                                             QDir::toNativeSeparators(w.dir.file(QStringLiteral("CRATES.STI"))) +
+                                             QStringLiteral(" ma 3, cien ") +
+                                             QDir::toNativeSeparators(w.dir.file(QStringLiteral("CRATES_SH.STI"))) +
+                                             QStringLiteral(" ma ") + QString::number(shadows) + said});
+        w.step(1);
+        w.step(1);
+        const QString last = QStringLiteral("3/3 CRATES.STI:2");
+        QCOMPARE(w.title(), w.titleOf(shadows < 3 ? last + QStringLiteral(" - bez cienia") : last));
+    }
+
+    // Each frame comes at its stored offsets until it is moved, and at
+    // where it was left after: the offset log starts from the file.
+    void storedOffsetsOnEveryStep()
+    {
+        StiDesk w;
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI")), shadow = w.dir.file(QStringLiteral("CRATES_SH.STI"));
+        QVERIFY(writeFile(image, stiBytes(crateFrames(3))));
+        QVERIFY(writeFile(shadow, stiBytes(shadowFrames(3))));
+        w.files().openImage(image);
+        OffsetLog want;
+        for (int i = 0; i < 3; ++i) {
+            // Type 0, none chosen, but on the frame shown, which has the
+            // workspace's type.
+            Offsets row = stored(image, shadow, i);
+            row.type = i == 0 ? w.state().JSDType : 0;
+            want.record(QStringLiteral("CRATES.STI:") + QString::number(i), row);
+        }
+        QCOMPARE(w.files().frames().log(), want);
+        QVERIFY(!w.files().logChanged());
+        QCOMPARE(w.files().unwrittenSti(), QStringList());
+
+        // Frame 1 moved: its cell two right, its shadow one down.
+        w.step(1);
+        const QPoint cell = w.model().barsOf(Layer::Cell), shadowBars = w.model().barsOf(Layer::Shadow);
+        w.window->history().moveCell(cell.x() + 2, cell.y());
+        w.window->history().moveShadow(shadowBars.x(), shadowBars.y() + 1);
+        const Offsets moved = currentOffsets(w.model());
+        w.step(1);
+        Offsets at2 = stored(image, shadow, 2);
+        at2.type = moved.type;
+        QCOMPARE(currentOffsets(w.model()), at2);
+        w.step(-1);
+        QCOMPARE(currentOffsets(w.model()), moved);
+        w.step(-1);
+        Offsets at0 = stored(image, shadow, 0);
+        at0.type = moved.type;
+        QCOMPARE(currentOffsets(w.model()), at0);
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(w.files().unwrittenSti(), (QStringList{QStringLiteral("CRATES.STI"), QStringLiteral("CRATES_SH.STI")}));
+    }
+
+    // An offset past the bars' reach shows where the bars end, and is said.
+    void clampedOffsetIsSaid()
+    {
+        StiDesk w;
+        QList<StiFrame> frames = crateFrames(2);
+        frames[1].offset = {-2000, -3};
+        QVERIFY(w.write(QStringLiteral("FAR.STI"), stiBytes(frames)));
+        w.files().openImage(w.dir.file(QStringLiteral("FAR.STI")));
+        QCOMPARE(w.log.messages, QStringList());
+        w.step(1);
+        const Offsets shown = currentOffsets(w.model());
+        QVERIFY(shown.imageX > -2000);
+        QCOMPARE(shown.imageY, -3);
+        QCOMPARE(w.log.messages, (QStringList{stiOffsetClamped(QStringLiteral("FAR.STI:1"), "obrazu", {-2000, -3},
+                                                               {shown.imageX, -3})}));
+    }
+
+    // Ctrl+W changes exactly the offset bytes of the subimages moved, in
+    // the image STI and the shadow STI, and says so where notes go.
+    void ctrlWWritesTheMovedOffsets()
+    {
+        StiDesk w;
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI")), shadow = w.dir.file(QStringLiteral("CRATES_SH.STI"));
+        const QByteArray imageBytes = stiBytes(crateFrames(3)), shadowBytes = stiBytes(shadowFrames(3));
+        QVERIFY(writeFile(image, imageBytes));
+        QVERIFY(writeFile(shadow, shadowBytes));
+        w.files().openImage(image);
+        // Frame 1: the cell one left, so the image and the shadow lie one
+        // further right of it; frame 2: the shadow alone, two up.
+        w.step(1);
+        const QPoint cell = w.model().barsOf(Layer::Cell);
+        w.window->history().moveCell(cell.x() - 1, cell.y());
+        const Offsets one = currentOffsets(w.model());
+        w.step(1);
+        const QPoint shadowBars = w.model().barsOf(Layer::Shadow);
+        w.window->history().moveShadow(shadowBars.x(), shadowBars.y() - 2);
+        const Offsets two = currentOffsets(w.model());
+
+        w.press(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(w.log.beeps, 0);
+        QCOMPARE(readFile(image), withOffset(imageBytes, 1, {one.imageX, one.imageY}));
+        QCOMPARE(readFile(shadow), withOffset(withOffset(shadowBytes, 1, {one.shadowX, one.shadowY}), 2,
+                                              {two.shadowX, two.shadowY}));
+        const QLabel *note = w.window->findChild<QLabel *>(QStringLiteral("note"));
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->toolTip(), stiOffsetsWritten(QStringLiteral("CRATES.STI"), 1) + QLatin1Char('\n') +
+                                      stiOffsetsWritten(QStringLiteral("CRATES_SH.STI"), 2));
+        QCOMPARE(w.files().unwrittenSti(), QStringList());
+
+        // Written again with nothing moved since: the files stay as they are.
+        w.press(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(note->toolTip(), stiOffsetsUnchanged(QStringLiteral("CRATES.STI")) + QLatin1Char('\n') +
+                                      stiOffsetsUnchanged(QStringLiteral("CRATES_SH.STI")));
+        QCOMPARE(readFile(image), withOffset(imageBytes, 1, {one.imageX, one.imageY}));
+    }
+
+    // A shadow with fewer subimages gets the offsets of those it has; the
+    // frames past them are written into the image alone.
+    void ctrlWWithAShorterShadow()
+    {
+        StiDesk w;
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI")), shadow = w.dir.file(QStringLiteral("CRATES_SH.STI"));
+        const QByteArray imageBytes = stiBytes(crateFrames(3)), shadowBytes = stiBytes(shadowFrames(2));
+        QVERIFY(writeFile(image, imageBytes));
+        QVERIFY(writeFile(shadow, shadowBytes));
+        w.files().openImage(image);
+        w.log.messages.clear();
+        QList<Offsets> moved;
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                w.step(1);
+            const QPoint cell = w.model().barsOf(Layer::Cell);
+            w.window->history().moveCell(cell.x() + 1, cell.y() - 1);
+            moved << currentOffsets(w.model());
+        }
+        QCOMPARE(w.files().unwrittenSti(), (QStringList{QStringLiteral("CRATES.STI"), QStringLiteral("CRATES_SH.STI")}));
+        w.press(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QByteArray wantImage = imageBytes, wantShadow = shadowBytes;
+        for (int i = 0; i < 3; ++i)
+            wantImage = withOffset(wantImage, i, {moved[i].imageX, moved[i].imageY});
+        for (int i = 0; i < 2; ++i)
+            wantShadow = withOffset(wantShadow, i, {moved[i].shadowX, moved[i].shadowY});
+        QCOMPARE(readFile(image), wantImage);
+        QCOMPARE(readFile(shadow), wantShadow);
+        QCOMPARE(w.files().unwrittenSti(), QStringList());
+    }
+
+    // A file changed on disk since it was read is not written over, and
+    // neither is its pair.
+    void ctrlWRefusesAFileChangedOnDisk_data()
+    {
+        QTest::addColumn<bool>("shadowChanged");
+        QTest::newRow("image") << false;
+        QTest::newRow("shadow") << true;
+    }
+    void ctrlWRefusesAFileChangedOnDisk()
+    {
+        QFETCH(bool, shadowChanged);
+        StiDesk w;
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI")), shadow = w.dir.file(QStringLiteral("CRATES_SH.STI"));
+        QVERIFY(writeFile(image, stiBytes(crateFrames(2))));
+        QVERIFY(writeFile(shadow, stiBytes(shadowFrames(2))));
+        w.files().openImage(image);
+        const QPoint cell = w.model().barsOf(Layer::Cell);
+        w.window->history().moveCell(cell.x() + 3, cell.y());
+        const QString changed = shadowChanged ? shadow : image;
+        QByteArray other = readFile(changed);
+        other[100] = char(other[100] ^ 0x55); // a palette byte, by another program
+        QVERIFY(writeFile(changed, other));
+        const QByteArray imageBefore = readFile(image), shadowBefore = readFile(shadow);
+
+        w.press(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.log.messages.size(), 1);
+        QVERIFY2(w.log.messages.first().contains(stiChangedOnDiskReason()), qPrintable(w.log.messages.first()));
+        QCOMPARE(readFile(image), imageBefore);
+        QCOMPARE(readFile(shadow), shadowBefore);
+        QVERIFY(!w.files().unwrittenSti().isEmpty());
+    }
+
+    void ctrlWWithoutAnStiSetBeeps()
+    {
+        StiDesk w;
+        w.press(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.log.beeps, 1);
+        QCOMPARE(w.log.messages, QStringList());
+    }
+
+    // Closing, or opening another set, with offsets not written asks one
+    // question naming them; Zapisz writes them first, Anuluj keeps all.
+    void unwrittenOffsetsAsk_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("close, cancelled") << true << int(Answer::Cancel);
+        QTest::newRow("close, saved") << true << int(Answer::Save);
+        QTest::newRow("close, not saved") << true << int(Answer::Discard);
+        QTest::newRow("another set, cancelled") << false << int(Answer::Cancel);
+        QTest::newRow("another set, saved") << false << int(Answer::Save);
+    }
+    void unwrittenOffsetsAsk()
+    {
+        QFETCH(bool, close);
+        QFETCH(int, answer);
+        StiDesk w;
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI"));
+        const QByteArray bytes = stiBytes(crateFrames(2));
+        QVERIFY(writeFile(image, bytes));
+        QVERIFY(w.write(QStringLiteral("other/BOXES.STI"), stiBytes(crateFrames(1))));
+        w.files().openImage(image);
+        const QPoint cell = w.model().barsOf(Layer::Cell);
+        w.window->history().moveCell(cell.x(), cell.y() + 1);
+        const Offsets moved = currentOffsets(w.model());
+        w.answer = Answer(answer);
+        w.chosenSave = w.dir.file(QStringLiteral("offsets.csv"));
+        if (close)
+            w.window->close();
+        else
+            w.files().openImage(w.dir.file(QStringLiteral("other/BOXES.STI")));
+        QCOMPARE(w.questions, QStringList{QStringLiteral("Dziennik przesuniec nie jest zapisany, a przesuniecia w "
+                                                         "CRATES.STI nie sa zapisane. Zapisac oba?")});
+        QTest::qWait(0);
+        const bool goesOn = answer != int(Answer::Cancel);
+        if (close)
+            QCOMPARE(w.window->isVisible(), !goesOn);
+        else
+            QCOMPARE(w.title(), w.titleOf(goesOn ? QStringLiteral("1/1 BOXES.STI:0 - bez cienia")
+                                             : QStringLiteral("1/2 CRATES.STI:0 - bez cienia")));
+        QCOMPARE(readFile(image), answer == int(Answer::Save) ? withOffset(bytes, 0, {moved.imageX, moved.imageY}) : bytes);
+    }
+};
+
+QTEST_MAIN(TestStiWindow)
+#include "tst_stiwindow.moc"
