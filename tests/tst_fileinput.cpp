@@ -1190,7 +1190,11 @@ private slots:
         answers.openedIn.clear();
         press(w, Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(answers.openedIn, QStringList{w.dir.file(QStringLiteral("set/SET.STI"))});
-        QCOMPARE(w.log.messages, QStringList{QStringLiteral("Zapisano CRATES.STI: 3 klatki.\nZapisano CRATES_SH.STI: 3 klatki.")});
+        // A note where the window's notes go, not a warning to click away.
+        QCOMPARE(w.log.messages, QStringList());
+        const QLabel *note = w.window->findChild<QLabel *>(QStringLiteral("note"));
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->toolTip(), QStringLiteral("Zapisano CRATES.STI: 3 klatki.\nZapisano CRATES_SH.STI: 3 klatki."));
         for (const auto &[file, shadow] : {std::pair{QStringLiteral("out/CRATES.STI"), false},
                                            {QStringLiteral("out/CRATES_SH.STI"), true}}) {
             const Result<StiFile> sti = StiFile::open(w.dir.file(file));

@@ -21,8 +21,10 @@ QString noSetMessage() { return QStringLiteral("Brak klatek do eksportu: najpier
 } // namespace
 
 StiExport::StiExport(QWidget *window, const FileInput &files, FolderMemory &folders,
-                     std::function<void(const QString &)> message, std::function<void()> beep)
-    : QObject(window), m_files(files), m_dialogs(window, folders), m_message(std::move(message)), m_beep(std::move(beep))
+                     std::function<void(const QString &)> message, std::function<void(const QStringList &)> note,
+                     std::function<void()> beep)
+    : QObject(window), m_files(files), m_dialogs(window, folders), m_message(std::move(message)),
+      m_note(std::move(note)), m_beep(std::move(beep))
 {
     setObjectName(QStringLiteral("StiExport"));
     onAction(window, "exportSti", this, &StiExport::chooseFile);
@@ -76,7 +78,7 @@ bool StiExport::exportTo(const QString &path)
         m_message(notes.message());
         return false;
     }
-    m_message(notes->join(QLatin1Char('\n')));
+    m_note(notes.value());
     return true;
 }
 

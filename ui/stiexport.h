@@ -26,8 +26,10 @@ class StiExport : public QObject
     Q_OBJECT
 
 public:
+    // message shows what went wrong, note what was written.
     StiExport(QWidget *window, const FileInput &files, FolderMemory &folders,
-              std::function<void(const QString &)> message, std::function<void()> beep);
+              std::function<void(const QString &)> message, std::function<void(const QStringList &)> note,
+              std::function<void()> beep);
 
     void setChooser(FileDialogs::Chooser chooser) { m_dialogs.setChooser(std::move(chooser)); }
 
@@ -42,6 +44,7 @@ private:
     const FileInput &m_files;
     FileDialogs m_dialogs;
     std::function<void(const QString &)> m_message;
+    std::function<void(const QStringList &)> m_note;
     std::function<void()> m_beep;
 };
 

@@ -118,10 +118,11 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
             saveLog = [this] { return m_files->chooseLogFile(); };
         m_listActions->mayReplaceLog(std::move(saveLog), unwrittenSti(), std::move(replace));
     });
-    m_files->setNote([this](const QStringList &notes) { m_listActions->showNotes(notes); });
+    const auto note = [this](const QStringList &notes) { m_listActions->showNotes(notes); };
+    m_files->setNote(note);
     m_offsets = new OffsetsInput(this, m_workspace, *m_history, [this](const QString &text) { message(text); });
     m_stiExport = new StiExport(
-        this, *m_files, m_folders, [this](const QString &text) { message(text); }, [this] { beep(); });
+        this, *m_files, m_folders, [this](const QString &text) { message(text); }, note, [this] { beep(); });
     createCanvasMenu();
 }
 
