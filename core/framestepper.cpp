@@ -104,6 +104,8 @@ QStringList FrameStepper::show(int index)
     m_shown = true;
     if (!placed.shadow)
         messages << placed.shadow.message();
+    if (!placed.box)
+        messages << placed.box.message();
     if (at && frame.subimage >= 0)
         messages << clampNotes(index, *at);
     return messages;

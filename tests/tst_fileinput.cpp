@@ -1018,6 +1018,8 @@ private slots:
         QTest::newRow("a step back to change a type")
             << 3 << QList<QPoint>{{0, 3}, {1, 12}, {2, 5}, {1, 20}} << QList<int>{3, 20, 5} << QStringList()
             << 0;
+        QTest::newRow("a step back brings the frame's own type back")
+            << 2 << QList<QPoint>{{0, 3}, {1, 12}, {0, 0}, {1, 0}} << QList<int>{3, 12} << QStringList() << 0;
         QTest::newRow("a frame keeps the type shown when it came")
             << 4 << QList<QPoint>{{0, 3}, {2, 7}, {3, 0}} << QList<int>{3, 3, 7, 7} << QStringList() << 0;
         QTest::newRow("no click: the type shown before the set")

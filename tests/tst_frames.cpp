@@ -486,6 +486,49 @@ private slots:
     // view repaints once for each group of changes, and once more for each
     // change reported outside a group. The pixels are those of the layers
     // drawn where the bars keep them.
+    // A frame visited before comes back with the box type it was left with,
+    // selected as its palette click selects it, its box against the cell
+    // where the frame's offsets put it, in the step's one redraw; a box
+    // picture that cannot be read is said, the type selected all the same.
+    void aStepBackBringsTheFramesType_data()
+    {
+        QTest::addColumn<bool>("boxPicture");
+        QTest::newRow("with its box picture") << true;
+        QTest::newRow("its box picture missing") << false;
+    }
+    void aStepBackBringsTheFramesType()
+    {
+        QFETCH(bool, boxPicture);
+        Desk w;
+        for (int type : {3, 12})
+            if (boxPicture)
+                QVERIFY(w.dir.writePicture(QStringLiteral("IMAGES/BOX_%1.GIF").arg(type, 3, 10, QLatin1Char('0')),
+                                           framePicture(QSize(4 + type, 5), {1, 1}, qRgb(type, 9, 9)), "PNG"));
+        for (const char *name : {"set/a_1.png", "set/a_2.png"})
+            QVERIFY(writeFile(w.dir.file(QLatin1String(name)), encoded(framePicture(QSize(30, 20), {2, 2}, qRgb(10, 200, 0)), "PNG")));
+        FrameStepper stepper(*w.model);
+        stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
+        w.model->JSDImage_Click(2);
+        w.model->moveCell(4, 9);
+        QStringList messages;
+        QVERIFY(stepper.step(1, &messages));
+        w.model->JSDImage_Click(11);
+        w.model->moveCell(-3, 2);
+
+        int redraws = 0;
+        const PictureArea &canvas = w.model->WorkImage();
+        connect(&canvas, &PictureArea::changesComplete, this, [&redraws] { ++redraws; });
+        connect(&canvas, &PictureArea::changed, this, [&redraws, &canvas] { redraws += !canvas.changing(); });
+        QVERIFY(stepper.step(-1, &messages));
+        QCOMPARE(redraws, 1);
+        QCOMPARE(w.model->state().JSDType, qint16(3));
+        const Workspace::BoxSelection clicked = w.model->boxChoice(2).selection;
+        QCOMPARE(w.model->boxSelection(), clicked);
+        QCOMPARE(messages, boxPicture ? QStringList() : QStringList{w.model->boxChoice(2).picture.message()});
+        QCOMPARE(stepper.log().rows()[0].offsets.type, qint16(3));
+        QCOMPARE(stepper.log().rows()[1].offsets.type, qint16(12));
+    }
+
     void aStepIsOneRedraw_data()
     {
         QTest::addColumn<QSize>("second");
