@@ -14,6 +14,15 @@ QString bitsText(int bits)
                                                                          : QStringLiteral(" bitow"));
 }
 
+// "a, b, c i jeszcze 4.": the names shown, and how many more there are.
+QString namesAndMore(const QStringList &shown, qsizetype more)
+{
+    QString text = shown.join(QStringLiteral(", "));
+    if (more > 0)
+        text += QStringLiteral(" i jeszcze ") + number(more);
+    return text + QLatin1Char('.');
+}
+
 } // namespace
 
 QString pictureSizeDetail(QSize size, const QString &why)
@@ -100,11 +109,8 @@ QString jsdBoxPictureRefusal(const QString &file, const QString &reason, int typ
 
 QString framesLeftOut(const QStringList &shown, qsizetype more)
 {
-    QString text = QStringLiteral("Pominieto pliki o nazwach spoza UTF-8, ktorych nie mozna otworzyc: ") +
-                   shown.join(QStringLiteral(", "));
-    if (more > 0)
-        text += QStringLiteral(" i jeszcze ") + number(more);
-    return text + QLatin1Char('.');
+    return QStringLiteral("Pominieto pliki o nazwach spoza UTF-8, ktorych nie mozna otworzyc: ") +
+           namesAndMore(shown, more);
 }
 
 QString stiShadowCountNote(const QString &image, qsizetype imageCount, const QString &shadow, qsizetype shadowCount)
@@ -148,6 +154,13 @@ QString matchTooBig(const QString &file, QSize box, int limit)
     return QStringLiteral("Nie mozna dopasowac klatki ") + file + QStringLiteral(": jej obrys ma ") + number(box.width()) +
            QStringLiteral(" x ") + number(box.height()) + QStringLiteral(" px, najwyzej ") + number(limit) +
            QStringLiteral(" px na bok.");
+}
+
+QString noFramesForList() { return QStringLiteral("Brak klatek do listy: najpierw otworz klatki (Ctrl+F)."); }
+
+QString framesWithoutType(const QStringList &shown, qsizetype more)
+{
+    return QStringLiteral("Lista bez zmian, klatki bez wybranego typu: ") + namesAndMore(shown, more);
 }
 
 namespace {

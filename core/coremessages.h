@@ -70,6 +70,11 @@ QString offsetTypeCrossedOut(int type);
 QString noPreviousFrame();
 QString matchTooBig(const QString &file, QSize box, int limit);
 
+// Ctrl+Shift+B's refusals: no frame set open, and frames with no box type
+// chosen, the first few named and the rest counted.
+QString noFramesForList();
+QString framesWithoutType(const QStringList &shown, qsizetype more);
+
 // Offsets written back into STI files: what was written ("Zapisano 12
 // przesuniec w CRATES.STI."), that nothing had changed, and the log's rows
 // that cannot be written (a subimage the file lacks, an offset past the

@@ -10,6 +10,7 @@
 #include "core/workspace.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <optional>
 #include <tuple>
@@ -103,6 +104,8 @@ QStringList FrameStepper::show(int index)
     m_shown = true;
     if (!placed.shadow)
         messages << placed.shadow.message();
+    if (!placed.box)
+        messages << placed.box.message();
     if (at && frame.subimage >= 0)
         messages << clampNotes(index, *at);
     return messages;
@@ -298,6 +301,33 @@ Result<OffsetLog> FrameStepper::matchedToPrevious() const
     OffsetLog all = log();
     all.record(fileName(m_index), matched);
     return all;
+}
+
+Result<QList<int>> FrameStepper::chosenTypes() const
+{
+    if (!isOpen())
+        return Refusal{noFramesForList(), {}};
+    // By name, as a set may hold 20,000 frames.
+    const OffsetLog now = log();
+    QHash<QString, int> typeOf;
+    for (const OffsetLog::Row &row : now.rows())
+        typeOf.insert(row.file, row.offsets.type);
+    QList<int> types;
+    QStringList untyped;
+    for (int i = 0; i < count(); ++i) {
+        const QString file = fileName(i);
+        const int type = typeOf.value(file);
+        if (type == 0)
+            untyped << file;
+        types << type;
+    }
+    if (!untyped.isEmpty()) {
+        constexpr qsizetype shownAtMost = 5;
+        return Refusal{framesWithoutType(untyped.first(qMin(shownAtMost, untyped.size())),
+                                         untyped.size() - qMin(shownAtMost, untyped.size())),
+                       {}};
+    }
+    return types;
 }
 
 } // namespace tarvelin

@@ -87,6 +87,12 @@ public:
     // when either frame's opaque box is over MatchSideLimit a side.
     Result<OffsetLog> matchedToPrevious() const;
 
+    // Every frame's box type as its row of the log holds it, frame 0 first:
+    // the build list of the set's structure file, whose records go with the
+    // frames in order. Refused without a set, and when a frame has no type
+    // chosen (no row, or type 0), naming such frames.
+    Result<QList<int>> chosenTypes() const;
+
 private:
     QStringList show(int index);
     // The row of an STI frame at its stored offsets; type 0, none chosen.

@@ -253,6 +253,15 @@ Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow, const std:
         VScroll_Change();
         HSScroll_Change();
         VSScroll_Change();
+        // The frame's own type, its box placed against the cell where it
+        // now stands; type 0 is none chosen yet, and the one shown stays.
+        if (at && at->type > 0 && at->type != m_state.JSDType) {
+            const BoxChoice choice = boxChoice(qint16(at->type - 1));
+            if (!choice.refused && choice.selection.type != 0) {
+                takeBox(choice.selection);
+                placed.box = choice.picture;
+            }
+        }
     }
     fullRedraw();
     emit layersPlaced();
@@ -359,9 +368,8 @@ Workspace::BoxSelection Workspace::boxSelection() const
     return {m_state.JSDType, m_state.JSDX, m_state.JSDY, m_jsdSize.picture()};
 }
 
-void Workspace::restoreBox(const BoxSelection &selection)
+void Workspace::takeBox(const BoxSelection &selection)
 {
-    const PictureArea::ChangeGroup click(m_workImage);
     m_state.JSDType = selection.type;
     m_state.JSDX = selection.x;
     m_state.JSDY = selection.y;
@@ -369,6 +377,12 @@ void Workspace::restoreBox(const BoxSelection &selection)
     m_jsdSource.setHeightTwips(m_jsdSize.height());
     m_jsdSource.setWidthTwips(m_jsdSize.width());
     m_jsdSource.setPicture(m_jsdSize.picture());
+}
+
+void Workspace::restoreBox(const BoxSelection &selection)
+{
+    const PictureArea::ChangeGroup click(m_workImage);
+    takeBox(selection);
     fullRedraw();
     DisplayJSD();
 }

@@ -52,11 +52,14 @@ public:
     // one shown), each taken as its paste takes it, and the four bars where
     // they stood, so the cell and the shadow keep their offsets from the new
     // image; or, given offsets, the bars where the captions read those (a
-    // frame shown again at the offsets it was left with). One redraw. Says
-    // why each picture was refused; a refused image changes nothing.
+    // frame shown again at the offsets it was left with, and with the box
+    // type it was left with, as its palette click selects it without
+    // drawing the box). One redraw. Says why each picture was refused; a
+    // refused image changes nothing.
     struct Placed
     {
         Done image, shadow;
+        Done box; // the type's box picture, as the click says it
     };
     // The keys of the two pictures, as the pastes take them.
     struct Keys
@@ -142,6 +145,8 @@ private:
     void VSScroll_Change();
     // The handlers' redraw, held back while placeLayers places the layers.
     void redraw();
+    // The selection's type, box and preview, with nothing drawn.
+    void takeBox(const BoxSelection &selection);
     void moveBars(ScrollBar &horizontal, ScrollBar &vertical, int x, int y);
     // The bars' ranges as a paste of the image, or of the shadow, sets them.
     void setCellRanges();

@@ -12,6 +12,7 @@
 #include "core/offsetlog.h"
 #include "history/edithistory.h"
 #include "core/offsetlogreader.h"
+#include "jsd/jsdfile.h"
 #include "base/textformat.h"
 #include "ui/fileinput.h"
 #include "ui/foldermemory.h"
@@ -34,6 +35,7 @@
 #include <QHash>
 #include <QSet>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
 #include <QScrollBar>
@@ -998,6 +1000,161 @@ private slots:
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(w.log.beeps, 1);
     }
+    // Ctrl+Shift+B makes the build list of every frame's chosen box type,
+    // frame 0 first, as the palette clicks left them while stepping (a
+    // frame keeps the type shown when it came); one step, undone and redone
+    // whole, and "Buduj" then writes one record a frame. A frame not visited
+    // has no type: the first five such are named, the rest counted, and
+    // nothing changes.
+    void listFromTheFrames_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<QPoint>>("script"); // (frame to go to, type clicked there or 0)
+        QTest::addColumn<QList<int>>("want");       // the list made, or nothing when refused
+        QTest::addColumn<QStringList>("untyped");   // the frames named
+        QTest::addColumn<int>("more");              // and how many more
+        QTest::newRow("typed while stepping") << 3 << QList<QPoint>{{0, 3}, {1, 12}, {2, 5}} << QList<int>{3, 12, 5}
+                                              << QStringList() << 0;
+        QTest::newRow("a step back to change a type")
+            << 3 << QList<QPoint>{{0, 3}, {1, 12}, {2, 5}, {1, 20}} << QList<int>{3, 20, 5} << QStringList()
+            << 0;
+        QTest::newRow("a step back brings the frame's own type back")
+            << 2 << QList<QPoint>{{0, 3}, {1, 12}, {0, 0}, {1, 0}} << QList<int>{3, 12} << QStringList() << 0;
+        QTest::newRow("a frame keeps the type shown when it came")
+            << 4 << QList<QPoint>{{0, 3}, {2, 7}, {3, 0}} << QList<int>{3, 3, 7, 7} << QStringList() << 0;
+        QTest::newRow("no click: the type shown before the set")
+            << 2 << QList<QPoint>{{0, 0}, {1, 0}} << QList<int>{6, 6} << QStringList() << 0;
+        QTest::newRow("the last frame not visited")
+            << 3 << QList<QPoint>{{0, 3}, {1, 12}} << QList<int>() << QStringList{"f_3.png"} << 0;
+        QTest::newRow("frames not visited, five named")
+            << 8 << QList<QPoint>{{0, 4}} << QList<int>()
+            << QStringList{"f_2.png", "f_3.png", "f_4.png", "f_5.png", "f_6.png"} << 2;
+    }
+    void listFromTheFrames()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<QPoint>, script);
+        QFETCH(QList<int>, want);
+        QFETCH(QStringList, untyped);
+        QFETCH(int, more);
+        WindowDesk w;
+        w.dir.copyShippedAssets();
+        // Templates of lengths of their own, so a record of another type or
+        // in another place shows.
+        for (int type = 1; type <= 24; ++type)
+            QVERIFY(writeBytes(w.dir.file(jsdTemplateName(type)), templateBytes(20 + type, type)));
+        QVERIFY(writeFrames(w, QStringLiteral("f"), count, QSize(24, 18), QSize(2, 1)));
+        showActive(w);
+        const auto click = [&w](int type) {
+            QTest::mouseClick(w.get<QWidget>(qPrintable(QStringLiteral("JSDImage(%1)").arg(type - 1))), Qt::LeftButton);
+        };
+        // The list before: one entry, built, so "changed since saved" shows.
+        click(6);
+        w.get<QPushButton>("Btn_AddItem")->click();
+        w.get<QPushButton>("Btn_BuildJSD")->click();
+        const BuildList &list = w.window->buildList();
+        const QList<int> before = list.entries();
+        QCOMPARE(before, QList<int>{6});
+        QVERIFY(!list.changedSinceSaved());
+        Answers answers;
+        answerDialogs(*w.window, answers);
+        openFrameFolder(w, answers, QStringLiteral("set"));
+        const FrameStepper &frames = w.window->fileInput().frames();
+        for (const QPoint &go : script) {
+            while (frames.index() != go.x())
+                press(w, frames.index() < go.x() ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::ControlModifier);
+            if (go.y())
+                click(go.y());
+        }
+        QCOMPARE(w.log.beeps, 0);
+        QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
+        const int steps = w.window->history().stack().count();
+
+        w.get<QWidget>("JSDList")->setFocus();
+        press(w, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        auto *shown = w.get<QListWidget>("JSDList");
+        const auto shownTypes = [shown] {
+            QList<int> types;
+            for (int i = 0; i < shown->count(); ++i)
+                types << shown->item(i)->text().toInt();
+            return types;
+        };
+        if (want.isEmpty()) {
+            QCOMPARE(w.log.messages, QStringList{framesWithoutType(untyped, more)});
+            QCOMPARE(w.log.beeps, 1);
+            QCOMPARE(list.entries(), before);
+            QCOMPARE(shownTypes(), before);
+            QVERIFY(!list.changedSinceSaved());
+            QCOMPARE(w.window->history().stack().count(), steps);
+            return;
+        }
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(list.entries(), want);
+        QCOMPARE(shownTypes(), want);
+        QVERIFY(list.changedSinceSaved());
+        QCOMPARE(w.window->history().stack().count(), steps + 1);
+        press(w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(list.entries(), before);
+        QCOMPARE(shownTypes(), before);
+        press(w, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(list.entries(), want);
+
+        w.get<QPushButton>("Btn_BuildJSD")->click();
+        QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
+        const QByteArray built = readBytes(w.dir.file(QStringLiteral("TARVELIN.JSD")));
+        QByteArray records;
+        for (int i = 0; i < want.size(); ++i) {
+            QByteArray record = templateBytes(20 + want[i], want[i]);
+            record[8] = char(i);
+            records += record;
+        }
+        QCOMPARE(built.mid(JsdHeaderSize), records);
+        QCOMPARE(int(quint8(built[4])), want.size());
+        QVERIFY(!list.changedSinceSaved());
+    }
+
+    // A list holds what a JSD file holds: a set of more frames, all typed
+    // (Ctrl+Shift+A), is refused with the limit and the list stays.
+    void listFromFramesHoldsWhatAJsdHolds_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("255 frames") << JsdMaxEntries;
+        QTest::newRow("256 frames") << JsdMaxEntries + 1;
+    }
+    void listFromFramesHoldsWhatAJsdHolds()
+    {
+        QFETCH(int, count);
+        WindowDesk w;
+        QVERIFY(writeFrames(w, QStringLiteral("f"), count, QSize(4, 3), QSize(0, 0)));
+        Answers answers;
+        openTheSet(w, answers);
+        press(w, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        press(w, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        if (count <= JsdMaxEntries) {
+            QCOMPARE(w.log.messages, QStringList());
+            QCOMPARE(w.window->buildList().entries(), QList<int>(count, 1));
+            return;
+        }
+        QCOMPARE(w.log.messages, QStringList{checkJsdCount(count).message()});
+        QVERIFY(w.log.messages.first().contains(QStringLiteral("255")));
+        QCOMPARE(w.log.beeps, 1);
+        QCOMPARE(w.window->buildList().entries(), QList<int>());
+    }
+
+    // Without a set there are no frames to make a list of: a beep and the
+    // reason, and the list stays.
+    void noListWithoutFrames()
+    {
+        WindowDesk w;
+        showActive(w);
+        w.window->history().add(4);
+        press(w, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.log.beeps, 1);
+        QCOMPARE(w.log.messages, QStringList{noFramesForList()});
+        QCOMPARE(w.window->buildList().entries(), QList<int>{4});
+        QCOMPARE(w.window->history().stack().count(), 1);
+    }
+
     // Ctrl+E writes the set as an STI, each frame at the offsets it has now
     // (the one not visited yet where a step would start it, at the offsets
     // of the frame on screen), the shadows at theirs as NAME_SH.STI: read

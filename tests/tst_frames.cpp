@@ -5,6 +5,7 @@
 #include "callwatch.h"
 #include "base/atomicfile.h"
 #include "testsupport.h"
+#include "core/coremessages.h"
 #include "core/frameset.h"
 #include "core/framestepper.h"
 #include "core/offsetlog.h"
@@ -485,6 +486,49 @@ private slots:
     // view repaints once for each group of changes, and once more for each
     // change reported outside a group. The pixels are those of the layers
     // drawn where the bars keep them.
+    // A frame visited before comes back with the box type it was left with,
+    // selected as its palette click selects it, its box against the cell
+    // where the frame's offsets put it, in the step's one redraw; a box
+    // picture that cannot be read is said, the type selected all the same.
+    void aStepBackBringsTheFramesType_data()
+    {
+        QTest::addColumn<bool>("boxPicture");
+        QTest::newRow("with its box picture") << true;
+        QTest::newRow("its box picture missing") << false;
+    }
+    void aStepBackBringsTheFramesType()
+    {
+        QFETCH(bool, boxPicture);
+        Desk w;
+        for (int type : {3, 12})
+            if (boxPicture)
+                QVERIFY(w.dir.writePicture(QStringLiteral("IMAGES/BOX_%1.GIF").arg(type, 3, 10, QLatin1Char('0')),
+                                           framePicture(QSize(4 + type, 5), {1, 1}, qRgb(type, 9, 9)), "PNG"));
+        for (const char *name : {"set/a_1.png", "set/a_2.png"})
+            QVERIFY(writeFile(w.dir.file(QLatin1String(name)), encoded(framePicture(QSize(30, 20), {2, 2}, qRgb(10, 200, 0)), "PNG")));
+        FrameStepper stepper(*w.model);
+        stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
+        w.model->JSDImage_Click(2);
+        w.model->moveCell(4, 9);
+        QStringList messages;
+        QVERIFY(stepper.step(1, &messages));
+        w.model->JSDImage_Click(11);
+        w.model->moveCell(-3, 2);
+
+        int redraws = 0;
+        const PictureArea &canvas = w.model->WorkImage();
+        connect(&canvas, &PictureArea::changesComplete, this, [&redraws] { ++redraws; });
+        connect(&canvas, &PictureArea::changed, this, [&redraws, &canvas] { redraws += !canvas.changing(); });
+        QVERIFY(stepper.step(-1, &messages));
+        QCOMPARE(redraws, 1);
+        QCOMPARE(w.model->state().JSDType, qint16(3));
+        const Workspace::BoxSelection clicked = w.model->boxChoice(2).selection;
+        QCOMPARE(w.model->boxSelection(), clicked);
+        QCOMPARE(messages, boxPicture ? QStringList() : QStringList{w.model->boxChoice(2).picture.message()});
+        QCOMPARE(stepper.log().rows()[0].offsets.type, qint16(3));
+        QCOMPARE(stepper.log().rows()[1].offsets.type, qint16(12));
+    }
+
     void aStepIsOneRedraw_data()
     {
         QTest::addColumn<QSize>("second");
@@ -593,6 +637,67 @@ private slots:
         QCOMPARE(stepper.frames().count(), 2);
         stepper.close(leftWith);
         QCOMPARE(stepper.log(), log);
+    }
+
+    // The types for the build list come from the log in frame order, the
+    // frame on screen with the type shown; a row of type 0 (as a set can
+    // start its rows) or no row at all is no type chosen, and such frames
+    // are named, the first five in frame order and the rest counted.
+    void chosenTypesFromTheLog_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("rows");     // the type of each row from frame 1 on; -1: no row
+        QTest::addColumn<QList<int>>("want");     // the types, or nothing when refused
+        QTest::addColumn<QStringList>("untyped"); // the frames named
+        QTest::addColumn<int>("more");
+        QTest::newRow("every frame typed") << 4 << QList<int>{7, 24, 5} << QList<int>{3, 7, 24, 5} << QStringList()
+                                           << 0;
+        QTest::newRow("a single frame, on screen") << 1 << QList<int>() << QList<int>{3} << QStringList() << 0;
+        QTest::newRow("rows of type 0") << 4 << QList<int>{0, 5, 0} << QList<int>() << QStringList{"f_2.png", "f_4.png"}
+                                        << 0;
+        QTest::newRow("no row and type 0, in frame order, five named")
+            << 11 << QList<int>{2, 0, -1, 0, 4, -1, -1, 6, 0, 0} << QList<int>()
+            << QStringList{"f_3.png", "f_4.png", "f_5.png", "f_7.png", "f_8.png"} << 2;
+    }
+    void chosenTypesFromTheLog()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, want);
+        QFETCH(QStringList, untyped);
+        QFETCH(int, more);
+        Desk w;
+        for (int i = 1; i <= count; ++i)
+            QVERIFY(writeFile(w.dir.file(QStringLiteral("set/f_%1.png").arg(i)),
+                              encoded(imagePicture(QSize(30 + i, 20)), "PNG")));
+        FrameStepper stepper(*w.model);
+        stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
+        QVERIFY(!w.model->JSDImage_Click(2).refused);
+        OffsetLog log;
+        log.record(QStringLiteral("f_1.png"), {});
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i] >= 0)
+                log.record(QStringLiteral("f_%1.png").arg(i + 2), {1, 2, 3, 4, qint16(rows[i])});
+        stepper.setLog(log);
+        const Result<QList<int>> types = stepper.chosenTypes();
+        if (want.isEmpty())
+            QCOMPARE(types.message(), framesWithoutType(untyped, more));
+        else
+            QCOMPARE(types.value(), want);
+    }
+
+    // Without a set, or once it has ended, there are no frames to take
+    // types from.
+    void noTypesWithoutASet()
+    {
+        Desk w;
+        QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1.png")), encoded(imagePicture(QSize(30, 20)), "PNG")));
+        FrameStepper stepper(*w.model);
+        QCOMPARE(stepper.chosenTypes().message(), noFramesForList());
+        stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
+        QCOMPARE(stepper.chosenTypes().value(), QList<int>{1});
+        stepper.close(currentOffsets(*w.model));
+        QCOMPARE(stepper.chosenTypes().message(), noFramesForList());
     }
 
     // The line built from the offsets reads back as the numbers the two

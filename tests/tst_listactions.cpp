@@ -605,8 +605,8 @@ private slots:
             if (!action->isSeparator())
                 texts << action->text() + (action->isEnabled() ? "" : " (off)");
         QCOMPARE(texts, (QStringList{"Zapisz liste", "Zapisz liste jako...", "Wczytaj liste...",
-                                     "Wczytaj plik JSD...", "Przesun w gore", "Przesun w dol (off)", "Cofnij",
-                                     "Ponow (off)"}));
+                                     "Wczytaj plik JSD...", "Lista z klatek", "Przesun w gore", "Przesun w dol (off)",
+                                     "Cofnij", "Ponow (off)"}));
         menu->close();
     }
 };

@@ -17,8 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace tarvelin;
@@ -82,6 +86,41 @@ QByteArray twoSubimages()
     return stibytes::indexed({{rowBytes({2, 1, 2, 0, 0x82, 0}), 0, 0, 2, 2}, {rowBytes({0x81, 1, 9, 0}), -3, 5, 2, 1}});
 }
 
+// Rows of runs of random kinds and lengths up to longest, in any order the
+// format allows (runs split where the greedy form would not, empty
+// transparent runs, index 0 in literal runs), with the picture they stand
+// for and where each row's bytes start.
+struct RandomRuns
+{
+    QByteArray bytes;
+    QImage picture;
+    QList<qsizetype> rowStarts;
+};
+
+RandomRuns randomRuns(int width, int height, int longest, quint32 seed)
+{
+    RandomRuns made;
+    made.picture = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    Random random{seed};
+    for (int y = 0; y < height; ++y) {
+        made.rowStarts << made.bytes.size();
+        for (int x = 0; x < width;) {
+            const int run = random.below(qMin(longest, width - x) + 1);
+            const bool literal = run > 0 && random.below(2);
+            made.bytes += char(literal ? run : 0x80 | run);
+            for (int i = 0; i < run; ++i) {
+                const int index = random.below(256);
+                if (literal)
+                    made.bytes += char(index);
+                made.picture.setPixel(x + i, y, literal ? stibytes::paletteColour(index) : 0u);
+            }
+            x += run;
+        }
+        made.bytes += '\0';
+    }
+    return made;
+}
+
 } // namespace
 
 class TestSti : public QObject
@@ -134,6 +173,50 @@ private slots:
         QCOMPARE(frame.message(), QString());
         QCOMPARE(frame->format(), QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(firstDifference(frame.value(), fromIndices(pixels)), QString());
+    }
+
+    // Runs of every kind and length, decoded from a buffer of exactly their
+    // bytes (so a read one byte past them shows under AddressSanitizer),
+    // give the pixels they stand for over a picture that held others; cut
+    // short anywhere they are refused at the row the cut lies in.
+    void decodesAnyRuns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("longest");
+        QTest::addColumn<int>("seed");
+        QTest::newRow("one pixel wide") << 1 << 60 << 1 << 1;
+        QTest::newRow("narrower than a block") << 7 << 40 << 7 << 2;
+        QTest::newRow("short runs") << 37 << 30 << 3 << 3;
+        QTest::newRow("runs about a block long") << 64 << 30 << 17 << 4;
+        QTest::newRow("runs up to 127") << 300 << 12 << 127 << 5;
+        QTest::newRow("a row of 127") << 127 << 6 << 127 << 6;
+    }
+    void decodesAnyRuns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, longest);
+        QFETCH(int, seed);
+        const RandomRuns made = randomRuns(width, height, longest, quint32(seed));
+        std::array<QRgb, 256> palette;
+        for (int c = 0; c < 256; ++c)
+            palette[size_t(c)] = stibytes::paletteColour(c);
+        for (qsizetype length = made.bytes.size(); length >= 0; --length) {
+            const auto exact = std::make_unique<uint8_t[]>(size_t(qMax<qsizetype>(length, 1)));
+            std::memcpy(exact.get(), made.bytes.constData(), size_t(length));
+            QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(0x12345678u);
+            const EtrleFault fault = decodeEtrle(exact.get(), length, palette, picture);
+            if (length == made.bytes.size()) {
+                QCOMPARE(fault.kind, EtrleFault::Fine);
+                QCOMPARE(picture, made.picture);
+                continue;
+            }
+            const auto row = std::upper_bound(made.rowStarts.cbegin(), made.rowStarts.cend(), length) - 1;
+            QCOMPARE(fault.kind, EtrleFault::RowEnd);
+            QCOMPARE(fault.row, int(row - made.rowStarts.cbegin()));
+        }
     }
 
     void decodesRgb565_data()

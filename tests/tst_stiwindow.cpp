@@ -445,6 +445,47 @@ private slots:
         QCOMPARE(w.files().unwrittenSti(), (QStringList{QStringLiteral("CRATES.STI"), QStringLiteral("CRATES_SH.STI")}));
     }
 
+    // Ctrl+Shift+B over an STI set: the rows the file's subimages start the
+    // log with carry no type, so a subimage not visited yet is named by its
+    // frame and the list stays; once each is typed on the palette, the list
+    // holds one entry a subimage, in their order.
+    void listFromAnStiSet_data()
+    {
+        QTest::addColumn<QList<int>>("clicks"); // the type clicked on frames 0, 1, ... stepped to in turn
+        QTest::addColumn<QList<int>>("want");   // the list made, or nothing when refused
+        QTest::addColumn<QStringList>("untyped");
+        QTest::newRow("one of three visited")
+            << QList<int>{3} << QList<int>() << QStringList{"CRATES.STI:1", "CRATES.STI:2"};
+        QTest::newRow("every subimage typed") << QList<int>{3, 12, 5} << QList<int>{3, 12, 5} << QStringList();
+    }
+    void listFromAnStiSet()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(QList<int>, want);
+        QFETCH(QStringList, untyped);
+        StiDesk w;
+        w.dir.copyShippedAssets();
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI"));
+        QVERIFY(writeFile(image, stiBytes(crateFrames(3))));
+        w.files().openImage(image);
+        for (int i = 0; i < clicks.size(); ++i) {
+            if (i > 0)
+                w.step(1);
+            QTest::mouseClick(w.get<QWidget>(qPrintable(QStringLiteral("JSDImage(%1)").arg(clicks[i] - 1))),
+                              Qt::LeftButton);
+        }
+        QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
+        w.press(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        if (want.isEmpty()) {
+            QCOMPARE(w.log.messages, QStringList{framesWithoutType(untyped, 0)});
+            QCOMPARE(w.log.beeps, 1);
+            QCOMPARE(w.window->buildList().entries(), QList<int>());
+            return;
+        }
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(w.window->buildList().entries(), want);
+    }
+
     // An offset past the bars' reach shows where the bars end, and is said.
     void clampedOffsetIsSaid()
     {

@@ -4,6 +4,7 @@
 #include "core/stipicture.h"
 #include "core/workspace.h"
 #include "history/edithistory.h"
+#include "jsd/jsdfile.h"
 #include "ui/frameshiftdialog.h"
 #include "ui/busycursor.h"
 #include "ui/filedrops.h"
@@ -51,6 +52,7 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, EditHistory &history
     onAction(window, "applyToAllFrames", this, &FileInput::applyToAllFrames);
     onAction(window, "shiftAllFrames", this, &FileInput::askFrameShift);
     onAction(window, "matchFrame", this, &FileInput::matchToPrevious);
+    onAction(window, "listFromFrames", this, &FileInput::listFromFrames);
     onAction(window, "copyOffsets", this, &FileInput::copyOffsets);
     onAction(window, "saveLog", this, &FileInput::chooseLogFile);
     onAction(window, "writeSti", this, &FileInput::writeSti);
@@ -216,6 +218,20 @@ void FileInput::matchToPrevious()
         return;
     }
     changeFrames(matched.value(), QStringLiteral("Dopasowanie do poprzedniej klatki"));
+}
+
+void FileInput::listFromFrames()
+{
+    const Result<QList<int>> types = m_frames.chosenTypes();
+    // A list holds what a JSD file holds: a longer one would only be
+    // refused by "Buduj".
+    const QString refused = types ? checkJsdCount(types.value().size()).message() : types.message();
+    if (!refused.isEmpty()) {
+        m_beep();
+        m_message(refused);
+        return;
+    }
+    m_history.load(types.value());
 }
 
 void FileInput::changeFrames(const OffsetLog &to, const QString &text)

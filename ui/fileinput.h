@@ -61,6 +61,11 @@ public:
     void askFrameShift();
     void shiftFrames(Layer layer, QPoint by);
     void matchToPrevious();
+    // Ctrl+Shift+B: the build list made of every frame's chosen box type,
+    // frame 0 first, as one step; a frame without one is named and nothing
+    // changes, and without a set it beeps as the other frame keys do. A set
+    // of more frames than a JSD file holds entries is refused.
+    void listFromFrames();
     void copyOffsets();
     // False, with the reason said, when nothing was saved.
     bool saveLog(const QString &path);

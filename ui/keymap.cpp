@@ -69,6 +69,9 @@ std::vector<KeyEntry> makeKeyMap()
         {"loadList", QStringLiteral("Wczytaj liste..."), keys({Qt::CTRL | Qt::Key_L}), Scope::Window, Menu::List, 0},
         {"readJsd", QStringLiteral("Wczytaj plik JSD..."), keys({Qt::CTRL | Qt::Key_J}), Scope::Window, Menu::List,
          0},
+        // Each frame's chosen box type, frame 0 first, as the whole list.
+        {"listFromFrames", QStringLiteral("Lista z klatek"), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_B}), Scope::Window,
+         Menu::List, 0},
         {"moveUp", QStringLiteral("Przesun w gore"), keys({Qt::ALT | Qt::Key_Up}), Scope::Window, Menu::List, 1},
         {"moveDown", QStringLiteral("Przesun w dol"), keys({Qt::ALT | Qt::Key_Down}), Scope::Window, Menu::List, 1},
         {"undo", QStringLiteral("Cofnij"), keys({Qt::CTRL | Qt::Key_Z}), Scope::Window, Menu::List, 2},
