@@ -491,39 +491,36 @@ struct Bench
         return microseconds(from, *to);
     }
 
-    double nudge(const Shown &shown, bool second)
+    // A key pressed until the watched rectangles are drawn. A modifier to
+    // hold (0 for none) goes down before the time starts, as a hand holds
+    // it over several presses.
+    double press(const Shown &shown, xcb_keycode_t key, xcb_keycode_t held, const char *what)
     {
         screen.focus(shown.window);
+        if (held)
+            screen.key(held, true);
         screen.settle();
-        const xcb_keycode_t key = second ? screen.leftKey() : screen.rightKey();
         const auto from = Clock::now();
         screen.key(key, true);
         const auto to = screen.drawn(shown.watched, 5000);
         screen.key(key, false);
+        if (held)
+            screen.key(held, false);
         screen.settle();
         if (!to)
-            fail("a nudge was not drawn within 5 s");
+            fail(std::string(what) + " was not drawn within 5 s");
         return microseconds(from, *to);
     }
 
-    // Ctrl+PgDn, or Ctrl+PgUp with back, until the watched rectangles are
-    // drawn. Ctrl goes down before the time starts, as a hand holds it
-    // over several steps.
+    double nudge(const Shown &shown, bool second)
+    {
+        return press(shown, second ? screen.leftKey() : screen.rightKey(), 0, "a nudge");
+    }
+
+    // Ctrl+PgDn, or Ctrl+PgUp with back.
     double frameStep(const Shown &shown, bool back)
     {
-        screen.focus(shown.window);
-        screen.key(screen.controlKey(), true);
-        screen.settle();
-        const xcb_keycode_t key = back ? screen.pageUpKey() : screen.pageDownKey();
-        const auto from = Clock::now();
-        screen.key(key, true);
-        const auto to = screen.drawn(shown.watched, 5000);
-        screen.key(key, false);
-        screen.key(screen.controlKey(), false);
-        screen.settle();
-        if (!to)
-            fail("a frame step was not drawn within 5 s");
-        return microseconds(from, *to);
+        return press(shown, back ? screen.pageUpKey() : screen.pageDownKey(), screen.controlKey(), "a frame step");
     }
 
     double startup(const std::vector<std::string> &command)
