@@ -197,14 +197,7 @@ QString FrameStepper::fileName(int index) const
     return file;
 }
 
-const Offsets *FrameStepper::rowOf(int index) const
-{
-    const QString file = fileName(index);
-    for (const OffsetLog::Row &row : m_log.rows())
-        if (row.file == file)
-            return &row.offsets;
-    return nullptr;
-}
+const Offsets *FrameStepper::rowOf(int index) const { return m_log.find(fileName(index)); }
 
 void FrameStepper::setLog(const OffsetLog &log)
 {
@@ -243,10 +236,8 @@ OffsetLog FrameStepper::everyFrameShifted(Layer layer, QPoint by) const
     OffsetLog all;
     for (int i = 0; i < count(); ++i) {
         const QString file = fileName(i);
-        Offsets o = onScreen;
-        for (const OffsetLog::Row &row : now.rows())
-            if (row.file == file)
-                o = row.offsets;
+        const Offsets *row = now.find(file);
+        Offsets o = row ? *row : onScreen;
         qint32 &x = layer == Layer::Shadow ? o.shadowX : o.imageX;
         qint32 &y = layer == Layer::Shadow ? o.shadowY : o.imageY;
         x += by.x();

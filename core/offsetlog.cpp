@@ -43,16 +43,38 @@ QString offsetsLine(const Offsets &o)
         .arg(o.type);
 }
 
+namespace {
+
+// The rows are kept in name order, which orders any two different names,
+// so a name's row is where the name would go: a set of 20,000 frames is
+// looked up and logged without comparing every name with every other.
+template <typename Rows>
+auto placeOf(Rows &rows, const QString &file)
+{
+    return std::lower_bound(rows.begin(), rows.end(), file,
+                            [](const OffsetLog::Row &row, const QString &name) { return naturalLess(row.file, name); });
+}
+
+} // namespace
+
 void OffsetLog::record(const QString &file, const Offsets &offsets)
 {
-    const auto at = std::find_if(m_rows.begin(), m_rows.end(), [&file](const Row &row) { return row.file == file; });
-    if (at != m_rows.end()) {
-        at->offsets = offsets;
+    // Frames are mostly logged in their order: the end is tried first.
+    if (m_rows.isEmpty() || naturalLess(m_rows.constLast().file, file)) {
+        m_rows.append(Row{file, offsets});
         return;
     }
-    const auto place = std::upper_bound(m_rows.begin(), m_rows.end(), file,
-                                        [](const QString &name, const Row &row) { return naturalLess(name, row.file); });
-    m_rows.insert(place, Row{file, offsets});
+    const auto place = placeOf(m_rows, file);
+    if (place != m_rows.end() && place->file == file)
+        place->offsets = offsets;
+    else
+        m_rows.insert(place, Row{file, offsets});
+}
+
+const Offsets *OffsetLog::find(const QString &file) const
+{
+    const auto place = placeOf(m_rows, file);
+    return place != m_rows.cend() && place->file == file ? &place->offsets : nullptr;
 }
 
 void OffsetLog::recordNew(const QList<Row> &rows)

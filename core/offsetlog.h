@@ -49,6 +49,8 @@ public:
     void clear() { m_rows.clear(); }
 
     const QList<Row> &rows() const { return m_rows; }
+    // The offsets of that file name's row, or null.
+    const Offsets *find(const QString &file) const;
     bool isEmpty() const { return m_rows.isEmpty(); }
     bool operator==(const OffsetLog &) const = default;
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -18,6 +19,17 @@ namespace {
 
 XServer *server = nullptr;
 
+// Whether openbox has announced itself on the root window, which it does
+// once it manages windows: a window shown before is not framed.
+bool windowManagerReady()
+{
+    QProcess xprop;
+    xprop.start(server->tool(QStringLiteral("xprop")),
+                {QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return xprop.waitForFinished(10000) &&
+           QString::fromLatin1(xprop.readAllStandardOutput()).contains(QLatin1String("window id"));
+}
+
 } // namespace
 
 class TestMagnifierPlaceX11 : public QObject
@@ -25,7 +37,11 @@ class TestMagnifierPlaceX11 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { TARVELIN_REQUIRE_X_SERVER(server); }
+    void initTestCase()
+    {
+        TARVELIN_REQUIRE_X_SERVER(server);
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerReady(), 20000);
+    }
 
     // Beside the window where a side has room, else over the list at the
     // screen's right edge, and always whole on the screen with its title.
@@ -98,7 +114,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    XServer x({QStringLiteral("openbox")}, QStringLiteral("1280x720x24"));
+    XServer x({QStringLiteral("openbox"), QStringLiteral("xprop")}, QStringLiteral("1280x720x24"));
     server = &x;
     const int status = runOnServer<TestMagnifierPlaceX11>(x, argc, argv, QStringLiteral("openbox"));
     server = nullptr;
