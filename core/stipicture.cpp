@@ -1,8 +1,5 @@
 #include "core/stipicture.h"
 
-#include "core/pictureload.h"
-#include "sti/stimessages.h"
-
 #include <vector>
 
 namespace tarvelin {
@@ -13,9 +10,10 @@ namespace {
 bool anyOpaqueIs(const QImage &frame, QRgb colour)
 {
     const QRgb wanted = 0xff000000u | colour;
-    for (int y = 0; y < frame.height(); ++y) {
+    const int width = frame.width(), height = frame.height();
+    for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
-        for (int x = 0; x < frame.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if (line[x] == wanted)
                 return true;
     }
@@ -29,9 +27,10 @@ QRgb freeColour(const QImage &frame, QRgb preferred)
     // The palette's 256 colours at most in an indexed frame; a 16-bit RGB
     // frame has 65536 at most, so a colour is always free.
     std::vector<bool> used(size_t(1) << 24);
-    for (int y = 0; y < frame.height(); ++y) {
+    const int width = frame.width(), height = frame.height();
+    for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
-        for (int x = 0; x < frame.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if (qAlpha(line[x]) != 0)
                 used[line[x] & 0xffffffu] = true;
     }
@@ -50,8 +49,16 @@ Result<KeyedPicture> keyedStiFrame(const StiFile &sti, qsizetype subimage, QRgb 
         return frame.refusal();
     const QRgb key = freeColour(frame.value(), preferred & 0xffffffu);
     QImage picture = std::move(frame.value());
-    if (!flattenPicture(picture, key))
-        return stiReadRefusal(sti.name(), stiOutOfMemoryReason(int(subimage)));
+    // What flattenPicture gives, without its blend: a frame's pixels have
+    // alpha 0 or 0xff only, so each is either the key or itself.
+    const QRgb keyPixel = 0xff000000u | key;
+    const int width = picture.width(), height = picture.height();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = line[x] == 0 ? keyPixel : line[x];
+    }
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
     return KeyedPicture{std::move(picture), colorRefFromRgb(key)};
 }
 
