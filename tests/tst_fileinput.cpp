@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -1197,6 +1198,15 @@ private slots:
         const QLabel *note = w.window->findChild<QLabel *>(QStringLiteral("note"));
         QVERIFY(note && note->isVisible());
         QCOMPARE(note->toolTip(), QStringLiteral("Zapisano CRATES.STI: 3 klatki.\nZapisano CRATES_SH.STI: 3 klatki."));
+        // Each line fits the strip and says what was done, and the two
+        // still tell the image's file from the shadow's.
+        const QStringList lines = note->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0] != lines[1], qPrintable(lines.join(" | ")));
+        for (const QString &line : lines) {
+            QVERIFY(line.startsWith(QLatin1String("Zapisano ")));
+            QVERIFY(QFontMetrics(note->font()).horizontalAdvance(line) <= note->contentsRect().width());
+        }
         for (const auto &[file, shadow] : {std::pair{QStringLiteral("out/CRATES.STI"), false},
                                            {QStringLiteral("out/CRATES_SH.STI"), true}}) {
             const Result<StiFile> sti = StiFile::open(w.dir.file(file));

@@ -268,9 +268,19 @@ void ListActions::showNotes(const QStringList &notes)
     if (notes.isEmpty())
         return;
     const QFontMetrics metrics(m_note->font());
+    const int width = m_note->contentsRect().width();
     QStringList lines;
-    for (const QString &note : notes.first(qMin<qsizetype>(2, notes.size())))
-        lines << metrics.elidedText(note, Qt::ElideMiddle, m_note->contentsRect().width());
+    for (const QString &note : notes.first(qMin<qsizetype>(2, notes.size()))) {
+        // What was done stays whole, and then the end: the notes of a file
+        // and its shadow differ in their ends (CRATES.STI, CRATES_SH.STI),
+        // which a cut in the middle would leave out of both alike.
+        const qsizetype space = note.indexOf(QLatin1Char(' '));
+        const QString done = space < 0 ? QString() : note.left(space + 1);
+        lines << (metrics.horizontalAdvance(note) <= width || done.isEmpty()
+                      ? metrics.elidedText(note, Qt::ElideMiddle, width)
+                      : done + metrics.elidedText(note.mid(space + 1), Qt::ElideLeft,
+                                                  width - metrics.horizontalAdvance(done)));
+    }
     m_note->setText(lines.join(QLatin1Char('\n')));
     m_note->setToolTip(toolTipOf(notes.join(QLatin1Char('\n'))));
     m_note->show();
