@@ -302,6 +302,13 @@ StiFile *FrameSet::sti(const QString &path) const
     return found == m_sti.cend() ? nullptr : found->get();
 }
 
+StiFile *FrameSet::indexedSti(int index) const
+{
+    const Frame &frame = m_frames[index];
+    StiFile *file = frame.subimage >= 0 ? sti(frame.image) : nullptr;
+    return file && file->indexed() ? file : nullptr;
+}
+
 int FrameSet::indexOf(const QString &imagePath) const
 {
     const QString wanted = FolderListing::spelledOnDisk(QFileInfo(imagePath).absoluteFilePath());

@@ -70,6 +70,9 @@ public:
 
     // The STI file read for a frame's image or shadow path, or null.
     StiFile *sti(const QString &path) const;
+    // The indexed STI whose subimage frame index is, or null: a picture
+    // file's frame and an RGB STI's one picture have no stored offsets.
+    StiFile *indexedSti(int index) const;
     // Ctrl+Shift+O over an STI set: shadow, read from shadowPath, becomes
     // the shadow of every frame of the STI file at imagePath. Gives the
     // note on the subimage counts, or nothing when they agree.
@@ -78,7 +81,6 @@ public:
 private:
     // The frames of an STI, paired with shadowPath (which may be empty).
     void addStiFrames(const QString &imagePath, const QString &shadowPath);
-    QString pairStiShadow(const QString &imagePath, const QString &shadowPath);
 
     QList<Frame> m_frames;
     QStringList m_leftOut;

@@ -10,7 +10,6 @@
 #include "core/workspace.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 #include <optional>
 #include <tuple>
@@ -26,7 +25,7 @@ QStringList FrameStepper::open(FrameSet set, int first)
     m_log.clear();
     QList<OffsetLog::Row> stored;
     for (int i = 0; i < m_set.count(); ++i)
-        if (const Frame &frame = m_set.frame(i); frame.subimage >= 0 && m_set.sti(frame.image)->indexed())
+        if (m_set.indexedSti(i))
             stored.append({fileName(i), storedOffsets(i)});
     m_log.recordNew(stored);
     m_index = -1;
@@ -148,10 +147,11 @@ bool FrameStepper::setStiShadow(const QString &path, QStringList *messages)
     const QString image = m_set.frame(m_index).image;
     const QString note = m_set.setStiShadow(image, path, std::make_shared<StiFile>(std::move(read.value())));
     for (int i = 0; i < m_set.count(); ++i) {
-        if (m_set.frame(i).image != image || !m_set.sti(image)->indexed())
+        if (m_set.frame(i).image != image || !m_set.indexedSti(i))
             continue;
-        Offsets row = rowOf(i) ? *rowOf(i) : storedOffsets(i);
         const Offsets stored = storedOffsets(i);
+        const Offsets *logged = rowOf(i);
+        Offsets row = logged ? *logged : stored;
         row.shadowX = stored.shadowX;
         row.shadowY = stored.shadowY;
         m_log.record(fileName(i), row);
@@ -165,7 +165,7 @@ QList<FrameStepper::StiPair> FrameStepper::stiFiles() const
     QList<StiPair> pairs;
     for (int i = 0; i < m_set.count(); ++i) {
         const Frame &frame = m_set.frame(i);
-        if (frame.subimage < 0 || !m_set.sti(frame.image)->indexed())
+        if (!m_set.indexedSti(i))
             continue;
         if (pairs.isEmpty() || pairs.last().imagePath != frame.image)
             pairs.append({frame.image, {}, m_set.sti(frame.image), nullptr});
@@ -192,9 +192,7 @@ QString FrameStepper::fileName(int index) const
     const Frame &frame = m_set.frame(index);
     const QString file = QFileInfo(frame.image).fileName();
     // An RGB STI holds one picture and no offsets: it is named as a file.
-    if (frame.subimage >= 0 && m_set.sti(frame.image)->indexed())
-        return stiFrameName(file, frame.subimage);
-    return file;
+    return m_set.indexedSti(index) ? stiFrameName(file, frame.subimage) : file;
 }
 
 const Offsets *FrameStepper::rowOf(int index) const { return m_log.find(fileName(index)); }
@@ -298,16 +296,13 @@ Result<QList<int>> FrameStepper::chosenTypes() const
 {
     if (!isOpen())
         return Refusal{noFramesForList(), {}};
-    // By name, as a set may hold 20,000 frames.
     const OffsetLog now = log();
-    QHash<QString, int> typeOf;
-    for (const OffsetLog::Row &row : now.rows())
-        typeOf.insert(row.file, row.offsets.type);
     QList<int> types;
     QStringList untyped;
     for (int i = 0; i < count(); ++i) {
         const QString file = fileName(i);
-        const int type = typeOf.value(file);
+        const Offsets *row = now.find(file);
+        const int type = row ? row->type : 0;
         if (type == 0)
             untyped << file;
         types << type;

@@ -12,8 +12,6 @@ namespace tarvelin {
 
 namespace {
 
-const QLatin1String CsvHeader("file,image_dx,image_dy,shadow_dx,shadow_dy,type");
-
 QString csvField(const QString &text)
 {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
@@ -89,7 +87,7 @@ void OffsetLog::recordNew(const QList<Row> &rows)
 
 QByteArray OffsetLog::csv() const
 {
-    QString text = CsvHeader + QLatin1Char('\n');
+    QString text = OffsetLogCsvHeader + QLatin1Char('\n');
     for (const Row &row : m_rows) {
         const Offsets &o = row.offsets;
         // The name is no part of the format: a "%1" in it stays as it is.

@@ -3,6 +3,7 @@
 #include "base/refusal.h"
 
 #include <QByteArray>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -23,6 +24,9 @@ struct Offsets
 };
 
 Offsets currentOffsets(const Workspace &workspace);
+
+// The first line of the offset log's CSV, the names of its columns.
+inline const QLatin1String OffsetLogCsvHeader("file,image_dx,image_dy,shadow_dx,shadow_dy,type");
 
 // "image -2,0 shadow 4,3 type 7": one line, no padding, for pasting into
 // another program.

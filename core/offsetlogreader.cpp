@@ -17,7 +17,6 @@ namespace tarvelin {
 
 namespace {
 
-const QLatin1String CsvHeader("file,image_dx,image_dy,shadow_dx,shadow_dy,type");
 constexpr const char *NumberColumns[] = {"image_dx", "image_dy", "shadow_dx", "shadow_dy", "type"};
 
 // The line of the first byte that is not UTF-8, or nothing.
@@ -158,8 +157,8 @@ Result<OffsetLog> parseOffsetLog(const QByteArray &csv, const QString &shownName
     CsvSplitter splitter(view);
     const std::optional<QString> refused = splitter.split(&line, [&](const QStringList &fields) -> std::optional<QString> {
         if (!headerRead) {
-            if (fields.join(QLatin1Char(',')) != CsvHeader)
-                return offsetLogHeaderReason(CsvHeader);
+            if (fields.join(QLatin1Char(',')) != OffsetLogCsvHeader)
+                return offsetLogHeaderReason(OffsetLogCsvHeader);
             headerRead = true;
             return std::nullopt;
         }
@@ -190,7 +189,7 @@ Result<OffsetLog> parseOffsetLog(const QByteArray &csv, const QString &shownName
     if (refused)
         return offsetLogRefusal(shownName, offsetLogLineReason(line, *refused));
     if (!headerRead)
-        return offsetLogRefusal(shownName, offsetLogLineReason(1, offsetLogHeaderReason(CsvHeader)));
+        return offsetLogRefusal(shownName, offsetLogLineReason(1, offsetLogHeaderReason(OffsetLogCsvHeader)));
     return log;
 }
 

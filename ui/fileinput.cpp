@@ -22,10 +22,16 @@ namespace {
 // Short enough for the title bar of the window's fixed width to show it whole.
 QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
 
-Result<QStringList> writePair(const OffsetLog &log, const FrameStepper::StiPair &pair)
+// An STI's first subimage pasted into a layer as a picture file is, keyed
+// on its transparent pixels.
+Done pasteStiPicture(Workspace &workspace, Layer layer, const StiFile &sti)
 {
-    return writeLogToSti(log, QFileInfo(pair.imagePath).fileName(), *pair.image, pair.imagePath, pair.shadow,
-                         pair.shadowPath);
+    const PictureArea &area = layer == Layer::Image ? workspace.ImageSource() : workspace.ShadowSource();
+    Result<KeyedPicture> keyed = keyedStiFrame(sti, 0, area.backColor().rgb());
+    if (!keyed)
+        return keyed.refusal();
+    return layer == Layer::Image ? workspace.pasteImage(std::move(keyed->picture), keyed->key)
+                                 : workspace.pasteShadow(std::move(keyed->picture), keyed->key);
 }
 
 bool differs(const StiFile &sti, const QString &logName, const OffsetLog &log, Layer layer)
@@ -87,16 +93,12 @@ void FileInput::openSti(const QString &path)
     if (set.isEmpty())
         return report(set.stiNotes());
     const StiFile &sti = *set.sti(set.frame(0).image);
-    if (sti.indexed()) {
-        if ((logChanged() || !unwrittenSti().isEmpty()) && m_askLog)
-            return m_askLog([this, set] { replaceFrames(set, {}); });
-        return replaceFrames(set, {});
-    }
+    if (sti.indexed())
+        return replaceFramesAsking(set, {});
     // An RGB STI is one picture, pasted as a picture file is.
     const BusyCursor busy;
     const Offsets leftWith = currentOffsets(m_workspace);
-    Result<KeyedPicture> keyed = keyedStiFrame(sti, 0, m_workspace.ImageSource().backColor().rgb());
-    const Done pasted = keyed ? m_workspace.pasteImage(std::move(keyed->picture), keyed->key) : Done(keyed.refusal());
+    const Done pasted = pasteStiPicture(m_workspace, Layer::Image, sti);
     if (pasted)
         endFrames(leftWith);
     report({pasted.message()});
@@ -130,8 +132,7 @@ void FileInput::openShadow(const QString &path)
     Result<StiFile> sti = StiFile::open(path);
     if (!sti)
         return report({sti.message()});
-    Result<KeyedPicture> keyed = keyedStiFrame(sti.value(), 0, m_workspace.ShadowSource().backColor().rgb());
-    report({keyed ? m_workspace.pasteShadow(std::move(keyed->picture), keyed->key).message() : keyed.message()});
+    report({pasteStiPicture(m_workspace, Layer::Shadow, sti.value()).message()});
 }
 
 void FileInput::openFrames(const QStringList &paths, const QString &first)
@@ -149,6 +150,11 @@ void FileInput::openFrames(const QStringList &paths, const QString &first)
     }
     // Only once the new set is known to open: a choice of no pictures
     // leaves the log as it is, with nothing to ask.
+    replaceFramesAsking(set, first);
+}
+
+void FileInput::replaceFramesAsking(const FrameSet &set, const QString &first)
+{
     if ((logChanged() || !unwrittenSti().isEmpty()) && m_askLog)
         return m_askLog([this, set, first] { replaceFrames(set, first); });
     replaceFrames(set, first);
@@ -281,7 +287,8 @@ bool FileInput::writeSti()
     QStringList notes;
     const BusyCursor busy;
     for (const FrameStepper::StiPair &pair : files) {
-        const Result<QStringList> written = writePair(log, pair);
+        const Result<QStringList> written = writeLogToSti(log, QFileInfo(pair.imagePath).fileName(), *pair.image,
+                                                          pair.imagePath, pair.shadow, pair.shadowPath);
         if (!written) {
             if (!notes.isEmpty() && m_note)
                 m_note(notes);

@@ -102,6 +102,9 @@ private:
     // Ctrl+O, a drop or the argument with an STI: an indexed one opens as
     // the frame set of its subimages, an RGB one is pasted as a picture.
     void openSti(const QString &path);
+    // The set in place of the one on screen, once the question about its
+    // log not saved or its offsets not written (if any) is answered.
+    void replaceFramesAsking(const FrameSet &set, const QString &first);
     void replaceFrames(const FrameSet &set, const QString &first);
     void changeFrames(const OffsetLog &to, const QString &text);
     void report(const QStringList &messages);

@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace tarvelin {
 
 namespace {
@@ -57,12 +55,8 @@ bool StiExport::exportTo(const QString &path)
     // A row for every frame, one not visited yet where a step would start it.
     const OffsetLog log = frames.everyFrameShifted(Layer::Image, {});
     QList<Offsets> offsets;
-    for (int i = 0; i < frames.count(); ++i) {
-        const QString file = frames.fileName(i);
-        const auto row = std::find_if(log.rows().begin(), log.rows().end(),
-                                      [&file](const OffsetLog::Row &r) { return r.file == file; });
-        offsets << row->offsets;
-    }
+    for (int i = 0; i < frames.count(); ++i)
+        offsets << *log.find(frames.fileName(i));
     const FrameSet &set = frames.frames();
     bool shadows = false;
     for (int i = 0; i < set.count(); ++i)
