@@ -122,13 +122,6 @@ QString stiShadowCountNote(const QString &image, qsizetype imageCount, const QSt
     return text + QLatin1Char('.');
 }
 
-QString stiOffsetClamped(const QString &frame, const char *layer, QPoint stored, QPoint shown)
-{
-    const auto pair = [](QPoint p) { return number(p.x()) + QLatin1Char(',') + number(p.y()); };
-    return QStringLiteral("Klatka ") + frame + QStringLiteral(": przesuniecie ") + QLatin1String(layer) + QLatin1Char(' ') +
-           pair(stored) + QStringLiteral(" poza zasiegiem suwakow, pokazano ") + pair(shown) + QLatin1Char('.');
-}
-
 QString offsetsLineRefusal()
 {
     return QStringLiteral("Schowek nie zawiera przesuniec (np. image -2,0 shadow 4,3 type 7).");
@@ -182,14 +175,17 @@ QString stiOffsetsWritten(const QString &file, int count)
     return QStringLiteral("Zapisano ") + offsetsCounted(count) + QStringLiteral(" w ") + file + QLatin1Char('.');
 }
 
-QString stiOffsetsUnchanged(const QString &file)
-{
-    return QStringLiteral("Brak zmienionych przesuniec w ") + file + QLatin1Char('.');
-}
+QString stiNothingToWrite() { return QStringLiteral("Nic do zapisania."); }
 
 QString stiLogSubimageRefusal(const QString &row, qsizetype subimages)
 {
     return QStringLiteral("Nie mozna zapisac przesuniec ") + row + QStringLiteral(": plik ma podobrazow: ") + QString::number(subimages) + QLatin1Char('.');
+}
+
+QString stiLogRowsOfOneSubimage(const QString &row, const QString &other)
+{
+    return QStringLiteral("Nie mozna zapisac przesuniec: wiersze ") + row + QStringLiteral(" i ") + other +
+           QStringLiteral(" sa jednego podobrazu.");
 }
 
 QString stiLogOffsetRangeRefusal(const QString &row)

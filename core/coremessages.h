@@ -53,9 +53,6 @@ QString framesLeftOut(const QStringList &shown, qsizetype more);
 // A shadow STI whose subimage count is not its image's: frames past the
 // shadow's count have no shadow.
 QString stiShadowCountNote(const QString &image, qsizetype imageCount, const QString &shadow, qsizetype shadowCount);
-// A stored offset of a frame the bars cannot reach, and where it shows
-// instead ("obrazu" or "cienia").
-QString stiOffsetClamped(const QString &frame, const char *layer, QPoint stored, QPoint shown);
 
 // Ctrl+Shift+V's refusals: no offsets line on the clipboard, a type no
 // palette member has, a number the bars cannot reach ("obrazu X" and the
@@ -76,12 +73,14 @@ QString noFramesForList();
 QString framesWithoutType(const QStringList &shown, qsizetype more);
 
 // Offsets written back into STI files: what was written ("Zapisano 12
-// przesuniec w CRATES.STI."), that nothing had changed, and the log's rows
-// that cannot be written (a subimage the file lacks, an offset past the
-// 16 bits an STI holds, no row of the file at all).
+// przesuniec w CRATES.STI."), that no file had anything to write, and the
+// log's rows that cannot be written (a subimage the file lacks, an offset
+// past the 16 bits an STI holds, no row of the file at all, two rows of one
+// subimage).
 QString stiOffsetsWritten(const QString &file, int count);
-QString stiOffsetsUnchanged(const QString &file);
+QString stiNothingToWrite();
 QString stiLogSubimageRefusal(const QString &row, qsizetype subimages);
+QString stiLogRowsOfOneSubimage(const QString &row, const QString &other);
 QString stiLogOffsetRangeRefusal(const QString &row);
 QString stiLogWithoutFrames(const QString &file);
 

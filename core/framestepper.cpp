@@ -26,7 +26,7 @@ QStringList FrameStepper::open(FrameSet set, int first)
     QList<OffsetLog::Row> stored;
     for (int i = 0; i < m_set.count(); ++i)
         if (m_set.indexedSti(i))
-            stored.append({fileName(i), storedOffsets(i)});
+            stored.append({rowName(i), storedOffsets(i)});
     m_log.recordNew(stored);
     m_index = -1;
     m_shown = false;
@@ -101,13 +101,18 @@ QStringList FrameStepper::show(int index)
         return {placed.image.message()};
     }
     m_shown = true;
+    notePlaced();
     if (!placed.shadow)
         messages << placed.shadow.message();
     if (!placed.box)
         messages << placed.box.message();
-    if (at && frame.subimage >= 0)
-        messages << clampNotes(index, *at);
     return messages;
+}
+
+void FrameStepper::notePlaced()
+{
+    m_placed = currentOffsets(m_workspace);
+    m_placedBoxChoices = m_workspace.boxChoices();
 }
 
 Offsets FrameStepper::storedOffsets(int index) const
@@ -119,19 +124,6 @@ Offsets FrameStepper::storedOffsets(int index) const
     if (const StiFile *sti = frame.shadow.isEmpty() ? nullptr : m_set.sti(frame.shadow))
         shadow = sti->subimage(frame.subimage).offset;
     return {image.x(), image.y(), shadow.x(), shadow.y(), 0};
-}
-
-QStringList FrameStepper::clampNotes(int index, const Offsets &row) const
-{
-    const Offsets shown = currentOffsets(m_workspace);
-    QStringList notes;
-    if (shown.imageX != row.imageX || shown.imageY != row.imageY)
-        notes << stiOffsetClamped(fileName(index), "obrazu", {row.imageX, row.imageY}, {shown.imageX, shown.imageY});
-    // The shadow of a frame without one is the frame before's: not said.
-    if (!m_set.frame(index).shadow.isEmpty() && (shown.shadowX != row.shadowX || shown.shadowY != row.shadowY))
-        notes << stiOffsetClamped(fileName(index), "cienia", {row.shadowX, row.shadowY},
-                                  {shown.shadowX, shown.shadowY});
-    return notes;
 }
 
 bool FrameStepper::setStiShadow(const QString &path, QStringList *messages)
@@ -154,7 +146,7 @@ bool FrameStepper::setStiShadow(const QString &path, QStringList *messages)
         Offsets row = logged ? *logged : stored;
         row.shadowX = stored.shadowX;
         row.shadowY = stored.shadowY;
-        m_log.record(fileName(i), row);
+        m_log.record(rowName(i), row);
     }
     *messages = QStringList{note} + show(m_index);
     return true;
@@ -195,21 +187,47 @@ QString FrameStepper::fileName(int index) const
     return m_set.indexedSti(index) ? stiFrameName(file, frame.subimage) : file;
 }
 
-const Offsets *FrameStepper::rowOf(int index) const { return m_log.find(fileName(index)); }
+QString FrameStepper::rowName(int index) const
+{
+    const Frame &frame = m_set.frame(index);
+    return m_set.indexedSti(index) ? stiFrameName(frame.image, frame.subimage) : frame.image;
+}
+
+const Offsets *FrameStepper::rowOf(int index) const { return m_log.find(rowName(index)); }
 
 void FrameStepper::setLog(const OffsetLog &log)
 {
     m_log = log;
     if (!isOpen() || !m_shown)
         return;
-    if (const Offsets *row = rowOf(m_index))
+    if (const Offsets *row = rowOf(m_index)) {
         m_workspace.moveToOffsets(*row);
+        notePlaced();
+    }
 }
 
-void FrameStepper::recordShown(OffsetLog &log, const Offsets &offsets) const
+void FrameStepper::recordShown(OffsetLog &log, const Offsets &shown) const
 {
-    if (isOpen() && m_shown)
-        log.record(fileName(m_index), offsets);
+    if (!isOpen() || !m_shown)
+        return;
+    const QString name = rowName(m_index);
+    const Offsets *row = log.find(name);
+    if (!row)
+        return log.record(name, shown);
+    // Field by field, so a number the user did not touch stays as the row
+    // holds it, whatever the workspace shows of it; the type only after a
+    // palette click on this frame, since a frame shown keeps the type shown
+    // before it.
+    Offsets kept = *row;
+    for (const auto &[field, now, then] :
+         {std::tuple{&kept.imageX, shown.imageX, m_placed.imageX}, {&kept.imageY, shown.imageY, m_placed.imageY},
+          {&kept.shadowX, shown.shadowX, m_placed.shadowX}, {&kept.shadowY, shown.shadowY, m_placed.shadowY}})
+        if (now != then)
+            *field = now;
+    if (m_workspace.boxChoices() != m_placedBoxChoices)
+        kept.type = shown.type;
+    if (kept != *row)
+        log.record(name, kept);
 }
 
 OffsetLog FrameStepper::log() const
@@ -223,7 +241,7 @@ OffsetLog FrameStepper::everyFrameAt(const Offsets &offsets) const
 {
     OffsetLog all;
     for (int i = 0; i < count(); ++i)
-        all.record(fileName(i), offsets);
+        all.record(rowName(i), offsets);
     return all;
 }
 
@@ -233,7 +251,7 @@ OffsetLog FrameStepper::everyFrameShifted(Layer layer, QPoint by) const
     const Offsets onScreen = currentOffsets(m_workspace);
     OffsetLog all;
     for (int i = 0; i < count(); ++i) {
-        const QString file = fileName(i);
+        const QString file = rowName(i);
         const Offsets *row = now.find(file);
         Offsets o = row ? *row : onScreen;
         qint32 &x = layer == Layer::Shadow ? o.shadowX : o.imageX;
@@ -288,7 +306,7 @@ Result<OffsetLog> FrameStepper::matchedToPrevious() const
     matched.shadowX += matched.imageX - now.imageX;
     matched.shadowY += matched.imageY - now.imageY;
     OffsetLog all = log();
-    all.record(fileName(m_index), matched);
+    all.record(rowName(m_index), matched);
     return all;
 }
 
@@ -300,11 +318,10 @@ Result<QList<int>> FrameStepper::chosenTypes() const
     QList<int> types;
     QStringList untyped;
     for (int i = 0; i < count(); ++i) {
-        const QString file = fileName(i);
-        const Offsets *row = now.find(file);
+        const Offsets *row = now.find(rowName(i));
         const int type = row ? row->type : 0;
         if (type == 0)
-            untyped << file;
+            untyped << fileName(i);
         types << type;
     }
     if (!untyped.isEmpty()) {

@@ -19,9 +19,16 @@ inline constexpr int MatchSideLimit = 4096;
 
 // Steps the workspace through a frame set. Each frame's image and shadow are
 // read and refused as a file paste refuses them, then placed in one step
-// (Workspace::placeLayers): a frame with a row in the log at the offsets of
-// its row, a frame not visited yet with the offsets of the frame before it
-// on screen. The offsets each frame was left with are logged.
+// (Workspace::placeLayers): a frame with a row in the log at exactly the
+// offsets of its row, a frame not visited yet with the offsets of the frame
+// before it on screen.
+//
+// The log is what the frames hold; the workspace only shows the frame on
+// screen. A row changes where the user changed that frame (a move, offsets
+// typed or pasted, a palette click, a change of many frames): showing a
+// frame, stepping on or off it, or anything the bars do by themselves
+// writes nothing into it. A frame without a row yet (a picture file) is
+// logged with the offsets it was left with.
 class FrameStepper
 {
 public:
@@ -54,9 +61,13 @@ public:
     // In place of the log, the frame on screen moved to its row there, as
     // for a change of many frames at once and its undo.
     void setLog(const OffsetLog &log);
-    // The frame's file name, as its row names it: an STI frame as
-    // stiFrameName names it ("CRATES.STI:2").
+    // The frame as the title and messages name it: its file's name, an STI
+    // frame as stiFrameName names it ("CRATES.STI:2").
     QString fileName(int index) const;
+    // The frame's row in the log: its file's path as the set holds it, with
+    // ":i" for a subimage ("/sprites/CRATES.STI:2"), so frames of two files
+    // of one name never share a row.
+    QString rowName(int index) const;
 
     // Ctrl+Shift+O with an STI over a frame of an STI file: that file
     // becomes the shadow of every frame of the STI on screen, each row's
@@ -97,9 +108,12 @@ private:
     QStringList show(int index);
     // The row of an STI frame at its stored offsets; type 0, none chosen.
     Offsets storedOffsets(int index) const;
-    // A row the bars could not reach, said for each layer.
-    QStringList clampNotes(int index, const Offsets &row) const;
-    void recordShown(OffsetLog &log, const Offsets &offsets) const;
+    // The frame on screen into log as the user has changed it since it was
+    // placed, shown being what the workspace shows of it.
+    void recordShown(OffsetLog &log, const Offsets &shown) const;
+    // What the workspace showed of the frame on screen when it was placed
+    // there, or moved to its row by setLog.
+    void notePlaced();
 
     Workspace &m_workspace;
     FrameSet m_set;
@@ -108,6 +122,8 @@ private:
     // image could not be read is not logged.
     bool m_shown = false;
     OffsetLog m_log;
+    Offsets m_placed;
+    int m_placedBoxChoices = 0;
 };
 
 } // namespace tarvelin

@@ -2,7 +2,11 @@
 
 #include "base/atomicfile.h"
 #include "core/frameset.h"
+#include "core/stioffsets.h"
 #include "core/workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QStringList>
 
@@ -85,18 +89,34 @@ void OffsetLog::recordNew(const QList<Row> &rows)
         std::stable_sort(m_rows.begin(), m_rows.end(), less);
 }
 
-QByteArray OffsetLog::csv() const
+namespace {
+
+// The row's name as a CSV in folder gives it.
+QString nameFrom(const QDir &folder, const QString &name)
 {
+    const std::optional<StiFrameRef> frame = parseStiFrameName(name);
+    const QString file = frame ? frame->file : name;
+    if (!QDir::isAbsolutePath(file))
+        return name;
+    const QString relative = folder.relativeFilePath(file);
+    return frame ? stiFrameName(relative, frame->subimage) : relative;
+}
+
+} // namespace
+
+QByteArray OffsetLog::csv(const QString &folder) const
+{
+    const QDir from(folder.isEmpty() ? QDir::rootPath() : folder);
     QString text = OffsetLogCsvHeader + QLatin1Char('\n');
     for (const Row &row : m_rows) {
         const Offsets &o = row.offsets;
         // The name is no part of the format: a "%1" in it stays as it is.
-        text += csvField(row.file) +
+        text += csvField(folder.isEmpty() ? row.file : nameFrom(from, row.file)) +
                 QStringLiteral(",%1,%2,%3,%4,%5\n").arg(o.imageX).arg(o.imageY).arg(o.shadowX).arg(o.shadowY).arg(o.type);
     }
     return text.toUtf8();
 }
 
-Done OffsetLog::save(const QString &path) const { return replaceFile(path, csv()); }
+Done OffsetLog::save(const QString &path) const { return replaceFile(path, csv(QFileInfo(path).absolutePath())); }
 
 } // namespace tarvelin

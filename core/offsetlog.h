@@ -32,8 +32,10 @@ inline const QLatin1String OffsetLogCsvHeader("file,image_dx,image_dy,shadow_dx,
 // another program.
 QString offsetsLine(const Offsets &offsets);
 
-// The offsets found for each frame of a set, one row a file name, kept in
-// the order of the frames' names.
+// The offsets found for each frame of a set, one row a frame, kept in name
+// order. A frame set names a row by its file's absolute path (with ":i" for
+// a subimage of an STI, FrameStepper::rowName); a log read from a CSV by the
+// names the CSV gives.
 class OffsetLog
 {
 public:
@@ -60,9 +62,15 @@ public:
 
     // A header line and one line a row: file,image_dx,image_dy,shadow_dx,
     // shadow_dy,type. A name with a comma, a quote or a line break is quoted.
-    QByteArray csv() const;
+    // A row named by an absolute path is written relative to folder, with
+    // '/' between folders: a file in folder by its name alone
+    // ("CRATES.STI:2"), one elsewhere with the way there
+    // ("../other/CRATES.STI:2"), so every row names its own file from where
+    // the CSV lies.
+    QByteArray csv(const QString &folder = {}) const;
 
-    // Written in one step through replaceFile.
+    // Written in one step through replaceFile, its rows relative to the
+    // CSV's own folder.
     Done save(const QString &path) const;
 
 private:

@@ -1,7 +1,6 @@
 #include "core/offsetsline.h"
 
 #include "core/coremessages.h"
-#include "core/workspace.h"
 
 #include <QStringView>
 
@@ -33,9 +32,8 @@ public:
         ++m_at;
         return true;
     }
-    // A signed decimal. One of more than nine digits is past every bar's
-    // reach and stands as 10^9, which a qint32 still holds with a bar's
-    // range added.
+    // A signed decimal. One of more than nine digits is past every
+    // offset's range and stands as 10^9, which a qint32 still holds.
     bool number(qint64 &value)
     {
         skipBlanks();
@@ -70,13 +68,6 @@ private:
     qsizetype m_at = 0;
 };
 
-OffsetReach reach(const ScrollBar &bar, qint64 shift, bool negated)
-{
-    // The caption reads -bar for the image, bar - cell bar for the shadow.
-    return negated ? OffsetReach{int(-bar.maximum()), int(-bar.minimum())}
-                   : OffsetReach{int(bar.minimum() + shift), int(bar.maximum() + shift)};
-}
-
 } // namespace
 
 Result<Offsets> readOffsetsLine(const QString &text)
@@ -103,27 +94,16 @@ OffsetBars barsFor(const Offsets &o)
     return {{-o.imageX, -o.imageY}, {o.shadowX - o.imageX, o.shadowY - o.imageY}};
 }
 
-OffsetReach imageReachX(const Workspace &workspace) { return reach(workspace.HScroll(), 0, true); }
-OffsetReach imageReachY(const Workspace &workspace) { return reach(workspace.VScroll(), 0, true); }
-OffsetReach shadowReachX(const Workspace &workspace, qint32 imageX) { return reach(workspace.HSScroll(), imageX, false); }
-OffsetReach shadowReachY(const Workspace &workspace, qint32 imageY) { return reach(workspace.VSScroll(), imageY, false); }
-
-Result<OffsetBars> reachableBars(const Workspace &workspace, const Offsets &o)
+Result<OffsetBars> storableBars(const Offsets &o)
 {
     const struct
     {
         const char *what;
         qint64 value;
-        OffsetReach reach;
-    } checks[] = {
-        {"obrazu X", o.imageX, imageReachX(workspace)},
-        {"obrazu Y", o.imageY, imageReachY(workspace)},
-        {"cienia X", o.shadowX, shadowReachX(workspace, o.imageX)},
-        {"cienia Y", o.shadowY, shadowReachY(workspace, o.imageY)},
-    };
+    } checks[] = {{"obrazu X", o.imageX}, {"obrazu Y", o.imageY}, {"cienia X", o.shadowX}, {"cienia Y", o.shadowY}};
     for (const auto &check : checks)
-        if (!check.reach.holds(check.value))
-            return Refusal{offsetReachRefusal(check.what, check.reach.from, check.reach.to), {}};
+        if (check.value < OffsetLowest || check.value > OffsetHighest)
+            return Refusal{offsetReachRefusal(check.what, OffsetLowest, OffsetHighest), {}};
     return barsFor(o);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <limits>
 
@@ -29,25 +30,27 @@ std::optional<StiFrameRef> parseStiFrameName(const QString &name)
     return StiFrameRef{name.left(colon), index.toLongLong()};
 }
 
-Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const QString &logName, const OffsetLog &log,
+Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const QString &file, const OffsetLog &log,
                                                       Layer layer)
 {
     QList<StiFile::OffsetChange> changes;
     for (const OffsetLog::Row &row : log.rows()) {
         const std::optional<StiFrameRef> frame = parseStiFrameName(row.file);
-        if (!frame || frame->file.compare(logName, Qt::CaseInsensitive) != 0)
+        if (!frame || frame->file != file)
             continue;
         // A frame past a shorter shadow STI's subimages has no shadow.
         if (frame->subimage >= sti.subimageCount() && layer == Layer::Shadow)
             continue;
+        // Named as the title names the frame: a set's rows hold whole paths.
+        const QString shown = stiFrameName(QFileInfo(frame->file).fileName(), frame->subimage);
         if (frame->subimage >= sti.subimageCount())
-            return Refusal{stiLogSubimageRefusal(row.file, sti.subimageCount()), {}};
+            return Refusal{stiLogSubimageRefusal(shown, sti.subimageCount()), {}};
         const Offsets &o = row.offsets;
         const qint64 x = layer == Layer::Shadow ? o.shadowX : o.imageX;
         const qint64 y = layer == Layer::Shadow ? o.shadowY : o.imageY;
         constexpr qint64 low = std::numeric_limits<qint16>::min(), high = std::numeric_limits<qint16>::max();
         if (x < low || x > high || y < low || y > high)
-            return Refusal{stiLogOffsetRangeRefusal(row.file), {}};
+            return Refusal{stiLogOffsetRangeRefusal(shown), {}};
         const QPoint offset{int(x), int(y)};
         if (sti.subimage(frame->subimage).offset != offset)
             changes.append({frame->subimage, offset});
@@ -57,22 +60,21 @@ Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const 
 
 namespace {
 
-bool namesAFrameOf(const OffsetLog &log, const QString &logName)
+bool namesAFrameOf(const OffsetLog &log, const QString &file)
 {
     for (const OffsetLog::Row &row : log.rows())
-        if (const std::optional<StiFrameRef> frame = parseStiFrameName(row.file);
-            frame && frame->file.compare(logName, Qt::CaseInsensitive) == 0)
+        if (const std::optional<StiFrameRef> frame = parseStiFrameName(row.file); frame && frame->file == file)
             return true;
     return false;
 }
 
 } // namespace
 
-Result<QStringList> writeLogToSti(const OffsetLog &log, const QString &logName, StiFile &image,
-                                  const QString &imagePath, StiFile *shadow, const QString &shadowPath)
+Result<QStringList> writeLogToSti(const OffsetLog &log, const QString &file, StiFile &image, const QString &imagePath,
+                                  StiFile *shadow, const QString &shadowPath)
 {
-    if (!namesAFrameOf(log, logName))
-        return Refusal{stiLogWithoutFrames(logName), {}};
+    if (!namesAFrameOf(log, file))
+        return Refusal{stiLogWithoutFrames(QFileInfo(imagePath).fileName()), {}};
     struct Target
     {
         StiFile *sti;
@@ -84,7 +86,7 @@ Result<QStringList> writeLogToSti(const OffsetLog &log, const QString &logName, 
         targets.append({shadow, shadowPath, {}});
     for (qsizetype i = 0; i < targets.size(); ++i) {
         Result<QList<StiFile::OffsetChange>> changes =
-            stiOffsetChanges(*targets[i].sti, logName, log, i == 0 ? Layer::Image : Layer::Shadow);
+            stiOffsetChanges(*targets[i].sti, file, log, i == 0 ? Layer::Image : Layer::Shadow);
         if (!changes)
             return changes.refusal();
         targets[i].changes = std::move(changes.value());
@@ -97,15 +99,59 @@ Result<QStringList> writeLogToSti(const OffsetLog &log, const QString &logName, 
                 return unchanged.refusal();
     QStringList notes;
     for (Target &target : targets) {
-        const QString shown = QFileInfo(target.path).fileName();
+        if (target.changes.isEmpty())
+            continue;
         const Result<int> written = target.sti->writeOffsets(target.path, target.changes);
         if (!written) {
             // What was written stays written; the note says so before the refusal.
             return Refusal{(notes + QStringList{written.message()}).join(QLatin1Char('\n')), written.detail()};
         }
-        notes << (written.value() == 0 ? stiOffsetsUnchanged(shown) : stiOffsetsWritten(shown, written.value()));
+        notes << stiOffsetsWritten(QFileInfo(target.path).fileName(), written.value());
     }
     return notes;
+}
+
+namespace {
+
+// Whether two paths lead to one file, through links and however spelled.
+bool sameFile(const QString &a, const QString &b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+Result<OffsetLog> stiRowsOf(const OffsetLog &log, const QString &csvPath, const QString &stiPath)
+{
+    const QDir folder = QFileInfo(csvPath).absoluteDir();
+    const QString stiName = QFileInfo(stiPath).fileName();
+    // Thousands of rows name a few files: each is looked up once.
+    QHash<QString, bool> isTheSti;
+    QHash<qsizetype, QString> rowOfSubimage;
+    OffsetLog rows;
+    QList<OffsetLog::Row> taken;
+    for (const OffsetLog::Row &row : log.rows()) {
+        const std::optional<StiFrameRef> frame = parseStiFrameName(row.file);
+        if (!frame)
+            continue;
+        auto known = isTheSti.constFind(frame->file);
+        if (known == isTheSti.constEnd()) {
+            const QString file = QDir::fromNativeSeparators(frame->file);
+            const QString there = folder.absoluteFilePath(file);
+            const bool alone = !file.contains(QLatin1Char('/'));
+            known = isTheSti.insert(frame->file, sameFile(there, stiPath) ||
+                                                     (alone && !QFileInfo::exists(there) && file == stiName));
+        }
+        if (!known.value())
+            continue;
+        if (const auto before = rowOfSubimage.constFind(frame->subimage); before != rowOfSubimage.constEnd())
+            return Refusal{stiLogRowsOfOneSubimage(before.value(), row.file), {}};
+        rowOfSubimage.insert(frame->subimage, row.file);
+        taken.append({stiFrameName(stiPath, frame->subimage), row.offsets});
+    }
+    rows.recordNew(taken);
+    return rows;
 }
 
 } // namespace tarvelin

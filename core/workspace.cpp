@@ -3,6 +3,7 @@
 #include "base/layout.h"
 #include "base/textformat.h"
 #include "core/coremessages.h"
+#include "core/offsetsline.h"
 #include "core/pictureload.h"
 #include "render/bitmapbas.h"
 
@@ -211,20 +212,15 @@ void Workspace::setShadowRanges()
 
 namespace {
 
-// The bars' positions at which the captions read offsets: the cell lies at
-// the image's corner plus its bars, the shadow likewise.
-std::array<int, 4> barsFor(const Offsets &o)
-{
-    return {-o.imageX, -o.imageY, o.shadowX - o.imageX, o.shadowY - o.imageY};
-}
+// The range widened just enough to hold value.
+void holdValue(ScrollBar &bar, int value) { bar.setRange(qMin(bar.minimum(), value), qMax(bar.maximum(), value)); }
 
 } // namespace
 
 Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow, const std::optional<Offsets> &at, Keys keys)
 {
-    const std::array<int, 4> stood = at ? barsFor(*at)
-                                        : std::array<int, 4>{m_hScroll.value(), m_vScroll.value(), m_hsScroll.value(),
-                                                             m_vsScroll.value()};
+    const OffsetBars bars = at ? barsFor(*at) : OffsetBars{barsOf(Layer::Cell), barsOf(Layer::Shadow)};
+    const std::array<int, 4> stood{bars.cell.x(), bars.cell.y(), bars.shadow.x(), bars.shadow.y()};
     Placed placed;
     {
         // The pastes' steps without their drawing: whatever they would draw
@@ -242,9 +238,15 @@ Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow, const std:
                 setShadowRanges();
             }
         }
-        // A position the new range no longer holds is clamped, as the bar
-        // would; each handler places its layer from the new image, whether
+        // A frame's own offsets are shown as they are, however far beyond
+        // the ranges a paste would set: its bars reach them. Without them a
+        // position the new range no longer holds is clamped, as the bar
+        // would. Each handler places its layer from the new image, whether
         // its bar moved or not.
+        if (at)
+            for (const auto &[bar, value] : {std::pair{&m_hScroll, stood[0]}, {&m_vScroll, stood[1]},
+                                             {&m_hsScroll, stood[2]}, {&m_vsScroll, stood[3]}})
+                holdValue(*bar, value);
         m_hScroll.setValue(stood[0]);
         m_vScroll.setValue(stood[1]);
         m_hsScroll.setValue(stood[2]);
@@ -278,9 +280,18 @@ void Workspace::moveLayer(Layer layer, QPoint to)
 
 void Workspace::moveToOffsets(const Offsets &offsets)
 {
-    const std::array<int, 4> bars = barsFor(offsets);
-    moveCell(bars[0], bars[1]);
-    moveShadow(bars[2], bars[3]);
+    const OffsetBars bars = barsFor(offsets);
+    reachLayer(Layer::Cell, bars.cell);
+    reachLayer(Layer::Shadow, bars.shadow);
+}
+
+void Workspace::reachLayer(Layer layer, QPoint to)
+{
+    ScrollBar &horizontal = layer == Layer::Cell ? m_hScroll : m_hsScroll;
+    ScrollBar &vertical = layer == Layer::Cell ? m_vScroll : m_vsScroll;
+    holdValue(horizontal, to.x());
+    holdValue(vertical, to.y());
+    moveBars(horizontal, vertical, to.x(), to.y());
 }
 
 void Workspace::moveBars(ScrollBar &horizontal, ScrollBar &vertical, int x, int y)
@@ -381,6 +392,7 @@ void Workspace::takeBox(const BoxSelection &selection)
 
 void Workspace::restoreBox(const BoxSelection &selection)
 {
+    ++m_boxChoices;
     const PictureArea::ChangeGroup click(m_workImage);
     takeBox(selection);
     fullRedraw();

@@ -51,8 +51,9 @@ public:
     // A frame of a set: its image, then its shadow (a null shadow keeps the
     // one shown), each taken as its paste takes it, and the four bars where
     // they stood, so the cell and the shadow keep their offsets from the new
-    // image; or, given offsets, the bars where the captions read those (a
-    // frame shown again at the offsets it was left with, and with the box
+    // image; or, given offsets, the bars where the captions read exactly
+    // those, their ranges widened where they lie beyond (a frame shown
+    // again at the offsets it was left with, and with the box
     // type it was left with, as its palette click selects it without
     // drawing the box). One redraw. Says why each picture was refused; a
     // refused image changes nothing.
@@ -68,7 +69,8 @@ public:
     };
     Placed placeLayers(QImage image, QImage shadow, const std::optional<Offsets> &at = std::nullopt, Keys keys = {});
     // The four bars where the captions read offsets (the type is not
-    // touched), each clamped to its range; the handlers draw as for moves.
+    // touched), each range widened as far as its offset needs; the handlers
+    // draw as for moves.
     void moveToOffsets(const Offsets &offsets);
 
     // The layer's two bars (the cell's or the shadow's) to x and y, each
@@ -77,6 +79,11 @@ public:
     void moveCell(int x, int y) { moveBars(m_hScroll, m_vScroll, x, y); }
     void moveShadow(int x, int y) { moveBars(m_hsScroll, m_vsScroll, x, y); }
     void moveLayer(Layer layer, QPoint to);
+    // The same without the clamp: each range widened just enough to hold
+    // its bar's position, for offsets typed, pasted or stored, which may lie
+    // anywhere in the 16-bit range. The next placement or paste sets the
+    // ranges again.
+    void reachLayer(Layer layer, QPoint to);
     // Where the layer's two bars stand.
     QPoint barsOf(Layer layer) const;
     // Where moveLayer would put them.
@@ -106,6 +113,9 @@ public:
     BoxSelection boxSelection() const;
     // Puts a selection in place and draws it as the click does.
     void restoreBox(const BoxSelection &selection);
+    // How many selections were put in place so far: a frame's type is the
+    // user's only once one was, since a frame shown keeps the type before.
+    int boxChoices() const { return m_boxChoices; }
 
     // Drawing methods: each puts one layer onto the canvas.
     void DisplayObraz();
@@ -219,6 +229,7 @@ private:
     qint64 m_canvasKey = 0;
     bool m_redrawing = false;
     bool m_placing = false;
+    int m_boxChoices = 0;
     // The shadow surface and key prepareShadow last described.
     qint64 m_preparedShadow = 0;
     ColorRef m_preparedShadowKey = 0;

@@ -51,31 +51,31 @@ void EditHistory::closeStep()
         move->close();
 }
 
-void EditHistory::moveLayer(Layer layer, QPoint to)
+void EditHistory::moveLayer(Layer layer, QPoint to) { move(layer, m_workspace.reachable(layer, to), MoveCommand::Reach::WithinRange); }
+
+void EditHistory::move(Layer layer, QPoint to, MoveCommand::Reach reach)
 {
     const QPoint from = m_workspace.barsOf(layer);
-    to = m_workspace.reachable(layer, to);
     if (to == from)
         return;
     const MoveCommand *open = openMove();
     if (!open || open->layer() != layer)
         closeStep();
     // Pushed on an open run of the layer, it joins the run.
-    m_stack.push(new MoveCommand(m_workspace, layer, from, to));
+    m_stack.push(new MoveCommand(m_workspace, layer, from, to, reach));
 }
 
 void EditHistory::placeOffsets(const OffsetBars &bars, qint16 type)
 {
-    const bool moves = m_workspace.reachable(Layer::Cell, bars.cell) != m_workspace.barsOf(Layer::Cell) ||
-                       m_workspace.reachable(Layer::Shadow, bars.shadow) != m_workspace.barsOf(Layer::Shadow);
+    const bool moves = bars.cell != m_workspace.barsOf(Layer::Cell) || bars.shadow != m_workspace.barsOf(Layer::Shadow);
     if (!moves && (type == 0 || type == m_workspace.state().JSDType))
         return;
     closeStep();
     // Within the macro the step below stays on top, so neither move joins a
     // run, and the moves after it start a step of their own.
     m_stack.beginMacro(QStringLiteral("Przesuniecia"));
-    moveLayer(Layer::Cell, bars.cell);
-    moveLayer(Layer::Shadow, bars.shadow);
+    move(Layer::Cell, bars.cell, MoveCommand::Reach::Widened);
+    move(Layer::Shadow, bars.shadow, MoveCommand::Reach::Widened);
     if (type != 0)
         (void)JSDImage_Click(qint16(type - 1));
     m_stack.endMacro();

@@ -2,6 +2,7 @@
 
 #include "core/offsetsline.h"
 #include "core/workspace.h"
+#include "history/movecommand.h"
 #include "jsd/buildlist.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@
 namespace tarvelin {
 
 class FrameStepper;
-class MoveCommand;
 
 // Undo and redo for the build list and the workspace, above both: the window
 // makes every move of a bar (a click, a key, a drag), every box-type
@@ -50,9 +50,10 @@ public:
     void moveCell(int x, int y) { moveLayer(Layer::Cell, {x, y}); }
     void moveShadow(int x, int y) { moveLayer(Layer::Shadow, {x, y}); }
     void moveLayer(Layer layer, QPoint to);
-    // Both layers' bars at once, and with a type (not 0) the palette click
-    // on it after them, as one step: offsets typed or pasted. Nothing that
-    // changes nothing is a step.
+    // Both layers' bars at once, their ranges widened where the bars must
+    // reach further, and with a type (not 0) the palette click on it after
+    // them, as one step: offsets typed or pasted. Nothing that changes
+    // nothing is a step.
     void placeOffsets(const OffsetBars &bars, qint16 type);
 
     // The frames' rows of the log to to, all in one step (FramesCommand);
@@ -75,6 +76,7 @@ public:
 private:
     // The run of moves that the next move of its layer joins, if any.
     const MoveCommand *openMove() const;
+    void move(Layer layer, QPoint to, MoveCommand::Reach reach);
     void editList(bool edits, std::function<void(BuildList &)> edit);
     void push(QUndoCommand *command);
 

@@ -12,10 +12,13 @@ class Workspace;
 // One layer's pair of bars (the cell's or the shadow's), from where a run of
 // moves began to where it ends. The next move of the same layer joins the
 // run until the run is closed; a run that ends where it began is dropped.
+// A move to offsets typed or pasted widens the bars' ranges to reach them
+// (Workspace::reachLayer), each time it is made.
 class MoveCommand : public QUndoCommand
 {
 public:
-    MoveCommand(Workspace &workspace, Layer layer, QPoint from, QPoint to);
+    enum class Reach { WithinRange, Widened };
+    MoveCommand(Workspace &workspace, Layer layer, QPoint from, QPoint to, Reach reach = Reach::WithinRange);
 
     void redo() override;
     void undo() override;
@@ -32,6 +35,7 @@ private:
     Workspace &m_workspace;
     Layer m_layer;
     QPoint m_from, m_to;
+    Reach m_reach;
     mutable bool m_closed = false;
 };
 

@@ -499,10 +499,11 @@ private slots:
             << QList<OffsetLog::Row>{{"A.STI:0", {-4, -9, 5, 5, 1}}, {"A.STI:1", {3, 3, 0, 0, 1}}}
             << Changes{{1, {3, 3}}} << Changes{{0, {5, 5}}}
             << "Zapisano 1 przesuniecie w A.STI.\nZapisano 1 przesuniecie w A_SH.STI.\n";
-        QTest::newRow("other files' rows left alone, the name in any case")
+        // A name in another case is another file's where names have cases.
+        QTest::newRow("other files' rows left alone, one of a name in another case")
             << QStringList{"--sti-offsets=%I", "--from=%L"}
-            << QList<OffsetLog::Row>{{"a.sti:1", {9, 9, 0, 0, 1}}, {"B.STI:0", {1, 1, 1, 1, 1}},
-                                     {"walk_1.png", {2, 2, 2, 2, 2}}}
+            << QList<OffsetLog::Row>{{"A.STI:1", {9, 9, 0, 0, 1}}, {"a.sti:2", {7, 7, 0, 0, 1}},
+                                     {"B.STI:0", {1, 1, 1, 1, 1}}, {"walk_1.png", {2, 2, 2, 2, 2}}}
             << Changes{{1, {9, 9}}} << Changes{} << "Zapisano 1 przesuniecie w A.STI.\n";
         QTest::newRow("the ends of the range")
             << QStringList{"--sti-offsets", "%I", "--shadow", "%S", "--from", "%L"}
@@ -512,7 +513,7 @@ private slots:
         QTest::newRow("nothing changed")
             << QStringList{"--sti-offsets", "%I", "--shadow", "%S", "--from", "%L"}
             << QList<OffsetLog::Row>{{"A.STI:1", {0, 0, 0, 0, 1}}} << Changes{} << Changes{}
-            << "Brak zmienionych przesuniec w A.STI.\nBrak zmienionych przesuniec w A_SH.STI.\n";
+            << "Nic do zapisania.\n";
     }
     void stiOffsets()
     {

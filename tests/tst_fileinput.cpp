@@ -866,8 +866,9 @@ private slots:
         const Result<OffsetLog> log = parseOffsetLog(saved.readAll(), {});
         QCOMPARE(log.message(), QString());
         QCOMPARE(log->rows().size(), 2);
-        QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("a_1.png"), {-2, 0, -2, 3, 1}}));
-        QCOMPARE(log->rows().at(1), (OffsetLog::Row{QStringLiteral("a_2.png"), {-2, 0, -2, 3, 1}}));
+        // Saved away from the frames, each row says the way to its file.
+        QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("../set/a_1.png"), {-2, 0, -2, 3, 1}}));
+        QCOMPARE(log->rows().at(1), (OffsetLog::Row{QStringLiteral("../set/a_2.png"), {-2, 0, -2, 3, 1}}));
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - zapisano walk.csv - bez cienia"));
         QVERIFY(w.log.messages.isEmpty());
     }

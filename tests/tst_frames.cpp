@@ -364,6 +364,8 @@ private slots:
         FrameStepper stepper(*w.model);
         QCOMPARE(stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))})), QStringList());
         QCOMPARE(stepper.count(), 4);
+        // A row is named by its frame's file.
+        const auto inSet = [&w](const char *name) { return w.dir.file(QStringLiteral("set/") + QLatin1String(name)); };
         QCOMPARE(stepper.caption(), QStringLiteral("1/4 walk_1.png"));
 
         // The shadow a little right of and below the sprite.
@@ -392,7 +394,7 @@ private slots:
         QImage shadowShown = shadows[0];
         onSprite(0, {});
         for (int i = 1; i < 4; ++i) {
-            want.record(QLatin1String(made[i - 1].name), expected(i - 1, {}));
+            want.record(inSet(made[i - 1].name), expected(i - 1, {}));
             const QPoint cellBars = made[i - 1].sprite, shadowBars = cellBars + QPoint(3, 2);
             QStringList messages;
             QVERIFY(stepper.step(1, &messages));
@@ -403,7 +405,7 @@ private slots:
             QCOMPARE(stepper.caption(), QStringLiteral("%1/4 %2").arg(i + 1).arg(QLatin1String(made[i].name)));
             onSprite(i, {});
         }
-        want.record(QStringLiteral("walk_10.bmp"), expected(3, {}));
+        want.record(inSet("walk_10.bmp"), expected(3, {}));
         QCOMPARE(stepper.log(), want);
 
         // No frame after the last: nothing changes.
@@ -417,7 +419,7 @@ private slots:
         // row, then put on its sprite one pixel further.
         onSprite(3, {1, 1});
         for (int i = 2; i >= 0; --i) {
-            want.record(QLatin1String(made[i + 1].name), expected(i + 1, {1, 1}));
+            want.record(inSet(made[i + 1].name), expected(i + 1, {1, 1}));
             QVERIFY(stepper.step(-1, &messages));
             QCOMPARE(currentOffsets(*w.model), expected(i, {}));
             const QPoint cellBars = made[i].sprite;
@@ -426,20 +428,24 @@ private slots:
                 shadowShown = shadows[i];
             onSprite(i, {1, 1});
         }
-        want.record(QStringLiteral("walk_1.png"), expected(0, {1, 1}));
+        want.record(inSet("walk_1.png"), expected(0, {1, 1}));
         const OffsetLog log = stepper.log();
         QCOMPARE(log, want);
         QCOMPARE(log.rows().size(), 4);
-        QCOMPARE(log.rows().first().file, QStringLiteral("walk_1.png"));
-        QCOMPARE(log.rows().last().file, QStringLiteral("walk_10.bmp"));
+        QCOMPARE(log.rows().first().file, inSet("walk_1.png"));
+        QCOMPARE(log.rows().last().file, inSet("walk_10.bmp"));
         QVERIFY(!stepper.step(-1, &messages));
 
-        // The CSV of the log reads back as the log.
+        // The CSV of the log beside the frames names them by their names
+        // alone, and reads back as the log.
         const QString path = w.dir.file(QStringLiteral("set/offsets.csv"));
         QCOMPARE(log.save(path).message(), QString());
         const Result<OffsetLog> back = parseOffsetLog(readFile(path), {});
         QCOMPARE(back.message(), QString());
-        QCOMPARE(back.value(), log);
+        OffsetLog named;
+        for (const OffsetLog::Row &row : want.rows())
+            named.record(QFileInfo(row.file).fileName(), row.offsets);
+        QCOMPARE(back.value(), named);
     }
 
     // A bar at an end of its range keeps its offset from the new image too,
@@ -608,7 +614,7 @@ private slots:
         QStringList logged;
         for (const OffsetLog::Row &row : log.rows())
             logged << row.file;
-        QCOMPARE(logged, QStringList({"a_1.png", "a_3.png"}));
+        QCOMPARE(logged, QStringList({w.dir.file(QStringLiteral("set/a_1.png")), w.dir.file(QStringLiteral("set/a_3.png"))}));
         QCOMPARE(log.rows().last().offsets, (Offsets{-4, -5, -3, -3, 1}));
     }
 
@@ -632,15 +638,15 @@ private slots:
         QVERIFY(!stepper.step(-1, &messages));
         const OffsetLog log = stepper.log();
         QCOMPARE(log.rows().size(), 2);
-        QCOMPARE(log.rows().at(0).file, QStringLiteral("a_1.png"));
-        QCOMPARE(log.rows().at(1), (OffsetLog::Row{QStringLiteral("a_2.png"), leftWith}));
+        QCOMPARE(log.rows().at(0).file, w.dir.file(QStringLiteral("set/a_1.png")));
+        QCOMPARE(log.rows().at(1), (OffsetLog::Row{w.dir.file(QStringLiteral("set/a_2.png")), leftWith}));
         QCOMPARE(stepper.frames().count(), 2);
         stepper.close(leftWith);
         QCOMPARE(stepper.log(), log);
     }
 
     // The types for the build list come from the log in frame order, the
-    // frame on screen with the type shown; a row of type 0 (as a set can
+    // frame on screen with the type chosen on it; a row of type 0 (as a set can
     // start its rows) or no row at all is no type chosen, and such frames
     // are named, the first five in frame order and the rest counted.
     void chosenTypesFromTheLog_data()
@@ -672,13 +678,14 @@ private slots:
                               encoded(imagePicture(QSize(30 + i, 20)), "PNG")));
         FrameStepper stepper(*w.model);
         stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
-        QVERIFY(!w.model->JSDImage_Click(2).refused);
         OffsetLog log;
-        log.record(QStringLiteral("f_1.png"), {});
+        log.record(w.dir.file(QStringLiteral("set/f_1.png")), {});
         for (int i = 0; i < rows.size(); ++i)
             if (rows[i] >= 0)
-                log.record(QStringLiteral("f_%1.png").arg(i + 2), {1, 2, 3, 4, qint16(rows[i])});
+                log.record(w.dir.file(QStringLiteral("set/f_%1.png").arg(i + 2)), {1, 2, 3, 4, qint16(rows[i])});
         stepper.setLog(log);
+        // Chosen on the frame on screen, after its row came.
+        QVERIFY(!w.model->JSDImage_Click(2).refused);
         const Result<QList<int>> types = stepper.chosenTypes();
         if (want.isEmpty())
             QCOMPARE(types.message(), framesWithoutType(untyped, more));

@@ -501,7 +501,7 @@ private slots:
         const OffsetLog log = files.frames().log();
         if (opened)
             for (const OffsetLog::Row &row : log.rows())
-                QVERIFY2(row.file.startsWith(QLatin1String("b_")), qPrintable(row.file));
+                QVERIFY2(QFileInfo(row.file).fileName().startsWith(QLatin1String("b_")), qPrintable(row.file));
         else
             QCOMPARE(log, oldLog);
         if (!opened)
@@ -509,7 +509,7 @@ private slots:
         const bool saved = answer == Answer::Save && asked && saveChosen;
         QCOMPARE(QFile::exists(csv), saved);
         if (saved) {
-            QCOMPARE(readBytes(csv), oldLog.csv());
+            QCOMPARE(readBytes(csv), oldLog.csv(QFileInfo(csv).absolutePath()));
             QCOMPARE(oldLog.rows().size(), 2);
         }
         QVERIFY(desk.log.messages.isEmpty());

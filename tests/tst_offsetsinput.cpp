@@ -132,6 +132,36 @@ private slots:
         QCOMPARE(read.value(), copied);
     }
 
+    // What Ctrl+Shift+C copied, Ctrl+Shift+V puts back after a move, also
+    // with no shadow pasted yet, whose bars stand where no shadow lies.
+    void copiedLinePastesBack_data()
+    {
+        QTest::addColumn<bool>("shadow");
+        QTest::newRow("image and shadow") << true;
+        QTest::newRow("image alone") << false;
+    }
+    void copiedLinePastesBack()
+    {
+        QFETCH(bool, shadow);
+        WindowDesk w;
+        w.pasteImage(imagePicture(QSize(41, 20)));
+        if (shadow)
+            w.pasteShadow(shadowPicture(QSize(25, 15)));
+        w.window->history().moveCell(-2, 3);
+        w.window->show();
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QWidget *canvas = w.get<QWidget>("WorkImage");
+        const Offsets copied = currentOffsets(w.model());
+        QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QTest::keyClick(canvas, Qt::Key_Up);
+        QVERIFY(currentOffsets(w.model()) != copied);
+        QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(currentOffsets(w.model()), copied);
+    }
+
     // Ctrl+Shift+V with what may be on the clipboard: a line is applied as
     // one step, type and all; anything else says why and changes nothing.
     void pasteOffsets_data()
@@ -147,14 +177,17 @@ private slots:
         QTest::newRow("garbage") << "przesuniecia" << Offsets{} << offsetsLineRefusal();
         QTest::newRow("empty") << "" << Offsets{} << offsetsLineRefusal();
         QTest::newRow("a picture") << "<picture>" << Offsets{} << offsetsLineRefusal();
-        QTest::newRow("image X too large") << "image 1000,0 shadow 0,0" << Offsets{}
-                                           << QStringLiteral("Przesuniecie obrazu X musi byc od -61 do 20.");
-        QTest::newRow("image Y too far up") << "image 0,-33 shadow 0,0" << Offsets{}
-                                            << QStringLiteral("Przesuniecie obrazu Y musi byc od -30 do 10.");
-        QTest::newRow("shadow X past its bar") << "image 4,0 shadow 400,0" << Offsets{}
-                                               << QStringLiteral("Przesuniecie cienia X musi byc od -16 do 289.");
+        // The bars reach what an STI holds, however far beyond their ranges.
+        QTest::newRow("image X past the cell bar") << "image 1000,0 shadow 0,0" << offsets(1000, 0, 0, 0)
+                                                   << QString();
+        QTest::newRow("image Y far up") << "image 0,-33 shadow 0,0" << offsets(0, -33, 0, 0) << QString();
+        QTest::newRow("shadow X past its bar") << "image 4,0 shadow 400,0" << offsets(4, 0, 400, 0) << QString();
+        QTest::newRow("the ends of the 16 bits") << "image 32767,-32768 shadow -32768,32767"
+                                                 << offsets(32767, -32768, -32768, 32767) << QString();
+        QTest::newRow("image X past 16 bits") << "image 32768,0 shadow 0,0" << Offsets{}
+                                              << QStringLiteral("Przesuniecie obrazu X musi byc od -32768 do 32767.");
         QTest::newRow("ten digits") << "image 0,0 shadow 0,-9999999999" << Offsets{}
-                                    << QStringLiteral("Przesuniecie cienia Y musi byc od -10 do 223.");
+                                    << QStringLiteral("Przesuniecie cienia Y musi byc od -32768 do 32767.");
         QTest::newRow("a crossed-out type") << "image 0,0 shadow 0,0 type 9" << Offsets{}
                                             << offsetTypeCrossedOut(9);
     }
@@ -200,18 +233,22 @@ private slots:
         QCOMPARE(w.state().JSDType, before.type);
     }
 
-    // Ctrl+G: the dialog opens with the captions' numbers and the bars'
-    // reach, takes new ones from the keyboard, and OK moves both layers as
-    // one step; Esc moves nothing.
+    // Ctrl+G: the dialog opens with the captions' numbers, each box taking
+    // what an STI holds, takes new ones from the keyboard, and OK moves both
+    // layers as one step, however far beyond the bars' ranges; Esc moves
+    // nothing.
     void typeOffsets_data()
     {
         QTest::addColumn<bool>("ok");
-        QTest::newRow("OK") << true;
-        QTest::newRow("Esc") << false;
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("OK") << true << QStringList{"-5", "2", "7", "-1"};
+        QTest::newRow("OK, far beyond the bars") << true << QStringList{"-32768", "32767", "2000", "-300"};
+        QTest::newRow("Esc") << false << QStringList{"-5", "2", "7", "-1"};
     }
     void typeOffsets()
     {
         QFETCH(bool, ok);
+        QFETCH(QStringList, typed);
         OffsetsDesk w;
         const Offsets before = w.shown();
         const int steps = w.window->history().stack().count();
@@ -225,23 +262,24 @@ private slots:
         QCOMPARE(box("imageY")->value(), before.imageY);
         QCOMPARE(box("shadowX")->value(), before.shadowX);
         QCOMPARE(box("shadowY")->value(), before.shadowY);
-        const ScrollBar &h = w.model().HScroll();
-        QCOMPARE(box("imageX")->minimum(), -h.maximum());
-        QCOMPARE(box("imageX")->maximum(), -h.minimum());
+        for (const char *name : {"imageX", "imageY", "shadowX", "shadowY"}) {
+            QCOMPARE(box(name)->minimum(), -32768);
+            QCOMPARE(box(name)->maximum(), 32767);
+        }
 
         // Typed over the selected number, then Tab to the next box.
         QTRY_COMPARE(QApplication::focusWidget(), box("imageX"));
-        const auto type = [](QWidget *on, const char *text) {
+        const auto type = [](QWidget *on, const QString &text) {
             QTest::keyClick(on, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(on, QLatin1String(text));
+            QTest::keyClicks(on, text);
         };
-        type(box("imageX"), "-5");
+        type(box("imageX"), typed[0]);
         QTest::keyClick(box("imageX"), Qt::Key_Tab);
-        type(box("imageY"), "2");
+        type(box("imageY"), typed[1]);
         QTest::keyClick(box("imageY"), Qt::Key_Tab);
-        type(box("shadowX"), "7");
+        type(box("shadowX"), typed[2]);
         QTest::keyClick(box("shadowX"), Qt::Key_Tab);
-        type(box("shadowY"), "-1");
+        type(box("shadowY"), typed[3]);
         QTest::keyClick(box("shadowY"), ok ? Qt::Key_Return : Qt::Key_Escape);
         QTRY_VERIFY(!dialog->isVisible());
 
@@ -250,7 +288,8 @@ private slots:
             QCOMPARE(w.window->history().stack().count(), steps);
             return;
         }
-        const Offsets wanted = offsets(-5, 2, 7, -1, before.type);
+        const Offsets wanted =
+            offsets(typed[0].toInt(), typed[1].toInt(), typed[2].toInt(), typed[3].toInt(), before.type);
         QCOMPARE(w.shown(), wanted);
         QCOMPARE(w.captions(), OffsetsDesk::captionsOf(wanted));
         QCOMPARE(w.window->history().stack().count(), steps + 1);
@@ -258,23 +297,6 @@ private slots:
         QCOMPARE(w.shown(), before);
         w.window->history().redo();
         QCOMPARE(w.shown(), wanted);
-    }
-
-    // The shadow's boxes reach as far as its bars do with the image where
-    // its boxes say.
-    void shadowReachFollowsTheImage()
-    {
-        OffsetsDesk w;
-        w.window->offsetsInput().typeOffsets();
-        OffsetsDialog *dialog = w.window->offsetsInput().dialog();
-        const auto box = [dialog](const char *name) { return dialog->findChild<QSpinBox *>(QLatin1String(name)); };
-        const ScrollBar &hs = w.model().HSScroll();
-        for (const int imageX : {-10, 0, 12}) {
-            box("imageX")->setValue(imageX);
-            QCOMPARE(box("shadowX")->minimum(), hs.minimum() + imageX);
-            QCOMPARE(box("shadowX")->maximum(), hs.maximum() + imageX);
-        }
-        dialog->reject();
     }
 };
 

@@ -133,18 +133,20 @@ private slots:
             << "Zapisano 1 przesuniecie w C.STI.\nZapisano 1 przesuniecie w C_SH.STI.";
         QTest::newRow("rows at the stored offsets write nothing")
             << Rows{{"C.STI:0", {1, 2, 10, 20, 0}}, {"C.STI:2", {5, 6, 50, 60, 0}}} << true << nothing << imageBefore
-            << shadowBefore << "Brak zmienionych przesuniec w C.STI.\nBrak zmienionych przesuniec w C_SH.STI.";
+            << shadowBefore << "";
         QTest::newRow("only the image moved")
             << Rows{{"C.STI:0", {0, 0, 10, 20, 0}}, {"C.STI:2", {-32768, 32767, 50, 60, 0}}} << true << nothing
             << QList<QPoint>{{0, 0}, {3, 4}, {-32768, 32767}} << shadowBefore
-            << "Zapisano 2 przesuniecia w C.STI.\nBrak zmienionych przesuniec w C_SH.STI.";
+            << "Zapisano 2 przesuniecia w C.STI.";
         QTest::newRow("no shadow file: its columns are left")
             << Rows{{"C.STI:0", {9, 9, 99, 99, 0}}} << false << nothing << QList<QPoint>{{9, 9}, {3, 4}, {5, 6}}
             << shadowBefore << "Zapisano 1 przesuniecie w C.STI.";
-        QTest::newRow("the name in another case, other files' rows left")
-            << Rows{{"c.sti:2", {8, 8, 50, 60, 0}}, {"OTHER.STI:0", {0, 0, 0, 0, 0}}, {"walk.png", {0, 0, 0, 0, 0}}}
+        // A name in another case is another file's.
+        QTest::newRow("other files' rows left, one of a name in another case")
+            << Rows{{"C.STI:2", {8, 8, 50, 60, 0}}, {"c.sti:1", {7, 7, 7, 7, 0}}, {"OTHER.STI:0", {0, 0, 0, 0, 0}},
+                    {"walk.png", {0, 0, 0, 0, 0}}}
             << true << nothing << QList<QPoint>{{1, 2}, {3, 4}, {8, 8}} << shadowBefore
-            << "Zapisano 1 przesuniecie w C.STI.\nBrak zmienionych przesuniec w C_SH.STI.";
+            << "Zapisano 1 przesuniecie w C.STI.";
         QTest::newRow("a subimage the file lacks")
             << Rows{{"C.STI:0", {9, 9, 10, 20, 0}}, {"C.STI:3", {0, 0, 0, 0, 0}}} << true << nothing
             << QList<QPoint>{} << QList<QPoint>{} << "Nie mozna zapisac przesuniec C.STI:3: plik ma podobrazow: 3.";
@@ -170,7 +172,7 @@ private slots:
                    QVERIFY(writeFile(image, bytes));
                })
             << imageBefore << QList<QPoint>{{10, 20}, {31, 41}, {50, 60}}
-            << "Brak zmienionych przesuniec w C.STI.\nZapisano 1 przesuniecie w C_SH.STI.";
+            << "Zapisano 1 przesuniecie w C_SH.STI.";
     }
     // Frames past a shorter shadow STI have no shadow: their rows write
     // the image alone, and the shadow's own rows still go in.

@@ -23,9 +23,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace tarvelin;
+
+namespace tarvelin {
+// For failures: the row as its CSV line reads.
+char *toString(const Offsets &o) { return QTest::toString(offsetsLine(o)); }
+} // namespace tarvelin
+
 using Question = ListQuestions::Question;
 using Answer = ListQuestions::Answer;
 
@@ -415,11 +422,11 @@ private slots:
         w.files().openImage(image);
         OffsetLog want;
         for (int i = 0; i < 3; ++i) {
-            // Type 0, none chosen, but on the frame shown, which has the
-            // workspace's type.
+            // Type 0, none chosen, the frame shown too: showing it with the
+            // workspace's type chooses none. Each row names its file.
             Offsets row = stored(image, shadow, i);
-            row.type = i == 0 ? w.state().JSDType : 0;
-            want.record(QStringLiteral("CRATES.STI:") + QString::number(i), row);
+            row.type = 0;
+            want.record(image + QStringLiteral(":") + QString::number(i), row);
         }
         QCOMPARE(w.files().frames().log(), want);
         QVERIFY(!w.files().logChanged());
@@ -486,21 +493,111 @@ private slots:
         QCOMPARE(w.window->buildList().entries(), want);
     }
 
-    // An offset past the bars' reach shows where the bars end, and is said.
-    void clampedOffsetIsSaid()
+    // Stored offsets anywhere in the 16-bit range, image and shadow, shown
+    // exactly on every frame, stepped through both ways, and written back
+    // by Ctrl+W only where the user moved: viewing, stepping and a bar's
+    // reach write nothing into a row.
+    void viewingKeepsEveryStoredOffset_data()
     {
+        QTest::addColumn<int>("movedFrame"); // -1: nothing moved
+        QTest::addColumn<bool>("shadowMoved");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("nothing moved") << -1 << false << 1u;
+        QTest::newRow("the cell of a frame") << 3 << false << 2u;
+        QTest::newRow("the shadow of a far frame") << 0 << true << 3u;
+        QTest::newRow("the cell of a frame past the shadow's end") << 7 << false << 4u;
+    }
+    void viewingKeepsEveryStoredOffset()
+    {
+        QFETCH(int, movedFrame);
+        QFETCH(bool, shadowMoved);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const auto anyOffset = [&random](int within) {
+            return QPoint(random.bounded(-within, within + 1), random.bounded(-within, within + 1));
+        };
+        constexpr int frames = 8, shadows = 7;
+        // A wall piece's size, in few colours.
+        QList<StiFrame> images, shadowsMade = shadowFrames(shadows);
+        for (int i = 0; i < frames; ++i) {
+            QImage picture(21, 59, QImage::Format_ARGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.setPixel(x, y, (x + y) % 5 == 2 ? 0u : qRgb(20 * i, 100 + (x + y) % 5, 60));
+            images << StiFrame{picture, {}, {}};
+        }
+        for (int i = 0; i < frames; ++i)
+            images[i].offset = anyOffset(i == 0 || i == 1 ? 32768 : 30000);
+        for (int i = 0; i < shadows; ++i)
+            shadowsMade[i].offset = anyOffset(30000);
+        // The ends of the range, and a wall piece's offsets below the bars' designed reach.
+        images[0].offset = {-32768, 32767};
+        shadowsMade[0].offset = {32767, -32768};
+        images[1].offset = {32767, -32768};
+        shadowsMade[1].offset = {-32768, 32767};
+        images[2].offset = {-10, -130};
+        shadowsMade[2].offset = {-5, -18};
         StiDesk w;
-        QList<StiFrame> frames = crateFrames(2);
-        frames[1].offset = {-2000, -3};
-        QVERIFY(w.write(QStringLiteral("FAR.STI"), stiBytes(frames)));
-        w.files().openImage(w.dir.file(QStringLiteral("FAR.STI")));
+        const QString image = w.dir.file(QStringLiteral("WALL.STI")), shadow = w.dir.file(QStringLiteral("WALL_SH.STI"));
+        const QByteArray imageBytes = stiBytes(images), shadowBytes = stiBytes(shadowsMade);
+        QVERIFY(!imageBytes.isEmpty() && !shadowBytes.isEmpty());
+        QVERIFY(writeFile(image, imageBytes));
+        QVERIFY(writeFile(shadow, shadowBytes));
+        w.files().openImage(image);
+        QCOMPARE(w.files().frames().count(), frames);
+        w.log.messages.clear();
+        const auto storedAt = [&](int i) {
+            Offsets row{images[i].offset.x(), images[i].offset.y(), 0, 0, 0};
+            const QPoint s = i < shadows ? shadowsMade[i].offset : images[i].offset;
+            row.shadowX = s.x();
+            row.shadowY = s.y();
+            return row;
+        };
+        const auto shownAt = [&w] {
+            Offsets o = currentOffsets(w.model());
+            o.type = 0;
+            return o;
+        };
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < frames; ++k) {
+                const int i = pass == 0 ? k : frames - 1 - k;
+                if (!(pass == 0 && k == 0) && !(pass == 1 && k == 0))
+                    w.step(pass == 0 ? 1 : -1);
+                QCOMPARE(w.files().frames().index(), i);
+                QCOMPARE(shownAt(), storedAt(i));
+            }
+        QCOMPARE(w.files().unwrittenSti(), QStringList());
+
+        QByteArray wantImage = imageBytes, wantShadow = shadowBytes;
+        if (movedFrame >= 0) {
+            while (w.files().frames().index() < movedFrame)
+                w.step(1);
+            // One step toward the middle of the bar's range, which the
+            // stored offset may lie far beyond.
+            const Layer layer = shadowMoved ? Layer::Shadow : Layer::Cell;
+            const QPoint bars = w.model().barsOf(layer);
+            const ScrollBar &horizontal = shadowMoved ? w.model().HSScroll() : w.model().HScroll();
+            const int by = bars.x() > (horizontal.minimum() + horizontal.maximum()) / 2 ? -1 : 1;
+            w.window->history().moveLayer(layer, bars + QPoint(by, 0));
+            const Offsets moved = currentOffsets(w.model());
+            Offsets want = storedAt(movedFrame);
+            if (!shadowMoved)
+                want.imageX -= by;
+            want.shadowX += shadowMoved ? by : -by;
+            QCOMPARE((Offsets{moved.imageX, moved.imageY, moved.shadowX, moved.shadowY, 0}), want);
+            // Away and back: the move is the frame's.
+            w.step(movedFrame == 0 ? 1 : -1);
+            w.step(movedFrame == 0 ? -1 : 1);
+            QCOMPARE(shownAt(), want);
+            wantImage = withOffset(wantImage, movedFrame, {want.imageX, want.imageY});
+            if (movedFrame < shadows)
+                wantShadow = withOffset(wantShadow, movedFrame, {want.shadowX, want.shadowY});
+        }
+        w.press(Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(w.log.messages, QStringList());
-        w.step(1);
-        const Offsets shown = currentOffsets(w.model());
-        QVERIFY(shown.imageX > -2000);
-        QCOMPARE(shown.imageY, -3);
-        QCOMPARE(w.log.messages, (QStringList{stiOffsetClamped(QStringLiteral("FAR.STI:1"), "obrazu", {-2000, -3},
-                                                               {shown.imageX, -3})}));
+        QCOMPARE(readFile(image), wantImage);
+        QCOMPARE(readFile(shadow), wantShadow);
+        QCOMPARE(w.files().unwrittenSti(), QStringList());
     }
 
     // Ctrl+W changes exactly the offset bytes of the subimages moved, in
@@ -538,8 +635,7 @@ private slots:
 
         // Written again with nothing moved since: the files stay as they are.
         w.press(Qt::Key_W, Qt::ControlModifier);
-        QCOMPARE(note->toolTip(), stiOffsetsUnchanged(QStringLiteral("CRATES.STI")) + QLatin1Char('\n') +
-                                      stiOffsetsUnchanged(QStringLiteral("CRATES_SH.STI")));
+        QCOMPARE(note->toolTip(), stiNothingToWrite());
         QCOMPARE(readFile(image), withOffset(imageBytes, 1, {one.imageX, one.imageY}));
     }
 

@@ -5,6 +5,7 @@
 #include "jsd/jsdreader.h"
 #include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"
+#include "core/coremessages.h"
 #include "core/offsetlogreader.h"
 #include "core/stiframes.h"
 #include "core/stioffsets.h"
@@ -118,10 +119,12 @@ int sayNotes(const Result<QStringList> &notes)
 }
 
 // The log's image columns into the image STI and its shadow columns into
-// the shadow STI, as Ctrl+W writes them: the rows named IMAGE.STI:i.
+// the shadow STI, as Ctrl+W writes them: the rows that name the image STI
+// from the log's folder.
 int stiOffsets(const QString &imagePath, const QString &shadowPath, const QString &logPath)
 {
-    const Result<OffsetLog> log = loadOffsetLog(logPath);
+    const Result<OffsetLog> read = loadOffsetLog(logPath);
+    const Result<OffsetLog> log = read ? stiRowsOf(read.value(), logPath, imagePath) : read;
     if (!log) {
         say(stderr, log.message());
         return Refused;
@@ -139,8 +142,9 @@ int stiOffsets(const QString &imagePath, const QString &shadowPath, const QStrin
             return Refused;
         }
     }
-    return sayNotes(writeLogToSti(log.value(), QFileInfo(imagePath).fileName(), image.value(), imagePath,
-                                  shadow ? &shadow->value() : nullptr, shadowPath));
+    const Result<QStringList> notes =
+        writeLogToSti(log.value(), imagePath, image.value(), imagePath, shadow ? &shadow->value() : nullptr, shadowPath);
+    return sayNotes(notes && notes->isEmpty() ? QStringList{stiNothingToWrite()} : notes);
 }
 
 // Each frame's picture with its top-left pixel at the draw point, so the

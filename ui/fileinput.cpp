@@ -1,5 +1,6 @@
 #include "ui/fileinput.h"
 
+#include "core/coremessages.h"
 #include "core/stioffsets.h"
 #include "core/stipicture.h"
 #include "core/workspace.h"
@@ -34,9 +35,9 @@ Done pasteStiPicture(Workspace &workspace, Layer layer, const StiFile &sti)
                                  : workspace.pasteShadow(std::move(keyed->picture), keyed->key);
 }
 
-bool differs(const StiFile &sti, const QString &logName, const OffsetLog &log, Layer layer)
+bool differs(const StiFile &sti, const QString &file, const OffsetLog &log, Layer layer)
 {
-    const Result<QList<StiFile::OffsetChange>> changes = stiOffsetChanges(sti, logName, log, layer);
+    const Result<QList<StiFile::OffsetChange>> changes = stiOffsetChanges(sti, file, log, layer);
     return !changes || !changes.value().isEmpty();
 }
 
@@ -287,8 +288,8 @@ bool FileInput::writeSti()
     QStringList notes;
     const BusyCursor busy;
     for (const FrameStepper::StiPair &pair : files) {
-        const Result<QStringList> written = writeLogToSti(log, QFileInfo(pair.imagePath).fileName(), *pair.image,
-                                                          pair.imagePath, pair.shadow, pair.shadowPath);
+        const Result<QStringList> written =
+            writeLogToSti(log, pair.imagePath, *pair.image, pair.imagePath, pair.shadow, pair.shadowPath);
         if (!written) {
             if (!notes.isEmpty() && m_note)
                 m_note(notes);
@@ -298,7 +299,7 @@ bool FileInput::writeSti()
         notes << written.value();
     }
     if (m_note)
-        m_note(notes);
+        m_note(notes.isEmpty() ? QStringList{stiNothingToWrite()} : notes);
     return true;
 }
 
@@ -307,10 +308,9 @@ QStringList FileInput::unwrittenSti() const
     const OffsetLog log = m_frames.log();
     QStringList names;
     for (const FrameStepper::StiPair &pair : m_frames.stiFiles()) {
-        const QString name = QFileInfo(pair.imagePath).fileName();
-        if (differs(*pair.image, name, log, Layer::Image))
-            names << name;
-        if (pair.shadow && differs(*pair.shadow, name, log, Layer::Shadow))
+        if (differs(*pair.image, pair.imagePath, log, Layer::Image))
+            names << QFileInfo(pair.imagePath).fileName();
+        if (pair.shadow && differs(*pair.shadow, pair.imagePath, log, Layer::Shadow))
             names << QFileInfo(pair.shadowPath).fileName();
     }
     return names;

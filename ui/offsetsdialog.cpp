@@ -17,10 +17,9 @@ QSpinBox *makeBox(const char *name, QWidget *parent)
     auto *box = new QSpinBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setAccelerated(true);
+    box->setRange(OffsetLowest, OffsetHighest);
     return box;
 }
-
-void setReach(QSpinBox *box, const OffsetReach &reach) { box->setRange(reach.from, reach.to); }
 
 } // namespace
 
@@ -45,8 +44,6 @@ OffsetsDialog::OffsetsDialog(const Workspace &workspace, QWidget *parent)
     grid->setSizeConstraint(QLayout::SetFixedSize);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_imageX, &QSpinBox::valueChanged, this, &OffsetsDialog::setShadowReach);
-    connect(m_imageY, &QSpinBox::valueChanged, this, &OffsetsDialog::setShadowReach);
     connect(this, &QDialog::accepted, this, [this] {
         Offsets offsets = currentOffsets(m_workspace);
         offsets.imageX = m_imageX->value();
@@ -60,24 +57,13 @@ OffsetsDialog::OffsetsDialog(const Workspace &workspace, QWidget *parent)
 void OffsetsDialog::openAt()
 {
     const Offsets now = currentOffsets(m_workspace);
-    setReach(m_imageX, imageReachX(m_workspace));
-    setReach(m_imageY, imageReachY(m_workspace));
     m_imageX->setValue(now.imageX);
     m_imageY->setValue(now.imageY);
-    setShadowReach();
     m_shadowX->setValue(now.shadowX);
     m_shadowY->setValue(now.shadowY);
     m_imageX->setFocus();
     m_imageX->selectAll();
     open();
-}
-
-void OffsetsDialog::setShadowReach()
-{
-    // The shadow keeps its offset from the cell while it can: its box then
-    // clamps as its bar would.
-    setReach(m_shadowX, shadowReachX(m_workspace, m_imageX->value()));
-    setReach(m_shadowY, shadowReachY(m_workspace, m_imageY->value()));
 }
 
 } // namespace tarvelin

@@ -38,7 +38,7 @@ void OffsetsInput::apply(const Offsets &offsets)
 {
     if (offsets.type != 0 && m_workspace.boxChoice(qint16(offsets.type - 1)).refused)
         return m_message(offsetTypeCrossedOut(offsets.type));
-    const Result<OffsetBars> bars = reachableBars(m_workspace, offsets);
+    const Result<OffsetBars> bars = storableBars(offsets);
     if (!bars)
         return m_message(bars.message());
     m_history.placeOffsets(bars.value(), offsets.type);

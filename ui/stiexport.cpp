@@ -56,7 +56,7 @@ bool StiExport::exportTo(const QString &path)
     const OffsetLog log = frames.everyFrameShifted(Layer::Image, {});
     QList<Offsets> offsets;
     for (int i = 0; i < frames.count(); ++i)
-        offsets << *log.find(frames.fileName(i));
+        offsets << *log.find(frames.rowName(i));
     const FrameSet &set = frames.frames();
     bool shadows = false;
     for (int i = 0; i < set.count(); ++i)
