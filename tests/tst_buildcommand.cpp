@@ -542,6 +542,80 @@ private slots:
         QCOMPARE(readBytes(logPath), logOf(rows));
     }
 
+    // A row names its file from the log's folder, so of two files of one
+    // name each gets its own rows; a log that names a file by its name
+    // alone, as logs did before, still reaches it from elsewhere unless a
+    // file of that name lies beside the log.
+    void stiOffsetsFindTheFile_data()
+    {
+        QTest::addColumn<QString>("target");  // the file written, in the program's folder
+        QTest::addColumn<QString>("logPath"); // where the log lies
+        QTest::addColumn<QList<OffsetLog::Row>>("rows");
+        QTest::addColumn<QStringList>("others"); // more STI files, each left as it was
+        QTest::addColumn<int>("movedTo");        // subimage 1's new X, or 0 when nothing is written
+        const Offsets to5{5, 0, 0, 0, 1}, to6{6, 0, 0, 0, 1};
+        QTest::newRow("beside the log, by name") << "A.STI" << "offsets.csv"
+                                                 << QList<OffsetLog::Row>{{"A.STI:1", to5}} << QStringList() << 5;
+        QTest::newRow("two files of one name, the one beside the log")
+            << "A.STI" << "offsets.csv" << QList<OffsetLog::Row>{{"A.STI:1", to5}, {"other/A.STI:1", to6}}
+            << QStringList{"other/A.STI"} << 5;
+        QTest::newRow("two files of one name, the one in a folder")
+            << "other/A.STI" << "offsets.csv" << QList<OffsetLog::Row>{{"A.STI:1", to5}, {"other/A.STI:1", to6}}
+            << QStringList{"A.STI"} << 6;
+        QTest::newRow("the log in a folder of its own") << "A.STI" << "logs/offsets.csv"
+                                                        << QList<OffsetLog::Row>{{"../A.STI:1", to6}} << QStringList()
+                                                        << 6;
+        QTest::newRow("an old log elsewhere, by name") << "A.STI" << "logs/offsets.csv"
+                                                       << QList<OffsetLog::Row>{{"A.STI:1", to5}} << QStringList() << 5;
+        QTest::newRow("an old log beside another file of the name")
+            << "A.STI" << "logs/offsets.csv" << QList<OffsetLog::Row>{{"A.STI:1", to5}} << QStringList{"logs/A.STI"}
+            << 0;
+        QTest::newRow("the way through a link") << "A.STI" << "offsets.csv"
+                                                << QList<OffsetLog::Row>{{"link.sti:1", to6}} << QStringList() << 6;
+    }
+    void stiOffsetsFindTheFile()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, logPath);
+        QFETCH(QList<OffsetLog::Row>, rows);
+        QFETCH(QStringList, others);
+        QFETCH(int, movedTo);
+        CommandDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("other")) && QDir(dir.path()).mkpath(QStringLiteral("logs")));
+        for (const QString &file : QStringList{target} + others)
+            QVERIFY(writeBytes(dir.file(file), threeSubimages()));
+        QVERIFY(QFile::link(dir.file(target), dir.file(QStringLiteral("link.sti"))));
+        QVERIFY(writeBytes(dir.file(logPath), logOf(rows)));
+        const Run run = dir.run({QStringLiteral("--sti-offsets"), dir.file(target), QStringLiteral("--from"), dir.file(logPath)});
+        const QString name = QFileInfo(target).fileName();
+        if (movedTo == 0) {
+            QCOMPARE(run.err, stiLogWithoutFrames(name) + QLatin1Char('\n'));
+            QCOMPARE(run.status, 1);
+            QCOMPARE(readBytes(dir.file(target)), threeSubimages());
+        } else {
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.status, 0);
+            QCOMPARE(run.out, stiOffsetsWritten(name, 1) + QLatin1Char('\n'));
+            QCOMPARE(readBytes(dir.file(target)), withOffsets(threeSubimages(), {{1, {movedTo, 0}}}));
+        }
+        for (const QString &file : others)
+            QCOMPARE(readBytes(dir.file(file)), threeSubimages());
+    }
+
+    // Two rows of one subimage, however they name its file, are refused.
+    void stiOffsetsRowsOfOneSubimage()
+    {
+        CommandDir dir;
+        QVERIFY(writeBytes(dir.file(QStringLiteral("A.STI")), threeSubimages()));
+        QVERIFY(writeBytes(dir.file(QStringLiteral("offsets.csv")),
+                           logOf({{"A.STI:1", {5, 0, 0, 0, 1}}, {"./A.STI:1", {6, 0, 0, 0, 1}}})));
+        const Run run = dir.run({QStringLiteral("--sti-offsets"), dir.file(QStringLiteral("A.STI")), QStringLiteral("--from"),
+                                 dir.file(QStringLiteral("offsets.csv"))});
+        QCOMPARE(run.err, stiLogRowsOfOneSubimage(QStringLiteral("./A.STI:1"), QStringLiteral("A.STI:1")) + QLatin1Char('\n'));
+        QCOMPARE(run.status, 1);
+        QCOMPARE(readBytes(dir.file(QStringLiteral("A.STI"))), threeSubimages());
+    }
+
     // Refused with the reason on standard error, status 1, and neither file
     // written, also where the image could have been.
     void stiOffsetsRefused_data()

@@ -600,6 +600,78 @@ private slots:
         QCOMPARE(w.files().unwrittenSti(), QStringList());
     }
 
+    // Two files of one name, in two folders or in two cases, keep their own
+    // rows: stepped through, written with nothing moved, then with one
+    // frame of the second moved, and the log saved beside the first.
+    void sameNamesKeepTheirOwnRows_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("csvNames"); // the second file's row 1 in the log, then the first's
+        QTest::newRow("two folders") << QStringList{"a/ok.sti", "b/ok.sti"} << QStringList{"a", "b"}
+                                     << QStringList{"../b/ok.sti:1", "ok.sti:1"};
+        QTest::newRow("two cases") << QStringList{"x/OK.STI", "x/ok.sti"} << QStringList{"x"}
+                                   << QStringList{"ok.sti:1", "OK.STI:1"};
+    }
+    void sameNamesKeepTheirOwnRows()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, csvNames);
+#ifdef Q_OS_WIN
+        if (files[0].compare(files[1], Qt::CaseInsensitive) == 0)
+            QSKIP("names that differ only in case are one file here");
+#endif
+        StiDesk w;
+        QList<QByteArray> bytes;
+        for (int f = 0; f < 2; ++f) {
+            QList<StiFrame> frames = crateFrames(2);
+            frames[0].offset = {-3 - 10 * f, -4};
+            frames[1].offset = {-5, -6 - 10 * f};
+            bytes << stiBytes(frames);
+            QVERIFY(w.write(files[f], bytes[f]));
+        }
+        QStringList paths;
+        for (const QString &folder : opened)
+            paths << w.dir.file(folder);
+        w.files().openFrames(paths);
+        QCOMPARE(w.files().frames().count(), 4);
+        w.log.messages.clear();
+        for (int i = 0; i < 3; ++i)
+            w.step(1);
+        w.step(-1);
+        w.step(-1);
+        w.press(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        for (int f = 0; f < 2; ++f)
+            QCOMPARE(readFile(w.dir.file(files[f])), bytes[f]);
+        const QLabel *note = w.window->findChild<QLabel *>(QStringLiteral("note"));
+        QCOMPARE(note->toolTip(), stiNothingToWrite());
+
+        // Frame 3 is the second file's subimage 1.
+        w.step(1);
+        w.step(1);
+        QCOMPARE(w.files().frames().index(), 3);
+        QCOMPARE(QFileInfo(w.files().frames().frames().frame(3).image).fileName(), QFileInfo(files[1]).fileName());
+        QCOMPARE(w.files().frames().frames().frame(3).subimage, 1);
+        const QPoint cell = w.model().barsOf(Layer::Cell);
+        w.window->history().moveCell(cell.x() - 1, cell.y());
+        const Offsets moved = currentOffsets(w.model());
+        w.press(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(readFile(w.dir.file(files[0])), bytes[0]);
+        QCOMPARE(readFile(w.dir.file(files[1])), withOffset(bytes[1], 1, {moved.imageX, moved.imageY}));
+        QCOMPARE(note->toolTip(), stiOffsetsWritten(QFileInfo(files[1]).fileName(), 1));
+
+        // The log beside the first file names each file from there.
+        w.chosenSave = w.dir.file(QFileInfo(files[0]).path() + QStringLiteral("/offsets.csv"));
+        w.press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        const QString csv = QString::fromUtf8(readFile(w.chosenSave));
+        QVERIFY2(csv.contains(csvNames[0] + QStringLiteral(",%1,%2,").arg(moved.imageX).arg(moved.imageY)), qPrintable(csv));
+        QVERIFY2(csv.contains(csvNames[1] + QStringLiteral(",-5,-6,")), qPrintable(csv));
+    }
+
     // Ctrl+W changes exactly the offset bytes of the subimages moved, in
     // the image STI and the shadow STI, and says so where notes go.
     void ctrlWWritesTheMovedOffsets()
