@@ -12,7 +12,7 @@ FUZZ_BUILD ?= out-fuzz
 # How long each fuzz target runs: make fuzz, and the short run in make test.
 FUZZ_SECONDS       ?= 60
 FUZZ_SECONDS_IN_TEST ?= 2
-FUZZ_TARGETS := picture jsdreader listfile frameorder offsetlog offsetsline commandline sti
+FUZZ_TARGETS := picture jsdreader listfile frameorder offsetlog offsetsline commandline sti stiwrite
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings stop make run's build only when asked; make test always stops.
 WERROR     ?= OFF

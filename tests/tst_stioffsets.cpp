@@ -82,7 +82,11 @@ private slots:
         QTest::newRow("a blank") << "CRATES.STI: 1" << "" << -1;
         QTest::newRow("no file") << ":3" << "" << -1;
         QTest::newRow("an Arabic-Indic digit") << QStringLiteral("C.STI:\u0661") << "" << -1;
-        QTest::newRow("too long to be an index") << "C.STI:12345678901" << "" << -1;
+        // Nine digits are the most an index is read with, far past 65,535.
+        QTest::newRow("nine digits") << "C.STI:123456789" << "C.STI" << 123456789;
+        QTest::newRow("ten digits, too long to be an index") << "C.STI:1234567890" << "" << -1;
+        QTest::newRow("eleven digits") << "C.STI:12345678901" << "" << -1;
+        QTest::newRow("a path") << "../other/C.STI:2" << "../other/C.STI" << 2;
     }
     void frameNames()
     {

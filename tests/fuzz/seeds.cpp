@@ -104,6 +104,15 @@ void stiFiles()
     // Literal runs of index 0 and runs cut short, which the writer never makes.
     seed("sti", QStringLiteral("literalzero.sti"),
          stibytes::indexed({{QByteArray("\x03\x07\x00\x09\x00\x01\x05\x01\x00\x81\x00", 11), 1, -1, 3, 2}}));
+
+    // For the write-back: moves, the byte flipped on disk (none past the
+    // end), the file.
+    const QByteArray frames =
+        tarvelin::makeSti({{argb, {-4, -30}, {}}, {rgb, {2, 3}, {}}, {argb, {-32768, 32767}, animation}}).value();
+    const QByteArray noFlip("\xff\xff\xff\xff", 4);
+    seed("stiwrite", QStringLiteral("moved.bin"), QByteArray("\x02\x01\x02\xff\x02\xfe\x00", 7) + noFlip + frames);
+    seed("stiwrite", QStringLiteral("viewed.bin"), QByteArray(1, '\0') + noFlip + frames);
+    seed("stiwrite", QStringLiteral("changed.bin"), QByteArray("\x01\x00\x01\x01", 4) + QByteArray("\x64\0\0\0", 4) + frames);
 }
 
 void jsdFiles()
