@@ -3,7 +3,9 @@
 #include "base/basemessages.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -14,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tarvelin {
 
@@ -87,8 +90,8 @@ bool names(int fd, const QByteArray &name)
 }
 
 // A writer holds a lock on its new file for as long as the file has a name
-// of its own, so a file of that name that nobody holds is what a killed
-// writer left behind. Those in folder are removed; anything else of that
+// of its own, and on the old file for as long as it has a second name, so a
+// file of that name that nobody holds is what a killed writer left behind. Those in folder are removed; anything else of that
 // name, and a file whose lock cannot be asked about, is left alone.
 void removeLeftovers(const QByteArray &folder)
 {
@@ -190,23 +193,6 @@ Done takeOver(int fd, const struct stat &old)
     return {};
 }
 
-// Puts the finished new file in target's place; 0, or the error. holder
-// keeps the file open, and locked, while it gets a name.
-int place(int holder, bool unnamed, bool replacing, const QByteArray &folder, const QByteArray &target,
-          QByteArray &temporary)
-{
-    if (unnamed && !replacing) {
-        const int code = linkUnnamed(holder, target);
-        // Someone made the target meanwhile: it is replaced as any old one.
-        if (code != EEXIST)
-            return code;
-    }
-    if (unnamed)
-        if (const int code = nameUnnamed(holder, folder, temporary); code != 0)
-            return code;
-    return ::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno;
-}
-
 // Makes the new name itself last: until the folder reaches the disk, a
 // power cut after the rename can bring the old file back, or no file at all
 // where there was none. The file is in its place by now whatever this
@@ -220,46 +206,31 @@ void syncFolder(const QByteArray &folder)
     ::close(fd);
 }
 
-} // namespace
 
-Done replaceFile(const QString &path, const QByteArray &bytes)
+// A finished new file beside its target: open, and locked, until it is in
+// its place or gone.
+struct NewFile
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    const auto failed = [&shown](const QString &why) { return writeRefusal(shown, why); };
-    const Result<Destination> found = destinationOf(path);
-    if (!found)
-        return failed(found.detail());
-    const Destination &to = found.value();
-    const QByteArray &target = to.file;
-    const QByteArray folder = folderOf(target);
+    int holder = -1;
+    bool unnamed = false;
+    QByteArray name; // its name of the program's own, while it has one
+};
 
-    struct stat old{};
-    const bool replacing = ::lstat(target.constData(), &old) == 0;
-    if (!replacing) {
-        if (errno != ENOENT)
-            return failed(systemReason(errno));
-        struct stat within{};
-        if (::stat(folder.constData(), &within) != 0 && errno == ENOENT)
-            return failed(missingFolderReason(to.linked, shownName(folder)));
-        // Made in its place, the new file would leave the user wondering
-        // which of the two the link was meant to name.
-        if (to.linked)
-            return failed(missingLinkTargetReason(shownName(target)));
-    }
-    if (replacing && S_ISDIR(old.st_mode))
-        return failed(folderInPlaceReason());
-    if (replacing && !S_ISREG(old.st_mode))
-        return failed(notRegularFileReason());
-    // Read-only means no one may write it, whoever this program runs as:
-    // root's right to write anything does not make it writable. Otherwise
-    // asked with the identity the files are opened with, so the check
-    // agrees with what the folder would let this process do.
-    if (replacing && ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0))
-        return failed((old.st_mode & 0222) == 0 || errno == EACCES ? readOnlyReason() : systemReason(errno));
-    if (exceedsFileSizeLimit(bytes.size()))
-        return failed(systemReason(EFBIG));
+void discard(NewFile &file)
+{
+    if (!file.name.isEmpty())
+        ::unlink(file.name.constData());
+    file.name.clear();
+    if (file.holder >= 0)
+        ::close(file.holder);
+    file.holder = -1;
+}
 
-    removeLeftovers(folder);
+// bytes in a new file in folder, written whole and flushed to the disk,
+// which is the proof that they fit; with old's owner, group and permissions
+// when it is to take old's place. The refusal holds the reason.
+Result<NewFile> writeNewFile(const QByteArray &folder, const QByteArray &bytes, const struct stat *old)
+{
     // Nobody else may read the new file before it has the old one's
     // permissions. Where the file system allows, the new file has no name
     // until it is complete; a new target is then named straight away, and
@@ -267,40 +238,351 @@ Done replaceFile(const QString &path, const QByteArray &bytes)
     // only from the link to the rename. Without that, the new file has such
     // a name from the start. A killed program leaves at most that file,
     // which the next write to the folder removes.
-    const mode_t mode = replacing ? 0600 : 0666;
+    const mode_t mode = old ? 0600 : 0666;
+    NewFile made;
     int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    const bool unnamed = fd >= 0;
-    QByteArray temporary;
-    if (unnamed)
+    made.unnamed = fd >= 0;
+    if (made.unnamed)
         ::flock(fd, LOCK_EX);
     else
-        fd = openTemporary(folder, mode, temporary);
+        fd = openTemporary(folder, mode, made.name);
     if (fd < 0)
-        return failed(systemReason(errno));
-
-    const Done tookOver = replacing ? takeOver(fd, old) : Done();
-    const QString why = tookOver.detail();
-    int code = why.isEmpty() ? writeAll(fd, bytes) : 0;
-    if (why.isEmpty() && code == 0 && ::fsync(fd) != 0)
+        return reasonRefusal(systemReason(errno));
+    const Done tookOver = old ? takeOver(fd, *old) : Done();
+    int code = tookOver ? writeAll(fd, bytes) : 0;
+    if (tookOver && code == 0 && ::fsync(fd) != 0)
         code = errno;
     // The lock goes with a copy of the descriptor until the file is in its
     // place; the close that reports a late write error is the original's.
-    const int holder = ::dup(fd);
-    if (holder < 0 && code == 0)
+    made.holder = ::dup(fd);
+    if (made.holder < 0 && code == 0)
         code = errno;
     if (::close(fd) != 0 && code == 0)
         code = errno;
-    if (why.isEmpty() && code == 0)
-        code = place(holder, unnamed, replacing, folder, target, temporary);
-    if (holder >= 0)
-        ::close(holder);
-    if (why.isEmpty() && code == 0) {
-        syncFolder(folder);
-        return {};
-    }
-    if (!temporary.isEmpty())
-        ::unlink(temporary.constData());
-    return failed(why.isEmpty() ? systemReason(code) : why);
+    if (tookOver && code == 0)
+        return made;
+    discard(made);
+    return tookOver ? reasonRefusal(systemReason(code)) : tookOver.refusal();
 }
+
+// The whole of a file, read by its name; the refusal holds the reason.
+Result<QByteArray> readWhole(const QByteArray &file)
+{
+    const int fd = ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return reasonRefusal(systemReason(errno));
+    QByteArray bytes;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got > 0) {
+            bytes.append(chunk, got);
+            continue;
+        }
+        const int code = got < 0 ? errno : 0;
+        if (code == EINTR)
+            continue;
+        ::close(fd);
+        if (code != 0)
+            return reasonRefusal(systemReason(code));
+        return bytes;
+    }
+}
+
+// One file of a write, from its checks to its place.
+struct Pending
+{
+    QString shown; // the path as given, for the messages
+    Destination to;
+    QByteArray folder;
+    struct stat old{};
+    bool replacing = false;
+    NewFile made;
+    // The old file, open only for its lock, which every Tarvelin writing it
+    // takes before its check and keeps until its new file is in place.
+    int lock = -1;
+    // A name of the program's own for the old file (or for a copy of it,
+    // where the file system gives no file a second name) while later files
+    // are put in their places, so that it can take its place again.
+    QByteArray backup;
+    NewFile copy;
+    bool placed = false;
+};
+
+// Where the file at path goes and whether it may be written there: the
+// reason why not, or nothing.
+QString examine(Pending &p, const QString &path, const QByteArray &bytes)
+{
+    const Result<Destination> found = destinationOf(path);
+    if (!found)
+        return found.detail();
+    p.to = found.value();
+    const QByteArray &target = p.to.file;
+    p.folder = folderOf(target);
+    p.replacing = ::lstat(target.constData(), &p.old) == 0;
+    if (!p.replacing) {
+        if (errno != ENOENT)
+            return systemReason(errno);
+        struct stat within{};
+        if (::stat(p.folder.constData(), &within) != 0 && errno == ENOENT)
+            return missingFolderReason(p.to.linked, shownName(p.folder));
+        // Made in its place, the new file would leave the user wondering
+        // which of the two the link was meant to name.
+        if (p.to.linked)
+            return missingLinkTargetReason(shownName(target));
+    }
+    if (p.replacing && S_ISDIR(p.old.st_mode))
+        return folderInPlaceReason();
+    if (p.replacing && !S_ISREG(p.old.st_mode))
+        return notRegularFileReason();
+    // Read-only means no one may write it, whoever this program runs as:
+    // root's right to write anything does not make it writable. A file that
+    // others may write and this user may not is a matter of rights, asked
+    // with the identity the files are opened with, so the check agrees with
+    // what the folder would let this process do.
+    if (p.replacing && (p.old.st_mode & 0222) == 0)
+        return readOnlyReason();
+    if (p.replacing && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return systemReason(errno);
+    if (exceedsFileSizeLimit(bytes.size()))
+        return systemReason(EFBIG);
+    return {};
+}
+
+bool sameFile(const Pending &one, const Pending &other)
+{
+    if (one.replacing && other.replacing)
+        return one.old.st_dev == other.old.st_dev && one.old.st_ino == other.old.st_ino;
+    return QFileInfo(QFile::decodeName(one.to.file)).absoluteFilePath() ==
+           QFileInfo(QFile::decodeName(other.to.file)).absoluteFilePath();
+}
+
+// Locks the old file against every other Tarvelin writing it: 0, EAGAIN
+// while another holds it, or the error. The lock is the file's, so the file
+// locked must still be the one at the path once it is held: a writer that
+// held it may have put a new file there meanwhile.
+int lockOld(Pending &p)
+{
+    const char *target = p.to.file.constData();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int fd = ::open(target, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(target, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        // Where the file system has no locks the file goes unlocked, for
+        // every writer alike.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+            ::close(fd);
+            return EAGAIN;
+        }
+        if (names(fd, p.to.file)) {
+            p.lock = fd;
+            return 0;
+        }
+        ::close(fd);
+    }
+    return EAGAIN;
+}
+
+// Another Tarvelin holds its lock from its check to its rename, so a lock
+// is waited for this long before the write is refused.
+constexpr qint64 LockWaitMs = 5000;
+
+// Gives the old file a second name in its folder, or where the file system
+// has no second names, makes a copy of it there, with its owner, group and
+// permissions: either can take the old file's place again. The reason when
+// neither can be made.
+QString keepOld(Pending &p)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = temporaryName(p.folder);
+        if (::linkat(AT_FDCWD, p.to.file.constData(), AT_FDCWD, name.constData(), 0) == 0) {
+            p.backup = name;
+            return {};
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    if (exceedsFileSizeLimit(qsizetype(p.old.st_size)))
+        return systemReason(EFBIG);
+    const Result<QByteArray> bytes = readWhole(p.to.file);
+    if (!bytes)
+        return bytes.detail();
+    Result<NewFile> copy = writeNewFile(p.folder, bytes.value(), &p.old);
+    if (!copy)
+        return copy.detail();
+    p.copy = copy.value();
+    if (p.copy.unnamed)
+        if (const int code = nameUnnamed(p.copy.holder, p.folder, p.copy.name); code != 0)
+            return systemReason(code);
+    p.backup = std::exchange(p.copy.name, {});
+    return {};
+}
+
+// Puts the finished new file in the target's place; 0, or the error.
+int place(Pending &p)
+{
+    NewFile &made = p.made;
+    const QByteArray &target = p.to.file;
+    if (made.unnamed && !p.replacing) {
+        const int code = linkUnnamed(made.holder, target);
+        p.placed = code == 0;
+        // Someone made the target meanwhile: it is replaced as any old one.
+        if (code != EEXIST)
+            return code;
+    }
+    if (made.unnamed)
+        if (const int code = nameUnnamed(made.holder, p.folder, made.name); code != 0)
+            return code;
+    if (::rename(made.name.constData(), target.constData()) != 0)
+        return errno;
+    made.name.clear();
+    p.placed = true;
+    return 0;
+}
+
+// The old file back in the place of the new one; where there was none, the
+// new one gone again. 0, or the error.
+int restore(Pending &p)
+{
+    if (!p.placed)
+        return 0;
+    if (!p.backup.isEmpty()) {
+        if (::rename(p.backup.constData(), p.to.file.constData()) != 0)
+            return errno;
+        p.backup.clear();
+        return 0;
+    }
+    // A file someone else has put there since is theirs.
+    if (!names(p.made.holder, p.to.file))
+        return 0;
+    return ::unlink(p.to.file.constData()) == 0 ? 0 : errno;
+}
+
+// Everything a write holds, let go of on every way out: the names of the
+// program's own first, then the old files' locks, which keep other writers'
+// clean-up away from those names.
+struct Write
+{
+    QList<Pending> files;
+
+    void unlock()
+    {
+        for (Pending &p : files)
+            if (p.lock >= 0) {
+                ::close(p.lock);
+                p.lock = -1;
+            }
+    }
+    void dropBackups()
+    {
+        for (Pending &p : files) {
+            if (!p.backup.isEmpty())
+                ::unlink(p.backup.constData());
+            p.backup.clear();
+            discard(p.copy);
+        }
+    }
+    void syncPlaced() const
+    {
+        QList<QByteArray> synced;
+        for (const Pending &p : files)
+            if (p.placed && !synced.contains(p.folder)) {
+                syncFolder(p.folder);
+                synced << p.folder;
+            }
+    }
+    ~Write()
+    {
+        dropBackups();
+        for (Pending &p : files)
+            discard(p.made);
+        unlock();
+    }
+};
+
+} // namespace
+
+Done replaceFiles(const QList<FileReplacement> &files, const std::function<Done()> &check)
+{
+    const bool several = files.size() > 1;
+    Write write;
+    write.files.resize(files.size());
+    QList<Pending> &pending = write.files;
+    const auto refused = [&](qsizetype i, const QString &why, const QStringList &notRestored = {}) -> Done {
+        const Refusal one = writeRefusal(pending[i].shown, why);
+        return several ? filesRefusal(one, notRestored) : one;
+    };
+
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        Pending &p = pending[i];
+        p.shown = QDir::toNativeSeparators(files[i].path);
+        if (const QString why = examine(p, files[i].path, files[i].bytes); !why.isEmpty())
+            return refused(i, why);
+        for (qsizetype j = 0; j < i; ++j)
+            if (sameFile(pending[j], p))
+                return refused(i, sameFileReason(pending[j].shown));
+    }
+    QList<QByteArray> folders;
+    for (const Pending &p : pending)
+        if (!folders.contains(p.folder)) {
+            removeLeftovers(p.folder);
+            folders << p.folder;
+        }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        Pending &p = pending[i];
+        Result<NewFile> made = writeNewFile(p.folder, files[i].bytes, p.replacing ? &p.old : nullptr);
+        if (!made)
+            return refused(i, made.detail());
+        p.made = made.value();
+    }
+
+    // All the old files or none: two writers that each held one and waited
+    // for the other's would wait for ever.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        qsizetype busy = -1;
+        for (qsizetype i = 0; i < pending.size() && busy < 0; ++i)
+            if (pending[i].replacing) {
+                const int code = lockOld(pending[i]);
+                if (code == EAGAIN)
+                    busy = i;
+                else if (code != 0)
+                    return refused(i, systemReason(code));
+            }
+        if (busy < 0)
+            break;
+        write.unlock();
+        if (waited.hasExpired(LockWaitMs))
+            return refused(busy, writerBusyReason());
+        ::usleep(10000);
+    }
+    if (check)
+        if (const Done checked = check(); !checked)
+            return several ? Done(filesRefusal(checked.refusal(), {})) : checked;
+
+    // The last file needs no way back: once it is in place, all are.
+    for (qsizetype i = 0; i + 1 < pending.size(); ++i)
+        if (pending[i].replacing)
+            if (const QString why = keepOld(pending[i]); !why.isEmpty())
+                return refused(i, why);
+    for (qsizetype i = 0; i < pending.size(); ++i)
+        if (const int code = place(pending[i]); code != 0) {
+            QStringList notRestored;
+            for (qsizetype j = i - 1; j >= 0; --j)
+                if (const int again = restore(pending[j]); again != 0)
+                    notRestored << pending[j].shown << systemReason(again);
+            write.dropBackups();
+            write.syncPlaced();
+            return refused(i, systemReason(code), notRestored);
+        }
+    write.dropBackups();
+    write.syncPlaced();
+    return {};
+}
+
+Done replaceFile(const QString &path, const QByteArray &bytes) { return replaceFiles({{path, bytes}}); }
 
 } // namespace tarvelin

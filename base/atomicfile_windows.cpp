@@ -3,10 +3,12 @@
 #include "base/basemessages.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <utility>
 #include <windows.h>
 
 namespace tarvelin {
@@ -14,7 +16,7 @@ namespace tarvelin {
 namespace {
 
 // The system's error in the words systemReason gives the same cause on
-// Linux; a cause it has no words for, in the system's own text.
+// Linux, or in words of its own; a code without words as its number.
 QString windowsReason(DWORD code)
 {
     switch (code) {
@@ -24,32 +26,202 @@ QString windowsReason(DWORD code)
     case ERROR_DIRECTORY:
         return systemReason(ENOTDIR);
     case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_NETWORK_ACCESS_DENIED:
         return systemReason(EACCES);
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return QStringLiteral("plik jest otwarty w innym programie");
+    case ERROR_USER_MAPPED_FILE:
+        return fileInUseReason();
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return systemReason(ENOSPC);
+    case ERROR_DISK_QUOTA_EXCEEDED:
+        return quotaReason();
     case ERROR_WRITE_PROTECT:
         return systemReason(EROFS);
     case ERROR_FILE_TOO_LARGE:
         return systemReason(EFBIG);
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+        return systemReason(ENAMETOOLONG);
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return systemReason(ELOOP);
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+        return badNameReason();
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+    case ERROR_SEEK:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+        return systemReason(EIO);
+    case ERROR_NOT_READY:
+        return deviceNotReadyReason();
+    case ERROR_BUSY:
+    case ERROR_BUSY_DRIVE:
+        return systemReason(EBUSY);
+    case ERROR_NOT_SAME_DEVICE:
+        return systemReason(EXDEV);
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return systemReason(EMFILE);
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+        return systemReason(ENOMEM);
+    case ERROR_INVALID_PARAMETER:
+        return systemReason(EINVAL);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return systemReason(EEXIST);
+    case ERROR_DIR_NOT_EMPTY:
+        return systemReason(ENOTEMPTY);
+    case ERROR_TOO_MANY_LINKS:
+        return systemReason(EMLINK);
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+        return systemReason(ENOTSUP);
+    case ERROR_FILE_CORRUPT:
+    case ERROR_DISK_CORRUPT:
+        return damagedFileSystemReason();
+    case ERROR_DELETE_PENDING:
+        return deletePendingReason();
+    case ERROR_SEM_TIMEOUT:
+        return systemReason(ETIMEDOUT);
+    case ERROR_OPERATION_ABORTED:
+        return systemReason(ECANCELED);
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_REM_NOT_LIST:
+        return systemReason(ENETUNREACH);
     default:
-        return qt_error_string(int(code));
+        return windowsErrorReason(code);
     }
 }
 
 std::wstring native(const QString &path) { return QDir::toNativeSeparators(path).toStdWString(); }
 
+// What makes a file the same file whatever names lead to it.
+struct Identity
+{
+    DWORD volume = 0, high = 0, low = 0;
+    bool operator==(const Identity &) const = default;
+};
+
+bool identityOf(HANDLE file, Identity &identity)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info))
+        return false;
+    identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return true;
+}
+
+// Asked without reading or writing, so another program's sharing never
+// stands in the way.
+bool identityOf(const std::wstring &path, Identity &identity)
+{
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool known = identityOf(file, identity);
+    CloseHandle(file);
+    return known;
+}
+
+// Every Tarvelin of the session locks a file by a mutex named after the
+// file itself, which leaves nothing on the disk and goes with a writer that
+// dies.
+std::wstring lockName(const Identity &identity)
+{
+    return QStringLiteral("Local\\tarvelin-write-%1-%2-%3")
+        .arg(identity.volume, 8, 16, QLatin1Char('0'))
+        .arg(identity.high, 8, 16, QLatin1Char('0'))
+        .arg(identity.low, 8, 16, QLatin1Char('0'))
+        .toStdWString();
+}
+
+void unlock(HANDLE &lock)
+{
+    if (!lock)
+        return;
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+    lock = nullptr;
+}
+
+// The lock of identity taken: ERROR_SUCCESS, ERROR_LOCK_VIOLATION while
+// another writer holds it, or the error.
+DWORD lockIdentity(const Identity &identity, HANDLE &lock)
+{
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, lockName(identity).c_str());
+    if (!mutex)
+        return GetLastError();
+    const DWORD waited = WaitForSingleObject(mutex, 0);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+        lock = mutex;
+        return ERROR_SUCCESS;
+    }
+    const DWORD code = waited == WAIT_TIMEOUT ? ERROR_LOCK_VIOLATION : GetLastError();
+    CloseHandle(mutex);
+    return code;
+}
+
+// Locks the file at path against every other Tarvelin writing it. The lock
+// is the file's, so the file locked must still be the one at the path once
+// it is held: a writer that held it may have put a new file there meanwhile.
+DWORD lockFile(const std::wstring &path, HANDLE &lock)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Identity before, after;
+        if (!identityOf(path, before))
+            return GetLastError();
+        if (const DWORD code = lockIdentity(before, lock); code != ERROR_SUCCESS)
+            return code;
+        if (identityOf(path, after) && after == before)
+            return ERROR_SUCCESS;
+        unlock(lock);
+    }
+    return ERROR_LOCK_VIOLATION;
+}
+
+// True while a running writer holds the file at path.
+bool heldByAWriter(const std::wstring &path)
+{
+    Identity identity;
+    if (!identityOf(path, identity))
+        return false;
+    const HANDLE mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, lockName(identity).c_str());
+    if (!mutex)
+        return false;
+    const DWORD waited = WaitForSingleObject(mutex, 0);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+        ReleaseMutex(mutex);
+    CloseHandle(mutex);
+    return waited == WAIT_TIMEOUT;
+}
+
 // Every name a new file has before it takes the target's place starts so;
 // nothing else of the program's, or of anyone's, is named like this.
 constexpr wchar_t TemporaryPrefix[] = L".tarvelin-";
 
+std::wstring temporaryName(const QString &folder)
+{
+    return native(folder + QLatin1Char('/')) + TemporaryPrefix +
+           QString::number(QRandomGenerator::global()->generate64(), 36).toStdWString();
+}
+
 // A writer keeps its new file open, shared with nobody, while it writes it,
-// so one that can be deleted is what a killed writer left behind (or one
-// between its close and its move, whose writer then reports the failure and
-// keeps the old file). A folder of that name is left alone.
+// and holds the file's lock from then until the file is in its place or
+// gone, as it holds an old file's while that has a second name. So a file of
+// that name that can be deleted and that nobody holds is what a killed
+// writer left behind. A folder of that name is left alone.
 void removeLeftovers(const QString &folder)
 {
     const std::wstring pattern = native(folder + QLatin1Char('/')) + TemporaryPrefix + L'*';
@@ -58,8 +230,10 @@ void removeLeftovers(const QString &folder)
     if (listing == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-            DeleteFileW((native(folder + QLatin1Char('/')) + found.cFileName).c_str());
+        const std::wstring name = native(folder + QLatin1Char('/')) + found.cFileName;
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+            !heldByAWriter(name))
+            DeleteFileW(name.c_str());
     } while (FindNextFileW(listing, &found));
     FindClose(listing);
 }
@@ -69,8 +243,7 @@ void removeLeftovers(const QString &folder)
 HANDLE createTemporary(const QString &folder, std::wstring &name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = native(folder + QLatin1Char('/')) + TemporaryPrefix +
-               QString::number(QRandomGenerator::global()->generate64(), 36).toStdWString();
+        name = temporaryName(folder);
         const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
@@ -96,65 +269,300 @@ DWORD writeAll(HANDLE file, const QByteArray &bytes)
     return ERROR_SUCCESS;
 }
 
-// Puts the finished new file in target's place; ERROR_SUCCESS, or the error.
-// A move, not ReplaceFileW: that one can leave a backup of its own beside
-// the target when it fails.
-DWORD place(const std::wstring &temporary, const std::wstring &target)
+// The attributes a user can give a file stay with it; the permissions
+// are the folder's, as for any file made in it.
+constexpr DWORD KeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// A finished new file beside its target, locked until it is in its place or
+// gone.
+struct NewFile
 {
-    return MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? ERROR_SUCCESS
-               : GetLastError();
+    std::wstring name; // while it has a name of the program's own
+    Identity identity;
+    HANDLE lock = nullptr;
+};
+
+void discard(NewFile &file)
+{
+    if (!file.name.empty())
+        DeleteFileW(file.name.c_str());
+    file.name.clear();
+    unlock(file.lock);
 }
 
-} // namespace
-
-Done replaceFile(const QString &path, const QByteArray &bytes)
+// bytes in a new file in folder, written whole and flushed to the disk,
+// which is the proof that they fit, with the attributes given. The refusal
+// holds the reason.
+Result<NewFile> writeNewFile(const QString &folder, const QByteArray &bytes, DWORD attributes)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    const auto failed = [&shown](const QString &why) { return writeRefusal(shown, why); };
-    const QString folder = QFileInfo(path).path();
-    const std::wstring target = native(path);
-
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!replacing) {
-        if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND)
-            return failed(windowsReason(GetLastError()));
-        if (GetFileAttributesW(native(folder).c_str()) == INVALID_FILE_ATTRIBUTES)
-            return failed(missingFolderReason(false, QDir::toNativeSeparators(QDir::cleanPath(folder))));
-    }
-    if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return failed(folderInPlaceReason());
-    if (replacing && (attributes & FILE_ATTRIBUTE_DEVICE))
-        return failed(notRegularFileReason());
-    // Read-only is the user's word that nobody writes the file, not even
-    // this program, which could lift the attribute.
-    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY))
-        return failed(readOnlyReason());
-
-    removeLeftovers(folder);
-    std::wstring temporary;
-    const HANDLE file = createTemporary(folder, temporary);
+    NewFile made;
+    const HANDLE file = createTemporary(folder, made.name);
     if (file == INVALID_HANDLE_VALUE)
-        return failed(windowsReason(GetLastError()));
-    DWORD code = writeAll(file, bytes);
+        return reasonRefusal(windowsReason(GetLastError()));
+    DWORD code = identityOf(file, made.identity) ? lockIdentity(made.identity, made.lock) : GetLastError();
+    if (code == ERROR_SUCCESS)
+        code = writeAll(file, bytes);
     if (code == ERROR_SUCCESS && !FlushFileBuffers(file))
         code = GetLastError();
     if (!CloseHandle(file) && code == ERROR_SUCCESS)
         code = GetLastError();
-    // The attributes a user can give a file stay with it; the permissions
-    // are the folder's, as for any file made in it.
-    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if (code == ERROR_SUCCESS && replacing && (attributes & kept) &&
-        !SetFileAttributesW(temporary.c_str(), attributes & kept))
+    if (code == ERROR_SUCCESS && attributes && !SetFileAttributesW(made.name.c_str(), attributes))
         code = GetLastError();
     if (code == ERROR_SUCCESS)
-        code = place(temporary, target);
-    if (code == ERROR_SUCCESS)
-        return {};
-    DeleteFileW(temporary.c_str());
-    return failed(windowsReason(code));
+        return made;
+    discard(made);
+    return reasonRefusal(windowsReason(code));
 }
+
+// The whole of a file; the refusal holds the reason.
+Result<QByteArray> readWhole(const std::wstring &path)
+{
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return reasonRefusal(windowsReason(GetLastError()));
+    QByteArray bytes;
+    char chunk[65536];
+    DWORD got = 0, code = ERROR_SUCCESS;
+    for (;;) {
+        if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+            code = GetLastError();
+            break;
+        }
+        if (got == 0)
+            break;
+        bytes.append(chunk, qsizetype(got));
+    }
+    CloseHandle(file);
+    if (code != ERROR_SUCCESS)
+        return reasonRefusal(windowsReason(code));
+    return bytes;
+}
+
+// One file of a write, from its checks to its place.
+struct Pending
+{
+    QString shown; // the path as given, for the messages
+    QString folder;
+    std::wstring target;
+    DWORD attributes = 0;
+    bool replacing = false;
+    Identity old;
+    NewFile made;
+    // The old file's lock, which every Tarvelin writing it takes before its
+    // check and keeps until its new file is in place.
+    HANDLE lock = nullptr;
+    // A name of the program's own for the old file (or for a copy of it,
+    // where the file system gives no file a second name) while later files
+    // are put in their places, so that it can take its place again.
+    std::wstring backup;
+    NewFile copy;
+    bool placed = false;
+};
+
+// Whether the file at path may be written: the reason why not, or nothing.
+QString examine(Pending &p, const QString &path)
+{
+    p.folder = QFileInfo(path).path();
+    p.target = native(path);
+    p.attributes = GetFileAttributesW(p.target.c_str());
+    p.replacing = p.attributes != INVALID_FILE_ATTRIBUTES;
+    if (!p.replacing) {
+        if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND)
+            return windowsReason(GetLastError());
+        if (GetFileAttributesW(native(p.folder).c_str()) == INVALID_FILE_ATTRIBUTES)
+            return missingFolderReason(false, QDir::toNativeSeparators(QDir::cleanPath(p.folder)));
+        return {};
+    }
+    if (p.attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return folderInPlaceReason();
+    if (p.attributes & FILE_ATTRIBUTE_DEVICE)
+        return notRegularFileReason();
+    // Read-only is the user's word that nobody writes the file, not even
+    // this program, which could lift the attribute.
+    if (p.attributes & FILE_ATTRIBUTE_READONLY)
+        return readOnlyReason();
+    if (!identityOf(p.target, p.old))
+        return windowsReason(GetLastError());
+    return {};
+}
+
+bool sameFile(const Pending &one, const Pending &other)
+{
+    if (one.replacing && other.replacing)
+        return one.old == other.old;
+    return QFileInfo(QString::fromStdWString(one.target))
+               .absoluteFilePath()
+               .compare(QFileInfo(QString::fromStdWString(other.target)).absoluteFilePath(), Qt::CaseInsensitive) == 0;
+}
+
+// Another Tarvelin holds its lock from its check to its move, so a lock is
+// waited for this long before the write is refused.
+constexpr qint64 LockWaitMs = 5000;
+
+// Gives the old file a second name in its folder, or where the file system
+// has no second names, makes a copy of it there with its attributes: either
+// can take the old file's place again. The reason when neither can be made.
+QString keepOld(Pending &p)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = temporaryName(p.folder);
+        if (CreateHardLinkW(name.c_str(), p.target.c_str(), nullptr)) {
+            p.backup = name;
+            return {};
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    const Result<QByteArray> bytes = readWhole(p.target);
+    if (!bytes)
+        return bytes.detail();
+    Result<NewFile> copy = writeNewFile(p.folder, bytes.value(), p.attributes & KeptAttributes);
+    if (!copy)
+        return copy.detail();
+    p.copy = copy.value();
+    p.backup = std::exchange(p.copy.name, {});
+    return {};
+}
+
+// A move, not ReplaceFileW: that one can leave a backup of its own beside
+// the target when it fails. ERROR_SUCCESS, or the error.
+DWORD place(Pending &p)
+{
+    if (!MoveFileExW(p.made.name.c_str(), p.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return GetLastError();
+    p.made.name.clear();
+    p.placed = true;
+    return ERROR_SUCCESS;
+}
+
+// The old file back in the place of the new one; where there was none, the
+// new one gone again. ERROR_SUCCESS, or the error.
+DWORD restore(Pending &p)
+{
+    if (!p.placed)
+        return ERROR_SUCCESS;
+    if (!p.backup.empty()) {
+        if (!MoveFileExW(p.backup.c_str(), p.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return GetLastError();
+        p.backup.clear();
+        return ERROR_SUCCESS;
+    }
+    // A file someone else has put there since is theirs.
+    Identity now;
+    if (!identityOf(p.target, now) || !(now == p.made.identity))
+        return ERROR_SUCCESS;
+    return DeleteFileW(p.target.c_str()) ? ERROR_SUCCESS : GetLastError();
+}
+
+// Everything a write holds, let go of on every way out: the names of the
+// program's own first, then the locks, which keep other writers' clean-up
+// away from those names.
+struct Write
+{
+    QList<Pending> files;
+
+    void unlockOld()
+    {
+        for (Pending &p : files)
+            unlock(p.lock);
+    }
+    void dropBackups()
+    {
+        for (Pending &p : files) {
+            if (!p.backup.empty())
+                DeleteFileW(p.backup.c_str());
+            p.backup.clear();
+            discard(p.copy);
+        }
+    }
+    ~Write()
+    {
+        dropBackups();
+        for (Pending &p : files)
+            discard(p.made);
+        unlockOld();
+    }
+};
+
+} // namespace
+
+Done replaceFiles(const QList<FileReplacement> &files, const std::function<Done()> &check)
+{
+    const bool several = files.size() > 1;
+    Write write;
+    write.files.resize(files.size());
+    QList<Pending> &pending = write.files;
+    const auto refused = [&](qsizetype i, const QString &why, const QStringList &notRestored = {}) -> Done {
+        const Refusal one = writeRefusal(pending[i].shown, why);
+        return several ? filesRefusal(one, notRestored) : one;
+    };
+
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        Pending &p = pending[i];
+        p.shown = QDir::toNativeSeparators(files[i].path);
+        if (const QString why = examine(p, files[i].path); !why.isEmpty())
+            return refused(i, why);
+        for (qsizetype j = 0; j < i; ++j)
+            if (sameFile(pending[j], p))
+                return refused(i, sameFileReason(pending[j].shown));
+    }
+    QStringList folders;
+    for (const Pending &p : pending)
+        if (!folders.contains(p.folder, Qt::CaseInsensitive)) {
+            removeLeftovers(p.folder);
+            folders << p.folder;
+        }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        Pending &p = pending[i];
+        Result<NewFile> made = writeNewFile(p.folder, files[i].bytes, p.replacing ? p.attributes & KeptAttributes : 0);
+        if (!made)
+            return refused(i, made.detail());
+        p.made = made.value();
+    }
+
+    // All the old files or none: two writers that each held one and waited
+    // for the other's would wait for ever.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        qsizetype busy = -1;
+        for (qsizetype i = 0; i < pending.size() && busy < 0; ++i)
+            if (pending[i].replacing) {
+                const DWORD code = lockFile(pending[i].target, pending[i].lock);
+                if (code == ERROR_LOCK_VIOLATION)
+                    busy = i;
+                else if (code != ERROR_SUCCESS)
+                    return refused(i, windowsReason(code));
+            }
+        if (busy < 0)
+            break;
+        write.unlockOld();
+        if (waited.hasExpired(LockWaitMs))
+            return refused(busy, writerBusyReason());
+        Sleep(10);
+    }
+    if (check)
+        if (const Done checked = check(); !checked)
+            return several ? Done(filesRefusal(checked.refusal(), {})) : checked;
+
+    // The last file needs no way back: once it is in place, all are.
+    for (qsizetype i = 0; i + 1 < pending.size(); ++i)
+        if (pending[i].replacing)
+            if (const QString why = keepOld(pending[i]); !why.isEmpty())
+                return refused(i, why);
+    for (qsizetype i = 0; i < pending.size(); ++i)
+        if (const DWORD code = place(pending[i]); code != ERROR_SUCCESS) {
+            QStringList notRestored;
+            for (qsizetype j = i - 1; j >= 0; --j)
+                if (const DWORD again = restore(pending[j]); again != ERROR_SUCCESS)
+                    notRestored << pending[j].shown << windowsReason(again);
+            return refused(i, windowsReason(code), notRestored);
+        }
+    return {};
+}
+
+Done replaceFile(const QString &path, const QByteArray &bytes) { return replaceFiles({{path, bytes}}); }
 
 } // namespace tarvelin

@@ -38,12 +38,13 @@ Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const 
                                                       Layer layer);
 
 // Writes the log's image columns into image and its shadow columns into
-// shadow (when there is one), each file in one step, changing only the
-// offset bytes of the subimages whose offsets changed. Both files are
-// checked against their bytes on disk before either is written, so a file
-// changed since it was read refuses the whole write. Refused too when no row
-// names a frame of logName. Gives one note a file: "Zapisano 12 przesuniec
-// w CRATES.STI."
+// shadow (when there is one), changing only the offset bytes of the
+// subimages whose offsets changed, both files as one (replaceFiles): either
+// both get their new bytes or neither changes. Each is checked against its
+// bytes on disk under the write's lock, so a file changed since it was read
+// refuses the whole write. Refused too when no row names a frame of logName.
+// Gives one note a file: "Zapisano 12 przesuniec w CRATES.STI."; image and
+// shadow then hold what was written.
 Result<QStringList> writeLogToSti(const OffsetLog &log, const QString &logName, StiFile &image,
                                   const QString &imagePath, StiFile *shadow, const QString &shadowPath);
 

@@ -4,6 +4,7 @@
 // left beside it once the next write is done.
 
 #include "base/atomicfile.h"
+#include "base/basemessages.h"
 #include "core/offsetlog.h"
 #include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"
@@ -389,7 +390,7 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("replacing");
         QTest::addColumn<QString>("reason"); // "" when the write succeeds
-        const QString io = qt_error_string(EIO);
+        const QString io = systemReason(EIO);
         for (const bool named : {false, true}) {
             const char *kind = named ? "named" : "unnamed";
             QTest::addRow("write EIO, %s", kind) << Fault{"write", EIO, 0, false, named} << true << io;
@@ -401,14 +402,14 @@ private slots:
                                                    << "brak uprawnien";
             QTest::addRow("close EIO, %s", kind) << Fault{"close", EIO, 0, false, named} << true << io;
             QTest::addRow("rename EXDEV, %s", kind)
-                << Fault{"rename", EXDEV, 0, false, named} << true << qt_error_string(EXDEV);
+                << Fault{"rename", EXDEV, 0, false, named} << true << systemReason(EXDEV);
             QTest::addRow("write EINTR, %s", kind) << Fault{"write", EINTR, 3, false, named, 1000} << true << "";
             QTest::addRow("short writes, new file, %s", kind) << Fault{{}, 0, 0, false, named, 777} << false << "";
             QTest::addRow("no fault, %s", kind) << Fault{{}, 0, 0, false, named} << true << "";
         }
         QTest::newRow("linkat EMLINK, new file") << Fault{"linkat", EMLINK, 0, false, false} << false
-                                                 << qt_error_string(EMLINK);
-        QTest::newRow("linkat EMLINK") << Fault{"linkat", EMLINK, 0, false, false} << true << qt_error_string(EMLINK);
+                                                 << systemReason(EMLINK);
+        QTest::newRow("linkat EMLINK") << Fault{"linkat", EMLINK, 0, false, false} << true << systemReason(EMLINK);
     }
     void failingCalls()
     {

@@ -764,9 +764,9 @@ private slots:
         QCOMPARE(folderSnapshot(framesDir.path()), framesBefore);
     }
 
-    // Both files are made before either is written, but the disk can still
-    // refuse the second: the first stays written, and the message says so
-    // before the refusal, with status 1.
+    // The shadow is past the file-size limit and the image is not: neither
+    // is written, the old image stays byte for byte and no shadow appears,
+    // with status 1 and the reason.
     void makeStiShadowPastTheSizeLimit()
     {
         CommandDir dir;
@@ -778,14 +778,14 @@ private slots:
                 stripes.setPixel(x, y, x % 2 ? qRgb(9, 9, 9) : 0u);
         QVERIFY(stripes.save(frames.filePath(QStringLiteral("a_shadow.png"))));
         const QString imagePath = dir.file(QStringLiteral("OUT.STI")), shadowPath = dir.file(QStringLiteral("OUT_SH.STI"));
+        QVERIFY(writeBytes(imagePath, OldOutput));
+        const auto before = folderSnapshot(dir.path());
         const Run run = dir.run({"--make-sti", imagePath, "--shadow", shadowPath, frames.filePath(QStringLiteral("a.png"))},
                                 60000, {}, 4096);
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, QStringLiteral("Zapisano OUT.STI: 1 klatka.\n") +
-                              writeRefusal(shadowPath, systemReason(EFBIG)).message + QLatin1Char('\n'));
-        QVERIFY(StiFile::open(imagePath));
-        QVERIFY(!QFileInfo::exists(shadowPath));
+        QCOMPARE(run.err, filesRefusal(writeRefusal(shadowPath, systemReason(EFBIG)), {}).message + QLatin1Char('\n'));
+        QCOMPARE(folderSnapshot(dir.path()), before);
     }
 
     void readRefused()

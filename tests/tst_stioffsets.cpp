@@ -217,7 +217,10 @@ private slots:
             writeLogToSti(logOf(rows), QStringLiteral("C.STI"), imageSti.value(), imagePath,
                           withShadow ? &shadowSti.value() : nullptr, shadowPath);
         if (result == QLatin1String("shadow changed"))
-            result = writeRefusal(QDir::toNativeSeparators(shadowPath), QStringLiteral("plik zmienil sie na dysku od wczytania")).message;
+            result = filesRefusal(writeRefusal(QDir::toNativeSeparators(shadowPath),
+                                               QStringLiteral("plik zmienil sie na dysku od wczytania")),
+                                  {})
+                         .message;
         QCOMPARE(written ? written->join(QLatin1Char('\n')) : written.message(), result);
         if (image.isEmpty()) {
             QCOMPARE(fileBytes(imagePath), imageBefore);
