@@ -15,6 +15,9 @@ namespace tarvelin {
 
 namespace {
 
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+constexpr DWORD DiskQuotaExceeded = 1295;
+
 // The system's error in the words systemReason gives the same cause on
 // Linux, or in words of its own; a code without words as its number.
 QString windowsReason(DWORD code)
@@ -36,7 +39,7 @@ QString windowsReason(DWORD code)
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return systemReason(ENOSPC);
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case DiskQuotaExceeded:
         return quotaReason();
     case ERROR_WRITE_PROTECT:
         return systemReason(EROFS);
