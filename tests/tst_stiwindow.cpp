@@ -2,6 +2,7 @@
 // paired with their shadow STI, shown at their stored offsets, and the
 // offsets written back with Ctrl+W.
 
+#include "base/basemessages.h"
 #include "base/textformat.h"
 #include "core/coremessages.h"
 #include "core/offsetlog.h"
@@ -605,6 +606,28 @@ private slots:
         QCOMPARE(readFile(image), imageBefore);
         QCOMPARE(readFile(shadow), shadowBefore);
         QVERIFY(!w.files().unwrittenSti().isEmpty());
+    }
+
+    // A shadow that cannot be written leaves the image unwritten as well:
+    // the message names the shadow and says that neither file changed.
+    void ctrlWWithAReadOnlyShadow()
+    {
+        StiDesk w;
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI")), shadow = w.dir.file(QStringLiteral("CRATES_SH.STI"));
+        QVERIFY(writeFile(image, stiBytes(crateFrames(2))));
+        QVERIFY(writeFile(shadow, stiBytes(shadowFrames(2))));
+        w.files().openImage(image);
+        const QPoint cell = w.model().barsOf(Layer::Cell);
+        w.window->history().moveCell(cell.x() + 3, cell.y());
+        QVERIFY(QFile::setPermissions(shadow, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray imageBefore = readFile(image), shadowBefore = readFile(shadow);
+
+        w.press(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.log.messages,
+                 QStringList{filesRefusal(writeRefusal(QDir::toNativeSeparators(shadow), readOnlyReason()), {}).message});
+        QCOMPARE(readFile(image), imageBefore);
+        QCOMPARE(readFile(shadow), shadowBefore);
+        QCOMPARE(w.files().unwrittenSti(), (QStringList{QStringLiteral("CRATES.STI"), QStringLiteral("CRATES_SH.STI")}));
     }
 
     void ctrlWWithoutAnStiSetBeeps()
