@@ -429,12 +429,29 @@ QString keepOld(Pending &p)
     return {};
 }
 
+// True when another program holds the file at path open and lets nobody
+// delete it meanwhile.
+bool heldOpen(const std::wstring &path)
+{
+    const HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // A move, not ReplaceFileW: that one can leave a backup of its own beside
 // the target when it fails. ERROR_SUCCESS, or the error.
 DWORD place(Pending &p)
 {
-    if (!MoveFileExW(p.made.name.c_str(), p.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return GetLastError();
+    if (!MoveFileExW(p.made.name.c_str(), p.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        // Windows refuses to replace a file another program holds open as
+        // if the user had no right to it.
+        return code == ERROR_ACCESS_DENIED && heldOpen(p.target) ? ERROR_SHARING_VIOLATION : code;
+    }
     p.made.name.clear();
     p.placed = true;
     return ERROR_SUCCESS;
