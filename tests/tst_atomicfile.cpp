@@ -6,6 +6,9 @@
 #include "base/atomicfile.h"
 #include "base/basemessages.h"
 #include "core/offsetlog.h"
+#include "jsd/jsdmessages.h"
+#include "jsd/jsdreader.h"
+#include "jsd/jsdtemplates.h"
 #include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"
 #include "jsdfixture.h"
@@ -516,6 +519,40 @@ private slots:
         QCOMPARE(error, pair ? noneChanged(path, reason) : refusal(path, reason));
         QCOMPARE(readBytes(path), OldBytes);
         QCOMPARE(readBytes(image), PairFiles::OldImage);
+    }
+
+    // A read the disk fails is refused with the reason in the user's
+    // words too, whichever of the program's files it was.
+    void readFailuresInPolish_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a list file") << "list";
+        QTest::newRow("a JSD file") << "jsd";
+        QTest::newRow("a template record") << "template";
+    }
+    void readFailuresInPolish()
+    {
+        TARVELIN_RUN_IN_CHILD(faultShim());
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("FILE");
+        QVERIFY(writeBytes(path, kind == QLatin1String("list") ? QByteArray("3\n12\n") : templateBytes(20, 1)));
+        const QString io = systemReason(EIO), shown = QDir::toNativeSeparators(path);
+        QString error, expected;
+        {
+            const Armed armed(Fault{"read", EIO}, dir.path());
+            if (kind == QLatin1String("list")) {
+                error = loadListFile(path).message();
+                expected = listUnreadable(shown, io).message;
+            } else if (kind == QLatin1String("jsd")) {
+                error = readJsdFile(path, dir.path()).message();
+                expected = jsdUnreadable(shown, io).message;
+            } else {
+                error = readJsdTemplate(path).message();
+                expected = templateUnreadable(shown, io).message;
+            }
+        }
+        QCOMPARE(error, expected);
     }
 
     // A tmpfs mounted read-only in a mount namespace of the child's own.
