@@ -231,28 +231,26 @@ QString noneChanged(const QString &path, const QString &reason)
 // copy of the test binary with the fault shim, which makes its own files.
 enum class User { Self, Nobody };
 
+// The way to run a row as the user, or as nobody when this is root: through
+// setpriv, which changes the user of the child it starts.
+QStringList launcherFor(User user)
+{
+    if (user == User::Self)
+        return {};
+    return {QStandardPaths::findExecutable(QStringLiteral("setpriv")), QStringLiteral("--reuid=65534"),
+            QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+}
+
 // Runs the current row again in a child with the fault shim, as nobody when
 // asked and this is root. In the parent it reports the child's outcome and
 // leaves the test function; in the child it does nothing.
 #define TARVELIN_RUN_WITH_SHIM(user)                                                                                   \
     do {                                                                                                               \
-        if (!inTestChild()) {                                                                                          \
-            QStringList launcher;                                                                                      \
-            if ((user) == User::Nobody) {                                                                              \
-                if (geteuid() != 0)                                                                                    \
-                    QSKIP("not root: the row as this user is the other one");                                          \
-                const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));                     \
-                if (setpriv.isEmpty())                                                                                 \
-                    QSKIP("as root this needs setpriv (package util-linux) to run as an ordinary user");               \
-                launcher = QStringList{setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),     \
-                                       QStringLiteral("--clear-groups")};                                              \
-            }                                                                                                          \
-            const ChildRun run = runCurrentTestInChild(faultShim(), launcher);                                         \
-            if (!run.skipped.isEmpty())                                                                                \
-                QSKIP(qPrintable(run.skipped));                                                                        \
-            QVERIFY2(run.passed, qPrintable(run.output));                                                              \
-            return;                                                                                                    \
-        }                                                                                                              \
+        if (!inTestChild() && (user) == User::Nobody && geteuid() != 0)                                                \
+            QSKIP("not root: the row as this user is the other one");                                                  \
+        if (!inTestChild() && (user) == User::Nobody && launcherFor(user).first().isEmpty())                           \
+            QSKIP("as root this needs setpriv (package util-linux) to run as an ordinary user");                       \
+        TARVELIN_RUN_IN_CHILD_THROUGH(faultShim(), launcherFor(user));                                                 \
     } while (false)
 
 } // namespace

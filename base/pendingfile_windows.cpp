@@ -1,9 +1,8 @@
-#include "base/atomicfile.h"
+#include "base/pendingfile.h"
 
 #include "base/basemessages.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -150,7 +149,7 @@ std::wstring lockName(const Identity &identity)
         .toStdWString();
 }
 
-void unlock(HANDLE &lock)
+void release(HANDLE &lock)
 {
     if (!lock)
         return;
@@ -189,7 +188,7 @@ DWORD lockFile(const std::wstring &path, HANDLE &lock)
             return code;
         if (identityOf(path, after) && after == before)
             return ERROR_SUCCESS;
-        unlock(lock);
+        release(lock);
     }
     return ERROR_LOCK_VIOLATION;
 }
@@ -225,7 +224,7 @@ std::wstring temporaryName(const QString &folder)
 // gone, as it holds an old file's while that has a second name. So a file of
 // that name that can be deleted and that nobody holds is what a killed
 // writer left behind. A folder of that name is left alone.
-void removeLeftovers(const QString &folder)
+void removeLeftoversIn(const QString &folder)
 {
     const std::wstring pattern = native(folder + QLatin1Char('/')) + TemporaryPrefix + L'*';
     WIN32_FIND_DATAW found{};
@@ -291,7 +290,7 @@ void discard(NewFile &file)
     if (!file.name.empty())
         DeleteFileW(file.name.c_str());
     file.name.clear();
-    unlock(file.lock);
+    release(file.lock);
 }
 
 // bytes in a new file in folder, written whole and flushed to the disk,
@@ -343,10 +342,24 @@ Result<QByteArray> readWhole(const std::wstring &path)
     return bytes;
 }
 
-// One file of a write, from its checks to its place.
-struct Pending
+// True when another program holds the file at path open and lets nobody
+// delete it meanwhile.
+bool heldOpen(const std::wstring &path)
 {
-    QString shown; // the path as given, for the messages
+    const HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+} // namespace
+
+struct PendingFile::Parts
+{
+    QString path;
     QString folder;
     std::wstring target;
     DWORD attributes = 0;
@@ -364,225 +377,154 @@ struct Pending
     bool placed = false;
 };
 
-// Whether the file at path may be written: the reason why not, or nothing.
-QString examine(Pending &p, const QString &path)
+PendingFile::PendingFile(const QString &path) : d(std::make_unique<Parts>()) { d->path = path; }
+
+PendingFile::~PendingFile()
 {
-    p.folder = QFileInfo(path).path();
-    p.target = native(path);
-    p.attributes = GetFileAttributesW(p.target.c_str());
-    p.replacing = p.attributes != INVALID_FILE_ATTRIBUTES;
-    if (!p.replacing) {
+    if (!d)
+        return;
+    dropBackup();
+    discard(d->made);
+    unlock();
+}
+
+PendingFile::PendingFile(PendingFile &&) noexcept = default;
+PendingFile &PendingFile::operator=(PendingFile &&) noexcept = default;
+
+// Windows has no file-size limit; the links it has are left to it.
+QString PendingFile::examine(qsizetype)
+{
+    d->folder = QFileInfo(d->path).path();
+    d->target = native(d->path);
+    d->attributes = GetFileAttributesW(d->target.c_str());
+    d->replacing = d->attributes != INVALID_FILE_ATTRIBUTES;
+    if (!d->replacing) {
         if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND)
             return windowsReason(GetLastError());
-        if (GetFileAttributesW(native(p.folder).c_str()) == INVALID_FILE_ATTRIBUTES)
-            return missingFolderReason(false, QDir::toNativeSeparators(QDir::cleanPath(p.folder)));
+        if (GetFileAttributesW(native(d->folder).c_str()) == INVALID_FILE_ATTRIBUTES)
+            return missingFolderReason(false, QDir::toNativeSeparators(QDir::cleanPath(d->folder)));
         return {};
     }
-    if (p.attributes & FILE_ATTRIBUTE_DIRECTORY)
+    if (d->attributes & FILE_ATTRIBUTE_DIRECTORY)
         return folderInPlaceReason();
-    if (p.attributes & FILE_ATTRIBUTE_DEVICE)
+    if (d->attributes & FILE_ATTRIBUTE_DEVICE)
         return notRegularFileReason();
     // Read-only is the user's word that nobody writes the file, not even
     // this program, which could lift the attribute.
-    if (p.attributes & FILE_ATTRIBUTE_READONLY)
+    if (d->attributes & FILE_ATTRIBUTE_READONLY)
         return readOnlyReason();
-    if (!identityOf(p.target, p.old))
+    if (!identityOf(d->target, d->old))
         return windowsReason(GetLastError());
     return {};
 }
 
-bool sameFile(const Pending &one, const Pending &other)
+bool PendingFile::sameFile(const PendingFile &other) const
 {
-    if (one.replacing && other.replacing)
-        return one.old == other.old;
-    return QFileInfo(QString::fromStdWString(one.target))
-               .absoluteFilePath()
-               .compare(QFileInfo(QString::fromStdWString(other.target)).absoluteFilePath(), Qt::CaseInsensitive) == 0;
+    if (d->replacing && other.d->replacing)
+        return d->old == other.d->old;
+    return QFileInfo(d->path).absoluteFilePath().compare(QFileInfo(other.d->path).absoluteFilePath(),
+                                                         Qt::CaseInsensitive) == 0;
 }
 
-// Another Tarvelin holds its lock from its check to its move, so a lock is
-// waited for this long before the write is refused.
-constexpr qint64 LockWaitMs = 5000;
-
-// Gives the old file a second name in its folder, or where the file system
-// has no second names, makes a copy of it there with its attributes: either
-// can take the old file's place again. The reason when neither can be made.
-QString keepOld(Pending &p)
+bool PendingFile::sameFolder(const PendingFile &other) const
 {
+    return d->folder.compare(other.d->folder, Qt::CaseInsensitive) == 0;
+}
+
+void PendingFile::removeLeftovers() const { removeLeftoversIn(d->folder); }
+
+QString PendingFile::writeNew(const QByteArray &bytes)
+{
+    Result<NewFile> made = writeNewFile(d->folder, bytes, d->replacing ? d->attributes & KeptAttributes : 0);
+    if (!made)
+        return made.detail();
+    d->made = made.value();
+    return {};
+}
+
+QString PendingFile::lock(bool &busy)
+{
+    busy = false;
+    if (!d->replacing)
+        return {};
+    const DWORD code = lockFile(d->target, d->lock);
+    busy = code == ERROR_LOCK_VIOLATION;
+    return code == ERROR_SUCCESS || busy ? QString() : windowsReason(code);
+}
+
+void PendingFile::unlock() { release(d->lock); }
+
+// A second name for the old file in its folder, or where the file system
+// has no second names, a copy of it there with its attributes: either can
+// take the old file's place again.
+QString PendingFile::keepOld()
+{
+    if (!d->replacing)
+        return {};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring name = temporaryName(p.folder);
-        if (CreateHardLinkW(name.c_str(), p.target.c_str(), nullptr)) {
-            p.backup = name;
+        const std::wstring name = temporaryName(d->folder);
+        if (CreateHardLinkW(name.c_str(), d->target.c_str(), nullptr)) {
+            d->backup = name;
             return {};
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    const Result<QByteArray> bytes = readWhole(p.target);
+    const Result<QByteArray> bytes = readWhole(d->target);
     if (!bytes)
         return bytes.detail();
-    Result<NewFile> copy = writeNewFile(p.folder, bytes.value(), p.attributes & KeptAttributes);
+    Result<NewFile> copy = writeNewFile(d->folder, bytes.value(), d->attributes & KeptAttributes);
     if (!copy)
         return copy.detail();
-    p.copy = copy.value();
-    p.backup = std::exchange(p.copy.name, {});
+    d->copy = copy.value();
+    d->backup = std::exchange(d->copy.name, {});
     return {};
-}
-
-// True when another program holds the file at path open and lets nobody
-// delete it meanwhile.
-bool heldOpen(const std::wstring &path)
-{
-    const HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
-        return false;
-    }
-    return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 // A move, not ReplaceFileW: that one can leave a backup of its own beside
-// the target when it fails. ERROR_SUCCESS, or the error.
-DWORD place(Pending &p)
+// the target when it fails.
+QString PendingFile::place()
 {
-    if (!MoveFileExW(p.made.name.c_str(), p.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(d->made.name.c_str(), d->target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = GetLastError();
         // Windows refuses to replace a file another program holds open as
         // if the user had no right to it.
-        return code == ERROR_ACCESS_DENIED && heldOpen(p.target) ? ERROR_SHARING_VIOLATION : code;
+        return windowsReason(code == ERROR_ACCESS_DENIED && heldOpen(d->target) ? ERROR_SHARING_VIOLATION : code);
     }
-    p.made.name.clear();
-    p.placed = true;
-    return ERROR_SUCCESS;
-}
-
-// The old file back in the place of the new one; where there was none, the
-// new one gone again. ERROR_SUCCESS, or the error.
-DWORD restore(Pending &p)
-{
-    if (!p.placed)
-        return ERROR_SUCCESS;
-    if (!p.backup.empty()) {
-        if (!MoveFileExW(p.backup.c_str(), p.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return GetLastError();
-        p.backup.clear();
-        return ERROR_SUCCESS;
-    }
-    // A file someone else has put there since is theirs.
-    Identity now;
-    if (!identityOf(p.target, now) || !(now == p.made.identity))
-        return ERROR_SUCCESS;
-    return DeleteFileW(p.target.c_str()) ? ERROR_SUCCESS : GetLastError();
-}
-
-// Everything a write holds, let go of on every way out: the names of the
-// program's own first, then the locks, which keep other writers' clean-up
-// away from those names.
-struct Write
-{
-    QList<Pending> files;
-
-    void unlockOld()
-    {
-        for (Pending &p : files)
-            unlock(p.lock);
-    }
-    void dropBackups()
-    {
-        for (Pending &p : files) {
-            if (!p.backup.empty())
-                DeleteFileW(p.backup.c_str());
-            p.backup.clear();
-            discard(p.copy);
-        }
-    }
-    ~Write()
-    {
-        dropBackups();
-        for (Pending &p : files)
-            discard(p.made);
-        unlockOld();
-    }
-};
-
-} // namespace
-
-Done replaceFiles(const QList<FileReplacement> &files, const std::function<Done()> &check)
-{
-    const bool several = files.size() > 1;
-    Write write;
-    write.files.resize(files.size());
-    QList<Pending> &pending = write.files;
-    const auto refused = [&](qsizetype i, const QString &why, const QStringList &notRestored = {}) -> Done {
-        const Refusal one = writeRefusal(pending[i].shown, why);
-        return several ? filesRefusal(one, notRestored) : one;
-    };
-
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        Pending &p = pending[i];
-        p.shown = QDir::toNativeSeparators(files[i].path);
-        if (const QString why = examine(p, files[i].path); !why.isEmpty())
-            return refused(i, why);
-        for (qsizetype j = 0; j < i; ++j)
-            if (sameFile(pending[j], p))
-                return refused(i, sameFileReason(pending[j].shown));
-    }
-    QStringList folders;
-    for (const Pending &p : pending)
-        if (!folders.contains(p.folder, Qt::CaseInsensitive)) {
-            removeLeftovers(p.folder);
-            folders << p.folder;
-        }
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        Pending &p = pending[i];
-        Result<NewFile> made = writeNewFile(p.folder, files[i].bytes, p.replacing ? p.attributes & KeptAttributes : 0);
-        if (!made)
-            return refused(i, made.detail());
-        p.made = made.value();
-    }
-
-    // All the old files or none: two writers that each held one and waited
-    // for the other's would wait for ever.
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        qsizetype busy = -1;
-        for (qsizetype i = 0; i < pending.size() && busy < 0; ++i)
-            if (pending[i].replacing) {
-                const DWORD code = lockFile(pending[i].target, pending[i].lock);
-                if (code == ERROR_LOCK_VIOLATION)
-                    busy = i;
-                else if (code != ERROR_SUCCESS)
-                    return refused(i, windowsReason(code));
-            }
-        if (busy < 0)
-            break;
-        write.unlockOld();
-        if (waited.hasExpired(LockWaitMs))
-            return refused(busy, writerBusyReason());
-        Sleep(10);
-    }
-    if (check)
-        if (const Done checked = check(); !checked)
-            return several ? Done(filesRefusal(checked.refusal(), {})) : checked;
-
-    // The last file needs no way back: once it is in place, all are.
-    for (qsizetype i = 0; i + 1 < pending.size(); ++i)
-        if (pending[i].replacing)
-            if (const QString why = keepOld(pending[i]); !why.isEmpty())
-                return refused(i, why);
-    for (qsizetype i = 0; i < pending.size(); ++i)
-        if (const DWORD code = place(pending[i]); code != ERROR_SUCCESS) {
-            QStringList notRestored;
-            for (qsizetype j = i - 1; j >= 0; --j)
-                if (const DWORD again = restore(pending[j]); again != ERROR_SUCCESS)
-                    notRestored << pending[j].shown << windowsReason(again);
-            return refused(i, windowsReason(code), notRestored);
-        }
+    d->made.name.clear();
+    d->placed = true;
     return {};
 }
 
-Done replaceFile(const QString &path, const QByteArray &bytes) { return replaceFiles({{path, bytes}}); }
+// Where there was no old file, the new one goes again.
+QString PendingFile::restore()
+{
+    if (!d->placed)
+        return {};
+    if (!d->backup.empty()) {
+        if (!MoveFileExW(d->backup.c_str(), d->target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return windowsReason(GetLastError());
+        d->backup.clear();
+        return {};
+    }
+    // A file someone else has put there since is theirs.
+    Identity now;
+    if (!identityOf(d->target, now) || !(now == d->made.identity))
+        return {};
+    return DeleteFileW(d->target.c_str()) ? QString() : windowsReason(GetLastError());
+}
+
+bool PendingFile::placed() const { return d->placed; }
+
+void PendingFile::dropBackup()
+{
+    if (!d->backup.empty())
+        DeleteFileW(d->backup.c_str());
+    d->backup.clear();
+    discard(d->copy);
+}
+
+// Each move wrote through to the disk, its new name with it.
+void PendingFile::syncFolder() const {}
 
 } // namespace tarvelin
