@@ -6,7 +6,7 @@
 //
 //   TARVELIN_FAULT_DIR     the folder whose files are affected
 //   TARVELIN_FAULT_CALL    write, fsync, fchmod, fchown, close, linkat, rename,
-//                          flock or read; any: each of them
+//                          flock, read, open or unlink; any: each of them
 //   TARVELIN_FAULT_ERRNO   the error that call fails with
 //   TARVELIN_FAULT_SKIP    that many such calls go through first (default: none)
 //   TARVELIN_FAULT_TIMES   it fails that many times, then works (default: always)
@@ -148,6 +148,8 @@ using Open = int (*)(const char *, int, ...);
 
 int openWith(const char *name, const char *path, int flags, mode_t mode)
 {
+    if ((inFolder(path) || (folder() && std::strcmp(path, folder()) == 0)) && fails("open"))
+        return -1;
     if (refusesTmpfile(path, flags)) {
         errno = EOPNOTSUPP;
         return -1;
@@ -157,6 +159,8 @@ int openWith(const char *name, const char *path, int flags, mode_t mode)
 
 int openAtWith(const char *name, int dirfd, const char *path, int flags, mode_t mode)
 {
+    if ((inFolder(path) || (folder() && std::strcmp(path, folder()) == 0)) && fails("open"))
+        return -1;
     if (refusesTmpfile(path, flags)) {
         errno = EOPNOTSUPP;
         return -1;
@@ -221,6 +225,13 @@ int close(int fd)
         return result;
     errno = code;
     return -1;
+}
+
+int unlink(const char *path)
+{
+    if (inFolder(path) && fails("unlink"))
+        return -1;
+    return next<int (*)(const char *)>("unlink")(path);
 }
 
 ssize_t read(int fd, void *buffer, size_t count)

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -928,46 +927,75 @@ private slots:
         QCOMPARE(files.left(), QStringList());
     }
 
-    // Killed at each call of a pair's write in turn, from the first to the
-    // last: each file is its old one or its whole new one, and the next
-    // write leaves nothing but the two files.
-    void pairKilledAtEveryCall_data()
+    // Killed at each call of a write in turn, from the first to the last,
+    // of one file or of a pair, each old or new: each file is its old one
+    // (or none, where there was none) or its whole new one, and the next
+    // write leaves nothing but the files. A kill between two calls leaves
+    // what a kill at the next one does.
+    void killedAtEveryCall_data()
     {
+        QTest::addColumn<bool>("pair");
         QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("replacing");
         QTest::addColumn<User>("user");
         for (const User user : {User::Self, User::Nobody})
-            for (const bool named : {false, true})
-                QTest::addRow("%s new files%s", named ? "named" : "unnamed", user == User::Self ? "" : ", as nobody")
-                    << named << user;
+            for (const bool pair : {false, true})
+                for (const bool named : {false, true})
+                    for (const bool replacing : {true, false})
+                        QTest::addRow("%s, %s new files, %s%s", pair ? "a pair" : "one file", named ? "named" : "unnamed",
+                                      replacing ? "replacing old ones" : "where there were none",
+                                      user == User::Self ? "" : ", as nobody")
+                            << pair << named << replacing << user;
     }
-    void pairKilledAtEveryCall()
+    void killedAtEveryCall()
     {
         QFETCH(User, user);
         TARVELIN_RUN_WITH_SHIM(user);
+        QFETCH(bool, pair);
         QFETCH(bool, named);
+        QFETCH(bool, replacing);
         PairFiles files;
+        QList<FileReplacement> written = files.replacements();
+        QList<QByteArray> old{PairFiles::OldImage, PairFiles::OldShadow};
+        if (!pair) {
+            written.removeLast();
+            old.removeLast();
+        }
+        const auto lay = [&] {
+            bool laid = true;
+            for (qsizetype i = 0; i < written.size(); ++i)
+                laid = laid && (replacing ? writeBytes(written[i].path, old[i]) : !QFileInfo::exists(written[i].path) ||
+                                                                                        QFile::remove(written[i].path));
+            return laid;
+        };
         int kills = 0;
         for (int call = 0;; ++call) {
-            QVERIFY(files.lay());
+            QVERIFY(lay());
             const bool killed = killedIn([&] {
                 const Armed armed(Fault{"any", 0, 0, true, named, 0, false, call}, files.one.path());
-                static_cast<void>(replaceFiles(files.replacements()));
+                static_cast<void>(replaceFiles(written));
             });
             if (!killed)
                 break;
             ++kills;
-            const QByteArray image = readBytes(files.image()), shadow = readBytes(files.shadow());
-            QVERIFY2(image == PairFiles::OldImage || image == PairFiles::NewImage, qPrintable(QString::number(call)));
-            QVERIFY2(shadow == PairFiles::OldShadow || shadow == PairFiles::NewShadow, qPrintable(QString::number(call)));
-            QCOMPARE(replaceFiles({{files.image(), "again"}, {files.shadow(), "again"}}).message(), QString());
-            QCOMPARE(entries(files.one.path()), (QStringList{"CRATES.STI", "CRATES_SH.STI"}));
+            for (qsizetype i = 0; i < written.size(); ++i) {
+                const QByteArray now = readBytes(written[i].path);
+                const bool whole = now == written[i].bytes || (replacing ? now == old[i] : !QFileInfo::exists(written[i].path));
+                QVERIFY2(whole, qPrintable(QStringLiteral("killed at call %1: %2 holds %3 bytes")
+                                               .arg(call)
+                                               .arg(written[i].path)
+                                               .arg(now.size())));
+            }
+            QList<FileReplacement> again = written;
+            for (FileReplacement &file : again)
+                file.bytes = "again";
+            QCOMPARE(replaceFiles(again).message(), QString());
+            QCOMPARE(files.left(), QStringList());
         }
-        // Every call of the write was a kill point, and the write with none
-        // armed past its last call wrote both.
-        QVERIFY(kills > 10);
-        qInfo("killed at each of %d calls", kills);
-        QCOMPARE(readBytes(files.image()), PairFiles::NewImage);
-        QCOMPARE(readBytes(files.shadow()), PairFiles::NewShadow);
+        // The write with a kill armed past its last call wrote everything.
+        QVERIFY(kills > 5);
+        for (const FileReplacement &file : written)
+            QCOMPARE(readBytes(file.path), file.bytes);
         QCOMPARE(files.left(), QStringList());
     }
 
@@ -1022,43 +1050,6 @@ private slots:
         QCOMPARE(WEXITSTATUS(status), 1);
         QCOMPARE(readBytes(path), QByteArray("mine"));
         QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
-    }
-
-    // Hundreds of kills at random moments of writes one after another, as a
-    // user's kill -9 would land: the file is always the old or a whole new
-    // one, and after the next write nothing but the file is left.
-    void killedManyTimes()
-    {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString path = dir.filePath("TARVELIN.JSD");
-        const QByteArray first(4096, 'a'), second(8192, 'b');
-        QVERIFY(writeBytes(path, OldBytes));
-        QElapsedTimer spent;
-        spent.start();
-        int kills = 0, leftovers = 0;
-        while (kills < 600 && spent.elapsed() < 15000) {
-            const pid_t child = fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                for (;;) {
-                    static_cast<void>(replaceFile(path, first));
-                    static_cast<void>(replaceFile(path, second));
-                }
-            }
-            usleep(useconds_t(200 + QRandomGenerator::global()->bounded(3000)));
-            kill(child, SIGKILL);
-            int status = 0;
-            QCOMPARE(waitpid(child, &status, 0), child);
-            ++kills;
-            const QByteArray now = readBytes(path);
-            QVERIFY2(now == OldBytes || now == first || now == second, qPrintable(QString::number(now.size())));
-            const QStringList left = leftBeside(dir.path(), {"TARVELIN.JSD"});
-            leftovers += left.isEmpty() ? 0 : 1;
-            QCOMPARE(replaceFile(path, OldBytes).message(), QString());
-            QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
-        }
-        qInfo("%d kills, %d left a new file beside the old one until the next write", kills, leftovers);
     }
 
     void killedWhileWriting()
