@@ -6,9 +6,17 @@ namespace tarvelin {
 
 namespace {
 
-// Causes Windows names without an errno of its own.
+// Causes Windows names without an errno of its own, and words several
+// codes share.
 constexpr char QuotaWords[] = "przekroczony przydzial miejsca na dysku";
 constexpr char DamagedWords[] = "system plikow jest uszkodzony";
+constexpr char NoRightWords[] = "brak uprawnien";
+constexpr char NotRegularWords[] = "to nie jest zwykly plik";
+constexpr char TryAgainWords[] = "plik chwilowo niedostepny, sprobuj ponownie";
+constexpr char NoDeviceWords[] = "brak urzadzenia";
+constexpr char UnsupportedWords[] = "system plikow nie obsluguje tej operacji";
+constexpr char LostWords[] = "zerwane polaczenie z dyskiem sieciowym";
+constexpr char UnreachableWords[] = "brak polaczenia z dyskiem sieciowym";
 
 struct Reason
 {
@@ -21,8 +29,8 @@ struct Reason
 // value (EAGAIN and EWOULDBLOCK) the first entry answers.
 constexpr Reason Reasons[] = {
     {ENOENT, "brak pliku"},
-    {EACCES, "brak uprawnien"},
-    {EPERM, "brak uprawnien"},
+    {EACCES, NoRightWords},
+    {EPERM, NoRightWords},
     {ENOTDIR, "czesc sciezki nie jest folderem"},
     {EISDIR, "to jest folder"},
     {ENOSPC, "brak miejsca na dysku"},
@@ -42,39 +50,39 @@ constexpr Reason Reasons[] = {
     {ENFILE, "za duzo otwartych plikow w systemie"},
     {ENOMEM, "brak pamieci"},
     {EINVAL, "system plikow nie przyjmuje tej nazwy lub operacji"},
-    {EAGAIN, "plik chwilowo niedostepny, sprobuj ponownie"},
-    {EWOULDBLOCK, "plik chwilowo niedostepny, sprobuj ponownie"},
+    {EAGAIN, TryAgainWords},
+    {EWOULDBLOCK, TryAgainWords},
     {EINTR, "operacja przerwana"},
     {EMLINK, "za duzo linkow do pliku"},
     {EEXIST, "plik juz istnieje"},
     {ENOTEMPTY, "folder nie jest pusty"},
-    {ENXIO, "brak urzadzenia"},
-    {ENODEV, "brak urzadzenia"},
+    {ENXIO, NoDeviceWords},
+    {ENODEV, NoDeviceWords},
     {EBADF, "plik zamkniety przed koncem operacji"},
     {ENOLCK, "brak wolnych blokad plikow"},
     {EDEADLK, "blokady plikow czekaja na siebie nawzajem"},
     {ENOSYS, "system nie obsluguje tej operacji"},
-    {EOPNOTSUPP, "system plikow nie obsluguje tej operacji"},
-    {ENOTSUP, "system plikow nie obsluguje tej operacji"},
+    {EOPNOTSUPP, UnsupportedWords},
+    {ENOTSUP, UnsupportedWords},
     {EILSEQ, "nazwa zawiera znak, ktorego system plikow nie przyjmuje"},
-    {ESPIPE, "to nie jest zwykly plik"},
+    {ESPIPE, NotRegularWords},
     {EPIPE, "potok zamkniety"},
     {EFAULT, "blad pamieci programu"},
     {ETIMEDOUT, "przekroczony czas oczekiwania na dysk"},
     {ECANCELED, "operacja anulowana"},
     {ENOBUFS, "brak pamieci systemu"},
     {ENOTCONN, "brak polaczenia z dyskiem"},
-    {ECONNRESET, "zerwane polaczenie z dyskiem sieciowym"},
-    {ECONNABORTED, "zerwane polaczenie z dyskiem sieciowym"},
-    {ECONNREFUSED, "brak polaczenia z dyskiem sieciowym"},
-    {EHOSTUNREACH, "brak polaczenia z dyskiem sieciowym"},
-    {ENETDOWN, "brak polaczenia z dyskiem sieciowym"},
-    {ENETUNREACH, "brak polaczenia z dyskiem sieciowym"},
+    {ECONNRESET, LostWords},
+    {ECONNABORTED, LostWords},
+    {ECONNREFUSED, UnreachableWords},
+    {EHOSTUNREACH, UnreachableWords},
+    {ENETDOWN, UnreachableWords},
+    {ENETUNREACH, UnreachableWords},
 #ifdef ESTALE
     {ESTALE, "plik na dysku sieciowym zmienil sie lub zniknal"},
 #endif
 #ifdef EHOSTDOWN
-    {EHOSTDOWN, "brak polaczenia z dyskiem sieciowym"},
+    {EHOSTDOWN, UnreachableWords},
 #endif
 #ifdef EREMOTEIO
     {EREMOTEIO, "blad odczytu lub zapisu dysku sieciowego"},
@@ -123,7 +131,7 @@ QString fifoReason() { return QStringLiteral("to jest potok (FIFO), nie plik"); 
 
 QString deviceReason() { return QStringLiteral("to jest urzadzenie, nie plik"); }
 
-QString notRegularFileReason() { return QStringLiteral("to nie jest zwykly plik"); }
+QString notRegularFileReason() { return QLatin1String(NotRegularWords); }
 
 QString fileMessage(const QString &what, const QString &file, const QString &reason)
 {

@@ -89,9 +89,10 @@ bool names(int fd, const QByteArray &name)
 }
 
 // A writer holds a lock on its new file for as long as the file has a name
-// of its own, and on the old file for as long as it has a second name, so a
-// file of that name that nobody holds is what a killed writer left behind. Those in folder are removed; anything else of that
-// name, and a file whose lock cannot be asked about, is left alone.
+// of its own, and on the old file for as long as that has a second name,
+// so a file of that name that nobody holds is what a killed writer left
+// behind. Those in folder are removed; anything else of that name, and a
+// file whose lock cannot be asked about, is left alone.
 void removeLeftoversIn(const QByteArray &folder)
 {
     DIR *listing = ::opendir(folder.constData());
