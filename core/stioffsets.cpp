@@ -140,7 +140,8 @@ Result<QStringList> writeLogToSti(const OffsetLog &log, const QString &logName, 
             continue;
         }
         // What was written is what the file holds now.
-        const StiFile before = std::exchange(*target.sti, StiFile::fromBytes(files[next++].bytes, target.sti->name()).value());
+        const StiFile before =
+            std::exchange(*target.sti, StiFile::fromBytes(files[next++].bytes, target.sti->name()).value());
         int moved = 0;
         for (qsizetype i = 0; i < before.subimageCount(); ++i)
             moved += before.subimage(i).offset != target.sti->subimage(i).offset;
