@@ -3,17 +3,27 @@
 #include "base/refusal.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tarvelin {
 
 // Every sentence and reason of base/ in one place, so a file's trouble reads
 // the same wherever it is met.
 
-// Why a file could not be read or written, worded for a message: the causes
-// a user can act on (a missing file, no permission, a full or read-only disk,
-// the file-size limit, ...) in the user's words, any other in the system's
-// own text.
+// Why a file could not be read or written, worded for a message: every
+// cause a file's read or write can meet (a missing file, no permission, a
+// full or read-only disk, the file-size limit, a broken disk, ...) in the
+// user's words, and a code without words as its number, never in the
+// system's own language.
 QString systemReason(int code);
+// Windows' causes that have no errno of their own, and its code without words.
+QString quotaReason();
+QString damagedFileSystemReason();
+QString fileInUseReason();
+QString badNameReason();
+QString deviceNotReadyReason();
+QString deletePendingReason();
+QString windowsErrorReason(unsigned long code);
 
 // What is at a path that is not a regular file.
 QString folderReason();
@@ -36,5 +46,11 @@ QString missingLinkTargetReason(const QString &file);
 QString folderInPlaceReason();
 QString readOnlyReason();
 QString ownerNotKeptReason();
+QString sameFileReason(const QString &file);
+QString writerBusyReason();
+// A write of several files refused: failed's sentence, then that none of
+// them changed, or for each file that keeps its new bytes (notRestored:
+// the file, the reason, and so on) that it does.
+Refusal filesRefusal(const Refusal &failed, const QStringList &notRestored);
 
 } // namespace tarvelin

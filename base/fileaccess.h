@@ -3,6 +3,8 @@
 #include "base/basemessages.h"
 #include "base/refusal.h"
 
+#include <QByteArray>
+
 class QFile;
 
 namespace tarvelin {
@@ -12,5 +14,10 @@ namespace tarvelin {
 // without a writer never holds the program up. A refusal holds the reason
 // alone; the caller names the file.
 Done openForReading(QFile &file);
+
+// What is left of a file opened by openForReading, up to `most` bytes,
+// read as the system gives it: a failure is refused with its reason in the
+// user's words (systemReason), as every other cause a file meets.
+Result<QByteArray> readAtMost(QFile &file, qint64 most);
 
 } // namespace tarvelin

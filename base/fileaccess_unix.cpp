@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,6 +58,22 @@ Done openForReading(QFile &file)
     if (!why.isEmpty())
         return reasonRefusal(why);
     return {};
+}
+
+Result<QByteArray> readAtMost(QFile &file, qint64 most)
+{
+    QByteArray bytes;
+    char chunk[65536];
+    while (bytes.size() < most) {
+        const auto got = ::read(file.handle(), chunk, size_t(std::min<qint64>(sizeof chunk, most - bytes.size())));
+        if (got > 0)
+            bytes.append(chunk, qsizetype(got));
+        else if (got == 0)
+            break;
+        else if (errno != EINTR)
+            return reasonRefusal(systemReason(errno));
+    }
+    return bytes;
 }
 
 } // namespace tarvelin

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
@@ -70,6 +71,22 @@ Done openForReading(QFile &file)
     if (!why.isEmpty())
         return reasonRefusal(why);
     return {};
+}
+
+Result<QByteArray> readAtMost(QFile &file, qint64 most)
+{
+    QByteArray bytes;
+    char chunk[65536];
+    while (bytes.size() < most) {
+        const auto got = _read(file.handle(), chunk, unsigned(std::min<qint64>(sizeof chunk, most - bytes.size())));
+        if (got > 0)
+            bytes.append(chunk, qsizetype(got));
+        else if (got == 0)
+            break;
+        else if (errno != EINTR)
+            return reasonRefusal(systemReason(errno));
+    }
+    return bytes;
 }
 
 } // namespace tarvelin

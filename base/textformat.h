@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLatin1StringView>
 #include <QString>
 #include <QtGlobal>
@@ -43,5 +44,9 @@ QString zeroPadded(int value, int digits);
 
 // "Tarvelin Version 01.00.10" for 1, 0, 10.
 QString windowTitle(int major, int minor, int revision);
+
+// A file name's bytes as the user's file manager shows them: the bytes that
+// are not UTF-8 as \xNN, the rest as the letters they are.
+QString shownBytes(const QByteArray &bytes);
 
 } // namespace tarvelin

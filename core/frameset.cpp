@@ -1,5 +1,6 @@
 #include "core/frameset.h"
 
+#include "base/textformat.h"
 #include "core/coremessages.h"
 #include "core/folderlisting.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <map>
@@ -74,33 +74,6 @@ private:
     // A map: a listing stays where it is while others are added.
     std::map<QString, FolderListing> m_listings;
 };
-
-// A name as the user's file manager would show it: the bytes that are not
-// UTF-8 as \xNN, the rest as the letters they are.
-QString shownBytes(const QByteArray &bytes)
-{
-    QString shown;
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        const uchar lead = uchar(bytes[i]);
-        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4                   ? 4
-                                                                                : 0;
-        if (length > 0 && i + length <= bytes.size()) {
-            QStringDecoder utf8(QStringDecoder::Utf8,
-                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-            const QString letter = utf8.decode(QByteArrayView(bytes).sliced(i, length));
-            if (!utf8.hasError()) {
-                shown += letter;
-                i += length;
-                continue;
-            }
-        }
-        shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        ++i;
-    }
-    return shown;
-}
 
 } // namespace
 

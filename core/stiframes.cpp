@@ -103,15 +103,16 @@ Result<MadeSti> makeFrameSetSti(const FrameSet &set, const QList<Offsets> &offse
 
 Result<QStringList> writeMadeSti(const MadeSti &made, const QString &imagePath, const QString &shadowPath)
 {
+    QList<FileReplacement> files;
     QStringList notes;
     for (const auto &[bytes, path] : {std::pair{&made.image, imagePath}, {&made.shadow, shadowPath}}) {
         if (bytes->isEmpty())
             continue;
-        if (Done written = replaceFile(path, *bytes); !written)
-            // What was written stays written; the notes say so before the refusal.
-            return Refusal{(notes + QStringList{written.message()}).join(QLatin1Char('\n')), written.detail()};
+        files.append({path, *bytes});
         notes << stiFramesWritten(QFileInfo(path).fileName(), made.frames);
     }
+    if (Done written = replaceFiles(files); !written)
+        return written.refusal();
     return notes;
 }
 

@@ -42,10 +42,10 @@ struct MadeSti
 Result<MadeSti> makeFrameSetSti(const FrameSet &set, const QList<Offsets> &offsets, bool shadows,
                                 const QString &imagePath, const QString &shadowPath);
 
-// Writes what makeFrameSetSti made, the image STI to imagePath, then the
-// shadow STI to shadowPath when there is one, each in one step, and gives
-// one note a file: "Zapisano CRATES.STI: 12 klatek." A shadow that cannot
-// be written is refused after the image was: the refusal says so first.
+// Writes what makeFrameSetSti made, the image STI to imagePath and the
+// shadow STI to shadowPath when there is one, both as one (replaceFiles):
+// either both are written or neither file changes. Gives one note a file:
+// "Zapisano CRATES.STI: 12 klatek."
 Result<QStringList> writeMadeSti(const MadeSti &made, const QString &imagePath, const QString &shadowPath);
 
 // Where the shadow STI of an STI goes beside it: CRATES.STI's is

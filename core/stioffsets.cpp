@@ -1,12 +1,16 @@
 #include "core/stioffsets.h"
 
+#include "base/atomicfile.h"
+#include "base/basemessages.h"
 #include "core/coremessages.h"
+#include "sti/stimessages.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
 #include <limits>
+#include <utility>
 
 namespace tarvelin {
 
@@ -60,6 +64,24 @@ Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const 
 
 namespace {
 
+// The file's bytes with each change's offset in its subimage's header, as
+// only those four bytes of it differ. Refused as StiFile::writeOffsets
+// refuses an offset for a file without them.
+Result<QByteArray> withOffsets(const StiFile &sti, const QString &path, const QList<StiFile::OffsetChange> &changes)
+{
+    QByteArray bytes = sti.bytes();
+    for (const StiFile::OffsetChange &change : changes) {
+        if (!sti.indexed())
+            return writeRefusal(QDir::toNativeSeparators(path), stiNoSubimageReason(int(change.subimage)));
+        const qint64 at = StiSubimageHeadersStart + StiSubimageHeaderSize * change.subimage + StiOffsetField;
+        for (const auto &[place, value] : {std::pair{at, change.offset.x()}, std::pair{at + 2, change.offset.y()}}) {
+            bytes[place] = char(quint16(qint16(value)) & 0xff);
+            bytes[place + 1] = char(quint16(qint16(value)) >> 8);
+        }
+    }
+    return bytes;
+}
+
 bool namesAFrameOf(const OffsetLog &log, const QString &file)
 {
     for (const OffsetLog::Row &row : log.rows())
@@ -91,22 +113,40 @@ Result<QStringList> writeLogToSti(const OffsetLog &log, const QString &file, Sti
             return changes.refusal();
         targets[i].changes = std::move(changes.value());
     }
-    // Checked first, both of them: an image written beside a shadow that
-    // then turns out changed would leave the pair half written.
+    // Both files are written as one, each checked against its bytes on
+    // disk under the write's lock: a file another program changed since it
+    // was read refuses the pair, and nothing is written to either.
+    QList<FileReplacement> files;
     for (const Target &target : targets)
-        if (!target.changes.isEmpty())
-            if (Done unchanged = target.sti->unchangedOnDisk(target.path); !unchanged)
-                return unchanged.refusal();
+        if (!target.changes.isEmpty()) {
+            Result<QByteArray> bytes = withOffsets(*target.sti, target.path, target.changes);
+            if (!bytes)
+                return bytes.refusal();
+            files.append({target.path, std::move(bytes.value())});
+        }
+    if (files.isEmpty())
+        return QStringList();
+    const Done written = replaceFiles(files, [&targets] {
+        for (const Target &target : targets)
+            if (!target.changes.isEmpty())
+                if (Done unchanged = target.sti->unchangedOnDisk(target.path); !unchanged)
+                    return unchanged;
+        return Done();
+    });
+    if (!written)
+        return written.refusal();
     QStringList notes;
+    qsizetype next = 0;
     for (Target &target : targets) {
         if (target.changes.isEmpty())
             continue;
-        const Result<int> written = target.sti->writeOffsets(target.path, target.changes);
-        if (!written) {
-            // What was written stays written; the note says so before the refusal.
-            return Refusal{(notes + QStringList{written.message()}).join(QLatin1Char('\n')), written.detail()};
-        }
-        notes << stiOffsetsWritten(QFileInfo(target.path).fileName(), written.value());
+        // What was written is what the file holds now.
+        const StiFile before =
+            std::exchange(*target.sti, StiFile::fromBytes(files[next++].bytes, target.sti->name()).value());
+        int moved = 0;
+        for (qsizetype i = 0; i < before.subimageCount(); ++i)
+            moved += before.subimage(i).offset != target.sti->subimage(i).offset;
+        notes << stiOffsetsWritten(QFileInfo(target.path).fileName(), moved);
     }
     return notes;
 }

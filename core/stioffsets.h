@@ -39,12 +39,14 @@ Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const 
 
 // Writes the log's image columns into image and its shadow columns into
 // shadow (when there is one), the rows of file as stiOffsetChanges takes
-// them, each file in one step, changing only the offset bytes of the
-// subimages whose offsets differ from what the file holds. Both files are
-// checked against their bytes on disk before either is written, so a file
-// changed since it was read refuses the whole write. Refused too when no row
-// names a frame of file. Gives one note a file written ("Zapisano 12
-// przesuniec w CRATES.STI."), none for a file with nothing to change.
+// them, changing only the offset bytes of the subimages whose offsets differ
+// from what the file holds, both files as one (replaceFiles): either both
+// get their new bytes or neither changes. Each is checked against its bytes
+// on disk under the write's lock, so a file changed since it was read
+// refuses the whole write. Refused too when no row names a frame of file.
+// Gives one note a file written ("Zapisano 12 przesuniec w CRATES.STI."),
+// none for a file with nothing to change; image and shadow then hold what
+// was written.
 Result<QStringList> writeLogToSti(const OffsetLog &log, const QString &file, StiFile &image, const QString &imagePath,
                                   StiFile *shadow, const QString &shadowPath);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace tarvelin {
 
@@ -182,13 +183,13 @@ Result<JsdRecovered> readJsdFile(const QString &path, const QString &programDir)
     // Nothing bigger can be a JSD file; a huge file is refused unread.
     if (file.size() > JsdHeaderSize + JsdMaxBody)
         return jsdTooBig(shown, file.size());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return jsdUnreadable(shown, file.errorString());
+    const Result<QByteArray> bytes = readAtMost(file, std::numeric_limits<qint64>::max());
+    if (!bytes)
+        return jsdUnreadable(shown, bytes.detail());
     const Result<JsdTemplates> templates = loadJsdTemplates(programDir);
     if (!templates)
         return templates.refusal();
-    return readJsd(bytes, templates.value(), shown);
+    return readJsd(bytes.value(), templates.value(), shown);
 }
 
 } // namespace tarvelin

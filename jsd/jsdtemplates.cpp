@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <limits>
 
 namespace tarvelin {
 
@@ -22,9 +23,9 @@ Result<QByteArray> readJsdTemplate(const QString &path)
     QFile file(path);
     if (Done opened = openForReading(file); !opened)
         return templateUnopened(shown, opened.detail());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return templateUnreadable(shown, file.errorString());
+    Result<QByteArray> bytes = readAtMost(file, std::numeric_limits<qint64>::max());
+    if (!bytes)
+        return templateUnreadable(shown, bytes.detail());
     return bytes;
 }
 

@@ -76,12 +76,12 @@ Result<QList<int>> loadListFile(const QString &path)
     // byte past the limit, should the file grow meanwhile.
     if (file.size() > ListFileMaxBytes)
         return listTooBig(shown, file.size());
-    const QByteArray text = file.read(ListFileMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return listUnreadable(shown, file.errorString());
-    if (text.size() > ListFileMaxBytes)
-        return listTooBig(shown, qMax(file.size(), qint64(text.size())));
-    return parseListFile(text, shown);
+    const Result<QByteArray> text = readAtMost(file, ListFileMaxBytes + 1);
+    if (!text)
+        return listUnreadable(shown, text.detail());
+    if (text->size() > ListFileMaxBytes)
+        return listTooBig(shown, qMax(file.size(), qint64(text->size())));
+    return parseListFile(text.value(), shown);
 }
 
 Done saveListFile(const QString &path, const QList<int> &types) { return replaceFile(path, listFileText(types)); }

@@ -5,13 +5,20 @@
 // environment, which is read at every call:
 //
 //   TARVELIN_FAULT_DIR     the folder whose files are affected
-//   TARVELIN_FAULT_CALL    write, fsync, fchmod, fchown, close, linkat or rename
+//   TARVELIN_FAULT_CALL    write, fsync, fchmod, fchown, close, linkat, rename,
+//                          flock, read, open or unlink; any: each of them
 //   TARVELIN_FAULT_ERRNO   the error that call fails with
+//   TARVELIN_FAULT_SKIP    that many such calls go through first (default: none)
 //   TARVELIN_FAULT_TIMES   it fails that many times, then works (default: always)
 //   TARVELIN_FAULT_KILL    set: the process is killed as the call begins
 //   TARVELIN_FAULT_STOP    set: the process stops (SIGSTOP) as the call begins,
 //                          and the call goes on when it is continued
+//   TARVELIN_STOP_WHEN_BUSY set: the process stops (SIGSTOP) as a lock it
+//                          asks for without waiting is held by another, and
+//                          the call returns that when it is continued
 //   TARVELIN_NO_TMPFILE    set: O_TMPFILE is refused as where a file system lacks it
+//   TARVELIN_NO_LINKS      set: a second name for a file is refused (EPERM), as
+//                          where a file system has no hard links
 //   TARVELIN_SHORT_WRITES  a write moves at most that many bytes
 //   TARVELIN_FAULT_LOG     a file that gets a line "fchmod MODE" with the
 //                          file's mode as each fchmod begins
@@ -31,6 +38,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -81,13 +89,17 @@ bool isFolder(int fd)
 }
 
 int failuresSoFar = 0;
+int callsSoFar = 0;
 
 // True when this call is to fail now; errno is then set. A call armed to
 // kill does not return.
 bool fails(const char *call)
 {
     const char *armed = std::getenv("TARVELIN_FAULT_CALL");
-    if (!armed || std::strcmp(armed, call) != 0)
+    if (!armed || (std::strcmp(armed, call) != 0 && std::strcmp(armed, "any") != 0))
+        return false;
+    const char *skip = std::getenv("TARVELIN_FAULT_SKIP");
+    if (skip && callsSoFar++ < std::atoi(skip))
         return false;
     if (std::getenv("TARVELIN_FAULT_KILL"))
         raise(SIGKILL);
@@ -136,6 +148,8 @@ using Open = int (*)(const char *, int, ...);
 
 int openWith(const char *name, const char *path, int flags, mode_t mode)
 {
+    if ((inFolder(path) || (folder() && std::strcmp(path, folder()) == 0)) && fails("open"))
+        return -1;
     if (refusesTmpfile(path, flags)) {
         errno = EOPNOTSUPP;
         return -1;
@@ -145,6 +159,8 @@ int openWith(const char *name, const char *path, int flags, mode_t mode)
 
 int openAtWith(const char *name, int dirfd, const char *path, int flags, mode_t mode)
 {
+    if ((inFolder(path) || (folder() && std::strcmp(path, folder()) == 0)) && fails("open"))
+        return -1;
     if (refusesTmpfile(path, flags)) {
         errno = EOPNOTSUPP;
         return -1;
@@ -211,10 +227,41 @@ int close(int fd)
     return -1;
 }
 
+int unlink(const char *path)
+{
+    if (inFolder(path) && fails("unlink"))
+        return -1;
+    return next<int (*)(const char *)>("unlink")(path);
+}
+
+ssize_t read(int fd, void *buffer, size_t count)
+{
+    if (fdInFolder(fd) && fails("read"))
+        return -1;
+    return next<ssize_t (*)(int, void *, size_t)>("read")(fd, buffer, count);
+}
+
+int flock(int fd, int operation)
+{
+    if (fdInFolder(fd) && fails("flock"))
+        return -1;
+    const int result = next<int (*)(int, int)>("flock")(fd, operation);
+    if (result != 0 && errno == EWOULDBLOCK && std::getenv("TARVELIN_STOP_WHEN_BUSY") && fdInFolder(fd)) {
+        const int code = errno;
+        raise(SIGSTOP);
+        errno = code;
+    }
+    return result;
+}
+
 int linkat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath, int flags)
 {
     if (inFolder(newpath) && fails("linkat"))
         return -1;
+    if (inFolder(newpath) && std::getenv("TARVELIN_NO_LINKS")) {
+        errno = EPERM;
+        return -1;
+    }
     const int result = next<int (*)(int, const char *, int, const char *, int)>("linkat")(olddirfd, oldpath, newdirfd, newpath,
                                                                                 flags);
     if (result == 0 && inFolder(newpath))

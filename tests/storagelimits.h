@@ -96,18 +96,20 @@ inline ChildRun runCurrentTestInChild(const QProcessEnvironment &extra = {}, QSt
 }
 
 // In the parent, runs the current row again in a child copy of this binary
-// with `extra` in its environment, reports the child's outcome and leaves
+// with `extra` in its environment (through `launcher` when given, as
+// runCurrentTestInChild takes it), reports the child's outcome and leaves
 // the test function; in the child it does nothing.
-#define TARVELIN_RUN_IN_CHILD(extra)                                                                                   \
+#define TARVELIN_RUN_IN_CHILD_THROUGH(extra, launcher)                                                                 \
     do {                                                                                                               \
         if (!inTestChild()) {                                                                                          \
-            const ChildRun run = runCurrentTestInChild(extra);                                                         \
+            const ChildRun run = runCurrentTestInChild(extra, launcher);                                               \
             if (!run.skipped.isEmpty())                                                                                \
                 QSKIP(qPrintable(run.skipped));                                                                        \
             QVERIFY2(run.passed, qPrintable(run.output));                                                              \
             return;                                                                                                    \
         }                                                                                                              \
     } while (false)
+#define TARVELIN_RUN_IN_CHILD(extra) TARVELIN_RUN_IN_CHILD_THROUGH(extra, QStringList())
 
 // The tmpfs tests run as a child of this binary with a mount namespace of
 // its own, and only root may make one.

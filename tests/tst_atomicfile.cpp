@@ -4,7 +4,11 @@
 // left beside it once the next write is done.
 
 #include "base/atomicfile.h"
+#include "base/basemessages.h"
 #include "core/offsetlog.h"
+#include "jsd/jsdmessages.h"
+#include "jsd/jsdreader.h"
+#include "jsd/jsdtemplates.h"
 #include "jsd/jsdwriter.h"
 #include "jsd/listfile.h"
 #include "jsdfixture.h"
@@ -13,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +115,8 @@ struct Fault
     bool noTmpfile = false;
     int shortWrites = 0;
     bool stop = false; // the process stops as the call begins
+    int skip = 0;      // that many such calls go through first
+    bool noLinks = false; // the file system gives no file a second name
 };
 
 // Arms the shim for the files in folder while alive.
@@ -124,6 +129,8 @@ public:
         set("TARVELIN_FAULT_CALL", fault.call);
         set("TARVELIN_FAULT_ERRNO", fault.code ? QByteArray::number(fault.code) : QByteArray());
         set("TARVELIN_FAULT_TIMES", fault.times ? QByteArray::number(fault.times) : QByteArray());
+        set("TARVELIN_FAULT_SKIP", fault.skip ? QByteArray::number(fault.skip) : QByteArray());
+        set("TARVELIN_NO_LINKS", fault.noLinks ? QByteArray("1") : QByteArray());
         set("TARVELIN_FAULT_KILL", fault.kill ? QByteArray("1") : QByteArray());
         set("TARVELIN_FAULT_STOP", fault.stop ? QByteArray("1") : QByteArray());
         set("TARVELIN_NO_TMPFILE", fault.noTmpfile ? QByteArray("1") : QByteArray());
@@ -133,8 +140,8 @@ public:
     ~Armed()
     {
         for (const char *name : {"TARVELIN_FAULT_DIR", "TARVELIN_FAULT_CALL", "TARVELIN_FAULT_ERRNO",
-                                 "TARVELIN_FAULT_TIMES", "TARVELIN_FAULT_KILL", "TARVELIN_FAULT_STOP",
-                                 "TARVELIN_NO_TMPFILE",
+                                 "TARVELIN_FAULT_TIMES", "TARVELIN_FAULT_SKIP", "TARVELIN_FAULT_KILL",
+                                 "TARVELIN_FAULT_STOP", "TARVELIN_NO_TMPFILE", "TARVELIN_NO_LINKS",
                                  "TARVELIN_SHORT_WRITES", "TARVELIN_FAULT_LOG"})
             qunsetenv(name);
     }
@@ -179,10 +186,77 @@ bool killedIn(Body body)
 const QByteArray OldBytes(300, char(0x5A));
 const QByteArray NewBytes = QByteArray(70000, char(0x11)) + "end";
 
+// An image and its shadow with old bytes of their own, in one folder or
+// in two, and the new bytes a write gives them.
+struct PairFiles
+{
+    QTemporaryDir one, two;
+    bool apart = false;
+
+    explicit PairFiles(bool inTwoFolders = false) : apart(inTwoFolders) {}
+    QString image() const { return one.filePath(QStringLiteral("CRATES.STI")); }
+    QString shadow() const { return (apart ? two : one).filePath(QStringLiteral("CRATES_SH.STI")); }
+    QString shadowFolder() const { return apart ? two.path() : one.path(); }
+    // Both old files laid, each with permissions of its own.
+    bool lay() const
+    {
+        return writeBytes(image(), OldImage) && writeBytes(shadow(), OldShadow) &&
+               chmod(QFile::encodeName(image()).constData(), 0640) == 0 &&
+               chmod(QFile::encodeName(shadow()).constData(), 0604) == 0;
+    }
+    QList<FileReplacement> replacements() const { return {{image(), NewImage}, {shadow(), NewShadow}}; }
+    // What each folder holds but the two files: what a write left behind.
+    QStringList left() const
+    {
+        QStringList beside = leftBeside(one.path(), {"CRATES.STI", "CRATES_SH.STI"});
+        if (apart)
+            beside += leftBeside(two.path(), {"CRATES_SH.STI"});
+        return beside;
+    }
+
+    static inline const QByteArray OldImage = QByteArray(300, 'i');
+    static inline const QByteArray OldShadow = QByteArray(200, 's');
+    static inline const QByteArray NewImage = QByteArray(50000, 'I') + "end";
+    static inline const QByteArray NewShadow = QByteArray(70000, 'S') + "end";
+};
+
+// What a refused write of several files says when none of them changed.
+QString noneChanged(const QString &path, const QString &reason)
+{
+    return refusal(path, reason) + QStringLiteral(" Zaden z plikow nie zostal zmieniony.");
+}
+
+// How a case runs as root: as it is, or as the user nobody in a child
+// copy of the test binary with the fault shim, which makes its own files.
+enum class User { Self, Nobody };
+
+// The way to run a row as the user, or as nobody when this is root: through
+// setpriv, which changes the user of the child it starts.
+QStringList launcherFor(User user)
+{
+    if (user == User::Self)
+        return {};
+    return {QStandardPaths::findExecutable(QStringLiteral("setpriv")), QStringLiteral("--reuid=65534"),
+            QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+}
+
+// Runs the current row again in a child with the fault shim, as nobody when
+// asked and this is root. In the parent it reports the child's outcome and
+// leaves the test function; in the child it does nothing.
+#define TARVELIN_RUN_WITH_SHIM(user)                                                                                   \
+    do {                                                                                                               \
+        if (!inTestChild() && (user) == User::Nobody && geteuid() != 0)                                                \
+            QSKIP("not root: the row as this user is the other one");                                                  \
+        if (!inTestChild() && (user) == User::Nobody && launcherFor(user).first().isEmpty())                           \
+            QSKIP("as root this needs setpriv (package util-linux) to run as an ordinary user");                       \
+        TARVELIN_RUN_IN_CHILD_THROUGH(faultShim(), launcherFor(user));                                                 \
+    } while (false)
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(Writer)
+Q_DECLARE_METATYPE(User)
 
 class TestAtomicFile : public QObject
 {
@@ -345,6 +419,9 @@ private slots:
         QTest::newRow("missing folder") << "none/X.JSD" << "brak folderu %1/none";
         QTest::newRow("a file on the way") << "file/X.JSD" << "czesc sciezki nie jest folderem";
         QTest::newRow("a folder") << "folder" << "w tym miejscu jest folder";
+        QTest::newRow("a link to itself") << "loop" << "za dlugi lancuch linkow symbolicznych";
+        QTest::newRow("a name too long") << QString(300, QLatin1Char('n')) + ".JSD"
+                                         << "za dluga nazwa pliku lub sciezki";
     }
     void placeReasons()
     {
@@ -352,10 +429,127 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY(writeBytes(dir.filePath("file"), OldBytes) && QDir(dir.path()).mkdir("folder"));
+        QVERIFY(makeLink(dir.filePath("loop"), "loop"));
         const auto before = folderSnapshot(dir.path());
         QCOMPARE(replaceFile(dir.filePath(target), NewBytes).message(),
                  refusal(dir.filePath(target), reason.replace("%1", dir.path())));
         QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+
+    // Every cause a read or a write can meet has words of the user's own
+    // language, without diacritics, and none is left to the system's text.
+    void reasonsInPolish_data()
+    {
+        QTest::addColumn<int>("code");
+        const QList<std::pair<const char *, int>> codes{
+            {"ELOOP", ELOOP},   {"ENAMETOOLONG", ENAMETOOLONG}, {"EIO", EIO},       {"EROFS", EROFS},
+            {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},             {"EFBIG", EFBIG},   {"EACCES", EACCES},
+            {"EPERM", EPERM},   {"ENOTDIR", ENOTDIR},           {"EISDIR", EISDIR}, {"ENOENT", ENOENT},
+            {"EBUSY", EBUSY},   {"ETXTBSY", ETXTBSY},           {"EXDEV", EXDEV},   {"EMFILE", EMFILE},
+            {"ENFILE", ENFILE}, {"ENOMEM", ENOMEM},             {"EINVAL", EINVAL}, {"EAGAIN", EAGAIN},
+            {"EMLINK", EMLINK}, {"EOVERFLOW", EOVERFLOW},       {"ESTALE", ESTALE}, {"EINTR", EINTR},
+            {"ENXIO", ENXIO},   {"ENODEV", ENODEV},             {"ENOLCK", ENOLCK}, {"EOPNOTSUPP", EOPNOTSUPP},
+            {"ETIMEDOUT", ETIMEDOUT}, {"ENOTCONN", ENOTCONN},   {"EILSEQ", EILSEQ}, {"EUCLEAN", EUCLEAN},
+            {"ENOMEDIUM", ENOMEDIUM}, {"EREMOTEIO", EREMOTEIO}, {"EEXIST", EEXIST}, {"ECONNRESET", ECONNRESET}};
+        for (const auto &[name, code] : codes)
+            QTest::newRow(name) << code;
+    }
+    void reasonsInPolish()
+    {
+        QFETCH(int, code);
+        const QString reason = systemReason(code);
+        QVERIFY(!reason.isEmpty());
+        for (const QChar c : reason)
+            QVERIFY2(c.unicode() >= 0x20 && c.unicode() < 0x7f, qPrintable(reason));
+        QVERIFY2(reason != qt_error_string(code), qPrintable(reason));
+        QVERIFY2(!reason.contains(QString::number(code)), qPrintable(reason));
+    }
+
+    // Read-only is a file nobody may write; another user's file that this
+    // user may not write is a matter of rights, and is said so. As root the
+    // files are laid for the user nobody, who then writes them in a child.
+    void rightsAndReadOnly_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("others"); // root's file, not nobody's
+        QTest::addColumn<bool>("pair");   // the shadow of a pair whose image nobody may write
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another user's 0644") << 0644 << true << false << "brak uprawnien";
+        QTest::newRow("another user's 0444") << 0444 << true << false << "plik jest tylko do odczytu";
+        QTest::newRow("one's own 0444") << 0444 << false << false << "plik jest tylko do odczytu";
+        QTest::newRow("a pair, the shadow another user's 0644") << 0644 << true << true << "brak uprawnien";
+    }
+    void rightsAndReadOnly()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, others);
+        QFETCH(bool, pair);
+        QFETCH(QString, reason);
+        const QByteArray folderVariable("TARVELIN_TEST_FOLDER");
+        if (!inTestChild()) {
+            if (geteuid() != 0)
+                QSKIP("needs root to lay a file of another user for the user nobody");
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            if (setpriv.isEmpty())
+                QSKIP("as root this needs setpriv (package util-linux) to run as an ordinary user");
+            QTemporaryDir dir;
+            const QString image = dir.filePath("CRATES.STI"), path = dir.filePath("CRATES_SH.STI");
+            QVERIFY(writeBytes(image, PairFiles::OldImage) && writeBytes(path, OldBytes));
+            QCOMPARE(chown(QFile::encodeName(image).constData(), 65534, 65534), 0);
+            QCOMPARE(chown(QFile::encodeName(path).constData(), others ? 0 : 65534, others ? 0 : 65534), 0);
+            QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+            QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+            const auto before = folderSnapshot(dir.path());
+            QProcessEnvironment environment;
+            environment.insert(QString::fromLatin1(folderVariable), dir.path());
+            const ChildRun run = runCurrentTestInChild(
+                environment, {setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups")});
+            QVERIFY2(run.passed && run.skipped.isEmpty(), qPrintable(run.output));
+            QCOMPARE(folderSnapshot(dir.path()), before);
+            return;
+        }
+        const QDir folder(qEnvironmentVariable(folderVariable.constData()));
+        const QString image = folder.filePath("CRATES.STI"), path = folder.filePath("CRATES_SH.STI");
+        const QString error = pair ? replaceFiles({{image, PairFiles::NewImage}, {path, NewBytes}}).message()
+                                   : replaceFile(path, NewBytes).message();
+        QCOMPARE(error, pair ? noneChanged(path, reason) : refusal(path, reason));
+        QCOMPARE(readBytes(path), OldBytes);
+        QCOMPARE(readBytes(image), PairFiles::OldImage);
+    }
+
+    // A read the disk fails is refused with the reason in the user's
+    // words too, whichever of the program's files it was.
+    void readFailuresInPolish_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a list file") << "list";
+        QTest::newRow("a JSD file") << "jsd";
+        QTest::newRow("a template record") << "template";
+    }
+    void readFailuresInPolish()
+    {
+        TARVELIN_RUN_IN_CHILD(faultShim());
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("FILE");
+        QVERIFY(writeBytes(path, kind == QLatin1String("list") ? QByteArray("3\n12\n") : templateBytes(20, 1)));
+        const QString io = systemReason(EIO), shown = QDir::toNativeSeparators(path);
+        QString error, expected;
+        {
+            const Armed armed(Fault{"read", EIO}, dir.path());
+            if (kind == QLatin1String("list")) {
+                error = loadListFile(path).message();
+                expected = listUnreadable(shown, io).message;
+            } else if (kind == QLatin1String("jsd")) {
+                error = readJsdFile(path, dir.path()).message();
+                expected = jsdUnreadable(shown, io).message;
+            } else {
+                error = readJsdTemplate(path).message();
+                expected = templateUnreadable(shown, io).message;
+            }
+        }
+        QCOMPARE(error, expected);
     }
 
     // A tmpfs mounted read-only in a mount namespace of the child's own.
@@ -389,7 +583,7 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("replacing");
         QTest::addColumn<QString>("reason"); // "" when the write succeeds
-        const QString io = qt_error_string(EIO);
+        const QString io = systemReason(EIO);
         for (const bool named : {false, true}) {
             const char *kind = named ? "named" : "unnamed";
             QTest::addRow("write EIO, %s", kind) << Fault{"write", EIO, 0, false, named} << true << io;
@@ -401,14 +595,14 @@ private slots:
                                                    << "brak uprawnien";
             QTest::addRow("close EIO, %s", kind) << Fault{"close", EIO, 0, false, named} << true << io;
             QTest::addRow("rename EXDEV, %s", kind)
-                << Fault{"rename", EXDEV, 0, false, named} << true << qt_error_string(EXDEV);
+                << Fault{"rename", EXDEV, 0, false, named} << true << systemReason(EXDEV);
             QTest::addRow("write EINTR, %s", kind) << Fault{"write", EINTR, 3, false, named, 1000} << true << "";
             QTest::addRow("short writes, new file, %s", kind) << Fault{{}, 0, 0, false, named, 777} << false << "";
             QTest::addRow("no fault, %s", kind) << Fault{{}, 0, 0, false, named} << true << "";
         }
         QTest::newRow("linkat EMLINK, new file") << Fault{"linkat", EMLINK, 0, false, false} << false
-                                                 << qt_error_string(EMLINK);
-        QTest::newRow("linkat EMLINK") << Fault{"linkat", EMLINK, 0, false, false} << true << qt_error_string(EMLINK);
+                                                 << systemReason(EMLINK);
+        QTest::newRow("linkat EMLINK") << Fault{"linkat", EMLINK, 0, false, false} << true << systemReason(EMLINK);
     }
     void failingCalls()
     {
@@ -535,41 +729,327 @@ private slots:
         QCOMPARE(entries(dir.path()), (QStringList{"TARVELIN.JSD", "zestaw.txt"}));
     }
 
-    // Hundreds of kills at random moments of writes one after another, as a
-    // user's kill -9 would land: the file is always the old or a whole new
-    // one, and after the next write nothing but the file is left.
-    void killedManyTimes()
+    // A pair that cannot be written whole is not written at all: whichever
+    // file fails, and however, both stay byte for byte with nothing beside
+    // them, and the refusal names the file and says that neither changed.
+    void pairRefused_data()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString path = dir.filePath("TARVELIN.JSD");
-        const QByteArray first(4096, 'a'), second(8192, 'b');
-        QVERIFY(writeBytes(path, OldBytes));
-        QElapsedTimer spent;
-        spent.start();
-        int kills = 0, leftovers = 0;
-        while (kills < 600 && spent.elapsed() < 15000) {
-            const pid_t child = fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                for (;;) {
-                    static_cast<void>(replaceFile(path, first));
-                    static_cast<void>(replaceFile(path, second));
-                }
-            }
-            usleep(useconds_t(200 + QRandomGenerator::global()->bounded(3000)));
-            kill(child, SIGKILL);
-            int status = 0;
-            QCOMPARE(waitpid(child, &status, 0), child);
-            ++kills;
-            const QByteArray now = readBytes(path);
-            QVERIFY2(now == OldBytes || now == first || now == second, qPrintable(QString::number(now.size())));
-            const QStringList left = leftBeside(dir.path(), {"TARVELIN.JSD"});
-            leftovers += left.isEmpty() ? 0 : 1;
-            QCOMPARE(replaceFile(path, OldBytes).message(), QString());
-            QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("apart");
+        QTest::addColumn<QString>("failed"); // the file the refusal names: image or shadow
+        QTest::addColumn<QString>("reason"); // %I the image, %S the shadow, %F the shadow's folder
+        for (const bool apart : {false, true}) {
+            const char *where = apart ? "two folders" : "one folder";
+            QTest::addRow("the shadow read-only, %s", where)
+                << "read-only shadow" << apart << "shadow" << "plik jest tylko do odczytu";
+            QTest::addRow("the image read-only, %s", where)
+                << "read-only image" << apart << "image" << "plik jest tylko do odczytu";
+            QTest::addRow("the shadow past the file-size limit, %s", where)
+                << "file-size limit" << apart << "shadow" << "przekroczony limit rozmiaru pliku";
+            QTest::addRow("a folder in the shadow's place, %s", where)
+                << "folder" << apart << "shadow" << "w tym miejscu jest folder";
+            QTest::addRow("the shadow's folder gone, %s", where)
+                << "no folder" << apart << "shadow" << "brak folderu %F/gone";
+            QTest::addRow("the check refuses, %s", where) << "check" << apart << "shadow" << "zmienil sie";
         }
-        qInfo("%d kills, %d left a new file beside the old one until the next write", kills, leftovers);
+        QTest::newRow("the shadow a link to the image")
+            << "same file" << false << "shadow" << "to ten sam plik co %I";
+    }
+    void pairRefused()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, apart);
+        QFETCH(QString, failed);
+        QFETCH(QString, reason);
+        PairFiles files(apart);
+        QVERIFY(files.lay());
+        if (fault == QLatin1String("read-only shadow") || fault == QLatin1String("read-only image"))
+            QCOMPARE(chmod(QFile::encodeName(fault.endsWith("shadow") ? files.shadow() : files.image()).constData(), 0444),
+                     0);
+        QString shadow = files.shadow();
+        if (fault == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(shadow));
+            QVERIFY(QDir().mkdir(shadow));
+        }
+        if (fault == QLatin1String("no folder"))
+            shadow = QDir(files.shadowFolder()).filePath(QStringLiteral("gone/CRATES_SH.STI"));
+        if (fault == QLatin1String("same file")) {
+            QVERIFY(QFile::remove(shadow));
+            QVERIFY(makeLink(shadow, files.image()));
+        }
+        const auto beforeOne = folderSnapshot(files.one.path()), beforeTwo = folderSnapshot(files.two.path());
+        const std::function<Done()> check = [&] {
+            return fault == QLatin1String("check") ? Done(writeRefusal(shadow, QStringLiteral("zmienil sie"))) : Done();
+        };
+
+        QString error;
+        {
+            const FileSizeLimit limit(fault == QLatin1String("file-size limit") ? 60000 : RLIM_INFINITY);
+            QVERIFY(limit.active());
+            error = replaceFiles({{files.image(), PairFiles::NewImage}, {shadow, PairFiles::NewShadow}}, check).message();
+        }
+
+        reason.replace("%I", files.image()).replace("%S", shadow).replace("%F", files.shadowFolder());
+        QCOMPARE(error, noneChanged(failed == QLatin1String("image") ? files.image() : shadow, reason));
+        QCOMPARE(folderSnapshot(files.one.path()), beforeOne);
+        QCOMPARE(folderSnapshot(files.two.path()), beforeTwo);
+        QCOMPARE(readBytes(files.image()), PairFiles::OldImage);
+    }
+
+    // The shadow's disk is full: there is room for the image's new file
+    // beside it, or it is on another disk, but none for the shadow's. Both
+    // stay as they were, nothing is left on either disk.
+    void pairOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("apart");
+        QTest::newRow("both on the full disk, room for the image alone") << false;
+        QTest::newRow("the shadow alone on the full disk") << true;
+    }
+    void pairOnAFullDisk()
+    {
+        TARVELIN_RUN_IN_ROOT_CHILD();
+        QFETCH(bool, apart);
+        SmallTmpfs disk(512);
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(disk.error()));
+        QTemporaryDir other;
+        const QString image = (apart ? QDir(other.path()) : QDir(disk.path())).filePath(QStringLiteral("CRATES.STI"));
+        const QString shadow = disk.file(QStringLiteral("CRATES_SH.STI"));
+        QVERIFY(writeBytes(image, PairFiles::OldImage) && writeBytes(shadow, PairFiles::OldShadow));
+        // The image's new bytes take 13 pages, the shadow's 18.
+        QVERIFY(fillToTheBrim(disk.file(QStringLiteral("filler")), apart ? 6 : 24));
+        const auto before = folderSnapshot(disk.path()), otherBefore = folderSnapshot(other.path());
+
+        const QString error =
+            replaceFiles({{image, PairFiles::NewImage}, {shadow, PairFiles::NewShadow}}).message();
+
+        QCOMPARE(error, noneChanged(shadow, QStringLiteral("brak miejsca na dysku")));
+        QCOMPARE(folderSnapshot(disk.path()), before);
+        QCOMPARE(folderSnapshot(other.path()), otherBefore);
+    }
+
+    // The system refuses to put the shadow in its place once the image is
+    // in its own: the image gets its old file back, bytes, permissions and
+    // owner, or where there was none, none again; nothing is left beside
+    // either, and the refusal names the shadow and says neither changed.
+    void pairPlacingFails_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("apart");
+        QTest::addColumn<bool>("newImage"); // the image did not exist before
+        QTest::addColumn<User>("user");
+        for (const User user : {User::Self, User::Nobody}) {
+            const char *who = user == User::Self ? "" : ", as nobody";
+            // One folder: the image's rename goes through, the shadow's fails.
+            QTest::addRow("unnamed new files%s", who) << Fault{"rename", EIO, 1, false, false, 0, false, 1} << false
+                                                      << false << user;
+            QTest::addRow("named new files%s", who) << Fault{"rename", EIO, 1, false, true, 0, false, 1} << false
+                                                    << false << user;
+            QTest::addRow("no second names, the image kept as a copy%s", who)
+                << Fault{"rename", EIO, 1, false, true, 0, false, 1, true} << false << false << user;
+            // The image's new file gets its name by a link: the first
+            // rename is the shadow's.
+            QTest::addRow("a new image%s", who) << Fault{"rename", EIO, 1} << false << true << user;
+            QTest::addRow("a new image, named%s", who) << Fault{"rename", EIO, 1, false, true, 0, false, 1} << false
+                                                       << true << user;
+            // Two folders: only the shadow's calls fail.
+            QTest::addRow("two folders%s", who) << Fault{"rename", ENOSPC} << true << false << user;
+        }
+    }
+    void pairPlacingFails()
+    {
+        QFETCH(User, user);
+        TARVELIN_RUN_WITH_SHIM(user);
+        QFETCH(Fault, fault);
+        QFETCH(bool, apart);
+        QFETCH(bool, newImage);
+        PairFiles files(apart);
+        QVERIFY(files.lay());
+        // As root, an image of another owner and group, which it keeps.
+        const bool root = geteuid() == 0;
+        if (root)
+            QCOMPARE(chown(QFile::encodeName(files.image()).constData(), 12345, 23456), 0);
+        if (newImage)
+            QVERIFY(QFile::remove(files.image()));
+        const struct stat imageBefore = statOf(files.image()), shadowBefore = statOf(files.shadow());
+
+        QString error;
+        {
+            const Armed armed(fault, files.shadowFolder());
+            error = replaceFiles(files.replacements()).message();
+        }
+
+        const QString reason = fault.code == EIO ? systemReason(EIO) : systemReason(ENOSPC);
+        QCOMPARE(error, noneChanged(files.shadow(), reason));
+        QCOMPARE(readBytes(files.shadow()), PairFiles::OldShadow);
+        QCOMPARE(statOf(files.shadow()).st_ino, shadowBefore.st_ino);
+        QCOMPARE(files.left(), QStringList());
+        if (newImage) {
+            QVERIFY(!QFileInfo::exists(files.image()));
+            return;
+        }
+        QCOMPARE(readBytes(files.image()), PairFiles::OldImage);
+        const struct stat imageAfter = statOf(files.image());
+        QCOMPARE(int(imageAfter.st_mode & 07777), 0640);
+        QCOMPARE(imageAfter.st_uid, imageBefore.st_uid);
+        QCOMPARE(imageAfter.st_gid, imageBefore.st_gid);
+        // Its own file comes back, unless the file system left no way but a copy.
+        QCOMPARE(imageAfter.st_ino == imageBefore.st_ino, !fault.noLinks);
+    }
+
+    // The image cannot even be put back: the refusal says so, naming the
+    // image as the file that now holds its new bytes; the shadow is as it
+    // was, and nothing of the writer's is left.
+    void pairRestoreFails_data()
+    {
+        QTest::addColumn<User>("user");
+        QTest::newRow("as this user") << User::Self;
+        QTest::newRow("as nobody") << User::Nobody;
+    }
+    void pairRestoreFails()
+    {
+        QFETCH(User, user);
+        TARVELIN_RUN_WITH_SHIM(user);
+        PairFiles files;
+        QVERIFY(files.lay());
+        QString error;
+        {
+            // Every rename after the image's fails, the one back too.
+            const Armed armed(Fault{"rename", EIO, 0, false, false, 0, false, 1}, files.one.path());
+            error = replaceFiles(files.replacements()).message();
+        }
+        const QString io = systemReason(EIO);
+        QCOMPARE(error, refusal(files.shadow(), io) + QStringLiteral(" Plik ") + files.image() +
+                            QStringLiteral(" ma juz nowa zawartosc: nie mozna przywrocic starej (") + io +
+                            QStringLiteral(")."));
+        QCOMPARE(readBytes(files.image()), PairFiles::NewImage);
+        QCOMPARE(readBytes(files.shadow()), PairFiles::OldShadow);
+        QCOMPARE(files.left(), QStringList());
+    }
+
+    // Killed at each call of a write in turn, from the first to the last,
+    // of one file or of a pair, each old or new: each file is its old one
+    // (or none, where there was none) or its whole new one, and the next
+    // write leaves nothing but the files. A kill between two calls leaves
+    // what a kill at the next one does.
+    void killedAtEveryCall_data()
+    {
+        QTest::addColumn<bool>("pair");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("replacing");
+        QTest::addColumn<User>("user");
+        for (const User user : {User::Self, User::Nobody})
+            for (const bool pair : {false, true})
+                for (const bool named : {false, true})
+                    for (const bool replacing : {true, false})
+                        QTest::addRow("%s, %s new files, %s%s", pair ? "a pair" : "one file", named ? "named" : "unnamed",
+                                      replacing ? "replacing old ones" : "where there were none",
+                                      user == User::Self ? "" : ", as nobody")
+                            << pair << named << replacing << user;
+    }
+    void killedAtEveryCall()
+    {
+        QFETCH(User, user);
+        TARVELIN_RUN_WITH_SHIM(user);
+        QFETCH(bool, pair);
+        QFETCH(bool, named);
+        QFETCH(bool, replacing);
+        PairFiles files;
+        QList<FileReplacement> written = files.replacements();
+        QList<QByteArray> old{PairFiles::OldImage, PairFiles::OldShadow};
+        if (!pair) {
+            written.removeLast();
+            old.removeLast();
+        }
+        const auto lay = [&] {
+            bool laid = true;
+            for (qsizetype i = 0; i < written.size(); ++i)
+                laid = laid && (replacing ? writeBytes(written[i].path, old[i]) : !QFileInfo::exists(written[i].path) ||
+                                                                                        QFile::remove(written[i].path));
+            return laid;
+        };
+        int kills = 0;
+        for (int call = 0;; ++call) {
+            QVERIFY(lay());
+            const bool killed = killedIn([&] {
+                const Armed armed(Fault{"any", 0, 0, true, named, 0, false, call}, files.one.path());
+                static_cast<void>(replaceFiles(written));
+            });
+            if (!killed)
+                break;
+            ++kills;
+            for (qsizetype i = 0; i < written.size(); ++i) {
+                const QByteArray now = readBytes(written[i].path);
+                const bool whole = now == written[i].bytes || (replacing ? now == old[i] : !QFileInfo::exists(written[i].path));
+                QVERIFY2(whole, qPrintable(QStringLiteral("killed at call %1: %2 holds %3 bytes")
+                                               .arg(call)
+                                               .arg(written[i].path)
+                                               .arg(now.size())));
+            }
+            QList<FileReplacement> again = written;
+            for (FileReplacement &file : again)
+                file.bytes = "again";
+            QCOMPARE(replaceFiles(again).message(), QString());
+            QCOMPARE(files.left(), QStringList());
+        }
+        // The write with a kill armed past its last call wrote everything.
+        QVERIFY(kills > 5);
+        for (const FileReplacement &file : written)
+            QCOMPARE(readBytes(file.path), file.bytes);
+        QCOMPARE(files.left(), QStringList());
+    }
+
+    // Another Tarvelin writes the file between this one's check and its
+    // rename: it finds the file locked, and once it may look, the file is
+    // no longer the one it read, so it is refused and this write stands.
+    // Where it gives up waiting, it is refused as such. Never are both told
+    // the file was written.
+    void racingWriters_data()
+    {
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("the other writer waits") << true;
+        QTest::newRow("the other writer gives up") << false;
+    }
+    void racingWriters()
+    {
+        TARVELIN_RUN_IN_CHILD(faultShim());
+        QFETCH(bool, waits);
+        QTemporaryDir dir, logs;
+        const QString path = dir.filePath("TARVELIN.JSD"), said = logs.filePath("other");
+        QVERIFY(writeBytes(path, OldBytes));
+        const auto asRead = [&path] {
+            return readBytes(path) == OldBytes ? Done() : Done(writeRefusal(path, QStringLiteral("zmienil sie")));
+        };
+        pid_t other = -1;
+        int status = 0;
+        const QString mine = replaceFiles({{path, "mine"}}, [&] {
+                                 const Done verdict = asRead();
+                                 other = fork();
+                                 if (other == 0) {
+                                     // Another program holds nothing of this
+                                     // one's, its lock least of all.
+                                     close_range(3, ~0u, 0);
+                                     const Armed armed({}, dir.path());
+                                     if (waits)
+                                         qputenv("TARVELIN_STOP_WHEN_BUSY", "1");
+                                     const Done theirs = replaceFiles({{path, "theirs"}}, asRead);
+                                     writeBytes(said, theirs.message().toUtf8());
+                                     _exit(theirs ? 0 : 1);
+                                 }
+                                 waitpid(other, &status, WUNTRACED);
+                                 return verdict;
+                             }).message();
+        if (WIFSTOPPED(status)) {
+            QCOMPARE(kill(other, SIGCONT), 0);
+            QCOMPARE(waitpid(other, &status, 0), other);
+        }
+        QCOMPARE(mine, QString());
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(QString::fromUtf8(readBytes(said)),
+                 refusal(path, waits ? QStringLiteral("zmienil sie") : QStringLiteral("ten plik zapisuje teraz inny Tarvelin")));
+        QCOMPARE(WEXITSTATUS(status), 1);
+        QCOMPARE(readBytes(path), QByteArray("mine"));
+        QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
     }
 
     void killedWhileWriting()

@@ -4,12 +4,14 @@
 // writer's is left beside it.
 
 #include "base/atomicfile.h"
+#include "base/basemessages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
 #include <windows.h>
 
 using namespace tarvelin;
@@ -34,6 +36,15 @@ bool lay(const QString &path, const QByteArray &bytes)
 }
 
 std::wstring native(const QString &path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+QString noneChanged(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason +
+           QStringLiteral(". Zaden z plikow nie zostal zmieniony.");
+}
+
+const QByteArray OldImage(300, 'i'), OldShadow(200, 's');
+const QByteArray NewImage = QByteArray(50000, 'I') + "end", NewShadow = QByteArray(70000, 'S') + "end";
 
 } // namespace
 
@@ -114,6 +125,76 @@ private slots:
                  qPrintable(error));
         QCOMPARE(contents(path), QByteArray("old"));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("held.jsd")});
+    }
+
+    // Both files of a pair get their new bytes, each keeping its
+    // attributes, with nothing beside them.
+    void pairWritten()
+    {
+        QTemporaryDir dir;
+        const QString image = dir.filePath(QStringLiteral("CRATES.STI")), shadow = dir.filePath(QStringLiteral("CRATES_SH.STI"));
+        QVERIFY(lay(image, OldImage) && lay(shadow, OldShadow));
+        QVERIFY(SetFileAttributesW(native(image).c_str(), FILE_ATTRIBUTE_HIDDEN));
+        QCOMPARE(replaceFiles({{image, NewImage}, {shadow, NewShadow}}).message(), QString());
+        QCOMPARE(contents(image), NewImage);
+        QCOMPARE(contents(shadow), NewShadow);
+        QVERIFY(GetFileAttributesW(native(image).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("CRATES.STI"), QStringLiteral("CRATES_SH.STI")}));
+    }
+
+    // A shadow that cannot be written, found before anything is written or
+    // only when the system refuses to move it into its place: either way
+    // the image is as it was, and the refusal says neither changed.
+    void pairRefused_data()
+    {
+        QTest::addColumn<bool>("held"); // else read-only
+        QTest::newRow("the shadow read-only") << false;
+        QTest::newRow("the shadow held open by another program") << true;
+    }
+    void pairRefused()
+    {
+        QFETCH(bool, held);
+        QTemporaryDir dir;
+        const QString image = dir.filePath(QStringLiteral("CRATES.STI")), shadow = dir.filePath(QStringLiteral("CRATES_SH.STI"));
+        QVERIFY(lay(image, OldImage) && lay(shadow, OldShadow));
+        HANDLE holder = INVALID_HANDLE_VALUE;
+        if (held) {
+            holder = CreateFileW(native(shadow).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
+            QVERIFY(holder != INVALID_HANDLE_VALUE);
+        } else {
+            QVERIFY(SetFileAttributesW(native(shadow).c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        const QString error = replaceFiles({{image, NewImage}, {shadow, NewShadow}}).message();
+        if (held)
+            CloseHandle(holder);
+        else
+            SetFileAttributesW(native(shadow).c_str(), FILE_ATTRIBUTE_NORMAL);
+        QCOMPARE(error, noneChanged(shadow, held ? fileInUseReason() : readOnlyReason()));
+        QCOMPARE(contents(image), OldImage);
+        QCOMPARE(contents(shadow), OldShadow);
+        QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("CRATES.STI"), QStringLiteral("CRATES_SH.STI")}));
+    }
+
+    // Another writer of the same file, between this one's check and its
+    // move, finds it locked, waits, and gives up: it is refused, and only
+    // this write is told the file was written.
+    void racingWriters()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("TARVELIN.JSD"));
+        QVERIFY(lay(path, "old"));
+        QString theirs = QStringLiteral("not run");
+        const QString mine = replaceFiles({{path, "mine"}}, [&] {
+                                 std::thread other([&] { theirs = replaceFiles({{path, "theirs"}}).message(); });
+                                 other.join();
+                                 return Done();
+                             }).message();
+        QCOMPARE(mine, QString());
+        QCOMPARE(theirs, QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                             writerBusyReason() + QLatin1Char('.'));
+        QCOMPARE(contents(path), QByteArray("mine"));
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("TARVELIN.JSD")});
     }
 
     // What a killed writer left is removed by the next write to the folder;

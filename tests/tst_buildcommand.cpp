@@ -4,6 +4,7 @@
 
 #include "jsdfixture.h"
 #include "nofile.h"
+#include "asnobody.h"
 #include "programdir.h"
 #include "storagelimits.h"
 #include "stibytes.h"
@@ -839,9 +840,9 @@ private slots:
         QCOMPARE(folderSnapshot(framesDir.path()), framesBefore);
     }
 
-    // Both files are made before either is written, but the disk can still
-    // refuse the second: the first stays written, and the message says so
-    // before the refusal, with status 1.
+    // The shadow is past the file-size limit and the image is not: neither
+    // is written, the old image stays byte for byte and no shadow appears,
+    // with status 1 and the reason.
     void makeStiShadowPastTheSizeLimit()
     {
         CommandDir dir;
@@ -853,14 +854,67 @@ private slots:
                 stripes.setPixel(x, y, x % 2 ? qRgb(9, 9, 9) : 0u);
         QVERIFY(stripes.save(frames.filePath(QStringLiteral("a_shadow.png"))));
         const QString imagePath = dir.file(QStringLiteral("OUT.STI")), shadowPath = dir.file(QStringLiteral("OUT_SH.STI"));
+        QVERIFY(writeBytes(imagePath, OldOutput));
+        const auto before = folderSnapshot(dir.path());
         const Run run = dir.run({"--make-sti", imagePath, "--shadow", shadowPath, frames.filePath(QStringLiteral("a.png"))},
                                 60000, {}, 4096);
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, QStringLiteral("Zapisano OUT.STI: 1 klatka.\n") +
-                              writeRefusal(shadowPath, systemReason(EFBIG)).message + QLatin1Char('\n'));
-        QVERIFY(StiFile::open(imagePath));
-        QVERIFY(!QFileInfo::exists(shadowPath));
+        QCOMPARE(run.err, filesRefusal(writeRefusal(shadowPath, systemReason(EFBIG)), {}).message + QLatin1Char('\n'));
+        QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+
+    // The image and its shadow are written as one: a shadow that cannot be
+    // written (read-only, or for --make-sti a folder in its place) leaves
+    // the image unwritten too, with status 1, the reason and that neither
+    // changed. As root, and run again in a child as the user nobody.
+    void stiPairRefusedWhole_data()
+    {
+        QTest::addColumn<bool>("making"); // --make-sti, else --sti-offsets
+        QTest::addColumn<bool>("readOnly"); // else a folder in the shadow's place
+        QTest::addColumn<bool>("asNobody");
+        for (const bool asNobody : {false, true})
+            for (const bool making : {false, true})
+                for (const bool readOnly : {true, false})
+                    if (readOnly || making)
+                            QTest::addRow("%s, %s%s", making ? "--make-sti" : "--sti-offsets",
+                                      readOnly ? "the shadow read-only" : "a folder in the shadow's place",
+                                      asNobody ? ", as nobody" : "")
+                            << making << readOnly << asNobody;
+    }
+    void stiPairRefusedWhole()
+    {
+        QFETCH(bool, making);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, asNobody);
+        if (asNobody && geteuid() != 0 && geteuid() != 65534)
+            QSKIP("not root: the row as this user is the other one");
+        if (asNobody)
+            TARVELIN_RUN_AS_NOBODY_WHEN_ROOT();
+        CommandDir dir;
+        const QString imagePath = dir.file(QStringLiteral("A.STI")), shadowPath = dir.file(QStringLiteral("A_SH.STI")),
+                      logPath = dir.file(QStringLiteral("offsets.csv"));
+        QVERIFY(writeBytes(imagePath, threeSubimages()));
+        QVERIFY(writeBytes(logPath, logOf({{"A.STI:0", {5, 5, 6, 6, 1}}})));
+        QVERIFY(sprite({4, 4}, QRect(1, 1, 2, 2), 0xff336699).save(dir.file(QStringLiteral("a.png"))));
+        QVERIFY(sprite({4, 4}, QRect(0, 2, 4, 2), 0xff101010).save(dir.file(QStringLiteral("a_shadow.png"))));
+        if (readOnly) {
+            QVERIFY(writeBytes(shadowPath, threeSubimages()));
+            QVERIFY(QFile::setPermissions(shadowPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else {
+            QVERIFY(QDir().mkdir(shadowPath));
+        }
+        const QStringList arguments =
+            making ? QStringList{"--make-sti", imagePath, "--shadow", shadowPath, dir.file(QStringLiteral("a.png"))}
+                   : QStringList{"--sti-offsets", imagePath, "--shadow", shadowPath, "--from", logPath};
+        const auto before = folderSnapshot(dir.path());
+        const Run run = dir.run(arguments);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, filesRefusal(writeRefusal(shadowPath, readOnly ? readOnlyReason() : folderInPlaceReason()), {})
+                                  .message +
+                              QLatin1Char('\n'));
+        QCOMPARE(folderSnapshot(dir.path()), before);
     }
 
     void readRefused()

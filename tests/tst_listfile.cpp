@@ -149,7 +149,11 @@ private slots:
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther));
         error = saveListFile(path, {1, 2}).message();
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const QString reason = QStringLiteral("plik jest tylko do odczytu");
 #else
+        // A folder this user may not write into, and as root a file of
+        // another user: neither is read-only, the user lacks the right.
+        const QString reason = QStringLiteral("brak uprawnien");
         const QFile::Permissions open = QFile::permissions(dir.path());
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
@@ -163,7 +167,8 @@ private slots:
         }
         QFile::setPermissions(dir.path(), open);
 #endif
-        QCOMPARE(error, QStringLiteral("Nie mozna zapisac %1: plik jest tylko do odczytu.").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(error, QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason +
+                            QLatin1Char('.'));
         QCOMPARE(folderSnapshot(dir.path()), before);
     }
 

@@ -168,6 +168,12 @@ private slots:
                    QVERIFY(writeFile(shadow, bytes));
                })
             << QList<QPoint>{} << QList<QPoint>{} << "shadow changed";
+        QTest::newRow("the shadow read-only: the image is not written either")
+            << Rows{{"C.STI:1", {-7, -8, 31, 41, 3}}} << true
+            << Edit([](const QString &, const QString &shadow) {
+                   QVERIFY(QFile::setPermissions(shadow, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+               })
+            << QList<QPoint>{} << QList<QPoint>{} << "shadow read-only";
         QTest::newRow("the image changed on disk but its offsets stand: the shadow is written")
             << Rows{{"C.STI:1", {3, 4, 31, 41, 3}}} << true
             << Edit([](const QString &image, const QString &) {
@@ -222,8 +228,13 @@ private slots:
         const Result<QStringList> written =
             writeLogToSti(logOf(rows), QStringLiteral("C.STI"), imageSti.value(), imagePath,
                           withShadow ? &shadowSti.value() : nullptr, shadowPath);
+        if (result == QLatin1String("shadow read-only"))
+            result = filesRefusal(writeRefusal(QDir::toNativeSeparators(shadowPath), readOnlyReason()), {}).message;
         if (result == QLatin1String("shadow changed"))
-            result = writeRefusal(QDir::toNativeSeparators(shadowPath), QStringLiteral("plik zmienil sie na dysku od wczytania")).message;
+            result = filesRefusal(writeRefusal(QDir::toNativeSeparators(shadowPath),
+                                               QStringLiteral("plik zmienil sie na dysku od wczytania")),
+                                  {})
+                         .message;
         QCOMPARE(written ? written->join(QLatin1Char('\n')) : written.message(), result);
         if (image.isEmpty()) {
             QCOMPARE(fileBytes(imagePath), imageBefore);

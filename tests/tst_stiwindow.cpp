@@ -2,6 +2,7 @@
 // paired with their shadow STI, shown at their stored offsets, and the
 // offsets written back with Ctrl+W.
 
+#include "base/basemessages.h"
 #include "base/textformat.h"
 #include "core/coremessages.h"
 #include "core/offsetlog.h"
@@ -744,16 +745,18 @@ private slots:
     }
 
     // A file changed on disk since it was read is not written over, and
-    // neither is its pair.
-    void ctrlWRefusesAFileChangedOnDisk_data()
+    // neither is its pair; nor is an image whose shadow cannot be written:
+    // the message then names the shadow and says that neither changed.
+    void ctrlWRefusesWhatItCannotWrite_data()
     {
-        QTest::addColumn<bool>("shadowChanged");
-        QTest::newRow("image") << false;
-        QTest::newRow("shadow") << true;
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("the image changed on disk") << "image changed";
+        QTest::newRow("the shadow changed on disk") << "shadow changed";
+        QTest::newRow("the shadow read-only") << "shadow read-only";
     }
-    void ctrlWRefusesAFileChangedOnDisk()
+    void ctrlWRefusesWhatItCannotWrite()
     {
-        QFETCH(bool, shadowChanged);
+        QFETCH(QString, fault);
         StiDesk w;
         const QString image = w.dir.file(QStringLiteral("CRATES.STI")), shadow = w.dir.file(QStringLiteral("CRATES_SH.STI"));
         QVERIFY(writeFile(image, stiBytes(crateFrames(2))));
@@ -761,18 +764,26 @@ private slots:
         w.files().openImage(image);
         const QPoint cell = w.model().barsOf(Layer::Cell);
         w.window->history().moveCell(cell.x() + 3, cell.y());
-        const QString changed = shadowChanged ? shadow : image;
-        QByteArray other = readFile(changed);
-        other[100] = char(other[100] ^ 0x55); // a palette byte, by another program
-        QVERIFY(writeFile(changed, other));
+        if (fault == QLatin1String("shadow read-only")) {
+            QVERIFY(QFile::setPermissions(shadow, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else {
+            const QString changed = fault.startsWith(QLatin1String("shadow")) ? shadow : image;
+            QByteArray other = readFile(changed);
+            other[100] = char(other[100] ^ 0x55); // a palette byte, by another program
+            QVERIFY(writeFile(changed, other));
+        }
         const QByteArray imageBefore = readFile(image), shadowBefore = readFile(shadow);
 
         w.press(Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(w.log.messages.size(), 1);
-        QVERIFY2(w.log.messages.first().contains(stiChangedOnDiskReason()), qPrintable(w.log.messages.first()));
+        if (fault == QLatin1String("shadow read-only"))
+            QCOMPARE(w.log.messages.first(),
+                     filesRefusal(writeRefusal(QDir::toNativeSeparators(shadow), readOnlyReason()), {}).message);
+        else
+            QVERIFY2(w.log.messages.first().contains(stiChangedOnDiskReason()), qPrintable(w.log.messages.first()));
         QCOMPARE(readFile(image), imageBefore);
         QCOMPARE(readFile(shadow), shadowBefore);
-        QVERIFY(!w.files().unwrittenSti().isEmpty());
+        QCOMPARE(w.files().unwrittenSti(), (QStringList{QStringLiteral("CRATES.STI"), QStringLiteral("CRATES_SH.STI")}));
     }
 
     void ctrlWWithoutAnStiSetBeeps()

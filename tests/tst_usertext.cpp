@@ -29,10 +29,16 @@
 #include <QTextDocument>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <tuple>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace tarvelin;
 
@@ -334,6 +340,68 @@ struct ByteNamedFiles
     }
 };
 
+
+// The real program run with arguments that are bytes, as a shell passes
+// them (QProcess takes text, which these are not), with no display; its
+// standard output and error go to files in `logs`.
+struct ByteRun
+{
+    int status = -1;
+    QByteArray out, err;
+};
+
+ByteRun runWithBytes(const QList<QByteArray> &arguments, const QString &logs)
+{
+    const QByteArray program = QFile::encodeName(QStringLiteral(TARVELIN_BINARY));
+    const QByteArray outFile = QFile::encodeName(logs) + "/out", errFile = QFile::encodeName(logs) + "/err";
+    QList<QByteArray> words{program};
+    words += arguments;
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    QList<QByteArray> variables;
+    for (char **variable = environ; *variable; ++variable) {
+        const QByteArray entry(*variable);
+        if (!entry.startsWith("DISPLAY=") && !entry.startsWith("WAYLAND_DISPLAY=") &&
+            !entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("XAUTHORITY="))
+            variables << entry;
+    }
+    std::vector<char *> envp;
+    for (QByteArray &entry : variables)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program.constData(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ByteRun run;
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return run;
+    run.status = WEXITSTATUS(status);
+    run.out = readBytes(QFile::decodeName(outFile));
+    run.err = readBytes(QFile::decodeName(errFile));
+    return run;
+}
+
+// The names in a folder as the bytes they are.
+QList<QByteArray> namesIn(const QString &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *listing = opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = readdir(listing))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, ".."))
+                names << QByteArray(entry->d_name);
+        closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 } // namespace
 
 class TestUserText : public QObject
@@ -433,6 +501,73 @@ private slots:
         QCOMPARE(shown(control<QLabel>(window, "note")->toolTip()), summary);
         QCOMPARE(shown(control<QPushButton>(window, "Btn_BuildJSD")->toolTip()), summary);
         QCOMPARE(log.messages, QStringList());
+    }
+
+
+    // On Linux an argument becomes a file's name through UTF-8, so one
+    // whose bytes are not UTF-8 would name another file (n\xFF.sti would
+    // become n\uFFFD.sti). Every form of the command line that takes a path
+    // refuses it instead, before it reads or writes anything, naming it as
+    // a file manager shows it, with the usage error's status.
+    void argumentsNotInUtf8_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments"); // %D: the folder
+        QTest::addColumn<QByteArray>("named");            // the refused argument as shown
+        using Words = QList<QByteArray>;
+        QTest::newRow("--build --output") << Words{"--build", "1", "--output", "%D/n\xFF\xFE.jsd"}
+                                          << QByteArray("%D/n\\xFF\\xFE.jsd");
+        QTest::newRow("--output=") << Words{"--build", "1", "--output=%D/n\xFF.jsd"}
+                                   << QByteArray("--output=%D/n\\xFF.jsd");
+        QTest::newRow("--read") << Words{"--read", "%D/n\xFF.jsd"} << QByteArray("%D/n\\xFF.jsd");
+        QTest::newRow("--sti-info") << Words{"--sti-info", "%D/n\xFF.sti"} << QByteArray("%D/n\\xFF.sti");
+        QTest::newRow("--sti-offsets") << Words{"--sti-offsets", "%D/n\xFF.sti", "--from", "%D/log.csv"}
+                                       << QByteArray("%D/n\\xFF.sti");
+        QTest::newRow("--shadow") << Words{"--sti-offsets", "%D/a.sti", "--shadow", "%D/a_\xE9.sti", "--from", "%D/log.csv"}
+                                  << QByteArray("%D/a_\\xE9.sti");
+        QTest::newRow("--from") << Words{"--sti-offsets", "%D/a.sti", "--from", "%D/log\xE9.csv"}
+                                << QByteArray("%D/log\\xE9.csv");
+        QTest::newRow("--make-sti") << Words{"--make-sti", "%D/n\xFF\xFE.sti", "%D/a.png"}
+                                    << QByteArray("%D/n\\xFF\\xFE.sti");
+        QTest::newRow("--make-sti, its shadow") << Words{"--make-sti", "%D/o.sti", "--shadow", "%D/o\xFF.sti", "%D/a.png"}
+                                                << QByteArray("%D/o\\xFF.sti");
+        QTest::newRow("--make-sti, a frame") << Words{"--make-sti", "%D/o.sti", "%D/a.png", "%D/b\xE9.png"}
+                                             << QByteArray("%D/b\\xE9.png");
+        QTest::newRow("the window's image") << Words{"%D/b\xE9.png"} << QByteArray("%D/b\\xE9.png");
+        QTest::newRow("the window's shadow") << Words{"%D/a.png", "%D/b\xE9.png"} << QByteArray("%D/b\\xE9.png");
+        QTest::newRow("--frames") << Words{"--frames", "%D/set\xFF"} << QByteArray("%D/set\\xFF");
+    }
+    void argumentsNotInUtf8()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(QByteArray, named);
+        QTemporaryDir dir, logs;
+        ByteNamedFiles files;
+        const QByteArray folder = QFile::encodeName(dir.path());
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("a.png")), picture()));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("log.csv")), "file,image_dx,image_dy,shadow_dx,shadow_dy,type\n"));
+        // Each name given is there as its bytes, and so is the other file,
+        // the one its name as Qt reads it would have led to.
+        QStringList others;
+        for (QByteArray &argument : arguments) {
+            argument.replace("%D", folder);
+            const QByteArray name = argument.mid(argument.lastIndexOf('/') + 1);
+            if (QFile::encodeName(QFile::decodeName(name)) != name) {
+                QVERIFY(files.touch(dir.path(), name));
+                others << dir.filePath(QFile::decodeName(name));
+                QVERIFY(writeFile(others.last(), picture()));
+            }
+        }
+        const QList<QByteArray> before = namesIn(dir.path());
+
+        const ByteRun run = runWithBytes(arguments, logs.path());
+
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.out, QByteArray());
+        const QByteArray message = "Nazwa spoza UTF-8, ktorej nie mozna otworzyc ani zapisac: " + named.replace("%D", folder) + ".\n";
+        QVERIFY2(run.err.startsWith(message), run.err.constData());
+        QCOMPARE(namesIn(dir.path()), before);
+        for (const QString &other : others)
+            QCOMPARE(readBytes(other), picture());
     }
 
     // A picture of a chosen folder whose name is not UTF-8 cannot be opened

@@ -10,6 +10,7 @@
 #include "core/stiframes.h"
 #include "core/stioffsets.h"
 #include "sti/stifile.h"
+#include "ui/commandline.h"
 #include "ui/programinfo.h"
 #include "ui/qttranslation.h"
 
@@ -175,6 +176,8 @@ std::optional<int> runBuildCommand(int argc, char **argv)
                 asked = true;
     if (!asked)
         return std::nullopt;
+    if (const QString unusable = unusableArgument(argc, argv); !unusable.isEmpty())
+        return usage(unusable);
 
     QCoreApplication app(argc, argv);
     loadQtTranslations(app);

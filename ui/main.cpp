@@ -49,6 +49,11 @@ int main(int argc, char *argv[])
     // With no arguments there is nothing to read, and the start is that much
     // sooner.
     tarvelin::CommandLine line;
+    if (const QString unusable = tarvelin::unusableArgument(argc, argv); !unusable.isEmpty()) {
+        line.text = unusable + QLatin1Char('\n');
+        line.exitCode = 2;
+        return print(line);
+    }
     if (argc > 1) {
         QCoreApplication early(argc, argv);
         nameTheProgram(early);
