@@ -473,8 +473,8 @@ void etrleDecodeOf(benchmark::State &state, const QImage &picture)
         return;
     }
     const StiSubimage &sub = sti->subimage(0);
-    const auto *rows = reinterpret_cast<const uint8_t *>(sti->bytes().constData()) + StiSubimageHeadersStart +
-                       StiSubimageHeaderSize + sub.dataOffset;
+    const QByteArray stored = sti->storedRows(0).value();
+    const auto *rows = reinterpret_cast<const uint8_t *>(stored.constData());
     QImage frame(size, QImage::Format_ARGB32_Premultiplied);
     state.counters["transparent share"] = keyShare(picture);
     state.counters["bytes a pixel"] = double(sub.dataLength) / (qint64(size.width()) * size.height());

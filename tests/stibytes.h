@@ -73,6 +73,27 @@ inline QByteArray indexed(const QList<Subimage> &subimages, const QByteArray &ap
     return bytes + block + applicationData;
 }
 
+// The bytes of an indexed file with subimage i's offsets replaced where the
+// format keeps them: 840 + 16 i.
+inline QByteArray withOffset(QByteArray bytes, int subimage, int x, int y)
+{
+    putLe(bytes, 840 + 16 * subimage, quint32(quint16(qint16(x))), 2);
+    putLe(bytes, 842 + 16 * subimage, quint32(quint16(qint16(y))), 2);
+    return bytes;
+}
+
+// One subimage's 16 bytes of application data as the engine reads them:
+// byte 7 the frame, byte 8 the number of frames, byte 9 the tile's flags;
+// the others filled so that a reader of the wrong bytes shows it.
+inline QByteArray record(int frame, int frames, int flags = 0, char others = 0)
+{
+    QByteArray data(16, others);
+    data[7] = char(frame);
+    data[8] = char(frames);
+    data[9] = char(flags);
+    return data;
+}
+
 // A 16-bit RGB file with the 565 masks.
 inline QByteArray rgb565(int width, int height, const QList<quint16> &pixels)
 {

@@ -91,15 +91,6 @@ struct CommandDir : ProgramDir
 
 const QByteArray OldOutput(300, char(0x5A));
 
-// 16 bytes of application data that make a subimage frame k of n.
-QByteArray animationData(int frame, int count)
-{
-    QByteArray data(int(StiApplicationDataSize), '\0');
-    data[4] = char(frame);
-    data[5] = char(count);
-    return data;
-}
-
 QImage opaque(int width, int height, QRgb colour)
 {
     QImage picture(width, height, QImage::Format_ARGB32);
@@ -316,7 +307,7 @@ private slots:
             QVERIFY(run.err.contains(QLatin1String("tarvelin --sti-info PLIK.STI")));
             QVERIFY(run.err.contains(
                 QLatin1String("tarvelin --sti-offsets OBRAZ.STI [--shadow CIEN.STI] --from PLIK.CSV")));
-            QVERIFY(run.err.contains(QLatin1String("tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] KLATKA...")));
+            QVERIFY(run.err.contains(QLatin1String("tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] [--frames-per-direction N] KLATKA...")));
         }
         QCOMPARE(folderSnapshot(dir.path()), before);
         QCOMPARE(readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))), OldOutput);
@@ -407,25 +398,29 @@ private slots:
     }
 
     // One line a subimage, tab-separated: index, size, offsets (not for an
-    // RGB file), and the animation frame where the application data sets it.
+    // RGB file), the animation frame where the application data sets it
+    // (bytes 7 and 8) and the tile flags set (byte 9) by name.
     void stiInfo_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("out");
+        using stibytes::record;
         const Result<QByteArray> made =
-            makeSti({{opaque(32, 40, 0xff102030), QPoint(-12, -30), animationData(1, 8)},
-                     {opaque(7, 3, 0xff405060), QPoint(300, -1), animationData(8, 8)},
+            makeSti({{opaque(32, 40, 0xff102030), QPoint(-12, -30), record(1, 8, 0x02, char(0x5a))},
+                     {opaque(7, 3, 0xff405060), QPoint(300, -1), record(7, 8, 0x03)},
                      {opaque(1, 1, 0xff102030), QPoint(-32768, 32767), {}}});
         QVERIFY(made);
         QTest::newRow("made by the writer") << made.value()
-                                            << "0\t32x40\t-12,-30\tklatka 1/8\n"
-                                               "1\t7x3\t300,-1\tklatka 8/8\n"
+                                            << "0\t32x40\t-12,-30\tklatka 1/8\tanimowany\n"
+                                               "1\t7x3\t300,-1\tklatka 7/8\tpelny,animowany\n"
                                                "2\t1x1\t-32768,32767\n";
         const QByteArray row = QByteArray::fromHex("02010200");
-        QByteArray data = animationData(0, 4) + animationData(3, 0);
+        QByteArray data = record(0, 4, 0, char(0x11)) + record(3, 0, 0x3c, char(0x11)) + record(2, 2, 0xff);
         QTest::newRow("assembled by hand")
-            << stibytes::indexed({{row, -3, -200, 2, 1}, {row + row, 0, 0, 2, 2}}, data)
-            << "0\t2x1\t-3,-200\tklatka 0/4\n1\t2x2\t0,0\n";
+            << stibytes::indexed({{row, -3, -200, 2, 1}, {row + row, 0, 0, 2, 2}, {{}, 5, 6, 0, 0}}, data)
+            << "0\t2x1\t-3,-200\tklatka 0/4\n"
+               "1\t2x2\t0,0\tdynamiczny,interaktywny,bez wysokosci,teren Z\n"
+               "2\t0x0\t5,6\tklatka 2/2\tpelny,animowany,dynamiczny,interaktywny,bez wysokosci,teren Z,0x40,0x80\n";
         QTest::newRow("no application data") << stibytes::indexed({{row, -1, -2, 2, 1}}) << "0\t2x1\t-1,-2\n";
         QTest::newRow("RGB565") << stibytes::rgb565(2, 3, {0xf800, 0x07e0, 0x001f, 0, 0xffff, 0x1234}) << "0\t2x3\n";
     }
@@ -450,7 +445,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<std::optional<QByteArray>>("bytes");
-        QByteArray cut = stibytes::indexed({{QByteArray::fromHex("02010200"), -3, -200, 2, 1}}, animationData(0, 4));
+        QByteArray cut = stibytes::indexed({{QByteArray::fromHex("02010200"), -3, -200, 2, 1}}, stibytes::record(0, 4));
         cut.chop(3);
         QTest::newRow("application data cut short") << "CRATE.STI" << std::optional(cut);
         QByteArray signature = stibytes::rgb565(1, 1, {0});
@@ -720,9 +715,6 @@ private slots:
                      {"s/b_shadow.png", noise(256)}}
             << QStringList{"s/b.png", "s/a.png"} << true
             << writeRefusal("%H", stiTooManyColoursReason(256)).message;
-        QTest::newRow("a frame all key") << Files{{"a.png", good}, {"e.png", sprite({3, 3}, QRect(), 0xff000000)}}
-                                         << QStringList{"a.png", "e.png"} << false
-                                         << writeRefusal("%O", stiEmptyFrameReason(1)).message;
         QTest::newRow("a missing frame") << Files{{"a.png", good}} << QStringList{"a.png", "none.png"} << false
                                          << "Nie mozna wczytac obrazu %D/none.png: ";
         QTest::newRow("a folder without pictures") << Files{} << QStringList{"."} << false

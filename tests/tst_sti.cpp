@@ -247,26 +247,48 @@ private slots:
             QCOMPARE(frame.pixel(i % width, i / width), colours[i]);
     }
 
+    // The records as the engine reads them: byte 7 the frame, byte 8 the
+    // number of frames (0: none), byte 9 the tile's flags. The other bytes
+    // hold other values, so reading the wrong ones shows.
     void applicationData()
     {
-        QByteArray data(32, '\0');
-        for (int i = 0; i < 16; ++i)
-            data[i] = char(0xa0 + i);
-        data[4] = 2;
-        data[5] = 5;
+        const QByteArray data = stibytes::record(2, 5, 0x22, char(0x44)) + stibytes::record(3, 0, 0x01, char(0x33));
+        const QByteArray after("after the records");
         const Result<StiFile> sti = StiFile::fromBytes(
-            stibytes::indexed({{rowBytes({1, 1, 0}), 0, 0, 1, 1}, {rowBytes({1, 2, 0}), 0, 0, 1, 1}}, data),
+            stibytes::indexed({{rowBytes({1, 1, 0}), 0, 0, 1, 1}, {rowBytes({1, 2, 0}), 0, 0, 1, 1}}, data) + after,
             QStringLiteral("A.STI"));
         QCOMPARE(sti.message(), QString());
+        QVERIFY(sti->hasApplicationData());
         QCOMPARE(sti->applicationData(0), data.left(16));
         QCOMPARE(sti->applicationData(1), data.mid(16));
+        QCOMPARE(sti->applicationData(2), QByteArray());
+        QCOMPARE(sti->applicationData(-1), QByteArray());
         QVERIFY(sti->animationFrame(0).has_value());
         QCOMPARE(sti->animationFrame(0)->frame, 2);
         QCOMPARE(sti->animationFrame(0)->count, 5);
         QVERIFY(!sti->animationFrame(1).has_value());
+        QVERIFY(!sti->animationFrame(2).has_value());
         const Result<StiFile> none = StiFile::fromBytes(twoSubimages(), QStringLiteral("B.STI"));
+        QVERIFY(!none->hasApplicationData());
         QCOMPARE(none->applicationData(0), QByteArray());
         QVERIFY(!none->animationFrame(0).has_value());
+    }
+
+    void tileFlagNames_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("none") << 0 << QStringList{};
+        QTest::newRow("each named bit")
+            << 0x3f << QStringList{"pelny", "animowany", "dynamiczny", "interaktywny", "bez wysokosci", "teren Z"};
+        QTest::newRow("animated and uses land Z") << 0x22 << QStringList{"animowany", "teren Z"};
+        QTest::newRow("bits without a name by their value") << 0xc8 << QStringList{"interaktywny", "0x40", "0x80"};
+    }
+    void tileFlagNames()
+    {
+        QFETCH(int, flags);
+        QFETCH(QStringList, names);
+        QCOMPARE(stiTileFlagNames(flags), names);
     }
 
     void encodesGreedily_data()
@@ -291,11 +313,14 @@ private slots:
     {
         QFETCH(IndexRows, rows);
         QFETCH(QByteArray, bytes);
-        QImage indices(int(rows[0].size()), int(rows.size()), QImage::Format_Indexed8);
-        for (int y = 0; y < indices.height(); ++y)
-            for (int x = 0; x < indices.width(); ++x)
-                indices.scanLine(y)[x] = uchar(rows[y][x]);
-        QCOMPARE(encodeEtrle(indices), bytes);
+        QByteArray encoded;
+        for (const QList<int> &row : rows) {
+            QByteArray indices;
+            for (const int index : row)
+                indices += char(index);
+            appendEtrleRow(encoded, reinterpret_cast<const uchar *>(indices.constData()), int(indices.size()));
+        }
+        QCOMPARE(encoded, bytes);
     }
 
     // What the writer makes reads back to frames that draw exactly where
@@ -317,11 +342,8 @@ private slots:
         QTest::newRow("255 colours of noise") << QList<StiFrame>{{sprite({300, 40}, 0, 255, 4), {0, 0}, {}}};
         QImage rgb = sprite({16, 16}, 0, 40, 5).convertToFormat(QImage::Format_RGB32);
         QTest::newRow("a picture without alpha, opaque throughout") << QList<StiFrame>{{rgb, {7, -7}, {}}};
-        QByteArray data(16, '\0');
-        data[4] = 1;
-        data[5] = 3;
         QList<StiFrame> animated = threeFrames();
-        animated[1].applicationData = data;
+        animated[1].applicationData = stibytes::record(1, 3, 0x02, 'x');
         QTest::newRow("application data on one frame") << animated;
     }
     void madeFilesReadBack()
@@ -400,7 +422,7 @@ private slots:
         QCOMPARE(count.message(), QString());
         QCOMPARE(count.value(), changed);
         QCOMPARE(fileBytes(path), expected);
-        QCOMPARE(sti->bytes(), expected);
+        QCOMPARE(sti->storedBytes().value(), expected);
         if (changed == 0)
             QCOMPARE(QFileInfo(path).lastModified(), written);
         const Result<StiFile> reread = StiFile::open(path);
@@ -432,7 +454,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("C.STI"));
         QCOMPARE(writeSti(path, threeFrames()).message(), QString());
         Result<StiFile> sti = StiFile::open(path);
-        QByteArray other = sti->bytes();
+        const QByteArray read = sti->storedBytes().value();
+        QByteArray other = read;
         edit(other);
         QFile::remove(path);
         QVERIFY(writeFile(path, other));
@@ -442,7 +465,8 @@ private slots:
             QCOMPARE(fileBytes(path), other);
         } else {
             QCOMPARE(count.message(), QString());
-            QCOMPARE(fileBytes(path), sti->bytes());
+            QCOMPARE(fileBytes(path), sti->storedBytes().value());
+            QCOMPARE(fileBytes(path), stibytes::withOffset(read, 0, 1, 1));
         }
     }
 
@@ -484,7 +508,6 @@ private slots:
                                                << stiOutsideReason(stiSubimagePart(1));
         QTest::newRow("data length past the block") << edited(at(832 + 4, 11, 4)) << -1
                                                     << stiOutsideReason(stiSubimagePart(0));
-        QTest::newRow("width 0") << edited(at(832 + 16 + 14, 0, 2)) << -1 << stiEmptySubimageReason(1);
         QTest::newRow("65535 x 65535") << edited([&at](QByteArray &b) {
             at(832 + 12, 65535, 2)(b);
             at(832 + 14, 65535, 2)(b);
@@ -562,11 +585,6 @@ private slots:
         const QList<StiFrame> many{{colours, {}, {}}};
         QTest::newRow("256 colours") << Write([many](const QString &p) { return writeSti(p, many).message(); })
                                      << stiTooManyColoursReason(256) << false;
-        QList<StiFrame> empty = threeFrames();
-        empty[1].picture.fill(Qt::transparent);
-        QTest::newRow("a frame with no opaque pixel")
-            << Write([empty](const QString &p) { return writeSti(p, empty).message(); }) << stiEmptyFrameReason(1)
-            << false;
         QList<StiFrame> far = threeFrames();
         far[0].offset = {32766, 0};
         QTest::newRow("a crop moving an offset out of range")
