@@ -339,24 +339,21 @@ Result<QByteArray> StiFile::withOffsets(const QString &path, const QList<OffsetC
 
 void StiFile::takeWritten(const QByteArray &bytes)
 {
+    // Bytes that are no STI, or that the file does not hold (the write
+    // failed, or another program wrote it since), are not taken: the file
+    // is then whatever it is, and the next read finds out.
     Result<StiFile> written = parse(bytes, m_name);
-    if (!written) {
-        // Not an STI this can stand for: every later read and write finds
-        // the file changed, as it is.
-        m_digest.clear();
-        m_stamp.reset();
+    if (!written)
         return;
-    }
     written->m_path = m_path;
     written->m_digest = digestOf(bytes);
     if (m_path.isEmpty()) {
         written->m_bytes = bytes;
     } else {
-        // The stamp stands for the bytes only once they are read back
-        // under it: another program may have written the file since.
+        // Read back under the stamp it then stands for.
         QFile file(m_path);
-        if (openForReading(file))
-            (void)written->wholeIfUnchanged(file, fileStamp(file));
+        if (!openForReading(file) || !written->wholeIfUnchanged(file, fileStamp(file)))
+            return;
     }
     *this = std::move(written.value());
 }

@@ -129,7 +129,8 @@ public:
     // the file does not have and an offset outside -32768..32767.
     Result<QByteArray> withOffsets(const QString &path, const QList<OffsetChange> &changes) const;
     // After the caller wrote bytes to the file this was read from: this
-    // stands for them, their headers, digest and stamp.
+    // stands for them, their headers, digest and stamp, once the file is
+    // found to hold them; otherwise it stays as it was.
     void takeWritten(const QByteArray &bytes);
     // withOffsets written back in one step and taken: only the offset
     // bytes of the subimages whose offsets change differ, nothing is

@@ -34,7 +34,7 @@ struct Placed
 {
     QByteArray rows;
     QPoint offset;
-    QSize size;
+    QSize size{0, 0};
     QByteArray applicationData; // 16 bytes, or none
     // A stored frame keeps its file's application data as it is.
     bool stored = false;

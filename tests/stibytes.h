@@ -73,6 +73,20 @@ inline QByteArray indexed(const QList<Subimage> &subimages, const QByteArray &ap
     return bytes + block + applicationData;
 }
 
+// An indexed file of three subimages whose pixel block does not follow
+// their order: subimage 0 (first) has its rows after subimage 1's (second),
+// two bytes no subimage uses lie between them, subimage 2 shares subimage
+// 1's rows, and a copy of them no subimage uses ends the block.
+inline QByteArray outOfOrder(const Subimage &first, const Subimage &second)
+{
+    QByteArray bytes = indexed({second, {QByteArray::fromHex("5566"), 0, 0, 0, 0}, first, second});
+    const QByteArray entries = bytes.mid(832, 64);
+    QByteArray reordered = entries.mid(32, 16) + entries.mid(0, 16) + entries.mid(48, 16);
+    putLe(reordered, 32, 0, 4);
+    putLe(bytes, 28, 3, 2);
+    return bytes.replace(832, 64, reordered);
+}
+
 // The bytes of an indexed file with subimage i's offsets replaced where the
 // format keeps them: 840 + 16 i.
 inline QByteArray withOffset(QByteArray bytes, int subimage, int x, int y)
