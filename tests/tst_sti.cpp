@@ -5,6 +5,8 @@
 
 #include "base/basemessages.h"
 #include "base/sizedread.h"
+#include "core/offsetlog.h"
+#include "core/offsetlogreader.h"
 #include "core/stipicture.h"
 #include "sti/etrle.h"
 #include "sti/stifile.h"
@@ -1202,6 +1204,39 @@ private slots:
         QCOMPARE(fileBytes(path), rgb);
         QCOMPARE(QFileInfo(path).lastModified(), time);
         QCOMPARE(sti->subimage(0).offset, QPoint());
+    }
+
+    // A small file is read into memory of its size, not of the most a file
+    // may have: with 32 MB more address space than the program has taken,
+    // a 2.6 KB STI and an offset log read (in a child, which the limit
+    // binds).
+    void smallFilesReadUnderATightAddressSpace()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+#endif
+        TARVELIN_RUN_IN_CHILD(QProcessEnvironment());
+        QTemporaryDir dir;
+        const QString stiPath = dir.filePath(QStringLiteral("A.STI")), logPath = dir.filePath(QStringLiteral("offsets.csv"));
+        const QByteArray sti = stibytes::indexed({{rowBytes({1, 4, 0}), 0, 0, 1, 1}}, QByteArray(16, '\0'));
+        QVERIFY(writeFile(stiPath, sti + QByteArray(2600 - sti.size(), 'x')));
+        OffsetLog log;
+        log.record(QStringLiteral("A.STI:0"), {1, 2, 3, 4, 5});
+        QVERIFY(writeFile(logPath, log.csv()));
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const rlim_t taken = rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+        QVERIFY(taken > 0);
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_AS, &limit), 0);
+        limit.rlim_cur = taken + (rlim_t(32) << 20);
+        QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+        const Result<StiFile> read = StiFile::open(stiPath);
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read->frame(0).message(), QString());
+        const Result<OffsetLog> loaded = loadOffsetLog(logPath);
+        QCOMPARE(loaded.message(), QString());
+        QCOMPARE(loaded.value(), log);
     }
 };
 
