@@ -746,7 +746,7 @@ private slots:
                    .value()
             << makeSti({{opaque(2, 2, 0xff111111), QPoint(3, 4), {}}, {opaque(1, 3, 0xff111111), QPoint(-5, 6), {}}}).value();
         const stibytes::Subimage a{QByteArray::fromHex("02010200820081010400"), -3, -9, 2, 3};
-        const stibytes::Subimage b{QByteArray::fromHex("0109008101090000"), 7, 1, 2, 2};
+        const stibytes::Subimage b{QByteArray::fromHex("0109810081010900"), 7, 1, 2, 2};
         QByteArray unknown = stibytes::indexed({a, {QByteArray::fromHex("0000"), 1, 2, 0, 2}, b},
                                                record(0, 1, 0, 'a') + record(0, 0, 0x3f, 'b') + record(9, 9)) +
                              "what follows";

@@ -87,7 +87,7 @@ private slots:
         }
         QTest::newRow("made by the writer, with application data") << makeSti(images).value() << makeSti(shadows).value();
         const stibytes::Subimage a{QByteArray::fromHex("02010200820081010400"), -3, -9, 2, 3};
-        const stibytes::Subimage b{QByteArray::fromHex("0109008101090000"), 7, 1, 2, 2};
+        const stibytes::Subimage b{QByteArray::fromHex("0109810081010900"), 7, 1, 2, 2};
         const stibytes::Subimage none{QByteArray::fromHex("0000"), 1, 2, 0, 2};
         const stibytes::Subimage blank{QByteArray::fromHex("830083000000"), 4, 4, 3, 2};
         QTest::newRow("by hand: a subimage of no size and a blank one, with records")
