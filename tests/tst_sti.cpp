@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -672,6 +673,11 @@ private slots:
         QTest::newRow("a crop moving an offset out of range")
             << Write([far](const QString &p) { return writeSti(p, far).message(); }) << stiOffsetRangeReason(0)
             << false;
+        QList<StiFrame> null = threeFrames();
+        null[1].picture = QImage();
+        QTest::newRow("a null picture, which memory did not suffice for")
+            << Write([null](const QString &p) { return writeSti(p, null).message(); }) << stiFrameOutOfMemoryReason(1)
+            << false;
         QTest::newRow("no frames") << Write([](const QString &p) { return writeSti(p, {}).message(); })
                                    << stiNoFramesReason() << false;
         QTest::newRow("an offset written back out of range")
@@ -1023,10 +1029,11 @@ private slots:
     void storedFramesWithPictures()
     {
         using stibytes::paletteColour;
-        // Entries 0 (inside a literal run), 5, 6 and 200 kept; 9 and 6
-        // found by colour; X and Y new, into 1 and 2.
+        // Entries 0 (inside a literal run), 1, 5, 6 and 200 kept; 9, 6, 252
+        // and 251 found by colour; X and Y new, into 2 and 3, the lowest
+        // entries no kept frame uses.
         const Subimage kept0{rowBytes({3, 5, 0, 6, 0x82, 0}), 2, 3, 5, 1};
-        const Subimage kept2 = subimageOf({{200, 200}, {0, 200}}, -4, -4);
+        const Subimage kept2 = subimageOf({{1, 200}, {0, 1}}, -4, -4);
         const QByteArray palettes = withUnknownHeaderBytes(stibytes::indexed({kept0, subimageOf({{7}}, 0, 0), kept2}));
         const QByteArray other =
             withPalette(stibytes::indexed({subimageOf({{3, 0, 4}}, 8, 8)}), [](int c) { return paletteColour(255 - c); });
@@ -1047,11 +1054,11 @@ private slots:
         const Result<StiFile> sti = StiFile::fromBytes(made.value(), QStringLiteral("M.STI"));
         QCOMPARE(sti.message(), QString());
         std::array<QRgb, 256> palette = p->palette();
-        palette[1] = x;
-        palette[2] = y;
+        palette[2] = x;
+        palette[3] = y;
         QCOMPARE(sti->palette(), palette);
-        QCOMPARE(made->mid(64, 3), palettes.mid(64, 3));
-        QCOMPARE(made->mid(73, 768 - 9), palettes.mid(73, 768 - 9));
+        QCOMPARE(made->mid(64, 6), palettes.mid(64, 6));
+        QCOMPARE(made->mid(76, 768 - 12), palettes.mid(76, 768 - 12));
         QCOMPARE(sti->storedRows(1).value(), kept0.rows);
         QCOMPARE(sti->storedRows(3).value(), kept2.rows);
         QCOMPARE(sti->subimage(1).size, QSize(5, 1));
@@ -1237,6 +1244,28 @@ private slots:
         const Result<OffsetLog> loaded = loadOffsetLog(logPath);
         QCOMPARE(loaded.message(), QString());
         QCOMPARE(loaded.value(), log);
+    }
+
+    // The header holds the sum of the subimages' widths times heights in 32
+    // bits: 64 subimages of 8192 x 8192 pass it, and are refused; 63 fit.
+    void moreSubimagePixelsThanTheHeaderHolds()
+    {
+        QByteArray rows;
+        for (int y = 0; y < 8192; ++y)
+            rows += QByteArray(64, char(0xff)) + rowBytes({0xc0, 0});
+        const Result<StiFile> large =
+            StiFile::fromBytes(stibytes::indexed({{rows, 0, 0, 8192, 8192}}), QStringLiteral("L.STI"));
+        QCOMPARE(large.message(), QString());
+        const auto copies = [&large](qsizetype count) {
+            return makeSti(
+                count, [&large](qsizetype) { return Result<StiFrame>(StiFrame{{}, {}, {}, &large.value(), 0}); },
+                {QStringLiteral("M.STI")});
+        };
+        QCOMPARE(copies(64).message(), writeRefusal(QStringLiteral("M.STI"), stiOriginalSizeReason()).message);
+        const Result<QByteArray> fits = copies(63);
+        QCOMPARE(fits.message(), QString());
+        QCOMPARE(quint32(StiFile::fromBytes(fits.value(), {})->subimageCount()), 63u);
+        QCOMPARE(qFromLittleEndian<quint32>(fits->constData() + 4), quint32(63) * 8192 * 8192);
     }
 };
 
