@@ -86,8 +86,6 @@ public:
     static Result<StiFile> fromBytes(const QByteArray &bytes, const QString &name);
 
     const QString &name() const { return m_name; }
-    // The file it was opened from, absolute; empty for one from bytes.
-    const QString &path() const { return m_path; }
     bool indexed() const { return m_indexed; }
     qsizetype subimageCount() const { return m_subimages.size(); }
     const StiSubimage &subimage(qsizetype i) const { return m_subimages[i]; }
@@ -99,7 +97,6 @@ public:
     // Subimage i's 16 bytes of application data, kept byte for byte; empty
     // when the file has none or has no subimage i.
     QByteArray applicationData(qsizetype i) const;
-    bool hasApplicationData() const { return !m_applicationData.isEmpty(); }
     // Frame k of n where the application data sets it: byte 7 is k, byte 8
     // is n, and n is 0 where the subimage belongs to no animation.
     std::optional<StiAnimationFrame> animationFrame(qsizetype i) const;
@@ -151,7 +148,7 @@ private:
     Done checkChanges(const QString &shown, const QList<OffsetChange> &changes) const;
 
     QString m_name;
-    QString m_path;
+    QString m_path;     // the file read, absolute; empty for one from bytes
     QByteArray m_bytes; // the whole file, kept only for one from bytes
     QByteArray m_header;
     QByteArray m_digest;

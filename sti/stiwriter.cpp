@@ -38,8 +38,8 @@ struct Placed
     QByteArray applicationData; // 16 bytes, or none
     // A stored frame keeps its file's application data as it is.
     bool stored = false;
-    // Copied as stored; its rows are read once every frame is made and the
-    // whole file is known not to be its file given back.
+    // Copied as stored. Its rows are read once every frame is made, and
+    // only when the STI is not its file given back whole.
     const StiFile *copied = nullptr;
     qsizetype subimage = 0;
     // Its literal bytes are numbers of the frames' colours until the

@@ -341,7 +341,7 @@ private slots:
             stibytes::indexed({{rowBytes({1, 1, 0}), 0, 0, 1, 1}, {rowBytes({1, 2, 0}), 0, 0, 1, 1}}, data) + after,
             QStringLiteral("A.STI"));
         QCOMPARE(sti.message(), QString());
-        QVERIFY(sti->hasApplicationData());
+        QVERIFY(!sti->applicationData(0).isEmpty());
         QCOMPARE(sti->applicationData(0), data.left(16));
         QCOMPARE(sti->applicationData(1), data.mid(16));
         QCOMPARE(sti->applicationData(2), QByteArray());
@@ -352,7 +352,7 @@ private slots:
         QVERIFY(!sti->animationFrame(1).has_value());
         QVERIFY(!sti->animationFrame(2).has_value());
         const Result<StiFile> none = StiFile::fromBytes(twoSubimages(), QStringLiteral("B.STI"));
-        QVERIFY(!none->hasApplicationData());
+        QVERIFY(none->applicationData(0).isEmpty());
         QCOMPARE(none->applicationData(0), QByteArray());
         QVERIFY(!none->animationFrame(0).has_value());
     }
@@ -1136,7 +1136,7 @@ private slots:
         }
         QCOMPARE(made.message(), QString());
         const Result<StiFile> sti = StiFile::fromBytes(made.value(), QStringLiteral("D.STI"));
-        QCOMPARE(sti->hasApplicationData(), perDirection > 0 || stored);
+        QCOMPARE(!sti->applicationData(0).isEmpty(), perDirection > 0 || stored);
         for (int i = 0; i < pictures && perDirection > 0; ++i) {
             QCOMPARE(sti->applicationData(i), stibytes::record(i % perDirection, perDirection));
             QCOMPARE(sti->animationFrame(i)->frame, i % perDirection);

@@ -102,7 +102,7 @@ void reversedWithAPicture(const StiFile &sti)
         fuzz::check(again->subimage(i).size == sti.subimage(from).size, "a stored frame keeps its size");
         fuzz::check(again->subimage(i).offset == QPoint(int(i), -int(i)), "a stored frame goes at its offset");
         fuzz::check(again->applicationData(i) ==
-                        (sti.hasApplicationData() ? sti.applicationData(from) : QByteArray(16, '\0')),
+                        (sti.applicationData(0).isEmpty() ? QByteArray(16, '\0') : sti.applicationData(from)),
                     "a stored frame keeps its record");
     }
     fuzz::check(again->applicationData(taken)[7] == 0 && again->applicationData(taken)[8] == 1,
