@@ -108,6 +108,32 @@ inline QByteArray record(int frame, int frames, int flags = 0, char others = 0)
     return data;
 }
 
+// Pairs of an image STI and its shadow STI that the writer would not make
+// as they are, which made again from their subimages as stored must come
+// back byte for byte: header bytes the project has no meaning for, a
+// subimage of no size, a blank one, records and bytes after them; pixel
+// blocks out of subimage order.
+struct StoredPair
+{
+    const char *name;
+    QByteArray image, shadow;
+};
+
+inline QList<StoredPair> storedPairs()
+{
+    const Subimage a{QByteArray::fromHex("02010200820081010400"), -3, -9, 2, 3};
+    const Subimage b{QByteArray::fromHex("0109810081010900"), 7, 1, 2, 2};
+    const Subimage none{QByteArray::fromHex("0000"), 1, 2, 0, 2};
+    const Subimage blank{QByteArray::fromHex("830083000000"), 4, 4, 3, 2};
+    QByteArray kept = indexed({a, none, blank}, record(0, 3, 1, 'a') + record(1, 3, 0x3f, 'b') + record(2, 3)) +
+                      QByteArray("what follows");
+    for (const int at : {12, 13, 33, 40, 45, 52, 63})
+        kept[at] = char(0x77);
+    return {{"by hand: unknown header bytes, a subimage of no size, a blank one, records, bytes after", kept,
+             indexed({blank, b, none})},
+            {"by hand: pixel blocks out of subimage order", outOfOrder(a, b), outOfOrder(blank, a)}};
+}
+
 // A 16-bit RGB file with the 565 masks.
 inline QByteArray rgb565(int width, int height, const QList<quint16> &pixels)
 {

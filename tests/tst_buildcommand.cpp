@@ -745,17 +745,9 @@ private slots:
                         {opaque(5, 1, 0xff405060), QPoint(0, 0), record(1, 2, 0x02)}})
                    .value()
             << makeSti({{opaque(2, 2, 0xff111111), QPoint(3, 4), {}}, {opaque(1, 3, 0xff111111), QPoint(-5, 6), {}}}).value();
-        const stibytes::Subimage a{QByteArray::fromHex("02010200820081010400"), -3, -9, 2, 3};
-        const stibytes::Subimage b{QByteArray::fromHex("0109810081010900"), 7, 1, 2, 2};
-        QByteArray unknown = stibytes::indexed({a, {QByteArray::fromHex("0000"), 1, 2, 0, 2}, b},
-                                               record(0, 1, 0, 'a') + record(0, 0, 0x3f, 'b') + record(9, 9)) +
-                             "what follows";
-        for (const int at : {12, 13, 33, 40, 45, 52, 63})
-            unknown[at] = char(0x77);
-        QTest::newRow("by hand: header bytes unknown, a subimage of no size, bytes after the records")
-            << unknown << QByteArray();
-        QTest::newRow("by hand: pixel blocks out of subimage order")
-            << stibytes::outOfOrder(a, b) << stibytes::outOfOrder(b, a);
+        for (const stibytes::StoredPair &pair : stibytes::storedPairs())
+            QTest::newRow(pair.name) << pair.image << pair.shadow;
+        QTest::newRow("by hand, without --shadow") << stibytes::storedPairs().value(0).image << QByteArray();
     }
     void makeStiOverItsInput()
     {

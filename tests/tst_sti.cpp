@@ -396,14 +396,7 @@ private slots:
     {
         QFETCH(IndexRows, rows);
         QFETCH(QByteArray, bytes);
-        QByteArray encoded;
-        for (const QList<int> &row : rows) {
-            QByteArray indices;
-            for (const int index : row)
-                indices += char(index);
-            appendEtrleRow(encoded, reinterpret_cast<const uchar *>(indices.constData()), int(indices.size()));
-        }
-        QCOMPARE(encoded, bytes);
+        QCOMPARE(subimageOf(rows, 0, 0).rows, bytes);
     }
 
     // What the writer makes reads back to frames that draw exactly where

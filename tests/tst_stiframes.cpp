@@ -86,15 +86,8 @@ private slots:
             shadows.append({picture, {i, -i}, {}});
         }
         QTest::newRow("made by the writer, with application data") << makeSti(images).value() << makeSti(shadows).value();
-        const stibytes::Subimage a{QByteArray::fromHex("02010200820081010400"), -3, -9, 2, 3};
-        const stibytes::Subimage b{QByteArray::fromHex("0109810081010900"), 7, 1, 2, 2};
-        const stibytes::Subimage none{QByteArray::fromHex("0000"), 1, 2, 0, 2};
-        const stibytes::Subimage blank{QByteArray::fromHex("830083000000"), 4, 4, 3, 2};
-        QTest::newRow("by hand: a subimage of no size and a blank one, with records")
-            << stibytes::indexed({a, none, blank}, stibytes::record(0, 3, 1) + stibytes::record(1, 3, 1) + stibytes::record(2, 3))
-            << stibytes::indexed({b, b, none});
-        QTest::newRow("by hand: pixel blocks out of subimage order")
-            << stibytes::outOfOrder(a, b) << stibytes::outOfOrder(b, blank);
+        for (const stibytes::StoredPair &pair : stibytes::storedPairs())
+            QTest::newRow(pair.name) << pair.image << pair.shadow;
     }
     void anStiMadeAgainFromItsFrames()
     {

@@ -621,14 +621,8 @@ private slots:
         for (int i = 0; i < 3; ++i)
             animated[i].applicationData = stibytes::record(i, 3, 0x03, 'a');
         QTest::newRow("made by the writer, with application data") << stiBytes(animated) << stiBytes(shadowFrames(3));
-        const stibytes::Subimage a{QByteArray::fromHex("02010200820081010400"), -3, -9, 2, 3};
-        const stibytes::Subimage b{QByteArray::fromHex("0109810081010900"), 7, 1, 2, 2};
-        const stibytes::Subimage none{{}, 5, 5, 0, 0}, blank{QByteArray::fromHex("830083000000"), 4, 4, 3, 2};
-        QTest::newRow("by hand: a subimage of no size, a blank one, records")
-            << stibytes::indexed({a, none, blank}, stibytes::record(0, 3) + stibytes::record(1, 3) + stibytes::record(2, 3))
-            << stibytes::indexed({blank, b, none});
-        QTest::newRow("by hand: pixel blocks out of subimage order")
-            << stibytes::outOfOrder(a, b) << stibytes::outOfOrder(blank, a);
+        for (const stibytes::StoredPair &pair : stibytes::storedPairs())
+            QTest::newRow(pair.name) << pair.image << pair.shadow;
     }
     void ctrlEKeepsStiFramesAsStored()
     {
