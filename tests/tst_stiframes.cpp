@@ -11,6 +11,7 @@
 #include "stibytes.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -195,7 +196,8 @@ private slots:
         const QByteArray after = stibytes::withOffset(before, 0, -7, 8);
         QCOMPARE(replaceFile(dir.filePath(written), after).message(), QString());
         StiFile *sti = set.sti(set.frame(0).image);
-        QCOMPARE(sti->unchangedOnDisk(real).message(), writeRefusal(real, stiChangedOnDiskReason()).message);
+        QCOMPARE(sti->unchangedOnDisk(real).message(),
+                 writeRefusal(QDir::toNativeSeparators(real), stiChangedOnDiskReason()).message);
         takeWrittenSti(set, dir.filePath(written), after);
         QCOMPARE(sti->subimage(0).offset, QPoint(-7, 8));
         QCOMPARE(sti->unchangedOnDisk(real).message(), QString());
