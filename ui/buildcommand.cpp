@@ -114,7 +114,7 @@ int stiInfo(const QString &path)
 
 // A number of frames a direction as the option takes it: 1 to 255 in
 // decimal digits alone; 0 for any other text.
-int framesPerDirection(const QString &text)
+int parsedFramesPerDirection(const QString &text)
 {
     if (text.isEmpty() || text.size() > 3 || text.startsWith(QLatin1Char('0')))
         return 0;
@@ -247,7 +247,7 @@ std::optional<int> runBuildCommand(int argc, char **argv)
             int perDirection = 0;
             if (parser.isSet(perDirectionOption)) {
                 const QString text = parser.value(perDirectionOption);
-                perDirection = framesPerDirection(text);
+                perDirection = parsedFramesPerDirection(text);
                 if (perDirection == 0)
                     return usage(QStringLiteral("--frames-per-direction: \"") + text +
                                  QStringLiteral("\" nie jest liczba od 1 do 255."));
