@@ -12,6 +12,7 @@
 #include "stibytes.h"
 #include "testsupport.h"
 #include "ui/commandline.h"
+#include "ui/filedialogs.h"
 #include "ui/fileinput.h"
 #include "ui/keymap.h"
 #include "ui/listactions.h"
@@ -684,6 +685,36 @@ private slots:
         QCOMPARE(readFile(image), withOffset(imageBytes, 1, {moved.imageX, moved.imageY}));
         w.step(1);
         QCOMPARE(w.log.messages, QStringList());
+    }
+
+    // Ctrl+E's dialog's number of frames a direction numbers the pictures'
+    // records, and starts at the number last chosen.
+    void ctrlEFramesPerDirection()
+    {
+        StiDesk w;
+        QVERIFY(QDir().mkpath(w.dir.file(QStringLiteral("set"))));
+        for (int i = 0; i < 4; ++i) {
+            QImage dot(3, 3, QImage::Format_ARGB32);
+            dot.fill(Qt::transparent);
+            dot.setPixel(1, 1 + i % 2, qRgb(10 * i, 20, 30));
+            QVERIFY(dot.save(w.dir.file(QStringLiteral("set/c_%1.png").arg(i))));
+        }
+        w.chosenFolder = w.dir.file(QStringLiteral("set"));
+        w.press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.files().frames().count(), 4);
+        QList<int> offered;
+        w.window->stiExport().setStiChooser([&](const QString &, const QString &, const QString &, int perDirection) {
+            offered << perDirection;
+            return FileDialogs::StiTarget{w.dir.file(QStringLiteral("OUT.STI")), 2};
+        });
+        w.press(Qt::Key_E, Qt::ControlModifier);
+        w.press(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('|')));
+        QCOMPARE(offered, (QList<int>{0, 2}));
+        const Result<StiFile> sti = StiFile::open(w.dir.file(QStringLiteral("OUT.STI")));
+        QCOMPARE(sti.message(), QString());
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(sti->applicationData(i), stibytes::record(i % 2, 2));
     }
 
     void ctrlWWithoutAnStiSetBeeps()
