@@ -8,11 +8,13 @@
 #include "sti/etrle.h"
 #include "sti/stifile.h"
 #include "sti/stiwriter.h"
+#include "core/frameset.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,11 +22,14 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <unistd.h>
 
 using namespace tarvelin;
 
@@ -473,8 +478,8 @@ void etrleDecodeOf(benchmark::State &state, const QImage &picture)
         return;
     }
     const StiSubimage &sub = sti->subimage(0);
-    const auto *rows = reinterpret_cast<const uint8_t *>(sti->bytes().constData()) + StiSubimageHeadersStart +
-                       StiSubimageHeaderSize + sub.dataOffset;
+    const QByteArray stored = sti->storedRows(0).value();
+    const auto *rows = reinterpret_cast<const uint8_t *>(stored.constData());
     QImage frame(size, QImage::Format_ARGB32_Premultiplied);
     state.counters["transparent share"] = keyShare(picture);
     state.counters["bytes a pixel"] = double(sub.dataLength) / (qint64(size.width()) * size.height());
@@ -526,6 +531,135 @@ void BM_StiOpen(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StiOpen)->Arg(7000)->Unit(benchmark::kMillisecond);
+
+// The digest an STI file opened keeps of its bytes, by algorithm, over the
+// bytes of a small STI and of a large one: what chose SHA-1.
+void BM_StiDigest(benchmark::State &state)
+{
+    static const std::map<int, const char *> names{
+        {QCryptographicHash::Md5, "MD5"},       {QCryptographicHash::Sha1, "SHA-1"},
+        {QCryptographicHash::Sha256, "SHA-256"}, {QCryptographicHash::Sha3_256, "SHA3-256"},
+        {QCryptographicHash::Blake2b_256, "BLAKE2b-256"}};
+    const auto algorithm = QCryptographicHash::Algorithm(state.range(0));
+    QByteArray bytes(qsizetype(state.range(1)), Qt::Uninitialized);
+    quint32 seed = 7;
+    for (char &byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = char(seed >> 24);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCryptographicHash::hash(bytes, algorithm));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.SetLabel(names.at(state.range(0)));
+}
+BENCHMARK(BM_StiDigest)
+    ->ArgsProduct({{QCryptographicHash::Md5, QCryptographicHash::Sha1, QCryptographicHash::Sha256,
+                    QCryptographicHash::Sha3_256, QCryptographicHash::Blake2b_256},
+                   {24 << 10, 64 << 20}});
+
+// The resident memory of this process, in MB.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return double(statm.readAll().split(' ').value(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// A folder of N STI files of 8 subimages of 64 x 48 sprites with
+// application data opened as a set, as Ctrl+Shift+F opens it
+// (FrameSet::fromPaths): every file read and its headers checked, nothing
+// decoded. "MB held" is what the first set kept resident (later ones
+// reuse the memory it gave back), "MB RSS" the whole process's with a set
+// open.
+void BM_StiFolderSet(benchmark::State &state)
+{
+    const int files = int(state.range(0));
+    QList<StiFrame> frames;
+    for (int i = 0; i < 8; ++i)
+        frames.append({keyedOut(sprite(QSize(64, 48), 0.25 + 0.02 * i)), {-32, -40 + i}, QByteArray(16, char(i))});
+    const Result<QByteArray> made = makeSti(frames);
+    QTemporaryDir dir;
+    for (int i = 0; i < files && made; ++i) {
+        QFile file(dir.filePath(QStringLiteral("obj_%1.sti").arg(i)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(made.value()) != made->size())
+            return state.SkipWithError("the STI files could not be written");
+    }
+    if (!made)
+        return state.SkipWithError(qPrintable(made.message()));
+    state.counters["MB on disk"] = double(made->size()) * files / (1 << 20);
+    double held = 0, resident = 0;
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        const FrameSet set = FrameSet::fromPaths({dir.path()});
+        state.PauseTiming();
+        if (set.count() != 8 * files || !set.stiNotes().isEmpty())
+            state.SkipWithError("the folder did not open as a set of every subimage");
+        resident = residentMegabytes();
+        held = std::max(held, resident - before);
+        state.ResumeTiming();
+    }
+    state.counters["MB held"] = held;
+    state.counters["MB RSS"] = resident;
+}
+BENCHMARK(BM_StiFolderSet)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An STI of 8 subimages of 8192 x 8192 (a figure a quarter of the side
+// across and the four corners, the rest transparent: 4.6 MB) made again,
+// as --make-sti and Ctrl+E make
+// it: 0 the file given back whole, 1 its subimages in another order (each
+// copied as stored), 2 its first subimage, then the others of a file with
+// another palette (each decoded and mapped onto the first's, one at a time).
+void BM_StiRemake(benchmark::State &state)
+{
+    constexpr int side = 8192, count = 8;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LARGE.STI")), turned = dir.filePath(QStringLiteral("TURNED.STI"));
+    const Result<QByteArray> made = makeSti(
+        count,
+        [](qsizetype i) {
+            QImage picture(side, side, QImage::Format_ARGB32);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgb(qRgb(40 + int(i) * 20, 90, 160)));
+            painter.drawEllipse(QRect(side / 3, side / 3, side / 4, side / 4 + int(i)));
+            for (const QPoint corner : {QPoint(0, 0), QPoint(side - 1, 0), QPoint(0, side - 1), QPoint(side - 1, side - 1)})
+                picture.setPixel(corner, qRgb(1, 2, 3));
+            return Result<StiFrame>(StiFrame{picture, {-side / 2, -side / 2}, {}});
+        },
+        {});
+    if (!made)
+        return state.SkipWithError(qPrintable(made.message()));
+    QByteArray other = made.value();
+    for (int at = 64 + 3; at < 64 + 3 * 256; ++at)
+        other[at] = char(255 - uchar(other[at]));
+    for (const auto &[file, bytes] : {std::pair{path, made.value()}, {turned, other}}) {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return state.SkipWithError("the STI could not be written");
+    }
+    const Result<StiFile> sti = StiFile::open(path), turnedSti = StiFile::open(turned);
+    if (!sti || !turnedSti)
+        return state.SkipWithError("the STI did not read back");
+    state.counters["MB"] = double(made->size()) / (1 << 20);
+    const int kind = int(state.range(0));
+    for (auto _ : state) {
+        const Result<QByteArray> again = makeSti(
+            count,
+            [&](qsizetype i) {
+                const StiFile &from = kind == 2 && i > 0 ? turnedSti.value() : sti.value();
+                const qsizetype subimage = kind == 1 ? count - 1 - i : i;
+                return Result<StiFrame>(StiFrame{{}, from.subimage(subimage).offset, {}, &from, subimage});
+            },
+            {});
+        if (!again) {
+            state.SkipWithError(qPrintable(again.message()));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StiRemake)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -237,6 +237,7 @@ void FrameSet::addStiFrames(const QString &imagePath, const QString &shadowPath)
     Result<StiFile> read = StiFile::open(imagePath);
     if (!read) {
         m_stiNotes << read.message();
+        ++m_stiRefused;
         return;
     }
     const qsizetype count = read->subimageCount();
@@ -273,6 +274,18 @@ StiFile *FrameSet::sti(const QString &path) const
 {
     const auto found = m_sti.constFind(path);
     return found == m_sti.cend() ? nullptr : found->get();
+}
+
+QList<StiFile *> FrameSet::stiFilesAt(const QString &path) const
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    QList<StiFile *> found;
+    if (file.isEmpty())
+        return found;
+    for (auto sti = m_sti.cbegin(); sti != m_sti.cend(); ++sti)
+        if (QFileInfo(sti.key()).canonicalFilePath() == file)
+            found << sti->get();
+    return found;
 }
 
 StiFile *FrameSet::indexedSti(int index) const

@@ -67,9 +67,14 @@ public:
     // What was said of the STI files: those refused (no frames of them) and
     // shadows with another number of subimages than their image.
     const QStringList &stiNotes() const { return m_stiNotes; }
+    // How many STI files that would have given frames were refused.
+    int stiRefused() const { return m_stiRefused; }
 
     // The STI file read for a frame's image or shadow path, or null.
     StiFile *sti(const QString &path) const;
+    // The STI files read from the file at path, by its name or through a
+    // link: the same file, whatever name the set knows it by.
+    QList<StiFile *> stiFilesAt(const QString &path) const;
     // The indexed STI whose subimage frame index is, or null: a picture
     // file's frame and an RGB STI's one picture have no stored offsets.
     StiFile *indexedSti(int index) const;
@@ -85,6 +90,7 @@ private:
     QList<Frame> m_frames;
     QStringList m_leftOut;
     QStringList m_stiNotes;
+    int m_stiRefused = 0;
     // Shared by the copies of a set, so that a write through one is what
     // the others hold too.
     QHash<QString, std::shared_ptr<StiFile>> m_sti;

@@ -4,6 +4,7 @@
 #include "core/coremessages.h"
 #include "core/framematch.h"
 #include "core/picturepaste.h"
+#include "core/stiframes.h"
 #include "core/stioffsets.h"
 #include "core/stipicture.h"
 #include "render/bitmapbas.h"
@@ -26,7 +27,7 @@ QStringList FrameStepper::open(FrameSet set, int first)
     QList<OffsetLog::Row> stored;
     for (int i = 0; i < m_set.count(); ++i)
         if (m_set.indexedSti(i))
-            stored.append({rowName(i), storedOffsets(i)});
+            stored.append({rowName(i), storedOffsets(m_set, i)});
     m_log.recordNew(stored);
     m_index = -1;
     m_shown = false;
@@ -115,17 +116,6 @@ void FrameStepper::notePlaced()
     m_placedBoxChoices = m_workspace.boxChoices();
 }
 
-Offsets FrameStepper::storedOffsets(int index) const
-{
-    const Frame &frame = m_set.frame(index);
-    const QPoint image = m_set.sti(frame.image)->subimage(frame.subimage).offset;
-    // A frame without a shadow of its own keeps the shadow on the image.
-    QPoint shadow = image;
-    if (const StiFile *sti = frame.shadow.isEmpty() ? nullptr : m_set.sti(frame.shadow))
-        shadow = sti->subimage(frame.subimage).offset;
-    return {image.x(), image.y(), shadow.x(), shadow.y(), 0};
-}
-
 bool FrameStepper::setStiShadow(const QString &path, QStringList *messages)
 {
     if (!isOpen() || m_set.frame(m_index).subimage < 0)
@@ -141,7 +131,7 @@ bool FrameStepper::setStiShadow(const QString &path, QStringList *messages)
     for (int i = 0; i < m_set.count(); ++i) {
         if (m_set.frame(i).image != image || !m_set.indexedSti(i))
             continue;
-        const Offsets stored = storedOffsets(i);
+        const Offsets stored = storedOffsets(m_set, i);
         const Offsets *logged = rowOf(i);
         Offsets row = logged ? *logged : stored;
         row.shadowX = stored.shadowX;

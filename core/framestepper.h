@@ -106,8 +106,6 @@ public:
 
 private:
     QStringList show(int index);
-    // The row of an STI frame at its stored offsets; type 0, none chosen.
-    Offsets storedOffsets(int index) const;
     // The frame on screen into log as the user has changed it since it was
     // placed, shown being what the workspace shows of it.
     void recordShown(OffsetLog &log, const Offsets &shown) const;

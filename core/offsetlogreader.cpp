@@ -1,6 +1,7 @@
 #include "core/offsetlogreader.h"
 
 #include "base/fileaccess.h"
+#include "base/sizedread.h"
 #include "core/coremessages.h"
 
 #include <QDir>
@@ -146,9 +147,10 @@ Result<OffsetLog> parseOffsetLog(const QByteArray &csv, const QString &shownName
 {
     if (const std::optional<int> line = firstLineNotUtf8(csv))
         return offsetLogRefusal(shownName, offsetLogLineReason(*line, offsetLogNotUtf8Reason()));
-    // The decoder leaves a byte-order mark out.
+    // The decoder leaves a byte-order mark at the start out; one more is a
+    // letter of the header, which is then no header.
     const QString text = QString::fromUtf8(csv);
-    const QStringView view = QStringView(text).startsWith(QChar(0xfeff)) ? QStringView(text).sliced(1) : QStringView(text);
+    const QStringView view(text);
 
     OffsetLog log;
     bool headerRead = false;
@@ -199,16 +201,15 @@ Result<OffsetLog> loadOffsetLog(const QString &path)
     QFile file(path);
     if (Done opened = openForReading(file); !opened)
         return offsetLogUnreadable(shown, opened.detail());
-    // Refused by its size before a byte is read, and never more than one
-    // byte past the limit should the file grow meanwhile.
-    if (file.size() > OffsetLogMaxBytes)
-        return offsetLogRefusal(shown, offsetLogTooBigReason(OffsetLogMaxBytes >> 20));
-    const QByteArray csv = file.read(OffsetLogMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return offsetLogUnreadable(shown, file.errorString());
-    if (csv.size() > OffsetLogMaxBytes)
-        return offsetLogRefusal(shown, offsetLogTooBigReason(OffsetLogMaxBytes >> 20));
-    return parseOffsetLog(csv, shown);
+    // Read at its size, refused by it before a byte is read and as soon as
+    // it grows past it.
+    const QString tooBig = offsetLogTooBigReason(OffsetLogMaxBytes >> 20);
+    const Result<QByteArray> csv = readAtItsSize(file, OffsetLogMaxBytes, tooBig);
+    if (!csv && csv.detail() == tooBig)
+        return offsetLogRefusal(shown, tooBig);
+    if (!csv)
+        return offsetLogUnreadable(shown, csv.detail());
+    return parseOffsetLog(csv.value(), shown);
 }
 
 } // namespace tarvelin

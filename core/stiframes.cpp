@@ -15,85 +15,112 @@
 
 namespace tarvelin {
 
-QImage drawnPixels(const QImage &flattened)
+QImage drawnPixels(QImage flattened)
 {
     // The key as a picture area that shows this picture finds it.
     const KeyTest key(flattened, DrawingContext(flattened).pixel(0, 0));
-    const QImage colours = flattened.convertToFormat(QImage::Format_RGB32);
-    QImage drawn(flattened.size(), QImage::Format_ARGB32);
+    // The key is tested on a pixel before it is written, so the picture's
+    // own pixels take what it draws when they are 32 bits already.
+    const bool inPlace = flattened.format() == QImage::Format_RGB32;
+    QImage drawn = inPlace ? std::move(flattened) : flattened.convertToFormat(QImage::Format_RGB32);
+    if (drawn.isNull())
+        return drawn;
+    const QImage &tested = inPlace ? drawn : flattened;
     for (int y = 0; y < drawn.height(); ++y) {
-        const QRgb *from = reinterpret_cast<const QRgb *>(colours.constScanLine(y));
-        QRgb *to = reinterpret_cast<QRgb *>(drawn.scanLine(y));
+        QRgb *line = reinterpret_cast<QRgb *>(drawn.scanLine(y));
         for (int x = 0; x < drawn.width(); ++x)
-            to[x] = key.isKey(flattened, x, y) ? 0u : from[x] | 0xff000000u;
+            line[x] = key.isKey(tested, x, y) ? 0u : line[x] | 0xff000000u;
     }
+    drawn.reinterpretAsFormat(QImage::Format_ARGB32);
     return drawn;
 }
 
 Result<QImage> stiFramePicture(const FrameSet &set, const Frame &frame, Layer layer)
 {
     const QString &path = layer == Layer::Shadow ? frame.shadow : frame.image;
-    // Its transparent pixels are alpha 0 and its opaque ones 0xff already.
     if (const StiFile *sti = frame.subimage >= 0 ? set.sti(path) : nullptr) {
         Result<QImage> stored = sti->frame(frame.subimage);
         if (!stored)
             return stored.refusal();
-        return stored->convertToFormat(QImage::Format_ARGB32);
+        // Its transparent pixels are 0 and its opaque ones alpha 0xff: the
+        // same values either way.
+        stored->reinterpretAsFormat(QImage::Format_ARGB32);
+        return stored;
     }
     LoadedPicture picture = loadPicture(path);
     // The workspace's image and shadow areas show their pictures over this.
     if (Done ready = readyFilePicture(layout::ColorActiveBorder.rgb(), layer, picture, path); !ready)
         return ready.refusal();
-    return drawnPixels(picture.value());
+    return drawnPixels(std::move(picture.value()));
+}
+
+Offsets storedOffsets(const FrameSet &set, int index)
+{
+    const Frame &frame = set.frame(index);
+    const StiFile *image = set.indexedSti(index);
+    if (!image)
+        return {};
+    const QPoint at = image->subimage(frame.subimage).offset;
+    const StiFile *shadow = frame.shadow.isEmpty() ? nullptr : set.sti(frame.shadow);
+    const QPoint shadowAt = shadow && shadow->indexed() ? shadow->subimage(frame.subimage).offset : at;
+    return {at.x(), at.y(), shadowAt.x(), shadowAt.y(), 0};
+}
+
+QList<Offsets> storedOffsets(const FrameSet &set)
+{
+    QList<Offsets> offsets;
+    for (int i = 0; i < set.count(); ++i)
+        offsets.append(storedOffsets(set, i));
+    return offsets;
 }
 
 namespace {
 
-Result<QByteArray> made(const QList<StiFrame> &frames, const QString &path)
+// A frame's image or shadow as makeSti takes it: a subimage of an indexed
+// STI as it is stored, anything else as its picture.
+Result<StiFrame> stiFrame(const FrameSet &set, const Frame &frame, Layer layer, QPoint offset)
 {
-    Result<QByteArray> bytes = makeSti(frames);
-    if (!bytes)
-        return writeRefusal(QDir::toNativeSeparators(path), bytes.detail());
-    return bytes;
+    const QString &path = layer == Layer::Shadow ? frame.shadow : frame.image;
+    if (const StiFile *sti = frame.subimage >= 0 ? set.sti(path) : nullptr; sti && sti->indexed())
+        return StiFrame{{}, offset, {}, sti, frame.subimage};
+    Result<QImage> picture = stiFramePicture(set, frame, layer);
+    if (!picture)
+        return picture.refusal();
+    return StiFrame{std::move(picture.value()), offset, {}};
+}
+
+QString shownFrameName(const Frame &frame)
+{
+    const QString file = QFileInfo(frame.image).fileName();
+    return frame.subimage >= 0 ? stiFrameName(file, frame.subimage) : file;
 }
 
 } // namespace
 
 Result<MadeSti> makeFrameSetSti(const FrameSet &set, const QList<Offsets> &offsets, bool shadows,
-                                const QString &imagePath, const QString &shadowPath)
+                                const QString &imagePath, const QString &shadowPath, int framesPerDirection)
 {
-    QList<StiFrame> images, shadowFrames;
-    for (int i = 0; i < set.count(); ++i) {
-        const Frame &frame = set.frame(i);
-        const Offsets &at = offsets[i];
-        // A subimage of an STI keeps its application data, so a file made
-        // again from its own frames keeps its animation numbers.
-        const auto kept = [&set, &frame](const QString &path) {
-            const StiFile *sti = frame.subimage >= 0 ? set.sti(path) : nullptr;
-            return sti ? sti->applicationData(frame.subimage) : QByteArray();
-        };
-        Result<QImage> image = stiFramePicture(set, frame, Layer::Image);
-        if (!image)
-            return image.refusal();
-        images.append({std::move(image.value()), {at.imageX, at.imageY}, kept(frame.image)});
-        if (!shadows)
-            continue;
-        if (frame.shadow.isEmpty())
-            return writeRefusal(QDir::toNativeSeparators(shadowPath),
-                                stiFrameWithoutShadowReason(
-                                    frame.subimage >= 0 ? stiFrameName(QFileInfo(frame.image).fileName(), frame.subimage)
-                                                        : QFileInfo(frame.image).fileName()));
-        Result<QImage> shadow = stiFramePicture(set, frame, Layer::Shadow);
-        if (!shadow)
-            return shadow.refusal();
-        shadowFrames.append({std::move(shadow.value()), {at.shadowX, at.shadowY}, kept(frame.shadow)});
-    }
-    Result<QByteArray> image = made(images, imagePath);
+    if (shadows)
+        for (int i = 0; i < set.count(); ++i)
+            if (set.frame(i).shadow.isEmpty())
+                return writeRefusal(QDir::toNativeSeparators(shadowPath),
+                                    stiFrameWithoutShadowReason(shownFrameName(set.frame(i))));
+    const auto made = [&](Layer layer, const QString &path) {
+        return makeSti(
+            set.count(),
+            [&](qsizetype i) {
+                const Offsets &at = offsets[i];
+                const QPoint offset = layer == Layer::Shadow ? QPoint(at.shadowX, at.shadowY) : QPoint(at.imageX, at.imageY);
+                return stiFrame(set, set.frame(int(i)), layer, offset);
+            },
+            {path, framesPerDirection});
+    };
+    Result<QByteArray> image = made(Layer::Image, imagePath);
     if (!image)
         return image.refusal();
-    MadeSti sti{std::move(image.value()), {}, int(images.size())};
+    MadeSti sti{std::move(image.value()), {}, set.count()};
     if (shadows) {
-        Result<QByteArray> shadow = made(shadowFrames, shadowPath);
+        Result<QByteArray> shadow = made(Layer::Shadow, shadowPath);
         if (!shadow)
             return shadow.refusal();
         sti.shadow = std::move(shadow.value());
@@ -114,6 +141,12 @@ Result<QStringList> writeMadeSti(const MadeSti &made, const QString &imagePath, 
     if (Done written = replaceFiles(files); !written)
         return written.refusal();
     return notes;
+}
+
+void takeWrittenSti(const FrameSet &set, const QString &path, const QByteArray &bytes)
+{
+    for (StiFile *sti : set.stiFilesAt(path))
+        sti->takeWritten(bytes);
 }
 
 QString stiShadowPath(const QString &imagePath)

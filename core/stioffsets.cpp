@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -64,24 +65,6 @@ Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const 
 
 namespace {
 
-// The file's bytes with each change's offset in its subimage's header, as
-// only those four bytes of it differ. Refused as StiFile::writeOffsets
-// refuses an offset for a file without them.
-Result<QByteArray> withOffsets(const StiFile &sti, const QString &path, const QList<StiFile::OffsetChange> &changes)
-{
-    QByteArray bytes = sti.bytes();
-    for (const StiFile::OffsetChange &change : changes) {
-        if (!sti.indexed())
-            return writeRefusal(QDir::toNativeSeparators(path), stiNoSubimageReason(int(change.subimage)));
-        const qint64 at = StiSubimageHeadersStart + StiSubimageHeaderSize * change.subimage + StiOffsetField;
-        for (const auto &[place, value] : {std::pair{at, change.offset.x()}, std::pair{at + 2, change.offset.y()}}) {
-            bytes[place] = char(quint16(qint16(value)) & 0xff);
-            bytes[place + 1] = char(quint16(qint16(value)) >> 8);
-        }
-    }
-    return bytes;
-}
-
 bool namesAFrameOf(const OffsetLog &log, const QString &file)
 {
     for (const OffsetLog::Row &row : log.rows())
@@ -116,12 +99,15 @@ Result<QStringList> writeLogToSti(const OffsetLog &log, const QString &file, Sti
     // Both files are written as one, each checked against its bytes on
     // disk under the write's lock: a file another program changed since it
     // was read refuses the pair, and nothing is written to either.
+    const qsizetype changed = std::count_if(targets.cbegin(), targets.cend(),
+                                            [](const Target &target) { return !target.changes.isEmpty(); });
     QList<FileReplacement> files;
     for (const Target &target : targets)
         if (!target.changes.isEmpty()) {
-            Result<QByteArray> bytes = withOffsets(*target.sti, target.path, target.changes);
+            Result<QByteArray> bytes = target.sti->withOffsets(target.path, target.changes);
+            // A pair says that neither file changed, as replaceFiles does.
             if (!bytes)
-                return bytes.refusal();
+                return changed > 1 ? filesRefusal(bytes.refusal(), {}) : bytes.refusal();
             files.append({target.path, std::move(bytes.value())});
         }
     if (files.isEmpty())
@@ -141,12 +127,8 @@ Result<QStringList> writeLogToSti(const OffsetLog &log, const QString &file, Sti
         if (target.changes.isEmpty())
             continue;
         // What was written is what the file holds now.
-        const StiFile before =
-            std::exchange(*target.sti, StiFile::fromBytes(files[next++].bytes, target.sti->name()).value());
-        int moved = 0;
-        for (qsizetype i = 0; i < before.subimageCount(); ++i)
-            moved += before.subimage(i).offset != target.sti->subimage(i).offset;
-        notes << stiOffsetsWritten(QFileInfo(target.path).fileName(), moved);
+        target.sti->takeWritten(files[next++].bytes);
+        notes << stiOffsetsWritten(QFileInfo(target.path).fileName(), int(target.changes.size()));
     }
     return notes;
 }

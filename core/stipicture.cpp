@@ -47,6 +47,12 @@ Result<KeyedPicture> keyedStiFrame(const StiFile &sti, qsizetype subimage, QRgb 
     Result<QImage> frame = sti.frame(subimage);
     if (!frame)
         return frame.refusal();
+    // A subimage with no pixels: one pixel of the key, which shows nothing.
+    if (frame->isNull()) {
+        QImage nothing(1, 1, QImage::Format_RGB32);
+        nothing.fill(0xff000000u | preferred);
+        return KeyedPicture{std::move(nothing), colorRefFromRgb(preferred & 0xffffffu)};
+    }
     const QRgb key = freeColour(frame.value(), preferred & 0xffffffu);
     QImage picture = std::move(frame.value());
     // What flattenPicture gives, without its blend: a frame's pixels have

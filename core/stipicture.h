@@ -23,7 +23,8 @@ struct KeyedPicture
 // Subimage i of sti keyed as above. The transparent pixels take preferred
 // where no opaque pixel has that colour (the preview's background, so the
 // preview reads as for a picture with alpha), else the first colour free.
-// Refused with the reader's reason, naming the file.
+// A subimage with no pixels is one pixel of preferred, its key. Refused
+// with the reader's reason, naming the file.
 Result<KeyedPicture> keyedStiFrame(const StiFile &sti, qsizetype subimage, QRgb preferred);
 
 } // namespace tarvelin

@@ -144,28 +144,22 @@ EtrleFault decodeEtrle(const uint8_t *data, qint64 length, const std::array<QRgb
     return {};
 }
 
-QByteArray encodeEtrle(const QImage &indices)
+void appendEtrleRow(QByteArray &out, const uchar *indices, int width)
 {
-    QByteArray out;
-    const int width = indices.width();
-    for (int row = 0; row < indices.height(); ++row) {
-        const uchar *line = indices.constScanLine(row);
-        for (int x = 0; x < width;) {
-            const bool transparent = line[x] == 0;
-            int run = 1;
-            while (x + run < width && run < LongestRun && (line[x + run] == 0) == transparent)
-                ++run;
-            if (transparent) {
-                out += char(TransparentRun | run);
-            } else {
-                out += char(run);
-                out.append(reinterpret_cast<const char *>(line + x), run);
-            }
-            x += run;
+    for (int x = 0; x < width;) {
+        const bool transparent = indices[x] == 0;
+        int run = 1;
+        while (x + run < width && run < LongestRun && (indices[x + run] == 0) == transparent)
+            ++run;
+        if (transparent) {
+            out += char(TransparentRun | run);
+        } else {
+            out += char(run);
+            out.append(reinterpret_cast<const char *>(indices + x), run);
         }
-        out += '\0';
+        x += run;
     }
-    return out;
+    out += '\0';
 }
 
 } // namespace tarvelin

@@ -29,9 +29,26 @@ struct EtrleFault
 // [data, data + length); bytes after the last row end are not looked at.
 EtrleFault decodeEtrle(const uint8_t *data, qint64 length, const std::array<QRgb, 256> &palette, QImage &picture);
 
-// The greedy form of rows of palette indices (Format_Indexed8): maximal runs
-// of index 0 as transparent runs, maximal runs of other indices as literal
-// runs, each cut at 127, trailing transparency written, 0x00 at each row end.
-QByteArray encodeEtrle(const QImage &indices);
+// One row of palette indices in the greedy form, appended to out: maximal
+// runs of index 0 as transparent runs, maximal runs of other indices as
+// literal runs, each cut at 127, trailing transparency written, 0x00 at the
+// row's end.
+void appendEtrleRow(QByteArray &out, const uchar *indices, int width);
+
+// Calls run(at, count) for the pixel bytes of each literal run in the rows,
+// as far as the data goes: a run cut short by the data's end gives what it
+// has. The rows need not add up to any width.
+template <typename Run>
+void eachEtrleLiteralRun(const uint8_t *data, qint64 length, Run run)
+{
+    for (qint64 at = 0; at < length;) {
+        const int code = data[at++];
+        if (code == 0 || code & 0x80)
+            continue;
+        const qint64 count = qMin<qint64>(code, length - at);
+        run(at, count);
+        at += count;
+    }
+}
 
 } // namespace tarvelin

@@ -2,6 +2,8 @@
 
 #include "base/basemessages.h"
 
+#include <iterator>
+
 namespace tarvelin {
 
 namespace {
@@ -86,6 +88,21 @@ QString stiNoSubimageReason(int subimage) { return QStringLiteral("brak podobraz
 
 QString stiOutOfMemoryReason(int subimage) { return subimageText(subimage) + QStringLiteral(": brak pamieci"); }
 
+QString stiFileOutOfMemoryReason() { return QStringLiteral("brak pamieci na caly plik"); }
+
+QStringList stiTileFlagNames(int flags)
+{
+    static const char *const names[] = {"pelny", "animowany", "dynamiczny", "interaktywny", "bez wysokosci", "teren Z"};
+    QStringList named;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (!(flags & (1 << bit)))
+            continue;
+        named << (bit < int(std::size(names)) ? QString::fromLatin1(names[bit])
+                                               : QStringLiteral("0x") + QString::number(1 << bit, 16));
+    }
+    return named;
+}
+
 QString stiTooManyColoursReason(qsizetype colours)
 {
     return QStringLiteral("klatki maja ") + number(colours) + QStringLiteral(" kolorow, STI miesci 255");
@@ -98,7 +115,23 @@ QString stiTooManyFramesReason(qsizetype frames)
     return number(frames) + QStringLiteral(" klatek, STI miesci 65535");
 }
 
-QString stiEmptyFrameReason(int frame) { return frameText(frame) + QStringLiteral(" nie ma widocznych punktow"); }
+QString stiFrameOutOfMemoryReason(int frame) { return frameText(frame) + QStringLiteral(": brak pamieci"); }
+
+QString stiOriginalSizeReason()
+{
+    return QStringLiteral("podobrazy maja razem ponad ") + number(0xffffffff) + QStringLiteral(" punktow");
+}
+
+QString stiFramesPerDirectionReason(qsizetype frames, int perDirection)
+{
+    return number(frames) + QStringLiteral(" klatek to nie wielokrotnosc ") + number(perDirection) +
+           QStringLiteral(" klatek na kierunek");
+}
+
+QString stiFramesPerDirectionRangeReason(int perDirection)
+{
+    return number(perDirection) + QStringLiteral(" klatek na kierunek poza zakresem 1..255");
+}
 
 QString stiFrameSideReason(int frame) { return frameText(frame) + QStringLiteral(" ma bok ponad 65535"); }
 
@@ -113,5 +146,7 @@ QString stiApplicationDataLengthReason(int frame)
 }
 
 QString stiChangedOnDiskReason() { return QStringLiteral("plik zmienil sie na dysku od wczytania"); }
+
+QString stiRgbOffsetsReason() { return QStringLiteral("STI RGB nie ma przesuniec podobrazow"); }
 
 } // namespace tarvelin

@@ -3,6 +3,7 @@
 #include "base/refusal.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace tarvelin {
@@ -36,16 +37,25 @@ QString stiRowWidthReason(int subimage, int row, int width);
 QString stiRowEndReason(int subimage, int row);
 QString stiNoSubimageReason(int subimage);
 QString stiOutOfMemoryReason(int subimage);
+QString stiFileOutOfMemoryReason();
+
+// The names of the tile flags set in byte 9 of a subimage's application
+// data, in the order of their bits; a bit without a name as its value.
+QStringList stiTileFlagNames(int flags);
 
 // Why an STI cannot be made or its offsets written; the writer's sentence
 // ("Nie mozna zapisac FILE: REASON.") holds them.
 QString stiTooManyColoursReason(qsizetype colours);
 QString stiNoFramesReason();
 QString stiTooManyFramesReason(qsizetype frames);
-QString stiEmptyFrameReason(int frame);
+QString stiFrameOutOfMemoryReason(int frame);
+QString stiOriginalSizeReason();
+QString stiFramesPerDirectionReason(qsizetype frames, int perDirection);
+QString stiFramesPerDirectionRangeReason(int perDirection);
 QString stiFrameSideReason(int frame);
 QString stiOffsetRangeReason(int frame);
 QString stiApplicationDataLengthReason(int frame);
 QString stiChangedOnDiskReason();
+QString stiRgbOffsetsReason();
 
 } // namespace tarvelin

@@ -73,6 +73,67 @@ inline QByteArray indexed(const QList<Subimage> &subimages, const QByteArray &ap
     return bytes + block + applicationData;
 }
 
+// An indexed file of three subimages whose pixel block does not follow
+// their order: subimage 0 (first) has its rows after subimage 1's (second),
+// two bytes no subimage uses lie between them, subimage 2 shares subimage
+// 1's rows, and a copy of them no subimage uses ends the block.
+inline QByteArray outOfOrder(const Subimage &first, const Subimage &second)
+{
+    QByteArray bytes = indexed({second, {QByteArray::fromHex("5566"), 0, 0, 0, 0}, first, second});
+    const QByteArray entries = bytes.mid(832, 64);
+    QByteArray reordered = entries.mid(32, 16) + entries.mid(0, 16) + entries.mid(48, 16);
+    putLe(reordered, 32, 0, 4);
+    putLe(bytes, 28, 3, 2);
+    return bytes.replace(832, 64, reordered);
+}
+
+// The bytes of an indexed file with subimage i's offsets replaced where the
+// format keeps them: 840 + 16 i.
+inline QByteArray withOffset(QByteArray bytes, int subimage, int x, int y)
+{
+    putLe(bytes, 840 + 16 * subimage, quint32(quint16(qint16(x))), 2);
+    putLe(bytes, 842 + 16 * subimage, quint32(quint16(qint16(y))), 2);
+    return bytes;
+}
+
+// One subimage's 16 bytes of application data as the engine reads them:
+// byte 7 the frame, byte 8 the number of frames, byte 9 the tile's flags;
+// the others filled so that a reader of the wrong bytes shows it.
+inline QByteArray record(int frame, int frames, int flags = 0, char others = 0)
+{
+    QByteArray data(16, others);
+    data[7] = char(frame);
+    data[8] = char(frames);
+    data[9] = char(flags);
+    return data;
+}
+
+// Pairs of an image STI and its shadow STI that the writer would not make
+// as they are, which made again from their subimages as stored must come
+// back byte for byte: header bytes the project has no meaning for, a
+// subimage of no size, a blank one, records and bytes after them; pixel
+// blocks out of subimage order.
+struct StoredPair
+{
+    const char *name;
+    QByteArray image, shadow;
+};
+
+inline QList<StoredPair> storedPairs()
+{
+    const Subimage a{QByteArray::fromHex("02010200820081010400"), -3, -9, 2, 3};
+    const Subimage b{QByteArray::fromHex("0109810081010900"), 7, 1, 2, 2};
+    const Subimage none{QByteArray::fromHex("0000"), 1, 2, 0, 2};
+    const Subimage blank{QByteArray::fromHex("830083000000"), 4, 4, 3, 2};
+    QByteArray kept = indexed({a, none, blank}, record(0, 3, 1, 'a') + record(1, 3, 0x3f, 'b') + record(2, 3)) +
+                      QByteArray("what follows");
+    for (const int at : {12, 13, 33, 40, 45, 52, 63})
+        kept[at] = char(0x77);
+    return {{"by hand: unknown header bytes, a subimage of no size, a blank one, records, bytes after", kept,
+             indexed({blank, b, none})},
+            {"by hand: pixel blocks out of subimage order", outOfOrder(a, b), outOfOrder(blank, a)}};
+}
+
 // A 16-bit RGB file with the 565 masks.
 inline QByteArray rgb565(int width, int height, const QList<quint16> &pixels)
 {

@@ -131,6 +131,17 @@ inline void limitFileSize(QProcess &process, rlim_t bytes)
     });
 }
 
+// The real program started by process runs with at most `bytes` of address
+// space, as under ulimit -v. A process takes one modifier: not together
+// with limitFileSize.
+inline void limitAddressSpace(QProcess &process, rlim_t bytes)
+{
+    process.setChildProcessModifier([bytes] {
+        const rlimit lowered{bytes, bytes};
+        setrlimit(RLIMIT_AS, &lowered);
+    });
+}
+
 // A tmpfs of `kib` KiB on a fresh folder, in a mount namespace this thread
 // alone enters; unmounted before the folder goes. Root only.
 class SmallTmpfs

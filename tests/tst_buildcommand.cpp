@@ -56,9 +56,10 @@ struct CommandDir : ProgramDir
     }
 
     // With `errorFile`, standard error goes to that file; with a file-size
-    // limit, the program runs under it, and SIGXFSZ would end it.
+    // limit, the program runs under it, and SIGXFSZ would end it; with an
+    // address-space limit (not both), under that.
     Run run(const QStringList &arguments, int timeout = 60000, const QString &errorFile = {},
-            std::optional<rlim_t> fileSizeLimit = {}) const
+            std::optional<rlim_t> fileSizeLimit = {}, std::optional<rlim_t> addressSpace = {}) const
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -69,6 +70,8 @@ struct CommandDir : ProgramDir
             process.setStandardErrorFile(errorFile);
         if (fileSizeLimit)
             limitFileSize(process, *fileSizeLimit);
+        if (addressSpace)
+            limitAddressSpace(process, *addressSpace);
         process.start(file(QStringLiteral("tarvelin")), arguments);
         if (!process.waitForFinished(timeout)) {
             process.kill();
@@ -91,15 +94,6 @@ struct CommandDir : ProgramDir
 };
 
 const QByteArray OldOutput(300, char(0x5A));
-
-// 16 bytes of application data that make a subimage frame k of n.
-QByteArray animationData(int frame, int count)
-{
-    QByteArray data(int(StiApplicationDataSize), '\0');
-    data[4] = char(frame);
-    data[5] = char(count);
-    return data;
-}
 
 QImage opaque(int width, int height, QRgb colour)
 {
@@ -147,6 +141,15 @@ QImage sprite(QSize size, QRect body, QRgb colour, std::optional<QRgb> key = {})
         for (int x = body.left(); x <= body.right(); ++x)
             picture.setPixel(x, y, (x + y) % 3 ? colour : colour ^ 0x00ffffffu);
     return picture;
+}
+
+// A pixel as the picture areas show it: blended over their grey, opaque.
+QRgb overTheGrey(QRgb pixel)
+{
+    const QRgb grey = layout::ColorActiveBorder.rgb(), top = qPremultiply(pixel);
+    const int clear = 255 - qAlpha(pixel);
+    const auto channel = [clear](int over, int under) { return over + (under * clear + 127) / 255; };
+    return qRgb(channel(qRed(top), qRed(grey)), channel(qGreen(top), qGreen(grey)), channel(qBlue(top), qBlue(grey)));
 }
 
 // Noise of the given number of colours besides the background's.
@@ -282,6 +285,23 @@ private slots:
             << 2 << "--shadow: ten sam plik co --sti-offsets.";
         QTest::newRow("--make-sti without frames") << QStringList{"--make-sti", "A.STI", "--shadow", "B.STI"} << 2
                                                    << "--make-sti: brak klatek.";
+        QTest::newRow("--frames-per-direction 0") << QStringList{"--make-sti", "A.STI", "--frames-per-direction", "0", "a.png"}
+                                                  << 2 << "--frames-per-direction: \"0\" nie jest liczba od 1 do 255.";
+        QTest::newRow("--frames-per-direction 256")
+            << QStringList{"--make-sti", "A.STI", "--frames-per-direction=256", "a.png"} << 2
+            << "--frames-per-direction: \"256\" nie jest liczba od 1 do 255.";
+        QTest::newRow("--frames-per-direction with a leading zero")
+            << QStringList{"--make-sti", "A.STI", "--frames-per-direction", "04", "a.png"} << 2
+            << "--frames-per-direction: \"04\" nie jest liczba od 1 do 255.";
+        QTest::newRow("--frames-per-direction not a number")
+            << QStringList{"--make-sti", "A.STI", "--frames-per-direction", "%1", "a.png"} << 2
+            << "--frames-per-direction: \"%1\" nie jest liczba od 1 do 255.";
+        QTest::newRow("--frames-per-direction without --make-sti")
+            << QStringList{"--sti-info", "A.STI", "--frames-per-direction", "2"} << 2
+            << "--frames-per-direction idzie tylko z --make-sti.";
+        QTest::newRow("--frames-per-direction twice")
+            << QStringList{"--make-sti", "A.STI", "--frames-per-direction", "2", "--frames-per-direction", "2", "a.png"}
+            << 2 << "Kazda opcja moze byc podana tylko raz.";
         QTest::newRow("--make-sti twice") << QStringList{"--make-sti", "A.STI", "--make-sti", "B.STI", "a.png"} << 2
                                           << "Kazda opcja moze byc podana tylko raz.";
         QTest::newRow("--sti-offsets and --make-sti")
@@ -317,7 +337,7 @@ private slots:
             QVERIFY(run.err.contains(QLatin1String("tarvelin --sti-info PLIK.STI")));
             QVERIFY(run.err.contains(
                 QLatin1String("tarvelin --sti-offsets OBRAZ.STI [--shadow CIEN.STI] --from PLIK.CSV")));
-            QVERIFY(run.err.contains(QLatin1String("tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] KLATKA...")));
+            QVERIFY(run.err.contains(QLatin1String("tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] [--frames-per-direction N] KLATKA...")));
         }
         QCOMPARE(folderSnapshot(dir.path()), before);
         QCOMPARE(readBytes(dir.file(QStringLiteral("TARVELIN.JSD"))), OldOutput);
@@ -408,25 +428,29 @@ private slots:
     }
 
     // One line a subimage, tab-separated: index, size, offsets (not for an
-    // RGB file), and the animation frame where the application data sets it.
+    // RGB file), the animation frame where the application data sets it
+    // (bytes 7 and 8) and the tile flags set (byte 9) by name.
     void stiInfo_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("out");
+        using stibytes::record;
         const Result<QByteArray> made =
-            makeSti({{opaque(32, 40, 0xff102030), QPoint(-12, -30), animationData(1, 8)},
-                     {opaque(7, 3, 0xff405060), QPoint(300, -1), animationData(8, 8)},
+            makeSti({{opaque(32, 40, 0xff102030), QPoint(-12, -30), record(1, 8, 0x02, char(0x5a))},
+                     {opaque(7, 3, 0xff405060), QPoint(300, -1), record(7, 8, 0x03)},
                      {opaque(1, 1, 0xff102030), QPoint(-32768, 32767), {}}});
         QVERIFY(made);
         QTest::newRow("made by the writer") << made.value()
-                                            << "0\t32x40\t-12,-30\tklatka 1/8\n"
-                                               "1\t7x3\t300,-1\tklatka 8/8\n"
+                                            << "0\t32x40\t-12,-30\tklatka 1/8\tanimowany\n"
+                                               "1\t7x3\t300,-1\tklatka 7/8\tpelny,animowany\n"
                                                "2\t1x1\t-32768,32767\n";
         const QByteArray row = QByteArray::fromHex("02010200");
-        QByteArray data = animationData(0, 4) + animationData(3, 0);
+        QByteArray data = record(0, 4, 0, char(0x11)) + record(3, 0, 0x3c, char(0x11)) + record(2, 2, 0xff);
         QTest::newRow("assembled by hand")
-            << stibytes::indexed({{row, -3, -200, 2, 1}, {row + row, 0, 0, 2, 2}}, data)
-            << "0\t2x1\t-3,-200\tklatka 0/4\n1\t2x2\t0,0\n";
+            << stibytes::indexed({{row, -3, -200, 2, 1}, {row + row, 0, 0, 2, 2}, {{}, 5, 6, 0, 0}}, data)
+            << "0\t2x1\t-3,-200\tklatka 0/4\n"
+               "1\t2x2\t0,0\tdynamiczny,interaktywny,bez wysokosci,teren Z\n"
+               "2\t0x0\t5,6\tklatka 2/2\tpelny,animowany,dynamiczny,interaktywny,bez wysokosci,teren Z,0x40,0x80\n";
         QTest::newRow("no application data") << stibytes::indexed({{row, -1, -2, 2, 1}}) << "0\t2x1\t-1,-2\n";
         QTest::newRow("RGB565") << stibytes::rgb565(2, 3, {0xf800, 0x07e0, 0x001f, 0, 0xffff, 0x1234}) << "0\t2x3\n";
     }
@@ -451,7 +475,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<std::optional<QByteArray>>("bytes");
-        QByteArray cut = stibytes::indexed({{QByteArray::fromHex("02010200"), -3, -200, 2, 1}}, animationData(0, 4));
+        QByteArray cut = stibytes::indexed({{QByteArray::fromHex("02010200"), -3, -200, 2, 1}}, stibytes::record(0, 4));
         cut.chop(3);
         QTest::newRow("application data cut short") << "CRATE.STI" << std::optional(cut);
         QByteArray signature = stibytes::rgb565(1, 1, {0});
@@ -715,6 +739,17 @@ private slots:
                      {"k/a_shadow.bmp", shade}}
             << QStringList{"%D/k/b.bmp", "--make-sti", "%O", "%D/k/a.bmp"} << QStringList{"k/a.bmp", "k/b.bmp"}
             << QStringList{} << "Zapisano OUT.STI: 2 klatki.\n";
+        QImage half = sprite({6, 3}, QRect(1, 0, 4, 1), 0xff406080);
+        half.setPixel(1, 1, qRgba(200, 100, 50, 1));
+        half.setPixel(2, 1, qRgba(10, 20, 30, 128));
+        half.setPixel(3, 2, qRgba(250, 240, 230, 254));
+        QTest::newRow("half-transparent pixels, blended over the grey, opaque")
+            << Files{{"half.png", half}} << QStringList{"--make-sti", "%O", "%D/half.png"} << QStringList{"half.png"}
+            << QStringList{} << "Zapisano OUT.STI: 1 klatka.\n";
+        QTest::newRow("a frame all key: a subimage with no pixels")
+            << Files{{"a.png", a}, {"e.png", sprite({3, 3}, QRect(), 0xff000000)}}
+            << QStringList{"--make-sti", "%O", "%D/a.png", "%D/e.png"} << QStringList{"a.png", "e.png"} << QStringList{}
+            << "Zapisano OUT.STI: 2 klatki.\n";
         QTest::newRow("one frame, its top-left pixel opaque in a picture with alpha")
             << Files{{"one.png", sprite({6, 6}, QRect(0, 0, 6, 6), 0xff406080)}}
             << QStringList{"--make-sti=%O", "%D/one.png"} << QStringList{"one.png"} << QStringList{}
@@ -755,10 +790,7 @@ private slots:
                 // pixels in the picture areas' grey, then all but the pixels
                 // of its top-left pixel's colour.
                 const QImage source = QImage(dir.file(names[i])).convertToFormat(QImage::Format_ARGB32);
-                const auto shown = [&source](int x, int y) {
-                    const QRgb pixel = source.pixel(x, y);
-                    return qAlpha(pixel) ? pixel : layout::ColorActiveBorder.rgb();
-                };
+                const auto shown = [&source](int x, int y) { return overTheGrey(source.pixel(x, y)); };
                 QHash<QPoint, QRgb> wanted;
                 for (int y = 0; y < source.height(); ++y)
                     for (int x = 0; x < source.width(); ++x)
@@ -774,6 +806,140 @@ private slots:
                 QCOMPARE(QRect(sti->subimage(i).offset, frame->size()), box);
             }
         }
+    }
+
+    // An STI made again from itself, its shadow too, and written over
+    // them: every frame is read before a file is written, each goes as it
+    // is stored at its stored offsets, and both files stay byte for byte.
+    void makeStiOverItsInput_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<QByteArray>("shadow"); // empty: none
+        using stibytes::record;
+        QTest::newRow("made by the writer, with records")
+            << makeSti({{opaque(3, 2, 0xff102030), QPoint(-4, -9), record(0, 2, 0x02)},
+                        {opaque(5, 1, 0xff405060), QPoint(0, 0), record(1, 2, 0x02)}})
+                   .value()
+            << makeSti({{opaque(2, 2, 0xff111111), QPoint(3, 4), {}}, {opaque(1, 3, 0xff111111), QPoint(-5, 6), {}}}).value();
+        for (const stibytes::StoredPair &pair : stibytes::storedPairs())
+            QTest::newRow(pair.name) << pair.image << pair.shadow;
+        QTest::newRow("by hand, without --shadow") << stibytes::storedPairs().value(0).image << QByteArray();
+    }
+    void makeStiOverItsInput()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(QByteArray, shadow);
+        CommandDir dir;
+        const QString imagePath = dir.file(QStringLiteral("X.STI")), shadowPath = dir.file(QStringLiteral("X_SH.STI"));
+        QVERIFY(writeBytes(imagePath, image));
+        QStringList arguments{"--make-sti", imagePath, imagePath};
+        if (!shadow.isEmpty()) {
+            QVERIFY(writeBytes(shadowPath, shadow));
+            arguments = QStringList{"--make-sti", imagePath, "--shadow", shadowPath, imagePath};
+        }
+        // Two or three frames: "klatki".
+        const QString frames = QString::number(StiFile::fromBytes(image, imagePath)->subimageCount()) +
+                               QStringLiteral(" klatki.\n");
+        const Run run = dir.run(arguments);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("Zapisano X.STI: ") + frames +
+                              (shadow.isEmpty() ? QString() : QStringLiteral("Zapisano X_SH.STI: ") + frames));
+        QCOMPARE(readBytes(imagePath).toHex(' '), image.toHex(' '));
+        if (!shadow.isEmpty())
+            QCOMPARE(readBytes(shadowPath).toHex(' '), shadow.toHex(' '));
+    }
+
+    // An STI the reader refuses among the frames is said with the reader's
+    // reason, and nothing is written: its frames would be missing.
+    void makeStiOfADamagedSti()
+    {
+        CommandDir dir;
+        QByteArray damaged = threeSubimages();
+        damaged[3] = 'X';
+        const QString damagedPath = dir.file(QStringLiteral("D.STI")), out = dir.file(QStringLiteral("OUT.STI"));
+        QVERIFY(writeBytes(damagedPath, damaged));
+        QVERIFY(writeBytes(dir.file(QStringLiteral("E.STI")), threeSubimages()));
+        QVERIFY(writeBytes(out, OldOutput));
+        const auto before = folderSnapshot(dir.path());
+        const Run run = dir.run({"--make-sti", out, damagedPath, dir.file(QStringLiteral("E.STI"))});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, stiReadRefusal(damagedPath, stiSignatureReason()).message + QLatin1Char('\n'));
+        QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+
+    // --frames-per-direction N: the record of frame i says frame i mod N
+    // of N (bytes 7 and 8), in the image STI and the shadow STI; a number
+    // of frames that N does not divide is refused with both numbers.
+    void makeStiFramesPerDirection_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<QString>("perDirection");
+        QTest::addColumn<QString>("error"); // empty: written
+        QTest::newRow("4 frames, 2 a direction") << 4 << "2" << QString();
+        QTest::newRow("6 frames, 3 a direction, = form") << 6 << "=3" << QString();
+        QTest::newRow("5 frames, 2 a direction") << 5 << "2"
+                                                 << writeRefusal("%O", stiFramesPerDirectionReason(5, 2)).message;
+    }
+    void makeStiFramesPerDirection()
+    {
+        QFETCH(int, frames);
+        QFETCH(QString, perDirection);
+        QFETCH(QString, error);
+        CommandDir dir;
+        QTemporaryDir framesDir;
+        for (int i = 0; i < frames; ++i) {
+            QVERIFY(sprite({4, 4}, QRect(1, 1, 2, 1 + i % 3), 0xff336699).save(framesDir.filePath(QStringLiteral("f_%1.png").arg(i))));
+            QVERIFY(sprite({3, 3}, QRect(0, 1, 3, 1), 0xff111111).save(framesDir.filePath(QStringLiteral("f_%1_shadow.png").arg(i))));
+        }
+        const QString out = dir.file(QStringLiteral("OUT.STI")), outShadow = dir.file(QStringLiteral("OUT_SH.STI"));
+        const QString option = perDirection.startsWith(QLatin1Char('='))
+                                   ? QStringLiteral("--frames-per-direction") + perDirection
+                                   : QStringLiteral("--frames-per-direction");
+        QStringList arguments{"--make-sti", out, "--shadow", outShadow, option};
+        if (!perDirection.startsWith(QLatin1Char('=')))
+            arguments << perDirection;
+        arguments << framesDir.path();
+        const Run run = dir.run(arguments);
+        if (!error.isEmpty()) {
+            QCOMPARE(run.status, 1);
+            QCOMPARE(run.err, error.replace(QLatin1String("%O"), out) + QLatin1Char('\n'));
+            QVERIFY(!QFileInfo::exists(out));
+            QVERIFY(!QFileInfo::exists(outShadow));
+            return;
+        }
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        const int n = perDirection.mid(perDirection.startsWith(QLatin1Char('=')) ? 1 : 0).toInt();
+        for (const QString &path : {out, outShadow}) {
+            const Result<StiFile> sti = StiFile::open(path);
+            QCOMPARE(sti.message(), QString());
+            QCOMPARE(sti->subimageCount(), frames);
+            for (int i = 0; i < frames; ++i)
+                QCOMPARE(sti->applicationData(i), stibytes::record(i % n, n));
+        }
+        const Run info = dir.run({"--sti-info", out});
+        QCOMPARE(info.out.split(QLatin1Char('\n')).value(1), QStringLiteral("1\t2x2\t1,1\tklatka 1/") + QString::number(n));
+    }
+
+    // A small STI is read into memory of its size: the program opens it
+    // under ulimit -v 300000, where a buffer of the largest file an STI
+    // may be did not fit.
+    void stiInfoUnderAnAddressSpaceLimit()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+#endif
+        CommandDir dir;
+        const QString path = dir.file(QStringLiteral("SMALL.STI"));
+        const QByteArray sti = threeSubimages();
+        QVERIFY(writeBytes(path, sti + QByteArray(2600 - sti.size(), '\0')));
+        QCOMPARE(QFileInfo(path).size(), 2600);
+        const Run run = dir.run({"--sti-info", path}, 60000, {}, {}, rlim_t(300000) * 1024);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("0\t3x2\t-4,-9\n1\t5x1\t0,0\n2\t1x4\t7,-1\n"));
     }
 
     // Nothing is written unless both files can be made: the old files stay
@@ -796,9 +962,6 @@ private slots:
                      {"s/b_shadow.png", noise(256)}}
             << QStringList{"s/b.png", "s/a.png"} << true
             << writeRefusal("%H", stiTooManyColoursReason(256)).message;
-        QTest::newRow("a frame all key") << Files{{"a.png", good}, {"e.png", sprite({3, 3}, QRect(), 0xff000000)}}
-                                         << QStringList{"a.png", "e.png"} << false
-                                         << writeRefusal("%O", stiEmptyFrameReason(1)).message;
         QTest::newRow("a missing frame") << Files{{"a.png", good}} << QStringList{"a.png", "none.png"} << false
                                          << "Nie mozna wczytac obrazu %D/none.png: ";
         QTest::newRow("a folder without pictures") << Files{} << QStringList{"."} << false

@@ -856,6 +856,8 @@ private slots:
                                       << offsetLogNameTwiceReason(2);
         QTest::newRow("not UTF-8") << header + "a.png,1,2,3,4,5\nb\xff.png,1,2,3,4,5\n" << 3
                                    << offsetLogNotUtf8Reason();
+        QTest::newRow("a second byte-order mark") << "\xef\xbb\xbf\xef\xbb\xbf" + header + "a.png,1,2,3,4,5\n" << 1
+                                                  << offsetLogHeaderReason(OffsetLogCsvHeader);
     }
     void badCsvNamesTheLine()
     {

@@ -4,6 +4,10 @@
 // cause with nothing written.
 
 #include "base/basemessages.h"
+#include "base/sizedread.h"
+#include "core/offsetlog.h"
+#include "core/offsetlogreader.h"
+#include "core/stipicture.h"
 #include "sti/etrle.h"
 #include "sti/stifile.h"
 #include "sti/stimessages.h"
@@ -16,6 +20,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -32,6 +37,7 @@ using IndexRows = QList<QList<int>>; // palette indices, -1 transparent
 using Edit = std::function<void(QByteArray &)>;
 Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(StiFrame)
+Q_DECLARE_METATYPE(stibytes::Subimage)
 
 namespace {
 
@@ -121,6 +127,69 @@ RandomRuns randomRuns(int width, int height, int longest, quint32 seed)
     return made;
 }
 
+
+// A subimage of rows of palette indices (0 transparent) in the greedy form.
+Subimage subimageOf(const IndexRows &rows, int x, int y)
+{
+    QByteArray bytes;
+    for (const QList<int> &row : rows) {
+        QByteArray indices;
+        for (const int index : row)
+            indices += char(index);
+        appendEtrleRow(bytes, reinterpret_cast<const uchar *>(indices.constData()), int(indices.size()));
+    }
+    return {bytes, x, y, int(rows.value(0).size()), int(rows.size())};
+}
+
+// The header bytes whose meaning the project does not know, and the flags'
+// bits it does not know, set to values a writer that made them up would
+// not give.
+QByteArray withUnknownHeaderBytes(QByteArray bytes)
+{
+    for (const auto &[from, to] : {std::pair{12, 16}, {33, 44}, {45, 48}, {52, 64}})
+        for (int at = from; at < to; ++at)
+            bytes[at] = char(0xa0 + at);
+    stibytes::putLe(bytes, 16, 0x28 | 0x01 | 0x40 | 0x1000, 4);
+    return bytes;
+}
+
+// The same file with palette entry c the colour colour(c).
+QByteArray withPalette(QByteArray bytes, const std::function<QRgb(int)> &colour)
+{
+    for (int c = 0; c < 256; ++c) {
+        bytes[64 + 3 * c] = char(qRed(colour(c)));
+        bytes[65 + 3 * c] = char(qGreen(colour(c)));
+        bytes[66 + 3 * c] = char(qBlue(colour(c)));
+    }
+    return bytes;
+}
+
+// Every subimage of sti, as stored, at the offsets given.
+Result<QByteArray> madeAgain(const StiFile &sti, const QList<QPoint> &offsets, const StiMaking &making = {})
+{
+    return makeSti(
+        sti.subimageCount(), [&](qsizetype i) { return Result<StiFrame>(StiFrame{{}, offsets[i], {}, &sti, i}); },
+        making);
+}
+
+QList<QPoint> storedOffsetsOf(const StiFile &sti)
+{
+    QList<QPoint> offsets;
+    for (qsizetype i = 0; i < sti.subimageCount(); ++i)
+        offsets << sti.subimage(i).offset;
+    return offsets;
+}
+
+// A picture of the colours given a pixel, 0 transparent.
+QImage pictureOf(const QList<QList<QRgb>> &rows)
+{
+    QImage picture(int(rows[0].size()), int(rows.size()), QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, rows[y][x]);
+    return picture;
+}
+
 } // namespace
 
 class TestSti : public QObject
@@ -152,6 +221,20 @@ private slots:
         wide << 1 << 2 << 3;
         QTest::newRow("a run of 127 then a literal run")
             << stibytes::indexed({{rowBytes({0xff, 3, 1, 2, 3, 0}), 0, 0, 130, 1}}) << 0 << QPoint() << IndexRows{wide};
+        // 127 is the longest literal run: its code is below 0x80 as every
+        // literal run's, and its bytes are pixels, not runs.
+        QByteArray literal127 = rowBytes({0x7f});
+        QList<int> indices127;
+        for (int i = 1; i <= 127; ++i) {
+            literal127 += char(i);
+            indices127 << i;
+        }
+        QTest::newRow("a literal run of 127 then a transparent run")
+            << stibytes::indexed({{literal127 + rowBytes({0x81, 0}), 0, 0, 128, 1}}) << 0 << QPoint()
+            << IndexRows{indices127 + QList<int>{-1}};
+        QTest::newRow("a literal run of 127 ending the last row")
+            << stibytes::indexed({{rowBytes({0xff, 0}) + literal127 + rowBytes({0}), 0, 0, 127, 2}}) << 0 << QPoint()
+            << IndexRows{QList<int>(127, -1), indices127};
         QTest::newRow("the second subimage of two") << twoSubimages() << 1 << QPoint(-3, 5) << IndexRows{{-1, 9}};
         QTest::newRow("transparent rows, the last too")
             << stibytes::indexed({{rowBytes({0x82, 0, 1, 4, 0x81, 0, 0x82, 0}), 0, 0, 2, 3}}) << 0 << QPoint()
@@ -247,26 +330,48 @@ private slots:
             QCOMPARE(frame.pixel(i % width, i / width), colours[i]);
     }
 
+    // The records as the engine reads them: byte 7 the frame, byte 8 the
+    // number of frames (0: none), byte 9 the tile's flags. The other bytes
+    // hold other values, so reading the wrong ones shows.
     void applicationData()
     {
-        QByteArray data(32, '\0');
-        for (int i = 0; i < 16; ++i)
-            data[i] = char(0xa0 + i);
-        data[4] = 2;
-        data[5] = 5;
+        const QByteArray data = stibytes::record(2, 5, 0x22, char(0x44)) + stibytes::record(3, 0, 0x01, char(0x33));
+        const QByteArray after("after the records");
         const Result<StiFile> sti = StiFile::fromBytes(
-            stibytes::indexed({{rowBytes({1, 1, 0}), 0, 0, 1, 1}, {rowBytes({1, 2, 0}), 0, 0, 1, 1}}, data),
+            stibytes::indexed({{rowBytes({1, 1, 0}), 0, 0, 1, 1}, {rowBytes({1, 2, 0}), 0, 0, 1, 1}}, data) + after,
             QStringLiteral("A.STI"));
         QCOMPARE(sti.message(), QString());
+        QVERIFY(!sti->applicationData(0).isEmpty());
         QCOMPARE(sti->applicationData(0), data.left(16));
         QCOMPARE(sti->applicationData(1), data.mid(16));
+        QCOMPARE(sti->applicationData(2), QByteArray());
+        QCOMPARE(sti->applicationData(-1), QByteArray());
         QVERIFY(sti->animationFrame(0).has_value());
         QCOMPARE(sti->animationFrame(0)->frame, 2);
         QCOMPARE(sti->animationFrame(0)->count, 5);
         QVERIFY(!sti->animationFrame(1).has_value());
+        QVERIFY(!sti->animationFrame(2).has_value());
         const Result<StiFile> none = StiFile::fromBytes(twoSubimages(), QStringLiteral("B.STI"));
+        QVERIFY(none->applicationData(0).isEmpty());
         QCOMPARE(none->applicationData(0), QByteArray());
         QVERIFY(!none->animationFrame(0).has_value());
+    }
+
+    void tileFlagNames_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("none") << 0 << QStringList{};
+        QTest::newRow("each named bit")
+            << 0x3f << QStringList{"pelny", "animowany", "dynamiczny", "interaktywny", "bez wysokosci", "teren Z"};
+        QTest::newRow("animated and uses land Z") << 0x22 << QStringList{"animowany", "teren Z"};
+        QTest::newRow("bits without a name by their value") << 0xc8 << QStringList{"interaktywny", "0x40", "0x80"};
+    }
+    void tileFlagNames()
+    {
+        QFETCH(int, flags);
+        QFETCH(QStringList, names);
+        QCOMPARE(stiTileFlagNames(flags), names);
     }
 
     void encodesGreedily_data()
@@ -291,11 +396,7 @@ private slots:
     {
         QFETCH(IndexRows, rows);
         QFETCH(QByteArray, bytes);
-        QImage indices(int(rows[0].size()), int(rows.size()), QImage::Format_Indexed8);
-        for (int y = 0; y < indices.height(); ++y)
-            for (int x = 0; x < indices.width(); ++x)
-                indices.scanLine(y)[x] = uchar(rows[y][x]);
-        QCOMPARE(encodeEtrle(indices), bytes);
+        QCOMPARE(subimageOf(rows, 0, 0).rows, bytes);
     }
 
     // What the writer makes reads back to frames that draw exactly where
@@ -317,11 +418,8 @@ private slots:
         QTest::newRow("255 colours of noise") << QList<StiFrame>{{sprite({300, 40}, 0, 255, 4), {0, 0}, {}}};
         QImage rgb = sprite({16, 16}, 0, 40, 5).convertToFormat(QImage::Format_RGB32);
         QTest::newRow("a picture without alpha, opaque throughout") << QList<StiFrame>{{rgb, {7, -7}, {}}};
-        QByteArray data(16, '\0');
-        data[4] = 1;
-        data[5] = 3;
         QList<StiFrame> animated = threeFrames();
-        animated[1].applicationData = data;
+        animated[1].applicationData = stibytes::record(1, 3, 0x02, 'x');
         QTest::newRow("application data on one frame") << animated;
     }
     void madeFilesReadBack()
@@ -400,7 +498,7 @@ private slots:
         QCOMPARE(count.message(), QString());
         QCOMPARE(count.value(), changed);
         QCOMPARE(fileBytes(path), expected);
-        QCOMPARE(sti->bytes(), expected);
+        QCOMPARE(sti->storedBytes().value(), expected);
         if (changed == 0)
             QCOMPARE(QFileInfo(path).lastModified(), written);
         const Result<StiFile> reread = StiFile::open(path);
@@ -432,7 +530,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("C.STI"));
         QCOMPARE(writeSti(path, threeFrames()).message(), QString());
         Result<StiFile> sti = StiFile::open(path);
-        QByteArray other = sti->bytes();
+        const QByteArray read = sti->storedBytes().value();
+        QByteArray other = read;
         edit(other);
         QFile::remove(path);
         QVERIFY(writeFile(path, other));
@@ -442,7 +541,8 @@ private slots:
             QCOMPARE(fileBytes(path), other);
         } else {
             QCOMPARE(count.message(), QString());
-            QCOMPARE(fileBytes(path), sti->bytes());
+            QCOMPARE(fileBytes(path), sti->storedBytes().value());
+            QCOMPARE(fileBytes(path), stibytes::withOffset(read, 0, 1, 1));
         }
     }
 
@@ -484,7 +584,6 @@ private slots:
                                                << stiOutsideReason(stiSubimagePart(1));
         QTest::newRow("data length past the block") << edited(at(832 + 4, 11, 4)) << -1
                                                     << stiOutsideReason(stiSubimagePart(0));
-        QTest::newRow("width 0") << edited(at(832 + 16 + 14, 0, 2)) << -1 << stiEmptySubimageReason(1);
         QTest::newRow("65535 x 65535") << edited([&at](QByteArray &b) {
             at(832 + 12, 65535, 2)(b);
             at(832 + 14, 65535, 2)(b);
@@ -562,15 +661,15 @@ private slots:
         const QList<StiFrame> many{{colours, {}, {}}};
         QTest::newRow("256 colours") << Write([many](const QString &p) { return writeSti(p, many).message(); })
                                      << stiTooManyColoursReason(256) << false;
-        QList<StiFrame> empty = threeFrames();
-        empty[1].picture.fill(Qt::transparent);
-        QTest::newRow("a frame with no opaque pixel")
-            << Write([empty](const QString &p) { return writeSti(p, empty).message(); }) << stiEmptyFrameReason(1)
-            << false;
         QList<StiFrame> far = threeFrames();
         far[0].offset = {32766, 0};
         QTest::newRow("a crop moving an offset out of range")
             << Write([far](const QString &p) { return writeSti(p, far).message(); }) << stiOffsetRangeReason(0)
+            << false;
+        QList<StiFrame> null = threeFrames();
+        null[1].picture = QImage();
+        QTest::newRow("a null picture, which memory did not suffice for")
+            << Write([null](const QString &p) { return writeSti(p, null).message(); }) << stiFrameOutOfMemoryReason(1)
             << false;
         QTest::newRow("no frames") << Write([](const QString &p) { return writeSti(p, {}).message(); })
                                    << stiNoFramesReason() << false;
@@ -610,6 +709,556 @@ private slots:
         QCOMPARE(fileBytes(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("C.STI")});
+    }
+
+    // A subimage 0 wide or 0 high is a frame with no pixels: the file opens,
+    // the frame is a null picture, and the workspace takes it as one pixel
+    // of its key, which shows nothing.
+    void subimagesWithoutPixelsOpen_data()
+    {
+        QTest::addColumn<Subimage>("empty");
+        QTest::newRow("0 wide, its rows ended") << Subimage{rowBytes({0, 0, 0}), -2, 3, 0, 3};
+        QTest::newRow("0 high") << Subimage{{}, 4, -5, 6, 0};
+        QTest::newRow("0 by 0, no data") << Subimage{{}, 0, 0, 0, 0};
+    }
+    void subimagesWithoutPixelsOpen()
+    {
+        QFETCH(Subimage, empty);
+        const QByteArray file = stibytes::indexed({{rowBytes({1, 4, 0}), 0, 0, 1, 1}, empty, {rowBytes({1, 5, 0}), 1, 1, 1, 1}});
+        const Result<StiFile> sti = StiFile::fromBytes(file, QStringLiteral("E.STI"));
+        QCOMPARE(sti.message(), QString());
+        QCOMPARE(sti->subimageCount(), 3);
+        QCOMPARE(sti->subimage(1).size, QSize(empty.width, empty.height));
+        QCOMPARE(sti->subimage(1).offset, QPoint(empty.x, empty.y));
+        const Result<QImage> frame = sti->frame(1);
+        QCOMPARE(frame.message(), QString());
+        QVERIFY(frame->isNull());
+        QCOMPARE(firstDifference(sti->frame(2).value(), fromIndices({{5}})), QString());
+        const Result<KeyedPicture> keyed = keyedStiFrame(sti.value(), 1, qRgb(1, 2, 3));
+        QCOMPARE(keyed.message(), QString());
+        QCOMPARE(keyed->picture.size(), QSize(1, 1));
+        QCOMPARE(keyed->picture.pixel(0, 0), qRgb(1, 2, 3));
+        QCOMPARE(keyed->key, colorRef(1, 2, 3));
+    }
+
+    // A subimage's bytes are read from the file when the frame is asked for,
+    // while the file is the one read; a file the system says changed is
+    // read whole, and only the same bytes give the frame.
+    void framesReadFromTheFile_data()
+    {
+        using Change = std::function<void(const QString &path, const QByteArray &bytes)>;
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("reason"); // empty: the frame is given
+        QTest::newRow("nothing") << Change([](const QString &, const QByteArray &) {}) << QString();
+        QTest::newRow("the same bytes written again") << Change([](const QString &path, const QByteArray &bytes) {
+            QFile::remove(path);
+            QVERIFY(writeFile(path, bytes));
+        }) << QString();
+        QTest::newRow("its time changed") << Change([](const QString &path, const QByteArray &) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+        }) << QString();
+        // The size and the time as they were: only the bytes tell.
+        QTest::newRow("a pixel byte changed in place, its time set back")
+            << Change([](const QString &path, const QByteArray &bytes) {
+                   const QDateTime time = QFileInfo(path).lastModified();
+                   QFile file(path);
+                   QVERIFY(file.open(QIODevice::ReadWrite));
+                   QVERIFY(file.seek(bytes.size() - 2));
+                   QVERIFY(file.write(QByteArray(1, char(bytes[bytes.size() - 2] ^ 1))) == 1);
+                   QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+               })
+            << stiChangedOnDiskReason();
+        QTest::newRow("another subimage's offset changed") << Change([](const QString &path, const QByteArray &bytes) {
+            QVERIFY(writeFile(path, stibytes::withOffset(bytes, 2, 1, 1)));
+        }) << stiChangedOnDiskReason();
+        QTest::newRow("a byte appended") << Change([](const QString &path, const QByteArray &bytes) {
+            QVERIFY(writeFile(path, bytes + 'x'));
+        }) << stiChangedOnDiskReason();
+        QTest::newRow("removed") << Change([](const QString &path, const QByteArray &) { QVERIFY(QFile::remove(path)); })
+                                 << systemReason(ENOENT);
+    }
+    void framesReadFromTheFile()
+    {
+        using Change = std::function<void(const QString &path, const QByteArray &bytes)>;
+        QFETCH(Change, change);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("C.STI"));
+        QCOMPARE(writeSti(path, threeFrames()).message(), QString());
+        const QByteArray bytes = fileBytes(path);
+        const Result<StiFile> sti = StiFile::open(path);
+        QCOMPARE(sti.message(), QString());
+        const QImage before = sti->frame(1).value();
+        change(path, bytes);
+        for (int twice = 0; twice < 2; ++twice) {
+            const Result<QImage> frame = sti->frame(1);
+            QCOMPARE(frame.message(), reason.isEmpty() ? QString() : stiReadRefusal(path, reason).message);
+            QCOMPARE(sti->storedRows(1).message(), frame.message());
+            QCOMPARE(sti->storedBytes().message(), frame.message());
+            if (reason.isEmpty()) {
+                QCOMPARE(frame.value(), before);
+                QCOMPARE(sti->storedBytes().value(), bytes);
+            }
+        }
+    }
+
+    // The bytes of a file that says it is smaller than it is, as a file that
+    // grows while it is read does: read on to its end, or refused as soon
+    // as they pass the limit.
+    void readsPastTheSizeItSays()
+    {
+        QFile file(QStringLiteral("/proc/self/status"));
+        if (!file.open(QIODevice::ReadOnly) || file.size() != 0)
+            QSKIP("no file here says it is smaller than it is");
+        const Result<QByteArray> whole = readAtItsSize(file, 1 << 20, QStringLiteral("za duzy"));
+        QCOMPARE(whole.message(), QString());
+        QVERIFY(whole->startsWith("Name:"));
+        QVERIFY(whole->contains("VmRSS"));
+        QFile again(QStringLiteral("/proc/self/status"));
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        const Result<QByteArray> cut = readAtItsSize(again, 100, QStringLiteral("za duzy"));
+        QCOMPARE(cut.message(), QStringLiteral("za duzy"));
+    }
+
+    // The header the writer makes, byte for byte: original size (the sum
+    // of width times height) at 4, the pixel block's size at 8, flags 0x28,
+    // the largest subimage's height and width at 20 and 22, 256 colours, the
+    // count, the depths 8, 8, 8 at 30, 8 bits at 44, no application data.
+    void headerAsAssembledByHand()
+    {
+        const QRgb a = qRgb(10, 20, 30), b = qRgb(40, 50, 60), c = qRgb(70, 80, 90);
+        const QList<StiFrame> frames{{pictureOf({{a, b, a}, {0, b, a}}), {5, -7}, {}},
+                                     {pictureOf({{0, 0}, {0, c}}), {0, 0}, {}},
+                                     {pictureOf({{0, 0, 0, 0}}), {9, 9}, {}}};
+        const Result<QByteArray> made = makeSti(frames);
+        QCOMPARE(made.message(), QString());
+        const QByteArray rows0 = rowBytes({3, 1, 2, 1, 0, 0x81, 2, 2, 1, 0}), rows1 = rowBytes({1, 3, 0});
+        QByteArray expected(64, '\0');
+        expected.replace(0, 4, "STCI");
+        stibytes::putLe(expected, 4, 3 * 2 + 1 * 1, 4);
+        stibytes::putLe(expected, 8, quint32(rows0.size() + rows1.size()), 4);
+        stibytes::putLe(expected, 16, 0x28, 4);
+        stibytes::putLe(expected, 20, 2, 2);
+        stibytes::putLe(expected, 22, 3, 2);
+        stibytes::putLe(expected, 24, 256, 4);
+        stibytes::putLe(expected, 28, 3, 2);
+        expected[30] = expected[31] = expected[32] = 8;
+        expected[44] = 8;
+        QByteArray palette(768, '\0');
+        for (const auto &[entry, colour] : {std::pair{1, a}, {2, b}, {3, c}}) {
+            palette[3 * entry] = char(qRed(colour));
+            palette[3 * entry + 1] = char(qGreen(colour));
+            palette[3 * entry + 2] = char(qBlue(colour));
+        }
+        expected += palette;
+        struct Entry
+        {
+            int offset, length, x, y, height, width;
+        };
+        for (const Entry &e : {Entry{0, int(rows0.size()), 5, -7, 2, 3}, Entry{int(rows0.size()), 3, 1, 1, 1, 1},
+                               Entry{int(rows0.size()) + 3, 0, 9, 9, 0, 0}}) {
+            QByteArray entry(16, '\0');
+            stibytes::putLe(entry, 0, quint32(e.offset), 4);
+            stibytes::putLe(entry, 4, quint32(e.length), 4);
+            stibytes::putLe(entry, 8, quint32(quint16(qint16(e.x))), 2);
+            stibytes::putLe(entry, 10, quint32(quint16(qint16(e.y))), 2);
+            stibytes::putLe(entry, 12, quint32(e.height), 2);
+            stibytes::putLe(entry, 14, quint32(e.width), 2);
+            expected += entry;
+        }
+        expected += rows0 + rows1;
+        QCOMPARE(made.value().toHex(' '), expected.toHex(' '));
+    }
+
+    // The most subimages an STI holds, at the ends of the offsets' range.
+    void mostFramesAtTheFarthestOffsets()
+    {
+        constexpr qsizetype count = 65535;
+        const QImage pixel = pictureOf({{qRgb(1, 2, 3)}});
+        const auto offsetOf = [](qsizetype i) {
+            return i == 0 ? QPoint(-32768, -32768) : i == count - 1 ? QPoint(32767, 32767) : QPoint(int(i % 91) - 45, -int(i % 7));
+        };
+        const Result<QByteArray> made = makeSti(
+            count, [&](qsizetype i) { return Result<StiFrame>(StiFrame{pixel, offsetOf(i), {}}); }, {});
+        QCOMPARE(made.message(), QString());
+        const Result<StiFile> sti = StiFile::fromBytes(made.value(), QStringLiteral("M.STI"));
+        QCOMPARE(sti.message(), QString());
+        QCOMPARE(sti->subimageCount(), count);
+        for (const qsizetype i : {qsizetype(0), qsizetype(1), qsizetype(40000), count - 1})
+            QCOMPARE(sti->subimage(i).offset, offsetOf(i));
+        QCOMPARE(drawn(sti->frame(count - 1).value(), {}), drawn(pixel, {}));
+        const Result<QByteArray> tooMany = makeSti(
+            count + 1, [&](qsizetype) { return Result<StiFrame>(StiFrame{pixel, {}, {}}); }, {QStringLiteral("M.STI")});
+        QCOMPARE(tooMany.message(), writeRefusal(QStringLiteral("M.STI"), stiTooManyFramesReason(count + 1)).message);
+    }
+
+    // The frames are asked for once each, in order; a refusal of one ends
+    // the making with that refusal as it is.
+    void framesMadeOneAtATime()
+    {
+        QList<qsizetype> asked;
+        const QImage pixel = pictureOf({{qRgb(1, 2, 3)}});
+        const Result<QByteArray> made = makeSti(
+            4,
+            [&](qsizetype i) {
+                asked << i;
+                return Result<StiFrame>(StiFrame{pixel, {}, {}});
+            },
+            {});
+        QCOMPARE(made.message(), QString());
+        QCOMPARE(asked, (QList<qsizetype>{0, 1, 2, 3}));
+        asked.clear();
+        const Result<QByteArray> refused = makeSti(
+            4,
+            [&](qsizetype i) {
+                asked << i;
+                return i == 2 ? Result<StiFrame>(Refusal{QStringLiteral("Nie mozna wczytac obrazu %1."), {}})
+                              : Result<StiFrame>(StiFrame{pixel, {}, {}});
+            },
+            {QStringLiteral("OUT.STI")});
+        QCOMPARE(refused.message(), QStringLiteral("Nie mozna wczytac obrazu %1."));
+        QCOMPARE(asked, (QList<qsizetype>{0, 1, 2}));
+    }
+
+    // A pixel of a picture with alpha from 1 to 254 is opaque in the STI,
+    // at full strength: its colour as the picture has it, unblended.
+    void halfTransparentPixelsOpaque_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        const QImage half = pictureOf({{qRgba(200, 100, 50, 1), qRgba(10, 20, 30, 128), 0u, qRgba(1, 2, 3, 254)}});
+        QTest::newRow("alpha 1, 128 and 254") << half;
+        QTest::newRow("premultiplied") << half.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    void halfTransparentPixelsOpaque()
+    {
+        QFETCH(QImage, picture);
+        const Result<QByteArray> made = makeSti({{picture, {0, 0}, {}}});
+        QCOMPARE(made.message(), QString());
+        const Result<StiFile> sti = StiFile::fromBytes(made.value(), QStringLiteral("H.STI"));
+        const QImage frame = sti->frame(0).value();
+        QCOMPARE(frame.size(), QSize(4, 1));
+        const QImage colours = picture.convertToFormat(QImage::Format_ARGB32);
+        for (int x = 0; x < 4; ++x)
+            QCOMPARE(frame.pixel(x, 0), x == 2 ? 0u : colours.pixel(x, 0) | 0xff000000u);
+    }
+
+    // A picture with no opaque pixel is a subimage with no pixels at its
+    // offsets, which reads back as a frame with none.
+    void blankFramesWritten()
+    {
+        QImage blank(5, 4, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        const QList<StiFrame> frames{{blank, {-7, 3}, {}}, threeFrames()[0], {blank, {-32768, 32767}, {}}};
+        const Result<QByteArray> made = makeSti(frames);
+        QCOMPARE(made.message(), QString());
+        const Result<StiFile> sti = StiFile::fromBytes(made.value(), QStringLiteral("B.STI"));
+        QCOMPARE(sti.message(), QString());
+        for (const auto &[i, offset] : {std::pair{0, QPoint(-7, 3)}, {2, QPoint(-32768, 32767)}}) {
+            QCOMPARE(sti->subimage(i).size, QSize(0, 0));
+            QCOMPARE(sti->subimage(i).dataLength, 0u);
+            QCOMPARE(sti->subimage(i).offset, offset);
+            QCOMPARE(sti->frame(i).message(), QString());
+            QVERIFY(sti->frame(i)->isNull());
+        }
+        QCOMPARE(drawn(sti->frame(1).value(), sti->subimage(1).offset), drawn(frames[1].picture, frames[1].offset));
+        const Result<QByteArray> far = makeSti({{blank, {0, 40000}, {}}}, {QStringLiteral("B.STI")});
+        QCOMPARE(far.message(), writeRefusal(QStringLiteral("B.STI"), stiOffsetRangeReason(0)).message);
+    }
+
+    // Every subimage of a file, in order and as stored, gives the file back
+    // byte for byte, whatever the writer would have made of it: the header,
+    // the palette, the pixel block's layout, the records and what follows
+    // them; changed offsets change only their own bytes.
+    void storedFilesGivenBack_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QList<StiFrame> animated = threeFrames();
+        for (int i = 0; i < 3; ++i)
+            animated[i].applicationData = stibytes::record(i, 3, 0x02);
+        QTest::newRow("made by the writer, with application data") << makeSti(animated).value();
+        const Subimage a = subimageOf({{0, 4, 5}, {6, 0, 0}}, -3, 2), b = subimageOf({{7}}, 10, -10);
+        QTest::newRow("header bytes the project does not know, records, bytes after them")
+            << withUnknownHeaderBytes(stibytes::indexed({a, b}, stibytes::record(0, 2, 1, 'r') + stibytes::record(1, 2, 1, 's')) +
+                                      "what follows");
+        QTest::newRow("a subimage of no size and a blank one")
+            << stibytes::indexed({a, {rowBytes({0, 0}), 4, 4, 0, 2}, {rowBytes({0x83, 0, 0x83, 0}), 1, 1, 3, 2}, b});
+        QTest::newRow("a pixel block out of subimage order, with bytes no subimage uses") << stibytes::outOfOrder(a, b);
+    }
+    void storedFilesGivenBack()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("G.STI"));
+        QVERIFY(writeFile(path, file));
+        const Result<StiFile> opened = StiFile::open(path);
+        QCOMPARE(opened.message(), QString());
+        const Result<StiFile> inMemory = StiFile::fromBytes(file, QStringLiteral("G.STI"));
+        for (const StiFile *sti : {&opened.value(), &inMemory.value()}) {
+            QList<QPoint> offsets = storedOffsetsOf(*sti);
+            const Result<QByteArray> same = madeAgain(*sti, offsets);
+            QCOMPARE(same.message(), QString());
+            QCOMPARE(same->toHex(' '), file.toHex(' '));
+            const qsizetype last = offsets.size() - 1;
+            offsets[0] = {-32768, 32767};
+            offsets[last] += QPoint(1, -1);
+            const Result<QByteArray> moved = madeAgain(*sti, offsets);
+            QCOMPARE(moved->toHex(' '),
+                     stibytes::withOffset(stibytes::withOffset(file, 0, -32768, 32767), int(last), offsets[last].x(),
+                                          offsets[last].y())
+                         .toHex(' '));
+        }
+        QCOMPARE(fileBytes(path), file);
+    }
+
+    // Stored frames and pictures in one STI: the palette is the first
+    // stored frame's file's, byte for byte, but for the entries new colours
+    // take; that file's frames keep their rows, the pictures' colours take
+    // the entries of their colour where it has one, else the lowest entries
+    // no kept frame uses (never 0), and a frame of a file with another
+    // palette is mapped as a picture is. The header keeps the bytes the
+    // project does not know.
+    void storedFramesWithPictures()
+    {
+        using stibytes::paletteColour;
+        // Entries 0 (inside a literal run), 1, 5, 6 and 200 kept; 9, 6, 252
+        // and 251 found by colour; X and Y new, into 2 and 3, the lowest
+        // entries no kept frame uses.
+        const Subimage kept0{rowBytes({3, 5, 0, 6, 0x82, 0}), 2, 3, 5, 1};
+        const Subimage kept2 = subimageOf({{1, 200}, {0, 1}}, -4, -4);
+        const QByteArray palettes = withUnknownHeaderBytes(stibytes::indexed({kept0, subimageOf({{7}}, 0, 0), kept2}));
+        const QByteArray other =
+            withPalette(stibytes::indexed({subimageOf({{3, 0, 4}}, 8, 8)}), [](int c) { return paletteColour(255 - c); });
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("P.STI")), palettes));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Q.STI")), other));
+        const Result<StiFile> p = StiFile::open(dir.filePath(QStringLiteral("P.STI")));
+        const Result<StiFile> q = StiFile::open(dir.filePath(QStringLiteral("Q.STI")));
+        QVERIFY(p && q);
+        const QRgb x = qRgb(1, 1, 1), y = qRgb(2, 2, 2);
+        const QList<StiFrame> frames{{pictureOf({{paletteColour(9), x}, {0, paletteColour(6)}}), {1, 1}, {}},
+                                     {{}, {10, 10}, {}, &p.value(), 0},
+                                     {pictureOf({{0, y, x}}), {2, 2}, {}},
+                                     {{}, {-4, -4}, {}, &p.value(), 2},
+                                     {{}, {8, 8}, {}, &q.value(), 0}};
+        const Result<QByteArray> made = makeSti(frames);
+        QCOMPARE(made.message(), QString());
+        const Result<StiFile> sti = StiFile::fromBytes(made.value(), QStringLiteral("M.STI"));
+        QCOMPARE(sti.message(), QString());
+        std::array<QRgb, 256> palette = p->palette();
+        palette[2] = x;
+        palette[3] = y;
+        QCOMPARE(sti->palette(), palette);
+        QCOMPARE(made->mid(64, 6), palettes.mid(64, 6));
+        QCOMPARE(made->mid(76, 768 - 12), palettes.mid(76, 768 - 12));
+        QCOMPARE(sti->storedRows(1).value(), kept0.rows);
+        QCOMPARE(sti->storedRows(3).value(), kept2.rows);
+        QCOMPARE(sti->subimage(1).size, QSize(5, 1));
+        for (int i = 0; i < frames.size(); ++i) {
+            const QImage source = frames[i].stored ? frames[i].stored->frame(frames[i].subimage).value() : frames[i].picture;
+            QCOMPARE(drawn(sti->frame(i).value(), sti->subimage(i).offset), drawn(source, frames[i].offset));
+        }
+        // The frame of the other palette: its colours are P's entries 252
+        // and 251, found by colour.
+        QCOMPARE(sti->storedRows(4).value(), rowBytes({1, 252, 0x81, 1, 251, 0}));
+        const QByteArray header = made->left(64);
+        QCOMPARE(header.mid(12, 4), palettes.mid(12, 4));
+        QCOMPARE(header.mid(33, 11), palettes.mid(33, 11));
+        QCOMPARE(header.mid(45, 3), palettes.mid(45, 3));
+        QCOMPARE(header.mid(52, 12), palettes.mid(52, 12));
+        QCOMPARE(quint32(uchar(header[16]) | uchar(header[17]) << 8), quint32(0x28 | 0x01 | 0x40 | 0x1000));
+        // The largest subimage is the first stored one, 5 by 1.
+        QCOMPARE(uchar(header[20]), uchar(1));
+        QCOMPARE(uchar(header[22]), uchar(5));
+    }
+
+    // A palette whose every entry a kept frame uses has none for a new
+    // colour: refused with the entries it would take; a colour it has takes
+    // its entry.
+    void paletteWithoutRoom()
+    {
+        QList<int> all;
+        for (int c = 1; c < 256; ++c)
+            all << c;
+        const Result<StiFile> full = StiFile::fromBytes(stibytes::indexed({subimageOf({all}, 0, 0)}), QStringLiteral("F.STI"));
+        QVERIFY(full);
+        const QList<StiFrame> fits{{{}, {}, {}, &full.value(), 0}, {pictureOf({{stibytes::paletteColour(77)}}), {}, {}}};
+        const Result<QByteArray> made = makeSti(fits);
+        QCOMPARE(made.message(), QString());
+        QCOMPARE(StiFile::fromBytes(made.value(), {})->storedRows(1).value(), rowBytes({1, 77, 0}));
+        const QList<StiFrame> noRoom{{{}, {}, {}, &full.value(), 0}, {pictureOf({{qRgb(1, 2, 250), qRgb(3, 2, 1)}}), {}, {}}};
+        QCOMPARE(makeSti(noRoom, {QStringLiteral("F.STI")}).message(),
+                 writeRefusal(QStringLiteral("F.STI"), stiTooManyColoursReason(257)).message);
+    }
+
+    // With N frames a direction, the record of the picture frame at place i
+    // says frame i mod N of N (bytes 7 and 8, the others 0); a stored frame
+    // keeps its own.
+    void framesPerDirection_data()
+    {
+        QTest::addColumn<int>("perDirection");
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<bool>("stored"); // a stored frame after the pictures
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("2 a direction, 4 pictures") << 2 << 4 << false << QString();
+        QTest::newRow("3 a direction, a stored frame last") << 3 << 5 << true << QString();
+        QTest::newRow("1 a direction") << 1 << 3 << false << QString();
+        QTest::newRow("none") << 0 << 2 << false << QString();
+        QTest::newRow("not a multiple") << 2 << 3 << false << stiFramesPerDirectionReason(3, 2);
+        QTest::newRow("256") << 256 << 256 << false << stiFramesPerDirectionRangeReason(256);
+    }
+    void framesPerDirection()
+    {
+        QFETCH(int, perDirection);
+        QFETCH(int, pictures);
+        QFETCH(bool, stored);
+        QFETCH(QString, reason);
+        const QByteArray keptRecord = stibytes::record(5, 9, 0x04, 'k');
+        const Result<StiFile> file =
+            StiFile::fromBytes(stibytes::indexed({subimageOf({{3}}, 0, 0)}, keptRecord), QStringLiteral("K.STI"));
+        QList<StiFrame> frames;
+        for (int i = 0; i < pictures; ++i)
+            frames.append({pictureOf({{qRgb(i, 1, 1)}}), {i, 0}, {}});
+        if (stored)
+            frames.append({{}, {}, {}, &file.value(), 0});
+        const Result<QByteArray> made = makeSti(frames, {QStringLiteral("D.STI"), perDirection});
+        if (!reason.isEmpty()) {
+            QCOMPARE(made.message(), writeRefusal(QStringLiteral("D.STI"), reason).message);
+            return;
+        }
+        QCOMPARE(made.message(), QString());
+        const Result<StiFile> sti = StiFile::fromBytes(made.value(), QStringLiteral("D.STI"));
+        QCOMPARE(!sti->applicationData(0).isEmpty(), perDirection > 0 || stored);
+        for (int i = 0; i < pictures && perDirection > 0; ++i) {
+            QCOMPARE(sti->applicationData(i), stibytes::record(i % perDirection, perDirection));
+            QCOMPARE(sti->animationFrame(i)->frame, i % perDirection);
+            QCOMPARE(sti->animationFrame(i)->count, perDirection);
+        }
+        if (stored)
+            QCOMPARE(sti->applicationData(pictures), keptRecord);
+    }
+
+    // A stored frame's file changed on disk since it was read is refused by
+    // its own name, whether the file is given back whole or in part.
+    void storedFileChangedOnDisk()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("C.STI"));
+        QCOMPARE(writeSti(path, threeFrames()).message(), QString());
+        const Result<StiFile> sti = StiFile::open(path);
+        QVERIFY(writeFile(path, stibytes::withOffset(fileBytes(path), 1, 7, 7)));
+        const QString changed = stiReadRefusal(path, stiChangedOnDiskReason()).message;
+        QCOMPARE(madeAgain(sti.value(), storedOffsetsOf(sti.value())).message(), changed);
+        QCOMPARE(makeSti({{{}, {}, {}, &sti.value(), 2}}).message(), changed);
+    }
+
+    // withOffsets gives the file's bytes with the offsets patched and
+    // leaves the file as it is; takeWritten makes the file read stand for
+    // bytes written, and only for bytes the file holds.
+    void offsetsPatchedAndTaken()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("C.STI"));
+        QCOMPARE(writeSti(path, threeFrames()).message(), QString());
+        const QByteArray before = fileBytes(path);
+        Result<StiFile> sti = StiFile::open(path);
+        const Result<QByteArray> patched = sti->withOffsets(path, {{1, {4, 5}}, {2, {-32768, 32767}}});
+        QCOMPARE(patched.message(), QString());
+        QCOMPARE(patched.value(), stibytes::withOffset(stibytes::withOffset(before, 1, 4, 5), 2, -32768, 32767));
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(sti->withOffsets(path, {{3, {0, 0}}}).message(), writeRefusal(path, stiNoSubimageReason(3)).message);
+        QCOMPARE(sti->withOffsets(path, {{0, {-32769, 0}}}).message(), writeRefusal(path, stiOffsetRangeReason(0)).message);
+
+        // Bytes the file does not hold are not taken.
+        const QPoint storedAt = sti->subimage(1).offset;
+        sti->takeWritten(patched.value());
+        QCOMPARE(sti->subimage(1).offset, storedAt);
+        QCOMPARE(sti->unchangedOnDisk(path).message(), QString());
+        QVERIFY(writeFile(path, patched.value()));
+        QCOMPARE(sti->unchangedOnDisk(path).message(), writeRefusal(path, stiChangedOnDiskReason()).message);
+        sti->takeWritten(patched.value());
+        QCOMPARE(sti->subimage(1).offset, QPoint(4, 5));
+        QCOMPARE(sti->subimage(2).offset, QPoint(-32768, 32767));
+        QCOMPARE(sti->unchangedOnDisk(path).message(), QString());
+        QCOMPARE(sti->storedBytes().value(), patched.value());
+        QCOMPARE(sti->frame(2).message(), QString());
+        QCOMPARE(sti->withOffsets(path, {}).value(), patched.value());
+    }
+
+    // An RGB file's one picture has no offsets: writing them is refused
+    // and the file stays byte for byte, its time too.
+    void rgbOffsetsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("R.STI"));
+        const QByteArray rgb = stibytes::rgb565(3, 2, {1, 2, 3, 4, 5, 6});
+        QVERIFY(writeFile(path, rgb));
+        const QDateTime time = QFileInfo(path).lastModified();
+        Result<StiFile> sti = StiFile::open(path);
+        QCOMPARE(sti.message(), QString());
+        const QString refused = writeRefusal(path, stiRgbOffsetsReason()).message;
+        QCOMPARE(sti->writeOffsets(path, {{0, {1, 1}}}).message(), refused);
+        QCOMPARE(sti->writeOffsets(path, {}).message(), refused);
+        QCOMPARE(sti->withOffsets(path, {{0, {1, 1}}}).message(), refused);
+        QCOMPARE(fileBytes(path), rgb);
+        QCOMPARE(QFileInfo(path).lastModified(), time);
+        QCOMPARE(sti->subimage(0).offset, QPoint());
+    }
+
+    // A small file is read into memory of its size, not of the most a file
+    // may have: with 32 MB more address space than the program has taken,
+    // a 2.6 KB STI and an offset log read (in a child, which the limit
+    // binds).
+    void smallFilesReadUnderATightAddressSpace()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+#endif
+        TARVELIN_RUN_IN_CHILD(QProcessEnvironment());
+        QTemporaryDir dir;
+        const QString stiPath = dir.filePath(QStringLiteral("A.STI")), logPath = dir.filePath(QStringLiteral("offsets.csv"));
+        const QByteArray sti = stibytes::indexed({{rowBytes({1, 4, 0}), 0, 0, 1, 1}}, QByteArray(16, '\0'));
+        QVERIFY(writeFile(stiPath, sti + QByteArray(2600 - sti.size(), 'x')));
+        OffsetLog log;
+        log.record(QStringLiteral("A.STI:0"), {1, 2, 3, 4, 5});
+        QVERIFY(writeFile(logPath, log.csv()));
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const rlim_t taken = rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+        QVERIFY(taken > 0);
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_AS, &limit), 0);
+        limit.rlim_cur = taken + (rlim_t(32) << 20);
+        QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+        const Result<StiFile> read = StiFile::open(stiPath);
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read->frame(0).message(), QString());
+        const Result<OffsetLog> loaded = loadOffsetLog(logPath);
+        QCOMPARE(loaded.message(), QString());
+        QCOMPARE(loaded.value(), log);
+    }
+
+    // The header holds the sum of the subimages' widths times heights in 32
+    // bits: 64 subimages of 8192 x 8192 pass it, and are refused; 63 fit.
+    void moreSubimagePixelsThanTheHeaderHolds()
+    {
+        QByteArray rows;
+        for (int y = 0; y < 8192; ++y)
+            rows += QByteArray(64, char(0xff)) + rowBytes({0xc0, 0});
+        const Result<StiFile> large =
+            StiFile::fromBytes(stibytes::indexed({{rows, 0, 0, 8192, 8192}}), QStringLiteral("L.STI"));
+        QCOMPARE(large.message(), QString());
+        const auto copies = [&large](qsizetype count) {
+            return makeSti(
+                count, [&large](qsizetype) { return Result<StiFrame>(StiFrame{{}, {}, {}, &large.value(), 0}); },
+                {QStringLiteral("M.STI")});
+        };
+        QCOMPARE(copies(64).message(), writeRefusal(QStringLiteral("M.STI"), stiOriginalSizeReason()).message);
+        const Result<QByteArray> fits = copies(63);
+        QCOMPARE(fits.message(), QString());
+        QCOMPARE(quint32(StiFile::fromBytes(fits.value(), {})->subimageCount()), 63u);
+        QCOMPARE(qFromLittleEndian<quint32>(fits->constData() + 4), quint32(63) * 8192 * 8192);
     }
 };
 

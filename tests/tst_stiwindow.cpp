@@ -13,9 +13,11 @@
 #include "stibytes.h"
 #include "testsupport.h"
 #include "ui/commandline.h"
+#include "ui/filedialogs.h"
 #include "ui/fileinput.h"
 #include "ui/keymap.h"
 #include "ui/listactions.h"
+#include "ui/stiexport.h"
 #include "history/edithistory.h"
 #include "ui/programinfo.h"
 #include "version.h"
@@ -112,12 +114,14 @@ struct StiDesk : WindowDesk
             reply(answer);
         };
         window->setListQuestions(answers);
-        window->fileInput().setChooser({
+        const FileDialogs::Chooser chooser{
             [this](const QString &, const QString &, const QString &) { return chosenFiles.value(0); },
             [this](const QString &, const QString &, const QString &) { return chosenFiles; },
             [this](const QString &, const QString &) { return chosenFolder; },
             [this](const QString &, const QString &, const QString &) { return chosenSave; },
-        });
+        };
+        window->fileInput().setChooser(chooser);
+        window->stiExport().setChooser(chooser);
         window->show();
         QApplication::setActiveWindow(window.get());
     }
@@ -784,6 +788,111 @@ private slots:
         QCOMPARE(readFile(image), imageBefore);
         QCOMPARE(readFile(shadow), shadowBefore);
         QCOMPARE(w.files().unwrittenSti(), (QStringList{QStringLiteral("CRATES.STI"), QStringLiteral("CRATES_SH.STI")}));
+    }
+
+    // Ctrl+E over a set opened from an STI and its shadow STI, nothing
+    // moved, gives both files back byte for byte: the pixel blocks, the
+    // application data and the headers as they were.
+    void ctrlEKeepsStiFramesAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<QByteArray>("shadow");
+        QList<StiFrame> animated = crateFrames(3);
+        for (int i = 0; i < 3; ++i)
+            animated[i].applicationData = stibytes::record(i, 3, 0x03, 'a');
+        QTest::newRow("made by the writer, with application data") << stiBytes(animated) << stiBytes(shadowFrames(3));
+        for (const stibytes::StoredPair &pair : stibytes::storedPairs())
+            QTest::newRow(pair.name) << pair.image << pair.shadow;
+    }
+    void ctrlEKeepsStiFramesAsStored()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(QByteArray, shadow);
+        StiDesk w;
+        QVERIFY(w.write(QStringLiteral("CRATES.STI"), image));
+        QVERIFY(w.write(QStringLiteral("CRATES_SH.STI"), shadow));
+        w.files().openImage(w.dir.file(QStringLiteral("CRATES.STI")));
+        QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('|')));
+        w.step(1);
+        w.chosenSave = w.dir.file(QStringLiteral("OUT.STI"));
+        w.press(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('|')));
+        QCOMPARE(readFile(w.dir.file(QStringLiteral("OUT.STI"))).toHex(' '), image.toHex(' '));
+        QCOMPARE(readFile(w.dir.file(QStringLiteral("OUT_SH.STI"))).toHex(' '), shadow.toHex(' '));
+    }
+
+    // Ctrl+E written over the files the set reads, by their names or
+    // through a link: the set knows them as written, so Ctrl+W after it
+    // finds nothing to write and no file changed on disk.
+    void ctrlEOverTheSetsOwnFiles_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("by the same name") << "CRATES.STI";
+#ifdef Q_OS_UNIX
+        QTest::newRow("through a link") << "LINK.STI";
+#endif
+    }
+    void ctrlEOverTheSetsOwnFiles()
+    {
+        QFETCH(QString, saved);
+        StiDesk w;
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI")), shadow = w.dir.file(QStringLiteral("CRATES_SH.STI"));
+        const QByteArray imageBytes = stiBytes(crateFrames(3)), shadowBytes = stiBytes(shadowFrames(3));
+        QVERIFY(writeFile(image, imageBytes));
+        QVERIFY(writeFile(shadow, shadowBytes));
+#ifdef Q_OS_UNIX
+        QVERIFY(QFile::link(QStringLiteral("CRATES.STI"), w.dir.file(QStringLiteral("LINK.STI"))));
+        QVERIFY(QFile::link(QStringLiteral("CRATES_SH.STI"), w.dir.file(QStringLiteral("LINK_SH.STI"))));
+#endif
+        w.files().openImage(image);
+        w.step(1);
+        const QPoint cell = w.model().barsOf(Layer::Cell);
+        w.window->history().moveCell(cell.x() - 2, cell.y() + 1);
+        const Offsets moved = currentOffsets(w.model());
+        w.chosenSave = w.dir.file(saved);
+        w.press(Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(readFile(image), withOffset(imageBytes, 1, {moved.imageX, moved.imageY}));
+        QCOMPARE(readFile(shadow), withOffset(shadowBytes, 1, {moved.shadowX, moved.shadowY}));
+
+        w.press(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        const QLabel *note = w.window->findChild<QLabel *>(QStringLiteral("note"));
+        QVERIFY(note);
+        QCOMPARE(note->toolTip(), stiNothingToWrite());
+        QCOMPARE(readFile(image), withOffset(imageBytes, 1, {moved.imageX, moved.imageY}));
+        w.step(1);
+        QCOMPARE(w.log.messages, QStringList());
+    }
+
+    // Ctrl+E's dialog's number of frames a direction numbers the pictures'
+    // records, and starts at the number last chosen.
+    void ctrlEFramesPerDirection()
+    {
+        StiDesk w;
+        QVERIFY(QDir().mkpath(w.dir.file(QStringLiteral("set"))));
+        for (int i = 0; i < 4; ++i) {
+            QImage dot(3, 3, QImage::Format_ARGB32);
+            dot.fill(Qt::transparent);
+            dot.setPixel(1, 1 + i % 2, qRgb(10 * i, 20, 30));
+            QVERIFY(dot.save(w.dir.file(QStringLiteral("set/c_%1.png").arg(i))));
+        }
+        w.chosenFolder = w.dir.file(QStringLiteral("set"));
+        w.press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.files().frames().count(), 4);
+        QList<int> offered;
+        w.window->stiExport().setStiChooser([&](const QString &, const QString &, const QString &, int perDirection) {
+            offered << perDirection;
+            return FileDialogs::StiTarget{w.dir.file(QStringLiteral("OUT.STI")), 2};
+        });
+        w.press(Qt::Key_E, Qt::ControlModifier);
+        w.press(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('|')));
+        QCOMPARE(offered, (QList<int>{0, 2}));
+        const Result<StiFile> sti = StiFile::open(w.dir.file(QStringLiteral("OUT.STI")));
+        QCOMPARE(sti.message(), QString());
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(sti->applicationData(i), stibytes::record(i % 2, 2));
     }
 
     void ctrlWWithoutAnStiSetBeeps()

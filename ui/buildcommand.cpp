@@ -10,6 +10,7 @@
 #include "core/stiframes.h"
 #include "core/stioffsets.h"
 #include "sti/stifile.h"
+#include "sti/stimessages.h"
 #include "ui/commandline.h"
 #include "ui/programinfo.h"
 #include "ui/qttranslation.h"
@@ -44,7 +45,8 @@ int usage(const QString &why)
                                "        tarvelin --read PLIK\n"
                                "        tarvelin --sti-info PLIK.STI\n"
                                "        tarvelin --sti-offsets OBRAZ.STI [--shadow CIEN.STI] --from PLIK.CSV\n"
-                               "        tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] KLATKA..."));
+                               "        tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] [--frames-per-direction N] "
+                               "KLATKA..."));
     return Usage;
 }
 
@@ -83,8 +85,9 @@ int read(const QString &path)
 }
 
 // One line a subimage, its fields between tabs so that a script can cut
-// them: index, WIDTHxHEIGHT, X,Y, and "klatka K/N" where the application
-// data sets it. An RGB file's one picture has no offsets to show.
+// them: index, WIDTHxHEIGHT, X,Y, "klatka K/N" where the application data
+// sets it, and the names of the tile flags set, comma-separated. An RGB
+// file's one picture has no offsets to show.
 int stiInfo(const QString &path)
 {
     const Result<StiFile> sti = StiFile::open(path);
@@ -102,9 +105,28 @@ int stiInfo(const QString &path)
         if (const std::optional<StiAnimationFrame> frame = sti->animationFrame(i))
             line += tab + QStringLiteral("klatka ") + QString::number(frame->frame) + QLatin1Char('/') +
                     QString::number(frame->count);
+        const QByteArray data = sti->applicationData(i);
+        if (const QStringList flags = data.isEmpty() ? QStringList() : stiTileFlagNames(uchar(data[StiTileFlagsField]));
+            !flags.isEmpty())
+            line += tab + flags.join(QLatin1Char(','));
         say(stdout, line);
     }
     return Done;
+}
+
+// A number of frames a direction as the option takes it: 1 to 255 in
+// decimal digits alone; 0 for any other text.
+int parsedFramesPerDirection(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 3 || text.startsWith(QLatin1Char('0')))
+        return 0;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value <= 255 ? value : 0;
 }
 
 // What a write of STI files did, one line a file, or its refusal.
@@ -148,15 +170,23 @@ int stiOffsets(const QString &imagePath, const QString &shadowPath, const QStrin
     return sayNotes(notes && notes->isEmpty() ? QStringList{stiNothingToWrite()} : notes);
 }
 
-// Each frame's picture with its top-left pixel at the draw point, so the
-// STI's offsets are where the crops begin.
-int makeStiFiles(const QString &imagePath, const QString &shadowPath, const QStringList &framePaths)
+// Each picture frame with its top-left pixel at the draw point, so the
+// STI's offsets are where the crops begin; each STI frame as it is stored,
+// at its stored offsets. Every frame is read before either file is written,
+// so the output may be one of the inputs.
+int makeStiFiles(const QString &imagePath, const QString &shadowPath, const QStringList &framePaths,
+                 int framesPerDirection)
 {
     const FrameSet set = FrameSet::fromPaths(framePaths);
     if (const QString leftOut = set.leftOutReason(); !leftOut.isEmpty())
         say(stderr, leftOut);
+    for (const QString &note : set.stiNotes())
+        say(stderr, note);
+    // A file of frames that cannot be read would be left out of the STI.
+    if (set.stiRefused() > 0)
+        return Refused;
     const Result<MadeSti> made =
-        makeFrameSetSti(set, QList<Offsets>(set.count()), !shadowPath.isEmpty(), imagePath, shadowPath);
+        makeFrameSetSti(set, storedOffsets(set), !shadowPath.isEmpty(), imagePath, shadowPath, framesPerDirection);
     if (!made) {
         say(stderr, made.message());
         return Refused;
@@ -171,7 +201,7 @@ std::optional<int> runBuildCommand(int argc, char **argv)
     bool asked = false;
     for (int i = 1; i < argc; ++i)
         for (const char *option : {"--build", "--read", "--output", "--sti-info", "--sti-offsets", "--make-sti", "--from",
-                                   "--shadow"})
+                                   "--shadow", "--frames-per-direction"})
             if (std::strncmp(argv[i], option, std::strlen(option)) == 0)
                 asked = true;
     if (!asked)
@@ -190,15 +220,19 @@ std::optional<int> runBuildCommand(int argc, char **argv)
     const QCommandLineOption makeStiOption(QStringLiteral("make-sti"), {}, QStringLiteral("WYNIK.STI"));
     const QCommandLineOption shadowOption(QStringLiteral("shadow"), {}, QStringLiteral("CIEN.STI"));
     const QCommandLineOption fromOption(QStringLiteral("from"), {}, QStringLiteral("PLIK.CSV"));
-    parser.addOptions(
-        {buildOption, outputOption, readOption, stiInfoOption, stiOffsetsOption, makeStiOption, shadowOption, fromOption});
+    const QCommandLineOption perDirectionOption(QStringLiteral("frames-per-direction"), {}, QStringLiteral("N"));
+    parser.addOptions({buildOption, outputOption, readOption, stiInfoOption, stiOffsetsOption, makeStiOption, shadowOption,
+                       fromOption, perDirectionOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return usage(parser.errorText());
-    for (const QCommandLineOption *option : {&stiOffsetsOption, &makeStiOption, &shadowOption, &fromOption})
+    for (const QCommandLineOption *option :
+         {&stiOffsetsOption, &makeStiOption, &shadowOption, &fromOption, &perDirectionOption})
         if (parser.values(*option).size() > 1)
             return usage(QStringLiteral("Kazda opcja moze byc podana tylko raz."));
     const bool offsetsIn = parser.isSet(stiOffsetsOption), making = parser.isSet(makeStiOption);
     const bool building = parser.isSet(buildOption), reading = parser.isSet(readOption);
+    if (parser.isSet(perDirectionOption) && !making)
+        return usage(QStringLiteral("--frames-per-direction idzie tylko z --make-sti."));
     if (offsetsIn || making) {
         if (offsetsIn && making)
             return usage(QStringLiteral("Podaj albo --sti-offsets, albo --make-sti."));
@@ -217,7 +251,15 @@ std::optional<int> runBuildCommand(int argc, char **argv)
                 return usage(QStringLiteral("--from idzie tylko z --sti-offsets."));
             if (frames.isEmpty())
                 return usage(QStringLiteral("--make-sti: brak klatek."));
-            return makeStiFiles(output, shadow, frames);
+            int perDirection = 0;
+            if (parser.isSet(perDirectionOption)) {
+                const QString text = parser.value(perDirectionOption);
+                perDirection = parsedFramesPerDirection(text);
+                if (perDirection == 0)
+                    return usage(QStringLiteral("--frames-per-direction: \"") + text +
+                                 QStringLiteral("\" nie jest liczba od 1 do 255."));
+            }
+            return makeStiFiles(output, shadow, frames, perDirection);
         }
         if (!frames.isEmpty())
             return usage(QStringLiteral("Nieznany argument \"%1\".").arg(frames.first()));

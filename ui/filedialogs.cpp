@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpinBox>
 
 namespace tarvelin {
 
@@ -37,10 +40,47 @@ FileDialogs::Chooser fileDialogs(QWidget *window)
     };
 }
 
+// Qt's own save dialog, which takes a field of the program's: the number
+// of frames a direction.
+FileDialogs::StiChooser stiDialog(QWidget *window)
+{
+    return [window](const QString &caption, const QString &path, const QString &filter, int framesPerDirection) {
+        QFileDialog dialog(window, caption, QFileInfo(path).path(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.selectFile(QFileInfo(path).fileName());
+        auto *perDirection = new QSpinBox(&dialog);
+        perDirection->setObjectName(QStringLiteral("framesPerDirection"));
+        perDirection->setRange(0, 255);
+        perDirection->setSpecialValueText(QStringLiteral("brak animacji"));
+        perDirection->setValue(framesPerDirection);
+        auto *label = new QLabel(QStringLiteral("Klatek na kierunek:"), &dialog);
+        label->setBuddy(perDirection);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+            const int row = grid->rowCount();
+            grid->addWidget(label, row, 0);
+            grid->addWidget(perDirection, row, 1);
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return FileDialogs::StiTarget{{}, perDirection->value()};
+        return FileDialogs::StiTarget{dialog.selectedFiles().first(), perDirection->value()};
+    };
+}
+
 } // namespace
 
-FileDialogs::FileDialogs(QWidget *window, FolderMemory &folders) : m_folders(folders), m_chooser(fileDialogs(window))
+FileDialogs::FileDialogs(QWidget *window, FolderMemory &folders)
+    : m_folders(folders), m_chooser(fileDialogs(window)), m_stiChooser(stiDialog(window))
 {
+}
+
+void FileDialogs::setChooser(Chooser chooser)
+{
+    m_chooser = std::move(chooser);
+    m_stiChooser = [save = m_chooser.saveFile](const QString &caption, const QString &path, const QString &filter,
+                                               int framesPerDirection) {
+        return StiTarget{save(caption, path, filter), framesPerDirection};
+    };
 }
 
 QString FileDialogs::choosePicture(const QString &caption, const char *purpose)
@@ -84,10 +124,11 @@ QString FileDialogs::chooseLogFile(const QString &framesFolder)
                               QStringLiteral("CSV (*.csv);;Wszystkie pliki (*)"));
 }
 
-QString FileDialogs::chooseStiFile(const QString &framesFolder, const QString &name)
+FileDialogs::StiTarget FileDialogs::chooseStiFile(const QString &framesFolder, const QString &name,
+                                                  int framesPerDirection)
 {
-    return m_chooser.saveFile(QStringLiteral("Eksportuj STI"), QDir(framesFolder).filePath(name),
-                              QStringLiteral("STI (*.sti *.STI);;Wszystkie pliki (*)"));
+    return m_stiChooser(QStringLiteral("Eksportuj STI"), QDir(framesFolder).filePath(name),
+                        QStringLiteral("STI (*.sti *.STI);;Wszystkie pliki (*)"), framesPerDirection);
 }
 
 } // namespace tarvelin

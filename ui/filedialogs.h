@@ -27,9 +27,22 @@ public:
         std::function<QString(const QString &caption, const QString &path, const QString &filter)> saveFile;
     };
 
+    // Where Ctrl+E writes, and how many frames a direction the STI's
+    // animation has (0: none).
+    struct StiTarget
+    {
+        QString path;
+        int framesPerDirection = 0;
+    };
+    // Its dialog: the file, and the number starting at framesPerDirection.
+    using StiChooser = std::function<StiTarget(const QString &caption, const QString &path, const QString &filter,
+                                               int framesPerDirection)>;
+
     FileDialogs(QWidget *window, FolderMemory &folders);
 
-    void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    // Ctrl+E's dialog then asks chooser.saveFile, and the number stays.
+    void setChooser(Chooser chooser);
+    void setStiChooser(StiChooser chooser) { m_stiChooser = std::move(chooser); }
 
     // Each returns what was chosen, empty when the dialog was cancelled.
     QString chooseImage();
@@ -46,14 +59,15 @@ public:
     // remembered from another set would offer that set's log to be replaced.
     QString chooseLogFile(const QString &framesFolder);
     // Where Ctrl+E writes the set's STI, starting at name in the set's folder
-    // for the same reason.
-    QString chooseStiFile(const QString &framesFolder, const QString &name);
+    // for the same reason, and its frames a direction.
+    StiTarget chooseStiFile(const QString &framesFolder, const QString &name, int framesPerDirection);
 
 private:
     QString choosePicture(const QString &caption, const char *purpose);
 
     FolderMemory &m_folders;
     Chooser m_chooser;
+    StiChooser m_stiChooser;
 };
 
 } // namespace tarvelin

@@ -39,11 +39,13 @@ void StiExport::chooseFile()
     const QDir folder = QFileInfo(frames.frames().frame(0).image).absoluteDir();
     const QString name =
         (folder.dirName().isEmpty() ? QStringLiteral("KLATKI") : folder.dirName().toUpper()) + QStringLiteral(".STI");
-    if (const QString path = m_dialogs.chooseStiFile(folder.path(), name); !path.isEmpty())
-        exportTo(path);
+    const FileDialogs::StiTarget target = m_dialogs.chooseStiFile(folder.path(), name, m_framesPerDirection);
+    m_framesPerDirection = target.framesPerDirection;
+    if (!target.path.isEmpty())
+        exportTo(target.path, target.framesPerDirection);
 }
 
-bool StiExport::exportTo(const QString &path)
+bool StiExport::exportTo(const QString &path, int framesPerDirection)
 {
     const FrameStepper &frames = m_files.frames();
     // The set may have ended while the dialog was up.
@@ -65,8 +67,15 @@ bool StiExport::exportTo(const QString &path)
     Result<QStringList> notes = [&] {
         // Every picture of the set is read again, and the wait for the disk.
         const BusyCursor busy;
-        const Result<MadeSti> made = makeFrameSetSti(set, offsets, shadows, path, shadowPath);
-        return made ? writeMadeSti(made.value(), path, shadowPath) : Result<QStringList>(made.refusal());
+        const Result<MadeSti> made = makeFrameSetSti(set, offsets, shadows, path, shadowPath, framesPerDirection);
+        if (!made)
+            return Result<QStringList>(made.refusal());
+        Result<QStringList> written = writeMadeSti(made.value(), path, shadowPath);
+        // Whatever was written: a file that holds the bytes made is taken.
+        takeWrittenSti(set, path, made->image);
+        if (shadows)
+            takeWrittenSti(set, shadowPath, made->shadow);
+        return written;
     }();
     if (!notes) {
         m_message(notes.message());

@@ -20,7 +20,8 @@ class FolderMemory;
 // at the shadow offsets as NAME_SH.STI beside it. The frames' shadows go
 // together or not at all: a set where only some frames have one is refused
 // naming the first without, so the shadow STI always pairs subimage i with
-// frame i. Both files are made before either is written.
+// frame i. An STI frame goes as it is stored, at its offsets from the log.
+// Both files are made before either is written.
 class StiExport : public QObject
 {
     Q_OBJECT
@@ -32,13 +33,16 @@ public:
               std::function<void()> beep);
 
     void setChooser(FileDialogs::Chooser chooser) { m_dialogs.setChooser(std::move(chooser)); }
+    void setStiChooser(FileDialogs::StiChooser chooser) { m_dialogs.setStiChooser(std::move(chooser)); }
 
     // Asks where, starting at FOLDER.STI (the set's folder's name in
-    // capitals) in that folder, and writes there; without a set it beeps
-    // and says so.
+    // capitals) in that folder, and how many frames a direction (as last
+    // chosen), and writes there; without a set it beeps and says so.
     void chooseFile();
-    // False, with the reason said, when nothing was written.
-    bool exportTo(const QString &path);
+    // False, with the reason said, when nothing was written. A file the set
+    // reads that is written over is taken by the set as it is now, so a
+    // later Ctrl+W finds it as the set knows it.
+    bool exportTo(const QString &path, int framesPerDirection = 0);
 
 private:
     const FileInput &m_files;
@@ -46,6 +50,7 @@ private:
     std::function<void(const QString &)> m_message;
     std::function<void(const QStringList &)> m_note;
     std::function<void()> m_beep;
+    int m_framesPerDirection = 0;
 };
 
 } // namespace tarvelin

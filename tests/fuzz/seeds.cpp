@@ -89,9 +89,7 @@ void stiFiles()
 {
     const QImage argb = fiveColoursSeeThrough();
     const QImage rgb = fiveColours().convertToFormat(QImage::Format_RGB32);
-    QByteArray animation(16, '\0');
-    animation[4] = 1;
-    animation[5] = 2;
+    const QByteArray animation = stibytes::record(1, 2, 0x02);
     seed("sti", QStringLiteral("frames.sti"),
          tarvelin::makeSti({{argb, {-4, -30}, {}}, {rgb, {2, 3}, {}}, {argb.mirrored(true, false), {0, -1}, {}}})
              .value());
@@ -102,8 +100,16 @@ void stiFiles()
         pixels << quint16(i * 0x1563);
     seed("sti", QStringLiteral("rgb565.sti"), stibytes::rgb565(4, 3, pixels));
     // Literal runs of index 0 and runs cut short, which the writer never makes.
-    seed("sti", QStringLiteral("literalzero.sti"),
-         stibytes::indexed({{QByteArray("\x03\x07\x00\x09\x00\x01\x05\x01\x00\x81\x00", 11), 1, -1, 3, 2}}));
+    const stibytes::Subimage literalZero{QByteArray("\x03\x07\x00\x09\x00\x01\x05\x01\x00\x81\x00", 11), 1, -1, 3, 2};
+    seed("sti", QStringLiteral("literalzero.sti"), stibytes::indexed({literalZero}));
+    // A subimage with no pixels, records, bytes after them; a pixel block
+    // out of subimage order, with bytes no subimage uses.
+    const stibytes::Subimage blank{QByteArray("\x83\x00\x83\x00", 4), 4, 4, 3, 2};
+    seed("sti", QStringLiteral("nopixels.sti"),
+         stibytes::indexed({literalZero, {{}, 2, 2, 0, 0}, blank},
+                           stibytes::record(0, 3) + stibytes::record(1, 3, 0x3f) + stibytes::record(2, 3)) +
+             "after");
+    seed("sti", QStringLiteral("outoforder.sti"), stibytes::outOfOrder(literalZero, blank));
 
     // For the write-back: moves, the byte flipped on disk (none past the
     // end), the file.
