@@ -76,6 +76,8 @@ Done openForReading(QFile &file)
 Result<QByteArray> readAtMost(QFile &file, qint64 most)
 {
     QByteArray bytes;
+    // What the file holds, not what it may hold: most files are far below most.
+    bytes.reserve(qsizetype(std::clamp<qint64>(file.size() - file.pos(), 0, most)));
     char chunk[65536];
     while (bytes.size() < most) {
         const auto got = _read(file.handle(), chunk, unsigned(std::min<qint64>(sizeof chunk, most - bytes.size())));
