@@ -3,6 +3,7 @@
 #include "base/textformat.h"
 
 #include <algorithm>
+#include <string>
 #include <stdexcept>
 
 namespace tarvelin::layout {
@@ -11,8 +12,9 @@ const Control &control(std::string_view name)
 {
     const auto it = std::find_if(Controls.begin(), Controls.end(),
                                  [name](const Control &c) { return c.name == name; });
+    // A name the table lacks is a fault of the program: said with the name.
     if (it == Controls.end())
-        throw std::out_of_range("no control in the layout table");
+        throw std::out_of_range("no control in the layout table: " + std::string(name));
     return *it;
 }
 

@@ -151,6 +151,8 @@ QString matchTooBig(const QString &file, QSize box, int limit)
 
 QString noFramesForList() { return QStringLiteral("Brak klatek do listy: najpierw otworz klatki (Ctrl+F)."); }
 
+QString emptyLogRefusal() { return QStringLiteral("Dziennik przesuniec jest pusty: najpierw otworz klatki (Ctrl+F)."); }
+
 QString framesWithoutType(const QStringList &shown, qsizetype more)
 {
     return QStringLiteral("Lista bez zmian, klatki bez wybranego typu: ") + namesAndMore(shown, more);

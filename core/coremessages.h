@@ -70,6 +70,8 @@ QString matchTooBig(const QString &file, QSize box, int limit);
 // Ctrl+Shift+B's refusals: no frame set open, and frames with no box type
 // chosen, the first few named and the rest counted.
 QString noFramesForList();
+// Ctrl+Shift+S with no frame logged yet.
+QString emptyLogRefusal();
 QString framesWithoutType(const QStringList &shown, qsizetype more);
 
 // Offsets written back into STI files: what was written ("Zapisano 12

@@ -2,9 +2,13 @@
 
 namespace tarvelin {
 
-// The canvas's layers, where one operation serves more than one of them: the
-// two pastes ("Wklej Obraz" and "Wklej Cien") and the two pairs of bars (the
-// cell's and the shadow's).
-enum class Layer { Image, Shadow, Cell };
+// A picture the workspace takes in, and whose offsets the captions read:
+// the image ("Wklej Obraz", "Obraz X,Y") or the shadow ("Wklej Cien",
+// "Cien X,Y").
+enum class PictureLayer { Image, Shadow };
+
+// A pair of bars that moves a layer over the canvas: the cell's (the arrow
+// keys) or the shadow's (Shift and the arrow keys).
+enum class BarLayer { Cell, Shadow };
 
 } // namespace tarvelin

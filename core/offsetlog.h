@@ -34,7 +34,7 @@ QString offsetsLine(const Offsets &offsets);
 
 // The offsets found for each frame of a set, one row a frame, kept in name
 // order. A frame set names a row by its file's absolute path (with ":i" for
-// a subimage of an STI, FrameStepper::rowName); a log read from a CSV by the
+// a subimage of an STI, FrameSetDocument::rowName); a log read from a CSV by the
 // names the CSV gives.
 class OffsetLog
 {

@@ -23,21 +23,21 @@ Refusal clipboardRefusal(const PictureRefusal &offered)
     }
 }
 
-Refusal fileRefusal(Layer layer, const LoadedPicture &offered, const QString &file)
+Refusal fileRefusal(PictureLayer layer, const LoadedPicture &offered, const QString &file)
 {
-    return {pictureFileRefusal(layer == Layer::Shadow, QDir::toNativeSeparators(file), offered.message()),
+    return {pictureFileRefusal(layer == PictureLayer::Shadow, QDir::toNativeSeparators(file), offered.message()),
             offered.message()};
 }
 
 } // namespace
 
-Done readyFilePicture(const Workspace &workspace, Layer layer, LoadedPicture &offered, const QString &file)
+Done readyFilePicture(const Workspace &workspace, PictureLayer layer, LoadedPicture &offered, const QString &file)
 {
-    const PictureArea &area = layer == Layer::Image ? workspace.ImageSource() : workspace.ShadowSource();
+    const PictureArea &area = layer == PictureLayer::Image ? workspace.ImageSource() : workspace.ShadowSource();
     return readyFilePicture(area.backColor().rgb(), layer, offered, file);
 }
 
-Done readyFilePicture(QRgb background, Layer layer, LoadedPicture &offered, const QString &file)
+Done readyFilePicture(QRgb background, PictureLayer layer, LoadedPicture &offered, const QString &file)
 {
     if (!offered)
         return fileRefusal(layer, offered, file);
@@ -53,18 +53,18 @@ Done readyFilePicture(QRgb background, Layer layer, LoadedPicture &offered, cons
     return {};
 }
 
-Done pastePicture(Workspace &workspace, Layer layer, LoadedPicture offered, const QString &file)
+Done pastePicture(Workspace &workspace, PictureLayer layer, LoadedPicture offered, const QString &file)
 {
     if (file.isEmpty() && !offered)
         return clipboardRefusal(offered.refusal());
     if (!file.isEmpty())
         if (Done ready = readyFilePicture(workspace, layer, offered, file); !ready)
             return ready;
-    return layer == Layer::Image ? workspace.pasteImage(std::move(offered.value()))
+    return layer == PictureLayer::Image ? workspace.pasteImage(std::move(offered.value()))
                                  : workspace.pasteShadow(std::move(offered.value()));
 }
 
-Done pasteFile(Workspace &workspace, Layer layer, const QString &path)
+Done pasteFile(Workspace &workspace, PictureLayer layer, const QString &path)
 {
     return pastePicture(workspace, layer, loadPicture(path), path);
 }

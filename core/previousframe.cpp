@@ -1,13 +1,13 @@
 #include "core/previousframe.h"
 
-#include "core/framestepper.h"
+#include "core/framesetdocument.h"
 #include "core/pictureload.h"
 #include "core/stipicture.h"
 #include "core/workspace.h"
 
 namespace tarvelin {
 
-std::optional<PlacedPicture> PreviousFrame::of(const FrameStepper &frames, const Workspace &workspace)
+std::optional<PlacedPicture> PreviousFrame::of(const FrameSetDocument &frames, const Workspace &workspace)
 {
     if (!frames.isOpen() || frames.index() < 1)
         return std::nullopt;

@@ -9,7 +9,7 @@
 
 namespace tarvelin {
 
-class FrameStepper;
+class FrameSetDocument;
 class Workspace;
 
 // The frame before the one shown in a frame set, as the magnifier shows
@@ -21,7 +21,7 @@ class PreviousFrame
 public:
     // Nothing without a set, on its first frame, before the previous frame
     // has offsets to be shown at, or when its image cannot be read.
-    std::optional<PlacedPicture> of(const FrameStepper &frames, const Workspace &workspace);
+    std::optional<PlacedPicture> of(const FrameSetDocument &frames, const Workspace &workspace);
 
 private:
     QString m_path;

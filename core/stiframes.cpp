@@ -35,9 +35,9 @@ QImage drawnPixels(QImage flattened)
     return drawn;
 }
 
-Result<QImage> stiFramePicture(const FrameSet &set, const Frame &frame, Layer layer)
+Result<QImage> stiFramePicture(const FrameSet &set, const Frame &frame, PictureLayer layer)
 {
-    const QString &path = layer == Layer::Shadow ? frame.shadow : frame.image;
+    const QString &path = layer == PictureLayer::Shadow ? frame.shadow : frame.image;
     if (const StiFile *sti = frame.subimage >= 0 ? set.sti(path) : nullptr) {
         Result<QImage> stored = sti->frame(frame.subimage);
         if (!stored)
@@ -78,9 +78,9 @@ namespace {
 
 // A frame's image or shadow as makeSti takes it: a subimage of an indexed
 // STI as it is stored, anything else as its picture.
-Result<StiFrame> stiFrame(const FrameSet &set, const Frame &frame, Layer layer, QPoint offset)
+Result<StiFrame> stiFrame(const FrameSet &set, const Frame &frame, PictureLayer layer, QPoint offset)
 {
-    const QString &path = layer == Layer::Shadow ? frame.shadow : frame.image;
+    const QString &path = layer == PictureLayer::Shadow ? frame.shadow : frame.image;
     if (const StiFile *sti = frame.subimage >= 0 ? set.sti(path) : nullptr; sti && sti->indexed())
         return StiFrame{{}, offset, {}, sti, frame.subimage};
     Result<QImage> picture = stiFramePicture(set, frame, layer);
@@ -105,22 +105,22 @@ Result<MadeSti> makeFrameSetSti(const FrameSet &set, const QList<Offsets> &offse
             if (set.frame(i).shadow.isEmpty())
                 return writeRefusal(QDir::toNativeSeparators(shadowPath),
                                     stiFrameWithoutShadowReason(shownFrameName(set.frame(i))));
-    const auto made = [&](Layer layer, const QString &path) {
+    const auto made = [&](PictureLayer layer, const QString &path) {
         return makeSti(
             set.count(),
             [&](qsizetype i) {
                 const Offsets &at = offsets[i];
-                const QPoint offset = layer == Layer::Shadow ? QPoint(at.shadowX, at.shadowY) : QPoint(at.imageX, at.imageY);
+                const QPoint offset = layer == PictureLayer::Shadow ? QPoint(at.shadowX, at.shadowY) : QPoint(at.imageX, at.imageY);
                 return stiFrame(set, set.frame(int(i)), layer, offset);
             },
             {path, framesPerDirection});
     };
-    Result<QByteArray> image = made(Layer::Image, imagePath);
+    Result<QByteArray> image = made(PictureLayer::Image, imagePath);
     if (!image)
         return image.refusal();
     MadeSti sti{std::move(image.value()), {}, set.count()};
     if (shadows) {
-        Result<QByteArray> shadow = made(Layer::Shadow, shadowPath);
+        Result<QByteArray> shadow = made(PictureLayer::Shadow, shadowPath);
         if (!shadow)
             return shadow.refusal();
         sti.shadow = std::move(shadow.value());

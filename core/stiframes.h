@@ -25,7 +25,7 @@ QImage drawnPixels(QImage flattened);
 // picture file read as a frame step reads it and keyed as the workspace
 // shows it (drawnPixels), a subimage of one of the set's STI files decoded
 // as it is stored. Refused, naming the file, as a frame step refuses it.
-Result<QImage> stiFramePicture(const FrameSet &set, const Frame &frame, Layer layer);
+Result<QImage> stiFramePicture(const FrameSet &set, const Frame &frame, PictureLayer layer);
 
 // The offsets the set's frames have as stored: a subimage of an indexed STI
 // its own, its shadow its shadow STI's (the image's when it has none); a

@@ -36,7 +36,7 @@ std::optional<StiFrameRef> parseStiFrameName(const QString &name)
 }
 
 Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const QString &file, const OffsetLog &log,
-                                                      Layer layer)
+                                                      PictureLayer layer)
 {
     QList<StiFile::OffsetChange> changes;
     for (const OffsetLog::Row &row : log.rows()) {
@@ -44,15 +44,15 @@ Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const 
         if (!frame || frame->file != file)
             continue;
         // A frame past a shorter shadow STI's subimages has no shadow.
-        if (frame->subimage >= sti.subimageCount() && layer == Layer::Shadow)
+        if (frame->subimage >= sti.subimageCount() && layer == PictureLayer::Shadow)
             continue;
         // Named as the title names the frame: a set's rows hold whole paths.
         const QString shown = stiFrameName(QFileInfo(frame->file).fileName(), frame->subimage);
         if (frame->subimage >= sti.subimageCount())
             return Refusal{stiLogSubimageRefusal(shown, sti.subimageCount()), {}};
         const Offsets &o = row.offsets;
-        const qint64 x = layer == Layer::Shadow ? o.shadowX : o.imageX;
-        const qint64 y = layer == Layer::Shadow ? o.shadowY : o.imageY;
+        const qint64 x = layer == PictureLayer::Shadow ? o.shadowX : o.imageX;
+        const qint64 y = layer == PictureLayer::Shadow ? o.shadowY : o.imageY;
         constexpr qint64 low = std::numeric_limits<qint16>::min(), high = std::numeric_limits<qint16>::max();
         if (x < low || x > high || y < low || y > high)
             return Refusal{stiLogOffsetRangeRefusal(shown), {}};
@@ -91,7 +91,7 @@ Result<QStringList> writeLogToSti(const OffsetLog &log, const QString &file, Sti
         targets.append({shadow, shadowPath, {}});
     for (qsizetype i = 0; i < targets.size(); ++i) {
         Result<QList<StiFile::OffsetChange>> changes =
-            stiOffsetChanges(*targets[i].sti, file, log, i == 0 ? Layer::Image : Layer::Shadow);
+            stiOffsetChanges(*targets[i].sti, file, log, i == 0 ? PictureLayer::Image : PictureLayer::Shadow);
         if (!changes)
             return changes.refusal();
         targets[i].changes = std::move(changes.value());

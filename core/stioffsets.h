@@ -29,13 +29,13 @@ std::optional<StiFrameRef> parseStiFrameName(const QString &name);
 
 // The log's offsets for the subimages of sti: each row named file:i, file
 // spelled exactly as given (a frame set's rows name the STI by its path),
-// gives subimage i its image columns, or for Layer::Shadow its shadow
+// gives subimage i its image columns, or for PictureLayer::Shadow its shadow
 // columns. Only offsets that differ from the stored ones are given. Refused,
 // naming the row, for a subimage the file does not have or an offset an STI
 // cannot hold; a shadow STI with fewer subimages than its image leaves the
 // rows past its own, whose frames have no shadow.
 Result<QList<StiFile::OffsetChange>> stiOffsetChanges(const StiFile &sti, const QString &file, const OffsetLog &log,
-                                                      Layer layer);
+                                                      PictureLayer layer);
 
 // Writes the log's image columns into image and its shadow columns into
 // shadow (when there is one), the rows of file as stiOffsetChanges takes

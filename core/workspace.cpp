@@ -219,7 +219,7 @@ void holdValue(ScrollBar &bar, int value) { bar.setRange(qMin(bar.minimum(), val
 
 Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow, const std::optional<Offsets> &at, Keys keys)
 {
-    const OffsetBars bars = at ? barsFor(*at) : OffsetBars{barsOf(Layer::Cell), barsOf(Layer::Shadow)};
+    const OffsetBars bars = at ? barsFor(*at) : OffsetBars{barsOf(BarLayer::Cell), barsOf(BarLayer::Shadow)};
     const std::array<int, 4> stood{bars.cell.x(), bars.cell.y(), bars.shadow.x(), bars.shadow.y()};
     Placed placed;
     {
@@ -270,9 +270,9 @@ Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow, const std:
     return placed;
 }
 
-void Workspace::moveLayer(Layer layer, QPoint to)
+void Workspace::moveLayer(BarLayer layer, QPoint to)
 {
-    if (layer == Layer::Cell)
+    if (layer == BarLayer::Cell)
         moveCell(to.x(), to.y());
     else
         moveShadow(to.x(), to.y());
@@ -281,14 +281,14 @@ void Workspace::moveLayer(Layer layer, QPoint to)
 void Workspace::moveToOffsets(const Offsets &offsets)
 {
     const OffsetBars bars = barsFor(offsets);
-    reachLayer(Layer::Cell, bars.cell);
-    reachLayer(Layer::Shadow, bars.shadow);
+    reachLayer(BarLayer::Cell, bars.cell);
+    reachLayer(BarLayer::Shadow, bars.shadow);
 }
 
-void Workspace::reachLayer(Layer layer, QPoint to)
+void Workspace::reachLayer(BarLayer layer, QPoint to)
 {
-    ScrollBar &horizontal = layer == Layer::Cell ? m_hScroll : m_hsScroll;
-    ScrollBar &vertical = layer == Layer::Cell ? m_vScroll : m_vsScroll;
+    ScrollBar &horizontal = layer == BarLayer::Cell ? m_hScroll : m_hsScroll;
+    ScrollBar &vertical = layer == BarLayer::Cell ? m_vScroll : m_vsScroll;
     holdValue(horizontal, to.x());
     holdValue(vertical, to.y());
     moveBars(horizontal, vertical, to.x(), to.y());
@@ -300,16 +300,16 @@ void Workspace::moveBars(ScrollBar &horizontal, ScrollBar &vertical, int x, int 
     vertical.setValue(y);
 }
 
-QPoint Workspace::barsOf(Layer layer) const
+QPoint Workspace::barsOf(BarLayer layer) const
 {
-    return layer == Layer::Cell ? QPoint(m_hScroll.value(), m_vScroll.value())
+    return layer == BarLayer::Cell ? QPoint(m_hScroll.value(), m_vScroll.value())
                                 : QPoint(m_hsScroll.value(), m_vsScroll.value());
 }
 
-QPoint Workspace::reachable(Layer layer, QPoint to) const
+QPoint Workspace::reachable(BarLayer layer, QPoint to) const
 {
-    const ScrollBar &horizontal = layer == Layer::Cell ? m_hScroll : m_hsScroll;
-    const ScrollBar &vertical = layer == Layer::Cell ? m_vScroll : m_vsScroll;
+    const ScrollBar &horizontal = layer == BarLayer::Cell ? m_hScroll : m_hsScroll;
+    const ScrollBar &vertical = layer == BarLayer::Cell ? m_vScroll : m_vsScroll;
     return {horizontal.bounded(to.x()), vertical.bounded(to.y())};
 }
 
@@ -341,14 +341,6 @@ void Workspace::redraw()
 {
     if (!m_placing)
         fullRedraw();
-}
-
-Workspace::BoxChoice Workspace::JSDImage_Click(qint16 index)
-{
-    BoxChoice choice = boxChoice(index);
-    if (!choice.refused && choice.selection.type != 0)
-        restoreBox(choice.selection);
-    return choice;
 }
 
 Workspace::BoxChoice Workspace::boxChoice(qint16 index) const

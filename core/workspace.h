@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QString>
+#include <QUndoStack>
 
 #include <optional>
 
@@ -38,6 +39,11 @@ public:
     Done Form_Load();
 
     const WorkspaceState &state() const { return m_state; }
+    // The steps made on the pictures the workspace shows by themselves, with
+    // no frame set on screen: their moves and box types. Nothing of them is
+    // saved to a file, so it is never asked about.
+    QUndoStack &undoStack() { return m_undoStack; }
+    const QUndoStack &undoStack() const { return m_undoStack; }
     const OffsetTable &JSDOffset() const { return m_offsets; }
 
     // Each is refused when the picture is; a refused picture changes
@@ -78,16 +84,16 @@ public:
     // that moves places the layer and redraws.
     void moveCell(int x, int y) { moveBars(m_hScroll, m_vScroll, x, y); }
     void moveShadow(int x, int y) { moveBars(m_hsScroll, m_vsScroll, x, y); }
-    void moveLayer(Layer layer, QPoint to);
+    void moveLayer(BarLayer layer, QPoint to);
     // The same without the clamp: each range widened just enough to hold
     // its bar's position, for offsets typed, pasted or stored, which may lie
     // anywhere in the 16-bit range. The next placement or paste sets the
     // ranges again.
-    void reachLayer(Layer layer, QPoint to);
+    void reachLayer(BarLayer layer, QPoint to);
     // Where the layer's two bars stand.
-    QPoint barsOf(Layer layer) const;
+    QPoint barsOf(BarLayer layer) const;
     // Where moveLayer would put them.
-    QPoint reachable(Layer layer, QPoint to) const;
+    QPoint reachable(BarLayer layer, QPoint to) const;
 
     // What a box-type selection sets: the type, where its box lies and the
     // box picture.
@@ -104,9 +110,6 @@ public:
         Done picture;         // refused: the type was selected without its picture
         BoxSelection selection;
     };
-    // A click on a palette member: boxChoice, then restoreBox of what it
-    // chose, unless the member is crossed out.
-    BoxChoice JSDImage_Click(qint16 index);
     // What a click on the member selects: its picture read, its box placed
     // against the cell as it stands; nothing changes.
     BoxChoice boxChoice(qint16 index) const;
@@ -205,6 +208,7 @@ private:
     // the area at its natural size.
     Done takePicture(QImage picture, PictureHolder &holder, PictureArea &area, std::optional<ColorRef> key);
 
+    QUndoStack m_undoStack;
     ScrollBar m_hScroll, m_vScroll, m_hsScroll, m_vsScroll;
     PictureHolder m_imageSize, m_shadowSize, m_boxSize, m_jsdSize;
     PictureArea m_imageSource, m_shadowSource, m_boxSource, m_jsdSource, m_workImage;

@@ -4,14 +4,26 @@
 
 namespace tarvelin {
 
-BoxCommand::BoxCommand(Workspace &workspace, Workspace::BoxSelection before, Workspace::BoxSelection after)
-    : QUndoCommand(QStringLiteral("Typ pudla")), m_workspace(workspace), m_before(std::move(before)),
+BoxCommand::BoxCommand(Workspace &workspace, Workspace::BoxSelection before, Workspace::BoxSelection after,
+                       QUndoCommand *parent)
+    : Step(QStringLiteral("Typ pudla"), parent), m_workspace(workspace), m_before(std::move(before)),
       m_after(std::move(after))
 {
 }
 
-void BoxCommand::redo() { m_workspace.restoreBox(m_after); }
+BoxCommand::BoxCommand(Workspace &workspace, qint16 index, QUndoCommand *parent)
+    : Step(QStringLiteral("Typ pudla"), parent), m_workspace(workspace), m_before(workspace.boxSelection()),
+      m_index(index)
+{
+}
 
-void BoxCommand::undo() { m_workspace.restoreBox(m_before); }
+void BoxCommand::apply()
+{
+    if (!m_after)
+        m_after = m_workspace.boxChoice(m_index).selection;
+    m_workspace.restoreBox(*m_after);
+}
+
+void BoxCommand::revert() { m_workspace.restoreBox(m_before); }
 
 } // namespace tarvelin

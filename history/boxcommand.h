@@ -1,24 +1,32 @@
 #pragma once
 
 #include "core/workspace.h"
+#include "base/step.h"
 
-#include <QUndoCommand>
+#include <optional>
 
 namespace tarvelin {
 
 // A box type chosen on the palette: the selection it made, and the one it
-// replaced.
-class BoxCommand : public QUndoCommand
+// replaced, taken when the choice was made.
+class BoxCommand : public Step
 {
 public:
-    BoxCommand(Workspace &workspace, Workspace::BoxSelection before, Workspace::BoxSelection after);
-
-    void redo() override;
-    void undo() override;
+    BoxCommand(Workspace &workspace, Workspace::BoxSelection before, Workspace::BoxSelection after,
+               QUndoCommand *parent = nullptr);
+    // The click on palette member index as a part of parent, after the
+    // parts before it: what it selects, its box against the cell where they
+    // leave it, is taken when it is first made.
+    BoxCommand(Workspace &workspace, qint16 index, QUndoCommand *parent);
 
 private:
+    void apply() override;
+    void revert() override;
+
     Workspace &m_workspace;
-    Workspace::BoxSelection m_before, m_after;
+    Workspace::BoxSelection m_before;
+    std::optional<Workspace::BoxSelection> m_after;
+    qint16 m_index = -1;
 };
 
 } // namespace tarvelin

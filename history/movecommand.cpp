@@ -4,30 +4,21 @@
 
 namespace tarvelin {
 
-MoveCommand::MoveCommand(Workspace &workspace, Layer layer, QPoint from, QPoint to, Reach reach)
-    : QUndoCommand(QStringLiteral("Przesuniecie")), m_workspace(workspace), m_layer(layer), m_from(from), m_to(to),
-      m_reach(reach)
+MoveCommand::MoveCommand(Workspace &workspace, BarLayer layer, QPoint from, QPoint to, int run, QUndoCommand *parent)
+    : Step(QStringLiteral("Przesuniecie"), parent), m_workspace(workspace), m_layer(layer), m_from(from), m_to(to),
+      m_run(run)
 {
 }
 
-void MoveCommand::redo()
-{
-    if (m_reach == Reach::Widened)
-        m_workspace.reachLayer(m_layer, m_to);
-    else
-        m_workspace.moveLayer(m_layer, m_to);
-}
+void MoveCommand::apply() { m_workspace.reachLayer(m_layer, m_to); }
 
-void MoveCommand::undo() { m_workspace.moveLayer(m_layer, m_from); }
-
-int MoveCommand::id() const { return 1 + int(m_layer); }
+void MoveCommand::revert() { m_workspace.reachLayer(m_layer, m_from); }
 
 bool MoveCommand::mergeWith(const QUndoCommand *other)
 {
     const auto *move = static_cast<const MoveCommand *>(other);
-    if (m_closed || move->m_layer != m_layer || move->m_reach != m_reach)
-        return false;
     m_to = move->m_to;
+    takeOrderOf(*move);
     setObsolete(m_to == m_from);
     return true;
 }

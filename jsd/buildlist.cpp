@@ -4,6 +4,7 @@
 #include "base/textformat.h"
 #include "jsd/jsdfile.h"
 #include "jsd/jsdwriter.h"
+#include "jsd/listcommand.h"
 #include "jsd/listfile.h"
 
 #include <QDir>
@@ -27,50 +28,57 @@ void BuildList::setSelection(int index)
     emit selectionChanged(index);
 }
 
+void BuildList::pushEdit(std::function<void(BuildList &)> make) { m_undoStack.push(new ListCommand(*this, std::move(make))); }
+
 void BuildList::add(qint16 type)
 {
-    const ListSnapshot before = snapshot();
-    m_entries << type;
-    emit entriesChanged();
-    setCountCaption();
-    setSelection(count() - 1);
-    emit edited(before);
+    pushEdit([type](BuildList &list) {
+        list.m_entries << type;
+        emit list.entriesChanged();
+        list.setCountCaption();
+        list.setSelection(list.count() - 1);
+    });
 }
 
 void BuildList::remove()
 {
-    const ListSnapshot before = snapshot();
-    if (m_selection >= 0) {
-        m_entries.removeAt(m_selection);
+    if (m_selection < 0)
+        return setSelection(count() - 1);
+    pushEdit([](BuildList &list) {
+        list.m_entries.removeAt(list.m_selection);
         // The entry is gone: nothing is selected until the last one is.
-        m_selection = -1;
-        emit entriesChanged();
-        setCountCaption();
-    }
-    setSelection(count() - 1);
-    if (!sameEntries(before.entries, m_entries))
-        emit edited(before);
+        list.m_selection = -1;
+        emit list.entriesChanged();
+        list.setCountCaption();
+        list.setSelection(list.count() - 1);
+    });
 }
 
-bool BuildList::moveSelected(int by)
+bool BuildList::canMoveSelected(int by) const
 {
     const int to = m_selection + by;
-    if (m_selection < 0 || by == 0 || to < 0 || to >= count())
-        return false;
-    const ListSnapshot before = snapshot();
-    QList<int> entries = m_entries;
-    entries.move(m_selection, to);
-    setEntries(entries, to);
-    emit edited(before);
-    return true;
+    return m_selection >= 0 && by != 0 && to >= 0 && to < count();
+}
+
+void BuildList::moveSelected(int by)
+{
+    if (!canMoveSelected(by))
+        return;
+    pushEdit([by](BuildList &list) {
+        QList<int> entries = list.m_entries;
+        const int to = list.m_selection + by;
+        entries.move(list.m_selection, to);
+        list.setEntries(entries, to);
+    });
 }
 
 void BuildList::load(const QList<int> &entries)
 {
-    const ListSnapshot before = snapshot();
-    setEntries(entries, -1);
-    if (!sameEntries(before.entries, m_entries))
-        emit edited(before);
+    // The same entries again change the selection only, as a new list
+    // shows nothing selected.
+    if (sameEntries(entries, m_entries))
+        return setSelection(-1);
+    pushEdit([entries](BuildList &list) { list.setEntries(entries, -1); });
 }
 
 void BuildList::restore(const ListSnapshot &snapshot)

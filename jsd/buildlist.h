@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUndoStack>
 
 #include <algorithm>
+#include <functional>
 
 namespace tarvelin {
 
@@ -35,8 +37,9 @@ struct ListSnapshot
 
 // The JSD builder's list as a document: box types in build order, the
 // selected entry, the count caption, the list file it was last saved to or
-// loaded from and whether it changed since, and the build of TARVELIN.JSD
-// from it.
+// loaded from, and the build of TARVELIN.JSD from it. Each edit that changes
+// the entries is a step on the list's own undo stack, made by the step's
+// redo; the list counts as saved while the stack is clean.
 class BuildList : public QObject
 {
     Q_OBJECT
@@ -44,35 +47,39 @@ class BuildList : public QObject
 public:
     explicit BuildList(QObject *parent = nullptr);
 
+    QUndoStack &undoStack() { return m_undoStack; }
+    const QUndoStack &undoStack() const { return m_undoStack; }
+
     const QList<int> &entries() const { return m_entries; }
     int count() const { return int(m_entries.size()); }
 
     // The selected entry's index, -1 for none. An index outside the list
-    // selects nothing.
+    // selects nothing. Not an edit.
     int selection() const { return m_selection; }
     void setSelection(int index);
 
     // Appends the type and selects it.
     void add(qint16 type);
-    // Removes the selected entry, if any, and selects the last one.
+    // Removes the selected entry, if any, and selects the last one; with
+    // nothing selected only the selection moves, which is no step.
     void remove();
-    // Moves the selected entry `by` places towards the end (negative: towards
-    // the start); the selection follows it. False, and nothing changes, when
-    // nothing is selected or the entry would leave the list.
-    bool moveSelected(int by);
+    // Whether the selected entry can move `by` places towards the end
+    // (negative: towards the start): something is selected, by is not 0 and
+    // the entry stays in the list.
+    bool canMoveSelected(int by) const;
+    // Moves it so, the selection following it; nothing when it cannot.
+    void moveSelected(int by);
     // Replaces the whole list, as a loaded file does; nothing is selected.
+    // The same entries again are no step.
     void load(const QList<int> &entries);
 
     ListSnapshot snapshot() const { return {m_entries, m_selection, m_countCaption}; }
-    // Puts the list back as it was at a snapshot. Not an edit: undo and redo
-    // use it, and it is not reported as edited.
-    void restore(const ListSnapshot &snapshot);
 
-    // Whether the entries differ from those of the last build, save, load
-    // or read; an undo back to them counts as unchanged.
-    bool changedSinceSaved() const { return !sameEntries(m_entries, m_saved); }
+    // Whether the entries changed since the last build, save, load or read:
+    // the stack is not clean. An undo back to then counts as unchanged.
+    bool changedSinceSaved() const { return !m_undoStack.isClean(); }
     // The entries as they stand are those of a build or of a JSD read back.
-    void markSaved() { m_saved = m_entries; }
+    void markSaved() { m_undoStack.setClean(); }
     // The entries as they stand are those of the list file at path, just
     // loaded: saving again goes there.
     void markSavedAs(const QString &path);
@@ -97,17 +104,22 @@ signals:
     void entriesChanged();
     void selectionChanged(int index);
     void countCaptionChanged(const QString &caption);
-    // After every edit (add, remove, move, load) that changed the entries,
-    // with the list as it was before it.
-    void edited(const ListSnapshot &before);
 
 private:
+    friend class ListCommand;
+
+    // An edit as a step: its redo makes it with make, its undo puts the list
+    // back as it is now.
+    void pushEdit(std::function<void(BuildList &)> make);
+    // Puts the list back as it was at a snapshot, for the steps' undo and
+    // redo: not an edit.
+    void restore(const ListSnapshot &snapshot);
     void setCountCaption();
     void setEntries(const QList<int> &entries, int selection);
 
+    QUndoStack m_undoStack;
     QList<int> m_entries;
     int m_selection = -1;
-    QList<int> m_saved;
     QString m_countCaption;
     QString m_filePath;
 };

@@ -83,30 +83,33 @@ private slots:
             QCOMPARE(captions.last().first().toString(), caption);
     }
 
-    // Every edit that changed the entries reports the list before it, and
-    // nothing else does; restoring is not an edit.
-    void editsReported()
+    // Every edit that changed the entries is one step of the list's own
+    // stack, and nothing else is; undone one by one, they give back the list
+    // as each edit found it.
+    void editsAreSteps()
     {
         BuildList list;
-        QList<ListSnapshot> reported;
-        connect(&list, &BuildList::edited, this, [&](const ListSnapshot &before) { reported << before; });
         list.add(3);
         list.add(4);
         list.setSelection(0);
         list.moveSelected(1);
         list.moveSelected(1); // at the end: nothing moves
-        QVERIFY(!list.moveSelected(0)); // by nothing: no edit
+        QVERIFY(!list.canMoveSelected(1));
+        list.moveSelected(0); // by nothing: no edit
         list.setSelection(-1);
-        list.remove();        // nothing selected: nothing removed
+        list.remove(); // nothing selected: nothing removed
         list.load({9});
-        list.load({9});     // the same list
-        list.restore({{1, 2}, 1, "Ilosc JSDs = "});
-        QCOMPARE(reported, (QList<ListSnapshot>{{{}, -1, "Ilosc JSDs = "},
-                                                {{3}, 0, "Total JSD =  1"},
-                                                {{3, 4}, 0, "Total JSD =  2"},
-                                                {{4, 3}, 1, "Total JSD =  2"}}));
-        QCOMPARE(list.snapshot(), (ListSnapshot{{1, 2}, 1, "Ilosc JSDs = "}));
-        QCOMPARE(list.countCaption(), QStringLiteral("Ilosc JSDs = "));
+        list.load({9}); // the same list
+        QCOMPARE(list.undoStack().count(), 4);
+        QList<ListSnapshot> before;
+        while (list.undoStack().canUndo()) {
+            list.undoStack().undo();
+            before << list.snapshot();
+        }
+        QCOMPARE(before, (QList<ListSnapshot>{{{4, 3}, 1, "Total JSD =  2"},
+                                              {{3, 4}, 0, "Total JSD =  2"},
+                                              {{3}, 0, "Total JSD =  1"},
+                                              {{}, -1, "Ilosc JSDs = "}}));
     }
 
     // While the rows are rebuilt the old index means nothing: an edit that
@@ -120,7 +123,7 @@ private slots:
         QTest::newRow("remove") << "-" << -1;
         QTest::newRow("move") << "m" << -1;
         QTest::newRow("load") << "L" << -1;
-        QTest::newRow("restore") << "r" << -1;
+        QTest::newRow("undo") << "u" << -1;
     }
     void selectionWhileEntriesChange()
     {
@@ -142,27 +145,31 @@ private slots:
         else if (edit == QLatin1String("L"))
             list.load({9, 9, 9});
         else
-            list.restore({{6, 5, 4}, 1, "Total JSD =  3"});
+            list.undoStack().undo();
         QCOMPARE(selections, QList<int>{seen});
     }
 
-    // Changed since the last save: by content, so an edit undone by hand
-    // counts as unchanged.
+    // Changed since the last save: the stack is not clean, so an edit
+    // undone back to the save counts as unchanged, and a new edit that
+    // happens to give the saved entries back does not.
     void changedSinceSaved()
     {
         BuildList list;
         QVERIFY(!list.changedSinceSaved());
         list.add(3);
         QVERIFY(list.changedSinceSaved());
-        list.remove();
+        list.undoStack().undo();
         QVERIFY(!list.changedSinceSaved());
         list.add(5);
         list.markSaved();
         QVERIFY(!list.changedSinceSaved());
         list.add(6);
         QVERIFY(list.changedSinceSaved());
-        list.restore({{5}, -1, "Total JSD =  1"});
+        list.undoStack().undo();
         QVERIFY(!list.changedSinceSaved());
+        list.remove();
+        QVERIFY(list.changedSinceSaved());
+        list.undoStack().undo();
 
         // A build that fails saves nothing; one that succeeds is a save.
         QTemporaryDir dir;
@@ -195,13 +202,11 @@ private slots:
         QCOMPARE(list.filePath(), pack);
         QVERIFY(!list.changedSinceSaved());
 
-        const ListSnapshot saved = list.snapshot();
         list.add(5);
-        const ListSnapshot edited = list.snapshot();
         QVERIFY(list.changedSinceSaved());
-        list.restore(saved); // undo
+        list.undoStack().undo();
         QVERIFY(!list.changedSinceSaved());
-        list.restore(edited); // redo
+        list.undoStack().redo();
         QVERIFY(list.changedSinceSaved());
 
         const QString nowhere = dir.filePath(QStringLiteral("none/pack.txt"));

@@ -364,7 +364,9 @@ private slots:
                                        "Zapisz przesuniecia w STI Ctrl+W", "Eksportuj STI Ctrl+E",
                                        "Wpisz przesuniecia... Ctrl+G",
                                        "Wklej przesuniecia Ctrl+Shift+V",
-                                       "-", "Lupa F2"}));
+                                       "-", "Lupa F2",
+                                       // What Ctrl+Z takes back: the drag just made.
+                                       "-", "Cofnij: Przesuniecie Ctrl+Z", "Ponow Ctrl+Y"}));
         QTest::keyClick(shown, Qt::Key_Escape);
         QTRY_VERIFY(!shown->isVisible());
     }

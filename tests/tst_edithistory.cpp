@@ -1,13 +1,17 @@
-// Undo and redo over the build list and the workspace: sequences of edits
-// and moves replayed back and forth, with the list, the state, the captions,
-// the bars and the built file checked at every step.
+// Undo and redo over the build list, the workspace and the frame set:
+// sequences of edits and moves replayed back and forth, with the list, the
+// state, the captions, the bars and the built file checked at every step,
+// and steps made on one frame undone from another.
 
 #include "jsdfixture.h"
 #include "workspacefixture.h"
+#include "core/frameset.h"
+#include "core/framesetdocument.h"
 #include "history/edithistory.h"
 #include "jsd/buildlist.h"
 #include "jsd/jsdfile.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <tuple>
@@ -17,17 +21,17 @@ using namespace tarvelin;
 namespace {
 
 // Everything one step may change, and the file the list builds.
-struct Frame
+struct Moment
 {
     ListSnapshot list;
     std::tuple<qint32, qint32, qint32, qint32, qint32, qint32, qint32, qint32, qint16> state;
     QStringList captions;
     QList<int> bars;
     QByteArray built;
-    bool operator==(const Frame &) const = default;
+    bool operator==(const Moment &) const = default;
 };
 
-char *describe(const Frame &f)
+char *describe(const Moment &f)
 {
     const auto &s = f.state;
     QStringList entries;
@@ -56,9 +60,6 @@ char *describe(const Frame &f)
 
 struct HistoryDesk : Desk
 {
-    BuildList list;
-    std::unique_ptr<EditHistory> history;
-
     HistoryDesk()
     {
         for (int type = 1; type <= 24; ++type)
@@ -66,13 +67,14 @@ struct HistoryDesk : Desk
         layStandInBoxes(dir);
         pasteImage(imagePicture(QSize(30, 24)));
         pasteShadow(shadowPicture(QSize(26, 12)));
-        history = std::make_unique<EditHistory>(*model, list);
     }
 
-    Frame frame()
+    int steps() const { return stepsOf(*history); }
+
+    Moment frame()
     {
         const WorkspaceState &s = state();
-        Frame f{list.snapshot(),
+        Moment f{list.snapshot(),
                 {s.BoxX, s.BoxY, s.ImageX, s.ImageY, s.ShadowX, s.ShadowY, s.JSDX, s.JSDY, s.JSDType},
                 {imageLabel(), shadowLabel()},
                 {},
@@ -85,7 +87,7 @@ struct HistoryDesk : Desk
     }
 
     // The ops, then one undo; what the undo left.
-    Frame runAndUndo(const QStringList &ops)
+    Moment runAndUndo(const QStringList &ops)
     {
         for (const QString &op : ops)
             run(op);
@@ -109,23 +111,23 @@ struct HistoryDesk : Desk
         const QChar kind = op.at(0);
         const QString rest = op.mid(1);
         if (QStringLiteral("HVST").contains(kind)) {
-            const Layer layer = kind == 'H' || kind == 'V' ? Layer::Cell : Layer::Shadow;
+            const BarLayer layer = kind == 'H' || kind == 'V' ? BarLayer::Cell : BarLayer::Shadow;
             QPoint to = model->barsOf(layer);
             (kind == 'H' || kind == 'S' ? to.rx() : to.ry()) += rest.toInt();
             history->moveLayer(layer, to);
         } else if (kind == '+') {
-            history->add(qint16(rest.toInt()));
+            list.add(qint16(rest.toInt()));
         } else if (kind == '-') {
-            history->remove();
+            list.remove();
         } else if (kind == 's') {
             list.setSelection(rest.toInt());
         } else if (kind == 'm') {
-            history->moveSelected(rest.toInt());
+            list.moveSelected(rest.toInt());
         } else if (kind == 'L') {
             QList<int> types;
             for (const QString &type : rest.trimmed().split(',', Qt::SkipEmptyParts))
                 types << type.toInt();
-            history->load(types);
+            list.load(types);
         } else {
             Q_ASSERT(kind == 'c');
             const Workspace::BoxChoice choice = history->JSDImage_Click(qint16(rest.toInt()));
@@ -138,7 +140,7 @@ struct HistoryDesk : Desk
 } // namespace
 
 namespace QTest {
-template <> inline char *toString(const Frame &f) { return describe(f); }
+template <> inline char *toString(const Moment &f) { return describe(f); }
 } // namespace QTest
 
 using Steps = QList<QStringList>;
@@ -174,7 +176,7 @@ private slots:
     {
         QFETCH(Steps, steps);
         HistoryDesk desk;
-        QList<Frame> frames{desk.frame()}, starts{desk.frame()};
+        QList<Moment> frames{desk.frame()}, starts{desk.frame()};
         for (const QStringList &step : steps) {
             qsizetype op = 0;
             while (op < step.size() && step[op].startsWith('s'))
@@ -183,35 +185,56 @@ private slots:
             while (op < step.size())
                 desk.run(step[op++]);
             frames << desk.frame();
-            QCOMPARE(desk.history->stack().count(), frames.size() - 1);
+            QCOMPARE(desk.steps(), frames.size() - 1);
         }
         for (qsizetype i = frames.size() - 1; i > 0; --i) {
-            QVERIFY(desk.history->stack().canUndo());
+            QVERIFY(desk.history->canUndo());
             desk.history->undo();
             QCOMPARE(desk.frame(), starts[i]);
         }
-        QVERIFY(!desk.history->stack().canUndo());
+        QVERIFY(!desk.history->canUndo());
         for (qsizetype i = 1; i < frames.size(); ++i) {
             desk.history->redo();
             QCOMPARE(desk.frame(), frames[i]);
         }
-        QVERIFY(!desk.history->stack().canRedo());
+        QVERIFY(!desk.history->canRedo());
         // Nothing undo and redo did was taken for a new step.
-        QCOMPARE(desk.history->stack().count(), frames.size() - 1);
+        QCOMPARE(desk.steps(), frames.size() - 1);
     }
 
     // After an undo a new move starts a step of its own: it neither merges
-    // into the step before nor keeps the undone one.
+    // into the step before nor keeps the undone one of its document. A step
+    // undone in another document stays there to redo.
     void moveAfterUndo()
     {
         HistoryDesk desk;
         desk.run("H+2");
-        const Frame afterFirst = desk.frame();
+        const Moment afterFirst = desk.frame();
+        desk.run("S+5");
+        desk.history->undo();
+        desk.run("H+1");
+        QCOMPARE(desk.steps(), 2);
+        QVERIFY(!desk.history->canRedo());
+        desk.history->undo();
+        QCOMPARE(desk.frame(), afterFirst);
+
+        // The list edit undone, then a move: the move takes the move's place,
+        // the list edit stays to redo. Redo brings back the step undone last.
         desk.run("+5");
         desk.history->undo();
         desk.run("H+1");
-        QCOMPARE(desk.history->stack().count(), 2);
-        QVERIFY(!desk.history->stack().canRedo());
+        const Moment moved = desk.frame();
+        QCOMPARE(desk.steps(), 3);
+        QCOMPARE(desk.history->redoText(), QStringLiteral("Lista"));
+        desk.history->undo();
+        QCOMPARE(desk.frame(), afterFirst);
+        QCOMPARE(desk.history->redoText(), QStringLiteral("Przesuniecie"));
+        desk.history->redo();
+        QCOMPARE(desk.frame(), moved);
+        desk.history->redo();
+        QCOMPARE(desk.list.entries(), QList<int>{5});
+        QVERIFY(!desk.history->canRedo());
+        desk.history->undo();
         desk.history->undo();
         QCOMPARE(desk.frame(), afterFirst);
 
@@ -219,7 +242,7 @@ private slots:
         desk.history->undo();
         desk.history->redo();
         desk.run("H+1");
-        QCOMPARE(desk.history->stack().count(), 2);
+        QCOMPARE(desk.steps(), 3);
         desk.history->undo();
         QCOMPARE(desk.frame(), afterFirst);
     }
@@ -240,12 +263,13 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, again);
         HistoryDesk desk;
-        const Frame undone = desk.runAndUndo(before);
-        const int steps = desk.history->stack().index();
+        const Moment undone = desk.runAndUndo(before);
+        const int steps = desk.steps();
         desk.run(again);
         QVERIFY(desk.frame() != undone);
-        QCOMPARE(desk.history->stack().index(), steps + 1);
-        QVERIFY(!desk.history->stack().canRedo());
+        // The step undone gave way to the new one.
+        QCOMPARE(desk.steps(), steps);
+        QVERIFY(!desk.history->canRedo());
         desk.history->undo();
         QCOMPARE(desk.frame(), undone);
     }
@@ -257,7 +281,7 @@ private slots:
         desk.run("+1");
         desk.run("H+2");
         desk.run("H-2");
-        QCOMPARE(desk.history->stack().count(), 1);
+        QCOMPARE(desk.steps(), 1);
         desk.history->undo();
         QVERIFY(desk.list.entries().isEmpty());
     }
@@ -269,18 +293,18 @@ private slots:
         HistoryDesk desk;
         const int start = desk.model->HScroll().value();
         desk.history->moveCell(desk.model->HScroll().maximum(), desk.model->VScroll().value());
-        QCOMPARE(desk.history->stack().count(), 1);
+        QCOMPARE(desk.steps(), 1);
         desk.pasteImage(imagePicture(QSize(4, 4)));
         // Clamped, then at the cell's offset from the new image's corner.
         QCOMPARE(desk.model->HScroll().value(), 0);
-        QCOMPARE(desk.history->stack().count(), 1);
+        QCOMPARE(desk.steps(), 1);
         // The paste ended the run: the next nudge is a step of its own.
         desk.run("H-1");
-        QCOMPARE(desk.history->stack().count(), 2);
+        QCOMPARE(desk.steps(), 2);
         desk.history->undo();
         desk.history->undo();
         QCOMPARE(desk.model->HScroll().value(), start);
-        QCOMPARE(desk.history->stack().count(), 2);
+        QCOMPARE(desk.steps(), 2);
     }
 
     // Where a run of moves ends: another layer, a frame placed, a bar's new
@@ -291,9 +315,10 @@ private slots:
         QTest::addColumn<int>("steps");
         QTest::newRow("both bars of the cell") << QStringList{"H+1", "V+1", "H+2"} << 1;
         QTest::newRow("the cell, the shadow, the cell") << QStringList{"H+1", "V+1", "S+1", "H+1"} << 3;
-        // A frame placed drops the steps before it.
-        QTest::newRow("a frame between") << QStringList{"H+1", "F", "H+1"} << 1;
-        QTest::newRow("a list edit, then a frame") << QStringList{"+3", "F"} << 0;
+        // A frame placed ends a run, and drops no step.
+        QTest::newRow("a frame between") << QStringList{"H+1", "F", "H+1"} << 2;
+        QTest::newRow("a list edit, then a frame") << QStringList{"+3", "F"} << 1;
+        QTest::newRow("a list edit between") << QStringList{"H+1", "+3", "H+1"} << 3;
         QTest::newRow("a paste of the same size between") << QStringList{"S+1", "P", "T+1"} << 1;
         QTest::newRow("back where it began") << QStringList{"H+2", "V-1", "H-2", "V+1"} << 0;
         QTest::newRow("back where it began, then on") << QStringList{"H+2", "H-2", "H+1"} << 1;
@@ -305,7 +330,7 @@ private slots:
         HistoryDesk desk;
         for (const QString &op : ops)
             desk.run(op);
-        QCOMPARE(desk.history->stack().count(), steps);
+        QCOMPARE(desk.steps(), steps);
         QCOMPARE(desk.log.messages, QStringList());
     }
 
@@ -327,15 +352,82 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
         HistoryDesk desk;
-        const Frame undone = desk.runAndUndo(before);
+        const Moment undone = desk.runAndUndo(before);
         for (const QString &op : after)
             desk.run(op);
-        QCOMPARE(desk.history->stack().count(), before.size());
-        QVERIFY(desk.history->stack().canRedo());
+        QCOMPARE(desk.steps(), before.size());
+        QVERIFY(desk.history->canRedo());
         desk.history->redo();
         desk.history->undo();
         QCOMPARE(desk.frame().list.entries, undone.list.entries);
         QCOMPARE(desk.frame().state, undone.state);
+    }
+
+    // Steps made on frames of a set, and of the other documents, undone and
+    // redone wherever the set stands: a step to another frame drops nothing,
+    // and a step made on a frame shows that frame again before it is undone
+    // or redone, every other frame's row as it was.
+    void stepsAcrossFrames_data()
+    {
+        QTest::addColumn<QStringList>("ops"); // as run(), and ">N" shows frame N
+        QTest::addColumn<int>("undoneOn");    // the frame on screen after one Ctrl+Z, -1 for the one there
+        QTest::newRow("a list edit, a frame step") << QStringList{">1", "+3", ">2"} << -1;
+        QTest::newRow("a move on frame 2, a step to frame 5") << QStringList{">2", "H+3", "T-1", "|", ">5"} << 2;
+        QTest::newRow("a box type on frame 1, a step to frame 3") << QStringList{">1", "c5", ">3"} << 1;
+        QTest::newRow("every frame shifted, a step") << QStringList{">1", "M", ">4"} << -1;
+        QTest::newRow("a move, a list edit, a step") << QStringList{">3", "V+2", "+7", ">0"} << -1;
+    }
+    void stepsAcrossFrames()
+    {
+        QFETCH(QStringList, ops);
+        QFETCH(int, undoneOn);
+        HistoryDesk desk;
+        QVERIFY(QDir().mkpath(desk.dir.file(QStringLiteral("set"))));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(imagePicture(QSize(30 + i, 24)).save(desk.dir.file(QStringLiteral("set/f_%1.png").arg(i))));
+        desk.frames->open(FrameSet::fromPaths({desk.dir.file(QStringLiteral("set"))}));
+        // Every frame visited once, so each has a row of its own.
+        for (int i = 1; i < 6; ++i)
+            desk.frames->show(i);
+        desk.frames->show(0);
+        QCOMPARE(desk.frames->log().rows().size(), 6);
+
+        const auto show = [&](int index) { desk.frames->show(index); };
+        QList<OffsetLog> logs{desk.frames->log()};
+        QList<ListSnapshot> lists{desk.list.snapshot()};
+        for (const QString &op : ops) {
+            if (op.startsWith('>')) {
+                show(op.mid(1).toInt());
+                continue;
+            }
+            if (op == QLatin1String("M"))
+                desk.frames->changeFrames(desk.frames->everyFrameShifted(PictureLayer::Image, {2, -1}), QStringLiteral("M"));
+            else
+                desk.run(op);
+            if (op != QLatin1String("|")) {
+                logs << desk.frames->log();
+                lists << desk.list.snapshot();
+            }
+        }
+        const int shownBefore = desk.frames->index();
+        const OffsetLog last = desk.frames->log();
+        desk.history->undo();
+        QCOMPARE(desk.frames->index(), undoneOn < 0 ? shownBefore : undoneOn);
+        // Every row and the list as before the last step, whichever frame it
+        // was made on, the frame it was not made on untouched.
+        QCOMPARE(desk.frames->log(), logs[logs.size() - 2]);
+        QCOMPARE(desk.list.snapshot(), lists[lists.size() - 2]);
+        desk.history->redo();
+        QCOMPARE(desk.frames->log(), last);
+        // All the way back, and forward again.
+        while (desk.history->canUndo())
+            desk.history->undo();
+        QCOMPARE(desk.frames->log(), logs.first());
+        QCOMPARE(desk.list.snapshot(), lists.first());
+        while (desk.history->canRedo())
+            desk.history->redo();
+        QCOMPARE(desk.frames->log(), last);
+        QCOMPARE(desk.log.messages, QStringList());
     }
 
     // A click on a crossed-out member or on the type already shown is no step.
@@ -343,10 +435,10 @@ private slots:
     {
         HistoryDesk desk;
         desk.run("c8"); // type 9, crossed out
-        QCOMPARE(desk.history->stack().count(), 0);
+        QCOMPARE(desk.steps(), 0);
         desk.run("c2");
         desk.run("c2");
-        QCOMPARE(desk.history->stack().count(), 1);
+        QCOMPARE(desk.steps(), 1);
     }
 };
 

@@ -510,9 +510,10 @@ private slots:
         QVERIFY(dropFiles(w.get<QWidget>("WorkImage"), {w.dir.file(QStringLiteral("set"))}));
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/3 walk_01.png - bez cienia"));
         QVERIFY(w.log.messages.isEmpty());
-        // Asked before the two files and before the drop, whose sets replaced
-        // ones stepped through; not before the folder's dialog.
-        QCOMPARE(asked.size(), 2);
+        // Asked before the two files, whose set replaced one with a move not
+        // saved; not before the folder's dialog nor before the drop, whose
+        // sets replaced ones only looked at.
+        QCOMPARE(asked.size(), 1);
 
         // A folder without pictures is named, and the set stays.
         QDir().mkpath(w.dir.file(QStringLiteral("empty")));
@@ -551,10 +552,10 @@ private slots:
         canvas->setFocus();
         for (int k = 0; k < 3; ++k)
             QTest::keyClick(canvas, Qt::Key_Left);
-        const FrameStepper &frames = w.window->fileInput().frames();
+        const FrameSetDocument &frames = w.window->fileInput().frames();
         const OffsetLog before = frames.log();
         QCOMPARE(before.rows().size(), 2);
-        const int steps = w.window->history().stack().count();
+        const int steps = stepsOf(w.window->history());
         const Offsets onScreen = currentOffsets(w.model());
 
         QList<Offsets> want;
@@ -589,7 +590,7 @@ private slots:
         };
         QCOMPARE(rows(), want);
         QCOMPARE(currentOffsets(w.model()), want[1]);
-        QCOMPARE(w.window->history().stack().count(), steps + 1);
+        QCOMPARE(stepsOf(w.window->history()), steps + 1);
 
         press(w, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(frames.log(), before);
@@ -661,7 +662,9 @@ private slots:
             QCOMPARE(got, want);
             // The figure lies against the cell where the previous frame's did.
             QCOMPARE(w.imageAt() + figures[i] - w.cellAt(), QPoint(previous.imageX, previous.imageY) + figures[i - 1]);
-            QCOMPARE(w.window->history().stack().count(), 1);
+            // One step a match, the two moves on frame 1 and the matches
+            // before keeping theirs.
+            QCOMPARE(stepsOf(w.window->history()), 2 + i);
             press(w, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(currentOffsets(w.model()), arrived);
             press(w, Qt::Key_Y, Qt::ControlModifier);
@@ -697,7 +700,7 @@ private slots:
             QCOMPARE(w.log.messages, QStringList{matchTooBig(QStringLiteral("b_1.png"), body, MatchSideLimit)});
             QVERIFY(w.log.messages.first().contains(QStringLiteral("4096")));
             QCOMPARE(currentOffsets(w.model()), arrived);
-            QCOMPARE(w.window->history().stack().count(), 0);
+            QCOMPARE(stepsOf(w.window->history()), 0);
         } else {
             QCOMPARE(w.log.messages, QStringList());
             QCOMPARE(currentOffsets(w.model()).imageX, arrived.imageX - 2);
@@ -811,9 +814,6 @@ private slots:
         }
         for (int i = 1; i >= 0; --i) {
             press(w, Qt::Key_PageUp, Qt::ControlModifier);
-            QCOMPARE(currentOffsets(w.model()), left[i]);
-            QVERIFY(!w.window->history().stack().canUndo());
-            press(w, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(currentOffsets(w.model()), left[i]);
         }
 
@@ -1061,7 +1061,7 @@ private slots:
         Answers answers;
         answerDialogs(*w.window, answers);
         openFrameFolder(w, answers, QStringLiteral("set"));
-        const FrameStepper &frames = w.window->fileInput().frames();
+        const FrameSetDocument &frames = w.window->fileInput().frames();
         for (const QPoint &go : script) {
             while (frames.index() != go.x())
                 press(w, frames.index() < go.x() ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::ControlModifier);
@@ -1070,7 +1070,7 @@ private slots:
         }
         QCOMPARE(w.log.beeps, 0);
         QVERIFY2(w.log.messages.isEmpty(), qPrintable(w.log.messages.join('\n')));
-        const int steps = w.window->history().stack().count();
+        const int steps = stepsOf(w.window->history());
 
         w.get<QWidget>("JSDList")->setFocus();
         press(w, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
@@ -1087,14 +1087,14 @@ private slots:
             QCOMPARE(list.entries(), before);
             QCOMPARE(shownTypes(), before);
             QVERIFY(!list.changedSinceSaved());
-            QCOMPARE(w.window->history().stack().count(), steps);
+            QCOMPARE(stepsOf(w.window->history()), steps);
             return;
         }
         QCOMPARE(w.log.messages, QStringList());
         QCOMPARE(list.entries(), want);
         QCOMPARE(shownTypes(), want);
         QVERIFY(list.changedSinceSaved());
-        QCOMPARE(w.window->history().stack().count(), steps + 1);
+        QCOMPARE(stepsOf(w.window->history()), steps + 1);
         press(w, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(list.entries(), before);
         QCOMPARE(shownTypes(), before);
@@ -1149,12 +1149,12 @@ private slots:
     {
         WindowDesk w;
         showActive(w);
-        w.window->history().add(4);
+        w.window->buildList().add(4);
         press(w, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(w.log.beeps, 1);
         QCOMPARE(w.log.messages, QStringList{noFramesForList()});
         QCOMPARE(w.window->buildList().entries(), QList<int>{4});
-        QCOMPARE(w.window->history().stack().count(), 1);
+        QCOMPARE(stepsOf(w.window->history()), 1);
     }
 
     // Ctrl+E writes the set as an STI, each frame at the offsets it has now

@@ -7,7 +7,7 @@
 #include "testsupport.h"
 #include "core/coremessages.h"
 #include "core/frameset.h"
-#include "core/framestepper.h"
+#include "core/framesetdocument.h"
 #include "core/offsetlog.h"
 #include "core/coremessages.h"
 #include "base/basemessages.h"
@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <cerrno>
 #include <cmath>
 
@@ -30,6 +32,29 @@ using namespace tarvelin;
 Q_DECLARE_METATYPE(OffsetLog::Row)
 
 namespace {
+
+// What the set said of the frame it put on screen: a step, and an opening.
+QStringList told(FrameSetDocument &frames, const std::function<void()> &show)
+{
+    QStringList said;
+    const QMetaObject::Connection listening =
+        QObject::connect(&frames, &FrameSetDocument::frameShown, [&said](const QStringList &messages) { said = messages; });
+    show();
+    QObject::disconnect(listening);
+    return said;
+}
+
+bool stepTold(FrameSetDocument &frames, int delta, QStringList *messages)
+{
+    bool stepped = false;
+    *messages = told(frames, [&] { stepped = frames.step(delta).ok(); });
+    return stepped;
+}
+
+QStringList openTold(FrameSetDocument &frames, const FrameSet &set)
+{
+    return told(frames, [&] { frames.open(set); });
+}
 
 // A picture in the format its file name says.
 QByteArray encodedAs(const char *name, const QImage &picture)
@@ -361,8 +386,8 @@ private slots:
                                   encodedAs(m.shadow, shadows[i])));
         }
 
-        FrameStepper stepper(*w.model);
-        QCOMPARE(stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))})), QStringList());
+        FrameSetDocument stepper(*w.model);
+        QCOMPARE(openTold(stepper, FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))})), QStringList());
         QCOMPARE(stepper.count(), 4);
         // A row is named by its frame's file.
         const auto inSet = [&w](const char *name) { return w.dir.file(QStringLiteral("set/") + QLatin1String(name)); };
@@ -397,7 +422,7 @@ private slots:
             want.record(inSet(made[i - 1].name), expected(i - 1, {}));
             const QPoint cellBars = made[i - 1].sprite, shadowBars = cellBars + QPoint(3, 2);
             QStringList messages;
-            QVERIFY(stepper.step(1, &messages));
+            QVERIFY(stepTold(stepper, 1, &messages));
             QCOMPARE(messages, QStringList());
             if (made[i].shadow)
                 shadowShown = shadows[i];
@@ -411,7 +436,7 @@ private slots:
         // No frame after the last: nothing changes.
         const Snapshot atEnd(w);
         QStringList messages;
-        QVERIFY(!stepper.step(1, &messages));
+        QVERIFY(!stepTold(stepper, 1, &messages));
         Snapshot(w).compare(atEnd);
         QCOMPARE(stepper.index(), 3);
 
@@ -420,7 +445,7 @@ private slots:
         onSprite(3, {1, 1});
         for (int i = 2; i >= 0; --i) {
             want.record(inSet(made[i + 1].name), expected(i + 1, {1, 1}));
-            QVERIFY(stepper.step(-1, &messages));
+            QVERIFY(stepTold(stepper, -1, &messages));
             QCOMPARE(currentOffsets(*w.model), expected(i, {}));
             const QPoint cellBars = made[i].sprite;
             checkFrame(i, cellBars, cellBars + QPoint(3, 2), made[i].shadow ? shadows[i] : shadowShown);
@@ -434,7 +459,7 @@ private slots:
         QCOMPARE(log.rows().size(), 4);
         QCOMPARE(log.rows().first().file, inSet("walk_1.png"));
         QCOMPARE(log.rows().last().file, inSet("walk_10.bmp"));
-        QVERIFY(!stepper.step(-1, &messages));
+        QVERIFY(!stepTold(stepper, -1, &messages));
 
         // The CSV of the log beside the frames names them by their names
         // alone, and reads back as the log.
@@ -466,7 +491,7 @@ private slots:
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_2.png")),
                           encoded(framePicture(QSize(30, 20), {9, 4}, qRgb(90, 200, 0)), "PNG")));
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_2_shadow.png")), encoded(shadowPicture(QSize(14, 9)), "PNG")));
-        FrameStepper stepper(*w.model);
+        FrameSetDocument stepper(*w.model);
         stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
         QList<int> ends;
         for (const QString name : {"HScroll", "VScroll", "HSScroll", "VSScroll"}) {
@@ -479,7 +504,7 @@ private slots:
         QCOMPARE(before.imageX, -cellBars.x());
 
         QStringList messages;
-        QVERIFY(stepper.step(1, &messages));
+        QVERIFY(stepTold(stepper, 1, &messages));
         QCOMPARE(messages, QStringList());
         QCOMPARE(currentOffsets(*w.model), before);
         QCOMPARE(w.cellAt(), w.imageAt() + cellBars);
@@ -512,20 +537,20 @@ private slots:
                                            framePicture(QSize(4 + type, 5), {1, 1}, qRgb(type, 9, 9)), "PNG"));
         for (const char *name : {"set/a_1.png", "set/a_2.png"})
             QVERIFY(writeFile(w.dir.file(QLatin1String(name)), encoded(framePicture(QSize(30, 20), {2, 2}, qRgb(10, 200, 0)), "PNG")));
-        FrameStepper stepper(*w.model);
+        FrameSetDocument stepper(*w.model);
         stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
-        w.model->JSDImage_Click(2);
+        w.click(2);
         w.model->moveCell(4, 9);
         QStringList messages;
-        QVERIFY(stepper.step(1, &messages));
-        w.model->JSDImage_Click(11);
+        QVERIFY(stepTold(stepper, 1, &messages));
+        w.click(11);
         w.model->moveCell(-3, 2);
 
         int redraws = 0;
         const PictureArea &canvas = w.model->WorkImage();
         connect(&canvas, &PictureArea::changesComplete, this, [&redraws] { ++redraws; });
         connect(&canvas, &PictureArea::changed, this, [&redraws, &canvas] { redraws += !canvas.changing(); });
-        QVERIFY(stepper.step(-1, &messages));
+        QVERIFY(stepTold(stepper, -1, &messages));
         QCOMPARE(redraws, 1);
         QCOMPARE(w.model->state().JSDType, qint16(3));
         const Workspace::BoxSelection clicked = w.model->boxChoice(2).selection;
@@ -560,18 +585,18 @@ private slots:
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_2.png")), encoded(next, "PNG")));
         if (withShadow)
             QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_2_shadow.png")), encoded(nextShadow, "PNG")));
-        FrameStepper stepper(*w.model);
+        FrameSetDocument stepper(*w.model);
         stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}), from);
         w.model->moveCell(w.model->HScroll().maximum(), 7);
         w.model->moveShadow(5, -4);
-        const QPoint cellBars = w.model->barsOf(Layer::Cell), shadowBars = w.model->barsOf(Layer::Shadow);
+        const QPoint cellBars = w.model->barsOf(BarLayer::Cell), shadowBars = w.model->barsOf(BarLayer::Shadow);
 
         int redraws = 0;
         const PictureArea &canvas = w.model->WorkImage();
         connect(&canvas, &PictureArea::changesComplete, this, [&redraws] { ++redraws; });
         connect(&canvas, &PictureArea::changed, this, [&redraws, &canvas] { redraws += !canvas.changing(); });
         QStringList messages;
-        QVERIFY(stepper.step(from == 0 ? 1 : -1, &messages));
+        QVERIFY(stepTold(stepper, from == 0 ? 1 : -1, &messages));
         QCOMPARE(messages, QStringList());
         QCOMPARE(redraws, 1);
 
@@ -596,19 +621,19 @@ private slots:
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1.png")), encoded(imagePicture(QSize(30, 20)), "PNG")));
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_2.png")), QByteArray("not a picture")));
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_3.png")), encoded(imagePicture(QSize(20, 30)), "PNG")));
-        FrameStepper stepper(*w.model);
+        FrameSetDocument stepper(*w.model);
         stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
         setBars(w, {4, 5}, {1, 2});
         const Snapshot before(w);
         QStringList messages;
-        QVERIFY(stepper.step(1, &messages));
+        QVERIFY(stepTold(stepper, 1, &messages));
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().startsWith(QStringLiteral("Nie mozna wczytac obrazu %1: ")
                                                  .arg(QDir::toNativeSeparators(w.dir.file(QStringLiteral("set/a_2.png"))))),
                  qPrintable(messages.first()));
         Snapshot(w).compare(before);
         QCOMPARE(stepper.caption(), QStringLiteral("2/3 a_2.png"));
-        QVERIFY(stepper.step(1, &messages));
+        QVERIFY(stepTold(stepper, 1, &messages));
         QCOMPARE(messages, QStringList());
         const OffsetLog log = stepper.log();
         QStringList logged;
@@ -626,16 +651,16 @@ private slots:
         Desk w;
         for (const char *name : {"set/a_1.png", "set/a_2.png"})
             QVERIFY(writeFile(w.dir.file(QLatin1String(name)), encoded(imagePicture(QSize(30, 20)), "PNG")));
-        FrameStepper stepper(*w.model);
+        FrameSetDocument stepper(*w.model);
         stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
         QStringList messages;
-        QVERIFY(stepper.step(1, &messages));
+        QVERIFY(stepTold(stepper, 1, &messages));
         const Offsets leftWith{-3, -1, 2, 2, 5};
         setBars(w, {7, 8}, {0, 0});
         stepper.close(leftWith);
         QVERIFY(!stepper.isOpen());
         QCOMPARE(stepper.caption(), QString());
-        QVERIFY(!stepper.step(-1, &messages));
+        QVERIFY(!stepTold(stepper, -1, &messages));
         const OffsetLog log = stepper.log();
         QCOMPARE(log.rows().size(), 2);
         QCOMPARE(log.rows().at(0).file, w.dir.file(QStringLiteral("set/a_1.png")));
@@ -676,7 +701,7 @@ private slots:
         for (int i = 1; i <= count; ++i)
             QVERIFY(writeFile(w.dir.file(QStringLiteral("set/f_%1.png").arg(i)),
                               encoded(imagePicture(QSize(30 + i, 20)), "PNG")));
-        FrameStepper stepper(*w.model);
+        FrameSetDocument stepper(*w.model);
         stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
         OffsetLog log;
         log.record(w.dir.file(QStringLiteral("set/f_1.png")), {});
@@ -685,7 +710,7 @@ private slots:
                 log.record(w.dir.file(QStringLiteral("set/f_%1.png").arg(i + 2)), {1, 2, 3, 4, qint16(rows[i])});
         stepper.setLog(log);
         // Chosen on the frame on screen, after its row came.
-        QVERIFY(!w.model->JSDImage_Click(2).refused);
+        QVERIFY(!w.history->JSDImage_Click(2).refused);
         const Result<QList<int>> types = stepper.chosenTypes();
         if (want.isEmpty())
             QCOMPARE(types.message(), framesWithoutType(untyped, more));
@@ -699,7 +724,7 @@ private slots:
     {
         Desk w;
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/a_1.png")), encoded(imagePicture(QSize(30, 20)), "PNG")));
-        FrameStepper stepper(*w.model);
+        FrameSetDocument stepper(*w.model);
         QCOMPARE(stepper.chosenTypes().message(), noFramesForList());
         stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
         QCOMPARE(stepper.chosenTypes().value(), QList<int>{1});

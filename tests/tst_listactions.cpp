@@ -70,10 +70,18 @@ struct ListDesk : WindowDesk
     {
         QTest::keyClick(on ? on : get<QListWidget>("JSDList"), key, modifiers);
     }
+    // The frame on screen's cell a pixel right, then the next frame: the
+    // log holds a move not saved.
+    void moveAndStep()
+    {
+        const QPoint cell = model().barsOf(tarvelin::BarLayer::Cell);
+        window->history().moveCell(cell.x() + 1, cell.y());
+        key(Qt::Key_PageDown, Qt::ControlModifier);
+    }
     void add(std::initializer_list<int> types)
     {
         for (int type : types) {
-            model().JSDImage_Click(qint16(type - 1));
+            window->history().JSDImage_Click(qint16(type - 1));
             get<QPushButton>("Btn_AddItem")->click();
         }
     }
@@ -388,7 +396,7 @@ private slots:
     // a set only opened, closes without a word.
     void closeWithALog_data()
     {
-        QTest::addColumn<bool>("stepped");
+        QTest::addColumn<bool>("moved"); // a move on a frame, then a step
         QTest::addColumn<bool>("logSaved");
         QTest::addColumn<bool>("listChanged");
         QTest::addColumn<Answer>("answer");
@@ -407,7 +415,7 @@ private slots:
     }
     void closeWithALog()
     {
-        QFETCH(bool, stepped);
+        QFETCH(bool, moved);
         QFETCH(bool, logSaved);
         QFETCH(bool, listChanged);
         QFETCH(Answer, answer);
@@ -420,8 +428,8 @@ private slots:
         chooser.saveFile = [](const QString &, const QString &path, const QString &) { return path; };
         desk.window->fileInput().setChooser(chooser);
         desk.window->fileInput().openFrames({desk.dir.file(QStringLiteral("set"))});
-        if (stepped)
-            desk.key(Qt::Key_PageDown, Qt::ControlModifier);
+        if (moved)
+            desk.moveAndStep();
         if (logSaved) {
             desk.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
             QVERIFY(QFile::remove(csv));
@@ -446,7 +454,7 @@ private slots:
     // frames first; a save not made, or Anuluj, keeps the old set and its log.
     void newSetWithALog_data()
     {
-        QTest::addColumn<bool>("stepped");
+        QTest::addColumn<bool>("moved"); // a move on a frame, then a step
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("saveChosen");
         QTest::addColumn<bool>("asked");
@@ -464,7 +472,7 @@ private slots:
     }
     void newSetWithALog()
     {
-        QFETCH(bool, stepped);
+        QFETCH(bool, moved);
         QFETCH(Answer, answer);
         QFETCH(bool, saveChosen);
         QFETCH(bool, asked);
@@ -486,8 +494,8 @@ private slots:
         FileInput &files = desk.window->fileInput();
         files.setChooser(chooser);
         files.openFrames({desk.dir.file(QStringLiteral("set"))});
-        if (stepped)
-            desk.key(Qt::Key_PageDown, Qt::ControlModifier);
+        if (moved)
+            desk.moveAndStep();
         const OffsetLog oldLog = files.frames().log();
         const QString oldTitle = desk.window->windowTitle();
         desk.answer = answer;
@@ -556,7 +564,7 @@ private slots:
         auto *list = desk.get<QListWidget>("JSDList");
         const auto addByClicks = [&desk](const QList<int> &types) {
             for (const int type : types) {
-                desk.model().JSDImage_Click(qint16(type - 1));
+                desk.window->history().JSDImage_Click(qint16(type - 1));
                 QTest::mouseClick(desk.get<QPushButton>("Btn_AddItem"), Qt::LeftButton);
             }
         };
@@ -580,17 +588,58 @@ private slots:
         desk.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(desk.entries(), jsdBoxTypes(entries));
 
-        const QUndoStack &stack = desk.window->history().stack();
+        const EditHistory &history = desk.window->history();
         const int selected = desk.window->buildList().selection();
         const auto enabled = [&desk](const char *name) { return desk.window->findChild<QAction *>(name)->isEnabled(); };
-        QCOMPARE(enabled("undo"), stack.canUndo());
-        QCOMPARE(enabled("redo"), stack.canRedo());
+        QCOMPARE(enabled("undo"), history.canUndo());
+        QCOMPARE(enabled("redo"), history.canRedo());
         QCOMPARE(enabled("moveUp"), selected > 0);
         QCOMPARE(enabled("moveDown"), selected >= 0 && selected < entries.size() - 1);
     }
 
+    // Each document is saved while its stack is back where it was saved:
+    // undone to there, closing asks nothing; one step on, it asks again.
+    void closeAfterUndoingToTheSave_data()
+    {
+        QTest::addColumn<bool>("logSaved"); // the log saved after the first move
+        QTest::addColumn<int>("undone");
+        QTest::addColumn<QString>("question");
+        const QString both = QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu, a dziennik przesuniec nie "
+                                            "jest zapisany. Zapisac oba?");
+        QTest::newRow("nothing undone") << false << 0 << both;
+        QTest::newRow("the list edit undone") << false << 1
+                                              << QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?");
+        QTest::newRow("both undone") << false << 2 << QString();
+        QTest::newRow("the log saved, the edit undone") << true << 1 << QString();
+        QTest::newRow("the log saved, undone past it") << true << 2
+                                                       << QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?");
+    }
+    void closeAfterUndoingToTheSave()
+    {
+        QFETCH(bool, logSaved);
+        QFETCH(int, undone);
+        QFETCH(QString, question);
+        ListDesk desk;
+        QVERIFY(desk.writeFrames({"set/a_1.png", "set/a_2.png"}));
+        FileInput::Chooser chooser;
+        chooser.saveFile = [](const QString &, const QString &path, const QString &) { return path; };
+        desk.window->fileInput().setChooser(chooser);
+        desk.window->fileInput().openFrames({desk.dir.file(QStringLiteral("set"))});
+        desk.moveAndStep();
+        if (logSaved)
+            desk.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        // "Dod" with the type shown: no palette click, which would be a step
+        // of the frame on screen.
+        desk.get<QPushButton>("Btn_AddItem")->click();
+        for (int i = 0; i < undone; ++i)
+            desk.key(Qt::Key_Z, Qt::ControlModifier);
+        desk.answer = Answer::Cancel;
+        desk.window->close();
+        QCOMPARE(desk.questionTexts, question.isEmpty() ? QStringList() : QStringList{question});
+    }
+
     // The context menu on the list holds the same actions, enabled by what
-    // they can do now.
+    // they can do now, undo naming what it would take back.
     void contextMenu()
     {
         ListDesk desk;
@@ -606,7 +655,7 @@ private slots:
                 texts << action->text() + (action->isEnabled() ? "" : " (off)");
         QCOMPARE(texts, (QStringList{"Zapisz liste", "Zapisz liste jako...", "Wczytaj liste...",
                                      "Wczytaj plik JSD...", "Lista z klatek", "Przesun w gore", "Przesun w dol (off)",
-                                     "Cofnij", "Ponow (off)"}));
+                                     "Cofnij: Lista", "Ponow (off)"}));
         menu->close();
     }
 };

@@ -41,7 +41,7 @@ struct OffsetsDesk : WindowDesk
         pasteShadow(shadowPicture(QSize(25, 15)));
         model().moveCell(3, -2);
         model().moveShadow(6, 4);
-        model().JSDImage_Click(0);
+        window->history().JSDImage_Click(0);
         // The window's keys reach an active window only.
         window->show();
         window->activateWindow();
@@ -200,7 +200,7 @@ private slots:
         const Offsets before = w.shown();
         const QStringList captionsBefore = w.captions();
         const Snapshot untouched(w.model());
-        const int steps = w.window->history().stack().count();
+        const int steps = stepsOf(w.window->history());
         if (clipboard == QLatin1String("<picture>"))
             QGuiApplication::clipboard()->setImage(imagePicture(QSize(5, 5)));
         else
@@ -210,7 +210,7 @@ private slots:
         if (!refusal.isEmpty()) {
             QCOMPARE(w.log.messages, QStringList{refusal});
             Snapshot(w.model()).compare(untouched);
-            QCOMPARE(w.window->history().stack().count(), steps);
+            QCOMPARE(stepsOf(w.window->history()), steps);
             return;
         }
         QCOMPARE(w.log.messages, QStringList());
@@ -219,12 +219,12 @@ private slots:
             wanted.type = before.type;
         QCOMPARE(w.shown(), wanted);
         QCOMPARE(w.captions(), OffsetsDesk::captionsOf(wanted));
-        QCOMPARE(w.window->history().stack().count(), steps + 1);
+        QCOMPARE(stepsOf(w.window->history()), steps + 1);
 
         // The next nudge moves one pixel from there, a step of its own.
         w.key(Qt::Key_Right, Qt::NoModifier);
         QCOMPARE(w.shown().imageX, wanted.imageX - 1);
-        QCOMPARE(w.window->history().stack().count(), steps + 2);
+        QCOMPARE(stepsOf(w.window->history()), steps + 2);
         w.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w.shown(), wanted);
         w.key(Qt::Key_Z, Qt::ControlModifier);
@@ -251,7 +251,7 @@ private slots:
         QFETCH(QStringList, typed);
         OffsetsDesk w;
         const Offsets before = w.shown();
-        const int steps = w.window->history().stack().count();
+        const int steps = stepsOf(w.window->history());
 
         w.key(Qt::Key_G, Qt::ControlModifier);
         OffsetsDialog *dialog = w.window->offsetsInput().dialog();
@@ -285,14 +285,14 @@ private slots:
 
         if (!ok) {
             QCOMPARE(w.shown(), before);
-            QCOMPARE(w.window->history().stack().count(), steps);
+            QCOMPARE(stepsOf(w.window->history()), steps);
             return;
         }
         const Offsets wanted =
             offsets(typed[0].toInt(), typed[1].toInt(), typed[2].toInt(), typed[3].toInt(), before.type);
         QCOMPARE(w.shown(), wanted);
         QCOMPARE(w.captions(), OffsetsDesk::captionsOf(wanted));
-        QCOMPARE(w.window->history().stack().count(), steps + 1);
+        QCOMPARE(stepsOf(w.window->history()), steps + 1);
         w.window->history().undo();
         QCOMPARE(w.shown(), before);
         w.window->history().redo();

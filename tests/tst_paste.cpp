@@ -452,7 +452,7 @@ private slots:
         rlimit lowered = old;
         lowered.rlim_cur = used + 100 * 1024 * 1024;
         QVERIFY(setrlimit(RLIMIT_AS, &lowered) == 0);
-        const QString message = pasteFile(*desk.model, Layer::Image, path).message();
+        const QString message = pasteFile(*desk.model, PictureLayer::Image, path).message();
         setrlimit(RLIMIT_AS, &old);
 
         QCOMPARE(message, QStringLiteral("Nie mozna wczytac obrazu %1: obrazek jest za duzy (6000 x 6000, brak pamieci).")

@@ -60,7 +60,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f.png"));
         QVERIFY(picture.save(path));
-        const Result<QImage> read = stiFramePicture(FrameSet(), {path, {}}, Layer::Image);
+        const Result<QImage> read = stiFramePicture(FrameSet(), {path, {}}, PictureLayer::Image);
         QCOMPARE(read.message(), QString());
         QCOMPARE(read->format(), QImage::Format_ARGB32);
         QCOMPARE(::drawn(read.value(), {}), drawn);

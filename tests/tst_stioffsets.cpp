@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(fileBytes(imagePath), expected(imageBefore, image));
         QCOMPARE(fileBytes(shadowPath), expected(shadowBefore, shadow));
         // What was written is what the file now holds: nothing is left to write.
-        QCOMPARE(stiOffsetChanges(imageSti.value(), QStringLiteral("C.STI"), logOf(rows), Layer::Image)->size(), 0);
+        QCOMPARE(stiOffsetChanges(imageSti.value(), QStringLiteral("C.STI"), logOf(rows), PictureLayer::Image)->size(), 0);
     }
 };
 

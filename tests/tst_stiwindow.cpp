@@ -439,7 +439,7 @@ private slots:
 
         // Frame 1 moved: its cell two right, its shadow one down.
         w.step(1);
-        const QPoint cell = w.model().barsOf(Layer::Cell), shadowBars = w.model().barsOf(Layer::Shadow);
+        const QPoint cell = w.model().barsOf(BarLayer::Cell), shadowBars = w.model().barsOf(BarLayer::Shadow);
         w.window->history().moveCell(cell.x() + 2, cell.y());
         w.window->history().moveShadow(shadowBars.x(), shadowBars.y() + 1);
         const Offsets moved = currentOffsets(w.model());
@@ -579,7 +579,7 @@ private slots:
                 w.step(1);
             // One step toward the middle of the bar's range, which the
             // stored offset may lie far beyond.
-            const Layer layer = shadowMoved ? Layer::Shadow : Layer::Cell;
+            const BarLayer layer = shadowMoved ? BarLayer::Shadow : BarLayer::Cell;
             const QPoint bars = w.model().barsOf(layer);
             const ScrollBar &horizontal = shadowMoved ? w.model().HSScroll() : w.model().HScroll();
             const int by = bars.x() > (horizontal.minimum() + horizontal.maximum()) / 2 ? -1 : 1;
@@ -659,7 +659,7 @@ private slots:
         QCOMPARE(w.files().frames().index(), 3);
         QCOMPARE(QFileInfo(w.files().frames().frames().frame(3).image).fileName(), QFileInfo(files[1]).fileName());
         QCOMPARE(w.files().frames().frames().frame(3).subimage, 1);
-        const QPoint cell = w.model().barsOf(Layer::Cell);
+        const QPoint cell = w.model().barsOf(BarLayer::Cell);
         w.window->history().moveCell(cell.x() - 1, cell.y());
         const Offsets moved = currentOffsets(w.model());
         w.press(Qt::Key_W, Qt::ControlModifier);
@@ -690,11 +690,11 @@ private slots:
         // Frame 1: the cell one left, so the image and the shadow lie one
         // further right of it; frame 2: the shadow alone, two up.
         w.step(1);
-        const QPoint cell = w.model().barsOf(Layer::Cell);
+        const QPoint cell = w.model().barsOf(BarLayer::Cell);
         w.window->history().moveCell(cell.x() - 1, cell.y());
         const Offsets one = currentOffsets(w.model());
         w.step(1);
-        const QPoint shadowBars = w.model().barsOf(Layer::Shadow);
+        const QPoint shadowBars = w.model().barsOf(BarLayer::Shadow);
         w.window->history().moveShadow(shadowBars.x(), shadowBars.y() - 2);
         const Offsets two = currentOffsets(w.model());
 
@@ -731,7 +731,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             if (i > 0)
                 w.step(1);
-            const QPoint cell = w.model().barsOf(Layer::Cell);
+            const QPoint cell = w.model().barsOf(BarLayer::Cell);
             w.window->history().moveCell(cell.x() + 1, cell.y() - 1);
             moved << currentOffsets(w.model());
         }
@@ -766,7 +766,7 @@ private slots:
         QVERIFY(writeFile(image, stiBytes(crateFrames(2))));
         QVERIFY(writeFile(shadow, stiBytes(shadowFrames(2))));
         w.files().openImage(image);
-        const QPoint cell = w.model().barsOf(Layer::Cell);
+        const QPoint cell = w.model().barsOf(BarLayer::Cell);
         w.window->history().moveCell(cell.x() + 3, cell.y());
         if (fault == QLatin1String("shadow read-only")) {
             QVERIFY(QFile::setPermissions(shadow, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -846,7 +846,7 @@ private slots:
 #endif
         w.files().openImage(image);
         w.step(1);
-        const QPoint cell = w.model().barsOf(Layer::Cell);
+        const QPoint cell = w.model().barsOf(BarLayer::Cell);
         w.window->history().moveCell(cell.x() - 2, cell.y() + 1);
         const Offsets moved = currentOffsets(w.model());
         w.chosenSave = w.dir.file(saved);
@@ -925,7 +925,7 @@ private slots:
         QVERIFY(writeFile(image, bytes));
         QVERIFY(w.write(QStringLiteral("other/BOXES.STI"), stiBytes(crateFrames(1))));
         w.files().openImage(image);
-        const QPoint cell = w.model().barsOf(Layer::Cell);
+        const QPoint cell = w.model().barsOf(BarLayer::Cell);
         w.window->history().moveCell(cell.x(), cell.y() + 1);
         const Offsets moved = currentOffsets(w.model());
         w.answer = Answer(answer);

@@ -6,7 +6,7 @@
 // may leave out silently.
 
 #include "core/frameset.h"
-#include "core/framestepper.h"
+#include "core/framesetdocument.h"
 #include "core/offsetlog.h"
 #include "core/offsetlogreader.h"
 #include "base/textformat.h"
@@ -146,8 +146,10 @@ const QList<Place> &places()
              // Only the frames are looked at, with or without a cell.
              std::ignore = workspace.Form_Load();
              writeFile(s.named("set/walk", ".png"), picture());
-             FrameStepper stepper(workspace);
-             const QStringList messages = stepper.open(FrameSet::fromPaths({s.file(QStringLiteral("set"))}));
+             FrameSetDocument stepper(workspace);
+             QStringList messages;
+             QObject::connect(&stepper, &FrameSetDocument::frameShown, [&messages](const QStringList &said) { messages = said; });
+             stepper.open(FrameSet::fromPaths({s.file(QStringLiteral("set"))}));
              return Outcome{messages.join(QLatin1Char('\n')) + stepper.caption(),
                             QStringLiteral("1/1 walk") + s.marker + QStringLiteral(".png")};
          }},
@@ -158,8 +160,10 @@ const QList<Place> &places()
              std::ignore = workspace.Form_Load();
              const QString path = s.named("set/walk", ".png");
              writeFile(path, "not a picture");
-             FrameStepper stepper(workspace);
-             const QStringList messages = stepper.open(FrameSet::fromPaths({s.file(QStringLiteral("set"))}));
+             FrameSetDocument stepper(workspace);
+             QStringList messages;
+             QObject::connect(&stepper, &FrameSetDocument::frameShown, [&messages](const QStringList &said) { messages = said; });
+             stepper.open(FrameSet::fromPaths({s.file(QStringLiteral("set"))}));
              return framed(messages.value(0), QStringLiteral("Nie mozna wczytac obrazu ") + native(path) + QStringLiteral(": "));
          }},
         {"list file's name in a refusal",
@@ -226,7 +230,7 @@ const QList<Place> &places()
              Workspace workspace(s.programDir);
              std::ignore = workspace.Form_Load();
              const QString path = QDir(s.programDir).filePath(QStringLiteral("IMAGES/BOX_007.GIF"));
-             return framed(workspace.JSDImage_Click(6).picture.message(),
+             return framed(workspace.boxChoice(6).picture.message(),
                            QStringLiteral("Nie mozna wczytac obrazka ") + native(path) + QStringLiteral(": "),
                            QStringLiteral(". Typ 7 wybrany bez obrazka."));
          }},
@@ -484,7 +488,7 @@ private slots:
             reply(list);
         };
         window.setListQuestions(questions);
-        window.workspace().JSDImage_Click(2);
+        window.history().JSDImage_Click(2);
         control<QPushButton>(window, "Btn_AddItem")->click();
         const auto shown = [](const QString &tip) {
             if (!Qt::mightBeRichText(tip))

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/framesetdocument.h"
 #include "core/workspace.h"
+#include "history/edithistory.h"
+#include "jsd/buildlist.h"
 #include "programdir.h"
 #include "workspaceprobe.h"
 
@@ -130,7 +133,7 @@ inline const tarvelin::ScrollBar &barOf(const tarvelin::Workspace &w, const QStr
 inline void moveBar(tarvelin::Workspace &w, const QString &name, int value)
 {
     const bool cell = name == QLatin1String("HScroll") || name == QLatin1String("VScroll");
-    const tarvelin::Layer layer = cell ? tarvelin::Layer::Cell : tarvelin::Layer::Shadow;
+    const tarvelin::BarLayer layer = cell ? tarvelin::BarLayer::Cell : tarvelin::BarLayer::Shadow;
     QPoint to = w.barsOf(layer);
     if (name.startsWith(QLatin1Char('H')))
         to.setX(value);
@@ -192,22 +195,38 @@ struct DeskBase : Readout
     DeskBase() { dir.writePicture(QStringLiteral("IMAGES/CELL.BMP"), cell); }
 };
 
+// The steps of the three documents, undone ones too.
+inline int stepsOf(const tarvelin::EditHistory &history)
+{
+    int count = 0;
+    for (const QUndoStack *stack : history.group().stacks())
+        count += stack->count();
+    return count;
+}
+
+// The three documents and the history over them, as the window has them.
 struct Desk : DeskBase
 {
     std::unique_ptr<tarvelin::Workspace> model;
+    tarvelin::BuildList list;
+    std::unique_ptr<tarvelin::FrameSetDocument> frames;
+    std::unique_ptr<tarvelin::EditHistory> history;
 
     Desk()
     {
         model = std::make_unique<tarvelin::Workspace>(dir.path());
+        frames = std::make_unique<tarvelin::FrameSetDocument>(*model);
+        history = std::make_unique<tarvelin::EditHistory>(*model, list, *frames);
         readModel = model.get();
         log.report(model->Form_Load().message());
     }
 
     void pasteImage(const QImage &picture) { log.report(model->pasteImage(picture).message()); }
     void pasteShadow(const QImage &picture) { log.report(model->pasteShadow(picture).message()); }
+    // A click on a palette member, the way the window takes it.
     void click(int index)
     {
-        const tarvelin::Workspace::BoxChoice choice = model->JSDImage_Click(qint16(index));
+        const tarvelin::Workspace::BoxChoice choice = history->JSDImage_Click(qint16(index));
         log.beeps += choice.refused;
         log.report(choice.picture.message());
     }

@@ -5,6 +5,7 @@
 #include "history/edithistory.h"
 #include "ui/focusring.h"
 #include "ui/keymap.h"
+#include "ui/requiredchild.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -84,9 +85,10 @@ bool CanvasInput::keyPress(const QKeyEvent *event)
         return false;
     const Nudge *nudge = std::find_if(std::begin(Nudges), std::end(Nudges),
                                       [entry](const Nudge &n) { return n.name == entry->name; });
-    Q_ASSERT(nudge != std::end(Nudges));
+    if (nudge == std::end(Nudges))
+        missingName("nudge", entry->name);
     const int by = nudge->by;
-    const Layer layer = nudge->shadow ? Layer::Shadow : Layer::Cell;
+    const BarLayer layer = nudge->shadow ? BarLayer::Shadow : BarLayer::Cell;
     QPoint step;
     switch (event->key()) {
     case Qt::Key_Left:

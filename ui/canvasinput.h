@@ -50,7 +50,7 @@ private:
     bool mouseMove(const QMouseEvent *event);
     bool mouseRelease(const QMouseEvent *event);
     void showFocus(bool focused);
-    Layer draggedLayer() const { return m_button == Qt::RightButton ? Layer::Shadow : Layer::Cell; }
+    BarLayer draggedLayer() const { return m_button == Qt::RightButton ? BarLayer::Shadow : BarLayer::Cell; }
 
     QWidget *m_canvas;
     const Workspace &m_workspace;

@@ -25,29 +25,23 @@ QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
 
 // An STI's first subimage pasted into a layer as a picture file is, keyed
 // on its transparent pixels.
-Done pasteStiPicture(Workspace &workspace, Layer layer, const StiFile &sti)
+Done pasteStiPicture(Workspace &workspace, PictureLayer layer, const StiFile &sti)
 {
-    const PictureArea &area = layer == Layer::Image ? workspace.ImageSource() : workspace.ShadowSource();
+    const PictureArea &area = layer == PictureLayer::Image ? workspace.ImageSource() : workspace.ShadowSource();
     Result<KeyedPicture> keyed = keyedStiFrame(sti, 0, area.backColor().rgb());
     if (!keyed)
         return keyed.refusal();
-    return layer == Layer::Image ? workspace.pasteImage(std::move(keyed->picture), keyed->key)
+    return layer == PictureLayer::Image ? workspace.pasteImage(std::move(keyed->picture), keyed->key)
                                  : workspace.pasteShadow(std::move(keyed->picture), keyed->key);
-}
-
-bool differs(const StiFile &sti, const QString &file, const OffsetLog &log, Layer layer)
-{
-    const Result<QList<StiFile::OffsetChange>> changes = stiOffsetChanges(sti, file, log, layer);
-    return !changes || !changes.value().isEmpty();
 }
 
 } // namespace
 
-FileInput::FileInput(QWidget *window, Workspace &workspace, EditHistory &history, FolderMemory &folders,
-                     QList<QWidget *> imageViews, QWidget *shadowView, std::function<void(const QString &)> message,
-                     std::function<void()> beep)
-    : QObject(window), m_workspace(workspace), m_history(history), m_message(std::move(message)), m_beep(std::move(beep)),
-      m_dialogs(window, folders), m_title(window), m_clipboard(new OffsetsClipboard(this)), m_frames(workspace)
+FileInput::FileInput(QWidget *window, Workspace &workspace, FrameSetDocument &frames, BuildList &list,
+                     FolderMemory &folders, QList<QWidget *> imageViews, QWidget *shadowView,
+                     std::function<void(const QString &)> message, std::function<void()> beep)
+    : QObject(window), m_workspace(workspace), m_frames(frames), m_list(list), m_message(std::move(message)),
+      m_beep(std::move(beep)), m_dialogs(window, folders), m_title(window), m_clipboard(new OffsetsClipboard(this))
 {
     setObjectName(QStringLiteral("FileInput"));
     onAction(window, "openImage", this, &FileInput::chooseImage);
@@ -69,7 +63,8 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, EditHistory &history
                    [this](const QStringList &paths) { openFrames(paths); }},
                   this);
     connect(m_clipboard, &OffsetsClipboard::copyReplaced, this, [this] { showTitle({}); });
-    m_shiftDialog = new FrameShiftDialog(window, [this](Layer layer, QPoint by) { shiftFrames(layer, by); });
+    connect(&m_frames, &FrameSetDocument::frameShown, this, &FileInput::frameShown);
+    m_shiftDialog = new FrameShiftDialog(window, [this](PictureLayer layer, QPoint by) { shiftFrames(layer, by); });
 }
 
 void FileInput::openImage(const QString &path)
@@ -78,7 +73,7 @@ void FileInput::openImage(const QString &path)
         return openSti(path);
     const BusyCursor busy;
     const Offsets leftWith = currentOffsets(m_workspace);
-    const Done pasted = pasteFile(m_workspace, Layer::Image, path);
+    const Done pasted = pasteFile(m_workspace, PictureLayer::Image, path);
     if (pasted)
         endFrames(leftWith);
     report({pasted.message()});
@@ -99,7 +94,7 @@ void FileInput::openSti(const QString &path)
     // An RGB STI is one picture, pasted as a picture file is.
     const BusyCursor busy;
     const Offsets leftWith = currentOffsets(m_workspace);
-    const Done pasted = pasteStiPicture(m_workspace, Layer::Image, sti);
+    const Done pasted = pasteStiPicture(m_workspace, PictureLayer::Image, sti);
     if (pasted)
         endFrames(leftWith);
     report({pasted.message()});
@@ -113,27 +108,20 @@ void FileInput::endFrames(const Offsets &leftWith)
     showTitle(QStringLiteral("koniec klatek"));
 }
 
-bool FileInput::logChanged() const { return m_frames.log() != m_savedLog; }
-
 void FileInput::openShadow(const QString &path)
 {
     const BusyCursor busy;
     if (!isStiName(path))
-        return report({pasteFile(m_workspace, Layer::Shadow, path).message()});
-    QStringList messages;
-    const bool logSaved = !logChanged();
-    if (m_frames.setStiShadow(path, &messages)) {
-        // The shadow's stored offsets are nothing the user did.
-        if (logSaved)
-            m_savedLog = m_frames.log();
-        showTitle(lastingNote());
-        return report(messages);
+        return report({pasteFile(m_workspace, PictureLayer::Shadow, path).message()});
+    if (m_frames.showsStiFrame()) {
+        const Result<QString> note = m_frames.setStiShadow(path);
+        return report({note ? note.value() : note.message()});
     }
     // Over a picture: the STI's first subimage, as a picture file's shadow.
     Result<StiFile> sti = StiFile::open(path);
     if (!sti)
         return report({sti.message()});
-    report({pasteStiPicture(m_workspace, Layer::Shadow, sti.value()).message()});
+    report({pasteStiPicture(m_workspace, PictureLayer::Shadow, sti.value()).message()});
 }
 
 void FileInput::openFrames(const QStringList &paths, const QString &first)
@@ -164,29 +152,24 @@ void FileInput::replaceFramesAsking(const FrameSet &set, const QString &first)
 void FileInput::replaceFrames(const FrameSet &set, const QString &first)
 {
     const BusyCursor busy;
-    const QString leftOut = set.leftOutReason();
+    report(QStringList{set.leftOutReason()} + set.stiNotes());
     const int start = first.isEmpty() ? 0 : qMax(0, set.indexOf(first));
-    const QStringList messages = m_frames.open(set, start);
-    // A set just opened holds nothing the user did yet.
-    m_savedLog = m_frames.log();
-    showTitle(lastingNote());
-    report(QStringList{leftOut} + set.stiNotes() + messages);
+    m_frames.open(set, start);
 }
 
 void FileInput::step(int delta)
 {
-    if (!m_frames.isOpen()) {
-        m_beep();
-        return;
-    }
-    QStringList messages;
+    Done stepped;
     {
         const BusyCursor busy;
-        if (!m_frames.step(delta, &messages)) {
-            m_beep();
-            return;
-        }
+        stepped = m_frames.step(delta);
     }
+    if (!stepped)
+        m_beep();
+}
+
+void FileInput::frameShown(const QStringList &messages)
+{
     showTitle(lastingNote());
     report(messages);
 }
@@ -205,7 +188,7 @@ void FileInput::askFrameShift()
     m_shiftDialog->ask();
 }
 
-void FileInput::shiftFrames(Layer layer, QPoint by)
+void FileInput::shiftFrames(PictureLayer layer, QPoint by)
 {
     // The set may have ended while the dialog was up.
     if (!m_frames.isOpen())
@@ -238,12 +221,12 @@ void FileInput::listFromFrames()
         m_message(refused);
         return;
     }
-    m_history.load(types.value());
+    m_list.load(types.value());
 }
 
 void FileInput::changeFrames(const OffsetLog &to, const QString &text)
 {
-    m_history.changeFrames(m_frames, to, text);
+    m_frames.changeFrames(to, text);
     showTitle(lastingNote());
 }
 
@@ -257,63 +240,41 @@ void FileInput::copyOffsets()
 
 bool FileInput::saveLog(const QString &path)
 {
-    const OffsetLog log = m_frames.log();
-    if (log.isEmpty()) {
-        m_message(QStringLiteral("Dziennik przesuniec jest pusty: najpierw otworz klatki (Ctrl+F)."));
-        return false;
-    }
-    QString error;
+    Done saved;
     {
         // Thousands of rows, and the wait for the disk.
         const BusyCursor busy;
-        error = log.save(path).message();
+        saved = m_frames.saveLog(path);
     }
-    if (!error.isEmpty()) {
-        m_message(error);
+    if (!saved) {
+        m_message(saved.message());
         return false;
     }
-    m_savedLog = log;
     showTitle(QStringLiteral("zapisano %1").arg(QFileInfo(path).fileName()));
     return true;
 }
 
 bool FileInput::writeSti()
 {
-    const QList<FrameStepper::StiPair> files = m_frames.stiFiles();
-    if (files.isEmpty()) {
+    if (m_frames.stiFiles().isEmpty()) {
         m_beep();
         return false;
     }
-    const OffsetLog log = m_frames.log();
-    QStringList notes;
-    const BusyCursor busy;
-    for (const FrameStepper::StiPair &pair : files) {
-        const Result<QStringList> written =
-            writeLogToSti(log, pair.imagePath, *pair.image, pair.imagePath, pair.shadow, pair.shadowPath);
-        if (!written) {
-            if (!notes.isEmpty() && m_note)
-                m_note(notes);
-            m_message(written.message());
-            return false;
-        }
-        notes << written.value();
+    const Result<QStringList> notes = [this] {
+        const BusyCursor busy;
+        return m_frames.writeSti();
+    }();
+    if (!notes) {
+        // The pairs written before the one refused say so first.
+        const QStringList lines = notes.message().split(QLatin1Char('\n'));
+        if (lines.size() > 1 && m_note)
+            m_note(lines.first(lines.size() - 1));
+        m_message(lines.last());
+        return false;
     }
     if (m_note)
-        m_note(notes.isEmpty() ? QStringList{stiNothingToWrite()} : notes);
+        m_note(notes->isEmpty() ? QStringList{stiNothingToWrite()} : notes.value());
     return true;
-}
-
-QStringList FileInput::unwrittenSti() const
-{
-    const OffsetLog log = m_frames.log();
-    QStringList names;
-    for (const FrameStepper::StiPair &pair : m_frames.stiFiles()) {
-        if (differs(*pair.image, pair.imagePath, log, Layer::Image))
-            names << QFileInfo(pair.imagePath).fileName();
-        if (pair.shadow && differs(*pair.shadow, pair.imagePath, log, Layer::Shadow))
-            names << QFileInfo(pair.shadowPath).fileName();
-    }
-    return names;
 }
 
 void FileInput::chooseImage()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/framestepper.h"
+#include "core/framesetdocument.h"
 #include "core/picturepaste.h"
 #include "ui/filedialogs.h"
 #include "ui/windowtitle.h"
@@ -16,6 +16,7 @@ class QWidget;
 
 namespace tarvelin {
 
+class BuildList;
 class EditHistory;
 class FolderMemory;
 class FrameShiftDialog;
@@ -23,10 +24,11 @@ class OffsetsClipboard;
 class Workspace;
 
 // Pictures and frame sets from files, for the window: a picture opened or
-// dropped, stepping through a frame set, the offsets as text on the
-// clipboard and the offset log saved as CSV. Every picture takes the paste
-// path of its layer, as the clipboard buttons do. The title shows the frame
-// and what was copied or saved.
+// dropped, a frame set opened and stepped through (the frame set document
+// does the work), the offsets as text on the clipboard and the offset log
+// saved as CSV. Every picture takes the paste path of its layer, as the
+// clipboard buttons do. The title shows the frame and what was copied or
+// saved; what the set's files and frames say is said as messages.
 class FileInput : public QObject
 {
     Q_OBJECT
@@ -35,9 +37,8 @@ public:
     using Chooser = FileDialogs::Chooser;
 
     // A drop on one of imageViews is the image, on shadowView the shadow.
-    // The dialogs keep their folders in folders.
-    // Changes of many frames at once are steps of history.
-    FileInput(QWidget *window, Workspace &workspace, EditHistory &history, FolderMemory &folders,
+    // The dialogs keep their folders in folders. Ctrl+Shift+B fills list.
+    FileInput(QWidget *window, Workspace &workspace, FrameSetDocument &frames, BuildList &list, FolderMemory &folders,
               QList<QWidget *> imageViews, QWidget *shadowView, std::function<void(const QString &)> message,
               std::function<void()> beep);
 
@@ -59,7 +60,7 @@ public:
     // each beeps and changes nothing.
     void applyToAllFrames();
     void askFrameShift();
-    void shiftFrames(Layer layer, QPoint by);
+    void shiftFrames(PictureLayer layer, QPoint by);
     void matchToPrevious();
     // Ctrl+Shift+B: the build list made of every frame's chosen box type,
     // frame 0 first, as one step; a frame without one is named and nothing
@@ -73,8 +74,8 @@ public:
     // is never logged under the frame's name; the title says so. leftWith
     // are the offsets from before the picture came.
     void endFrames(const Offsets &leftWith);
-    // Whether the offset log holds moves or steps not saved yet.
-    bool logChanged() const;
+    // Whether the offset log holds steps not saved yet.
+    bool logChanged() const { return m_frames.logChanged(); }
 
     // Ctrl+W: the log's offsets into each STI file of the set and its
     // shadow STI, only the offsets that changed; the notes say what was
@@ -83,11 +84,11 @@ public:
     bool writeSti();
     // The STI files whose offsets differ from the log's (also where the
     // log cannot be written into them), by name; empty when none does.
-    QStringList unwrittenSti() const;
+    QStringList unwrittenSti() const { return m_frames.unwrittenSti(); }
     // Where the notes of a write go.
     void setNote(std::function<void(const QStringList &)> note) { m_note = std::move(note); }
 
-    const FrameStepper &frames() const { return m_frames; }
+    const FrameSetDocument &frames() const { return m_frames; }
 
     // The dialogs behind the keys: Ctrl+O, Ctrl+Shift+O, Ctrl+F (one file
     // stands for its whole folder), Ctrl+Shift+F and Ctrl+Shift+S.
@@ -107,6 +108,8 @@ private:
     void replaceFramesAsking(const FrameSet &set, const QString &first);
     void replaceFrames(const FrameSet &set, const QString &first);
     void changeFrames(const OffsetLog &to, const QString &text);
+    // A frame on screen, by a step, an undo or a redo: the title names it.
+    void frameShown(const QStringList &messages);
     void report(const QStringList &messages);
     void showTitle(const QString &note);
     // What the title keeps saying over a step: what the clipboard holds is
@@ -114,7 +117,8 @@ private:
     QString lastingNote() const;
 
     Workspace &m_workspace;
-    EditHistory &m_history;
+    FrameSetDocument &m_frames;
+    BuildList &m_list;
     std::function<void(const QString &)> m_message;
     std::function<void()> m_beep;
     FileDialogs m_dialogs;
@@ -122,8 +126,6 @@ private:
     OffsetsClipboard *m_clipboard;
     std::function<void(std::function<void()> replace)> m_askLog;
     std::function<void(const QStringList &)> m_note;
-    FrameStepper m_frames;
-    OffsetLog m_savedLog; // the log as last saved, or as its set opened
     FrameShiftDialog *m_shiftDialog = nullptr;
 };
 

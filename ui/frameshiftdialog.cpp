@@ -23,7 +23,7 @@ QSpinBox *offsetBox(QWidget *parent, const char *name)
 
 } // namespace
 
-FrameShiftDialog::FrameShiftDialog(QWidget *parent, std::function<void(Layer, QPoint)> apply)
+FrameShiftDialog::FrameShiftDialog(QWidget *parent, std::function<void(PictureLayer, QPoint)> apply)
     : QDialog(parent), m_apply(std::move(apply)), m_image(new QRadioButton(QStringLiteral("Obraz"), this)),
       m_shadow(new QRadioButton(QStringLiteral("Cien"), this)), m_dx(offsetBox(this, "dx")), m_dy(offsetBox(this, "dy"))
 {
@@ -44,7 +44,7 @@ FrameShiftDialog::FrameShiftDialog(QWidget *parent, std::function<void(Layer, QP
     layout->addLayout(form);
     layout->addWidget(buttons);
     connect(this, &QDialog::accepted, this, [this] {
-        m_apply(m_shadow->isChecked() ? Layer::Shadow : Layer::Image, QPoint(m_dx->value(), m_dy->value()));
+        m_apply(m_shadow->isChecked() ? PictureLayer::Shadow : PictureLayer::Image, QPoint(m_dx->value(), m_dy->value()));
     });
 }
 

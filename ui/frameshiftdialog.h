@@ -20,13 +20,13 @@ class FrameShiftDialog : public QDialog
     Q_OBJECT
 
 public:
-    FrameShiftDialog(QWidget *parent, std::function<void(Layer, QPoint)> apply);
+    FrameShiftDialog(QWidget *parent, std::function<void(PictureLayer, QPoint)> apply);
 
     // Starts again at (0, 0) for the image.
     void ask();
 
 private:
-    std::function<void(Layer, QPoint)> m_apply;
+    std::function<void(PictureLayer, QPoint)> m_apply;
     QRadioButton *m_image;
     QRadioButton *m_shadow;
     QSpinBox *m_dx;

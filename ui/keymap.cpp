@@ -1,5 +1,7 @@
 #include "ui/keymap.h"
 
+#include "ui/requiredchild.h"
+
 #include <QMenu>
 #include <QWidget>
 
@@ -74,9 +76,9 @@ std::vector<KeyEntry> makeKeyMap()
          Menu::List, 0},
         {"moveUp", QStringLiteral("Przesun w gore"), keys({Qt::ALT | Qt::Key_Up}), Scope::Window, Menu::List, 1},
         {"moveDown", QStringLiteral("Przesun w dol"), keys({Qt::ALT | Qt::Key_Down}), Scope::Window, Menu::List, 1},
-        {"undo", QStringLiteral("Cofnij"), keys({Qt::CTRL | Qt::Key_Z}), Scope::Window, Menu::List, 2},
+        {"undo", QStringLiteral("Cofnij"), keys({Qt::CTRL | Qt::Key_Z}), Scope::Window, Menu::Both, 2},
         {"redo", QStringLiteral("Ponow"), keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}),
-         Scope::Window, Menu::List, 2},
+         Scope::Window, Menu::Both, 2},
 
         // The focused canvas's nudges (CanvasInput): a bar's arrow step, or
         // with Ctrl its trough step; Shift moves the shadow.
@@ -107,6 +109,14 @@ const std::vector<KeyEntry> &keyMap()
     return map;
 }
 
+QString keyEntryText(std::string_view name)
+{
+    for (const KeyEntry &entry : keyMap())
+        if (entry.name == name)
+            return entry.text;
+    missingName("entry of the key table", name);
+}
+
 const KeyEntry *keyEntry(Scope scope, QKeyCombination key)
 {
     for (const KeyEntry &entry : keyMap())
@@ -132,10 +142,7 @@ void addWindowActions(QWidget *window)
 
 QAction *windowAction(const QWidget *window, std::string_view name)
 {
-    auto *action = window->findChild<QAction *>(QLatin1String(name.data(), qsizetype(name.size())),
-                                                Qt::FindDirectChildrenOnly);
-    Q_ASSERT(action);
-    return action;
+    return requiredChild<QAction>(window, name);
 }
 
 QMenu *makeMenu(Menu menu, const QWidget *window, QWidget *parent)
@@ -143,7 +150,7 @@ QMenu *makeMenu(Menu menu, const QWidget *window, QWidget *parent)
     auto *made = new QMenu(parent);
     const KeyEntry *previous = nullptr;
     for (const KeyEntry &entry : keyMap()) {
-        if (entry.menu != menu)
+        if (entry.menu != menu && !(entry.menu == Menu::Both && menu != Menu::None))
             continue;
         if (previous && previous->group != entry.group)
             made->addSeparator();

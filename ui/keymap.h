@@ -23,7 +23,8 @@ struct KeyEntry
     // Who answers: the window's actions wherever the focus is in it; the
     // canvas when it has the focus; the magnifier's own window.
     enum class Scope { Window, Canvas, Magnifier };
-    enum class Menu { None, Canvas, List };
+    // Both: in the canvas's menu and the list's.
+    enum class Menu { None, Canvas, List, Both };
 
     std::string_view name; // the action's object name
     QString text;          // the action's text and menu entry; none for a key event
@@ -34,12 +35,16 @@ struct KeyEntry
 };
 
 const std::vector<KeyEntry> &keyMap();
+// The text of the entry of that name, as the table gives it.
+QString keyEntryText(std::string_view name);
 // The entry of this scope one of whose keys is key, or null.
 const KeyEntry *keyEntry(KeyEntry::Scope scope, QKeyCombination key);
 
 // The window's actions, one for each Window entry, keys working wherever
 // the focus is in the window.
 void addWindowActions(QWidget *window);
+// The window's action of that name; a name the window has no action of
+// stops the program, naming it, in every build.
 QAction *windowAction(const QWidget *window, std::string_view name);
 // A menu of the window's actions, in the table's order, its groups apart.
 QMenu *makeMenu(KeyEntry::Menu menu, const QWidget *window, QWidget *parent);

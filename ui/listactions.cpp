@@ -20,7 +20,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
-#include <QUndoStack>
+
+#include <tuple>
 
 namespace tarvelin {
 
@@ -105,11 +106,19 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
     connect(&m_list, &BuildList::entriesChanged, this, followList);
     connect(&m_list, &BuildList::selectionChanged, this, followList);
     followList();
-    QUndoStack &stack = m_history.stack();
-    connect(&stack, &QUndoStack::canUndoChanged, action("undo"), &QAction::setEnabled);
-    connect(&stack, &QUndoStack::canRedoChanged, action("redo"), &QAction::setEnabled);
-    action("undo")->setEnabled(stack.canUndo());
-    action("redo")->setEnabled(stack.canRedo());
+    // Their texts say what they would take back or bring again, in both
+    // menus they stand in.
+    const auto followHistory = [this] {
+        for (const auto &[name, can, text] : {std::tuple{"undo", m_history.canUndo(), m_history.undoText()},
+                                              {"redo", m_history.canRedo(), m_history.redoText()}}) {
+            QAction *entry = action(name);
+            const QString plain = keyEntryText(name);
+            entry->setEnabled(can);
+            entry->setText(text.isEmpty() ? plain : plain + QStringLiteral(": ") + text);
+        }
+    };
+    connect(&m_history, &EditHistory::changed, this, followHistory);
+    followHistory();
 
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
@@ -145,7 +154,7 @@ void ListActions::loadList()
         const Result<QList<int>> read = loadListFile(path);
         if (!read)
             return m_message(read.message());
-        m_history.load(read.value());
+        m_list.load(read.value());
         m_list.markSavedAs(path);
         showNote(listLoadedNote(QFileInfo(path).fileName(), m_list.count()));
     });
@@ -157,7 +166,7 @@ void ListActions::readJsd()
         const Result<JsdRecovered> read = readJsdFile(path, m_programDir);
         if (!read)
             return m_message(read.message());
-        m_history.load(read->types);
+        m_list.load(read->types);
         // The list is what the file holds: closing loses nothing.
         m_list.markSaved();
         showNote(jsdReadNote(QFileInfo(path).fileName(), m_list.count()));
@@ -166,9 +175,9 @@ void ListActions::readJsd()
     });
 }
 
-void ListActions::moveUp() { m_history.moveSelected(-1); }
+void ListActions::moveUp() { m_list.moveSelected(-1); }
 
-void ListActions::moveDown() { m_history.moveSelected(1); }
+void ListActions::moveDown() { m_list.moveSelected(1); }
 
 void ListActions::undo() { m_history.undo(); }
 

@@ -1,6 +1,6 @@
 #include "ui/stiexport.h"
 
-#include "core/framestepper.h"
+#include "core/framesetdocument.h"
 #include "core/stiframes.h"
 #include "ui/busycursor.h"
 #include "ui/fileinput.h"
@@ -30,7 +30,7 @@ StiExport::StiExport(QWidget *window, const FileInput &files, FolderMemory &fold
 
 void StiExport::chooseFile()
 {
-    const FrameStepper &frames = m_files.frames();
+    const FrameSetDocument &frames = m_files.frames();
     if (!frames.isOpen()) {
         m_beep();
         m_message(noSetMessage());
@@ -47,7 +47,7 @@ void StiExport::chooseFile()
 
 bool StiExport::exportTo(const QString &path, int framesPerDirection)
 {
-    const FrameStepper &frames = m_files.frames();
+    const FrameSetDocument &frames = m_files.frames();
     // The set may have ended while the dialog was up.
     if (!frames.isOpen()) {
         m_beep();
@@ -55,7 +55,7 @@ bool StiExport::exportTo(const QString &path, int framesPerDirection)
         return false;
     }
     // A row for every frame, one not visited yet where a step would start it.
-    const OffsetLog log = frames.everyFrameShifted(Layer::Image, {});
+    const OffsetLog log = frames.everyFrameShifted(PictureLayer::Image, {});
     QList<Offsets> offsets;
     for (int i = 0; i < frames.count(); ++i)
         offsets << *log.find(frames.rowName(i));

@@ -19,6 +19,7 @@
 #include "ui/palettefocus.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
+#include "ui/requiredchild.h"
 #include "ui/shippedpictures.h"
 #include "ui/stiexport.h"
 #include "version.h"
@@ -95,7 +96,7 @@ void bindBar(QScrollBar *view, const ScrollBar &model, std::function<void(int)> 
 Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent)
     : QWidget(parent), m_programDir(programDir), m_feedback(std::move(feedback)), m_messages(new MessageQueue(this)),
       m_folders(FolderMemory::defaultPath(), [this](const QString &text) { message(text); }), m_workspace(programDir),
-      m_history(new EditHistory(m_workspace, m_list, this))
+      m_frames(m_workspace), m_history(new EditHistory(m_workspace, m_list, m_frames, this))
 {
     createControls();
     bindWorkspace();
@@ -110,7 +111,7 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     m_listActions = new ListActions(this, JSDList, Btn_BuildJSD, m_list, *m_history, m_folders, m_programDir,
                                     [this](const QString &text) { message(text); });
     m_files = new FileInput(
-        this, m_workspace, *m_history, m_folders, {ImageSource, WorkImage}, ShadowSource,
+        this, m_workspace, m_frames, m_list, m_folders, {ImageSource, WorkImage}, ShadowSource,
         [this](const QString &text) { message(text); }, [this] { beep(); });
     m_files->setLogQuestion([this](std::function<void()> replace) {
         std::function<bool()> saveLog;
@@ -140,7 +141,14 @@ void Tarvelin::createCanvasMenu()
 
 void Tarvelin::setListQuestions(ListQuestions questions) { m_listActions->setQuestions(std::move(questions)); }
 
-Tarvelin::~Tarvelin() = default;
+Tarvelin::~Tarvelin()
+{
+    // The steps hold references to the documents, and the history listens to
+    // their stacks: both go while every document is still there.
+    for (QUndoStack *stack : {&m_workspace.undoStack(), &m_list.undoStack(), &m_frames.undoStack()})
+        stack->clear();
+    delete m_history;
+}
 
 void Tarvelin::createControls()
 {
@@ -198,10 +206,7 @@ void Tarvelin::createControls()
             focusChain = widget;
     }
 
-    const auto child = [this]<typename T>(T *&field, const char *name) {
-        field = findChild<T *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-        Q_ASSERT(field);
-    };
+    const auto child = [this]<typename T>(T *&field, const char *name) { field = requiredChild<T>(this, name); };
     child(ImageSource, "ImageSource");
     child(btn_PasteImage, "btn_PasteImage");
     child(Btn_PasteShadow, "Btn_PasteShadow");
@@ -341,11 +346,11 @@ void Tarvelin::Form_Load()
         message(loaded.message());
 }
 
-void Tarvelin::btn_PasteImage_Click() { pasteClipboard(Layer::Image); }
+void Tarvelin::btn_PasteImage_Click() { pasteClipboard(PictureLayer::Image); }
 
-void Tarvelin::Btn_PasteShadow_Click() { pasteClipboard(Layer::Shadow); }
+void Tarvelin::Btn_PasteShadow_Click() { pasteClipboard(PictureLayer::Shadow); }
 
-void Tarvelin::pasteClipboard(Layer layer)
+void Tarvelin::pasteClipboard(PictureLayer layer)
 {
     // A picture of some thousand pixels a side takes a while to arrive from
     // another program, to decode and to draw.
@@ -356,7 +361,7 @@ void Tarvelin::pasteClipboard(Layer layer)
     if (!pasted)
         return message(pasted.message());
     // A picture from the clipboard is no frame of the set on screen.
-    if (layer == Layer::Image)
+    if (layer == PictureLayer::Image)
         m_files->endFrames(leftWith);
 }
 
@@ -369,9 +374,9 @@ void Tarvelin::JSDImage_Click(qint16 index)
         message(choice.picture.message());
 }
 
-void Tarvelin::Btn_AddItem_Click() { m_history->add(m_workspace.state().JSDType); }
+void Tarvelin::Btn_AddItem_Click() { m_list.add(m_workspace.state().JSDType); }
 
-void Tarvelin::btn_RemoveItem_Click() { m_history->remove(); }
+void Tarvelin::btn_RemoveItem_Click() { m_list.remove(); }
 
 void Tarvelin::Btn_BuildJSD_Click() { m_listActions->build(); }
 

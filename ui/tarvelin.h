@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picturepaste.h"
+#include "core/framesetdocument.h"
 #include "core/workspace.h"
 #include "jsd/buildlist.h"
 #include "ui/foldermemory.h"
@@ -56,7 +57,10 @@ public:
     const Workspace &workspace() const { return m_workspace; }
     BuildList &buildList() { return m_list; }
     const BuildList &buildList() const { return m_list; }
-    // Undo and redo of the list's edits and the workspace's moves.
+    // The frame set on screen, or the last one, as a document.
+    FrameSetDocument &frameSet() { return m_frames; }
+    const FrameSetDocument &frameSet() const { return m_frames; }
+    // Undo and redo over the three documents; the moves and box types.
     EditHistory &history() { return *m_history; }
     // Who answers the list's questions and file choices; tests answer them,
     // the user gets window-modal boxes.
@@ -96,7 +100,7 @@ private:
     // The clipboard's picture into the workspace by one of its pastes, or
     // a message that says why there is none to paste: no picture, a damaged
     // one, or one too big to hold.
-    void pasteClipboard(Layer layer);
+    void pasteClipboard(PictureLayer layer);
 
     void message(const QString &text);
     void beep();
@@ -110,6 +114,7 @@ private:
     FolderMemory m_folders;
     Workspace m_workspace;
     BuildList m_list;
+    FrameSetDocument m_frames;
     EditHistory *m_history;
     ListActions *m_listActions = nullptr;
     FileInput *m_files = nullptr;

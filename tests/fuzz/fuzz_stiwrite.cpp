@@ -11,7 +11,7 @@
 // none); then the STI's bytes.
 #include "fuzzinput.h"
 #include "core/frameset.h"
-#include "core/framestepper.h"
+#include "core/framesetdocument.h"
 #include "core/stioffsets.h"
 #include "core/workspace.h"
 #include "sti/stifile.h"
@@ -89,18 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const tarvelin::FrameSet set = tarvelin::FrameSet::fromSti(path);
     if (set.isEmpty() || !set.indexedSti(0))
         return 0;
-    tarvelin::FrameStepper stepper(*workspace);
-    (void)stepper.open(set);
+    tarvelin::FrameSetDocument stepper(*workspace);
+    stepper.open(set);
     const tarvelin::StiFile &sti = *set.indexedSti(0);
     const int stepped = qMin(stepper.count(), MostFramesStepped);
     for (int i = 0; i < stepped; ++i) {
-        QStringList messages;
         if (i > 0)
-            fuzz::check(stepper.step(1, &messages), "a step to the next frame");
+            fuzz::check(stepper.step(1).ok(), "a step to the next frame");
         for (const Move &move : moves)
             if (move.frame == i) {
-                const QPoint bars = workspace->barsOf(tarvelin::Layer::Cell);
-                workspace->moveLayer(tarvelin::Layer::Cell, bars + QPoint(move.dx, move.dy));
+                const QPoint bars = workspace->barsOf(tarvelin::BarLayer::Cell);
+                workspace->moveLayer(tarvelin::BarLayer::Cell, bars + QPoint(move.dx, move.dy));
             }
     }
     const tarvelin::OffsetLog log = stepper.log();

@@ -1,15 +1,15 @@
-#include "history/listcommand.h"
+#include "jsd/listcommand.h"
 
 #include <utility>
 
 namespace tarvelin {
 
 ListCommand::ListCommand(BuildList &list, std::function<void(BuildList &)> edit)
-    : QUndoCommand(QStringLiteral("Lista")), m_list(list), m_edit(std::move(edit)), m_before(list.snapshot())
+    : Step(QStringLiteral("Lista")), m_list(list), m_edit(std::move(edit)), m_before(list.snapshot())
 {
 }
 
-void ListCommand::redo()
+void ListCommand::apply()
 {
     if (m_edit) {
         const std::function<void(BuildList &)> edit = std::exchange(m_edit, {});
@@ -20,6 +20,6 @@ void ListCommand::redo()
     }
 }
 
-void ListCommand::undo() { m_list.restore(m_before); }
+void ListCommand::revert() { m_list.restore(m_before); }
 
 } // namespace tarvelin

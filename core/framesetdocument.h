@@ -5,9 +5,11 @@
 #include "core/layer.h"
 #include "core/offsetlog.h"
 
+#include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QUndoStack>
 
 namespace tarvelin {
 
@@ -17,7 +19,9 @@ class Workspace;
 // it take about a second, at the 16-bit limit about a minute.
 inline constexpr int MatchSideLimit = 4096;
 
-// Steps the workspace through a frame set. Each frame's image and shadow are
+// A frame set as a document: its frames and their files, the offset log,
+// which STI files its rows are not written into yet, and the frame on
+// screen, which it shows in the workspace. Each frame's image and shadow are
 // read and refused as a file paste refuses them, then placed in one step
 // (Workspace::placeLayers): a frame with a row in the log at exactly the
 // offsets of its row, a frame not visited yet with the offsets of the frame
@@ -29,17 +33,32 @@ inline constexpr int MatchSideLimit = 4096;
 // frame, stepping on or off it, or anything the bars do by themselves
 // writes nothing into it. A frame without a row yet (a picture file) is
 // logged with the offsets it was left with.
-class FrameStepper
+//
+// Its undo stack holds the steps that change its rows: those made on its
+// frames and the changes of many frames. The log counts as saved while the
+// stack is clean: as the set opened, as Ctrl+Shift+S saved it, or undone
+// back to either.
+class FrameSetDocument : public QObject
 {
-public:
-    explicit FrameStepper(Workspace &workspace) : m_workspace(workspace) {}
+    Q_OBJECT
 
-    // A new set, shown from frame first; the log starts again. An empty set
-    // changes nothing. Returns the messages of showing the frame.
-    QStringList open(FrameSet set, int first = 0);
-    // Steps forward (delta 1) or back (-1); false when there is no frame
-    // that way, and then nothing changes.
-    bool step(int delta, QStringList *messages);
+public:
+    explicit FrameSetDocument(Workspace &workspace, QObject *parent = nullptr);
+
+    QUndoStack &undoStack() { return m_undoStack; }
+    const QUndoStack &undoStack() const { return m_undoStack; }
+
+    // A new set, shown from frame first; the log and the steps start again,
+    // and so do the workspace's, whose moves were made on other pictures.
+    // An empty set changes nothing.
+    void open(FrameSet set, int first = 0);
+    // Steps forward (delta 1) or back (-1); refused, with no reason and
+    // nothing changed, when there is no frame that way.
+    Done step(int delta);
+    // Frame index on screen, as a step there shows it: the frame on screen
+    // logged first, the set open again at it if it had ended. Undo and redo
+    // of a step made on that frame go there first.
+    void show(int index);
     // Ends the set when another picture has taken the frame's place: the
     // frame on screen is logged with the offsets it was left with, before
     // that picture came, and the log keeps the set's rows only. The set's
@@ -69,11 +88,15 @@ public:
     // of one name never share a row.
     QString rowName(int index) const;
 
-    // Ctrl+Shift+O with an STI over a frame of an STI file: that file
-    // becomes the shadow of every frame of the STI on screen, each row's
-    // shadow columns its stored offsets, and the frame is shown again.
-    // False, changing nothing, when the frame on screen is no STI frame.
-    bool setStiShadow(const QString &path, QStringList *messages);
+    // Whether the frame on screen is a subimage of an STI file.
+    bool showsStiFrame() const;
+    // Ctrl+Shift+O with an STI over a frame of an STI file (showsStiFrame):
+    // that file becomes the shadow of every frame of the STI on screen,
+    // each row's shadow columns its stored offsets, and the frame is shown
+    // again. Gives the note on the subimage counts (empty when they agree);
+    // refused, changing nothing, when the file cannot be read. Its stored
+    // offsets are nothing the user did: no step, the log saved as it was.
+    Result<QString> setStiShadow(const QString &path);
     // Each STI file whose subimages are frames of the set, with its shadow
     // STI (path empty and file null without one), in frame order: what
     // Ctrl+W writes the log into.
@@ -84,13 +107,18 @@ public:
     };
     QList<StiPair> stiFiles() const;
 
+    // The rows of the log to to, all in one step on the stack, the frame
+    // on screen moved to its new row (FramesCommand); none when no row
+    // changes.
+    void changeFrames(const OffsetLog &to, const QString &text);
+
     // Logs for changing many frames at once, each with a row for every
     // frame, for setLog; a frame not visited yet counts as at the offsets
     // of the frame on screen, where a step would start it. Every frame at
     // offsets:
     OffsetLog everyFrameAt(const Offsets &offsets) const;
     // Every frame's image offset (or the shadow's) moved by by.
-    OffsetLog everyFrameShifted(Layer layer, QPoint by) const;
+    OffsetLog everyFrameShifted(PictureLayer layer, QPoint by) const;
     // The log with the frame on screen matched to the frame before it
     // (matchFrames): its image offset the previous frame's plus the shift,
     // its shadow moved by as much, so it keeps its place against the image.
@@ -98,14 +126,35 @@ public:
     // when either frame's opaque box is over MatchSideLimit a side.
     Result<OffsetLog> matchedToPrevious() const;
 
+    // Whether the log holds steps not saved (the stack is not clean).
+    bool logChanged() const { return !m_undoStack.isClean(); }
+    // Ctrl+Shift+S: the log written as CSV to path in one step; then it
+    // counts as saved. Refused when the log is empty or the file cannot be
+    // written.
+    Done saveLog(const QString &path);
+    // Ctrl+W: the log's offsets into each STI file of the set and its
+    // shadow STI, only the offsets that differ, each pair both or neither
+    // (writeLogToSti). Gives the notes of every pair written; refused at the
+    // first pair that cannot be, the pairs before it written.
+    Result<QStringList> writeSti();
+    // The STI files whose offsets differ from the log's (also where the
+    // log cannot be written into them), by name; empty when none does.
+    QStringList unwrittenSti() const;
+
     // Every frame's box type as its row of the log holds it, frame 0 first:
     // the build list of the set's structure file, whose records go with the
     // frames in order. Refused without a set, and when a frame has no type
     // chosen (no row, or type 0), naming such frames.
     Result<QList<int>> chosenTypes() const;
 
+signals:
+    // After a frame was shown, by whatever put it on screen, with what its
+    // pictures said (a picture that could not be read, a box without its
+    // picture).
+    void frameShown(const QStringList &messages);
+
 private:
-    QStringList show(int index);
+    void place(int index);
     // The frame on screen into log as the user has changed it since it was
     // placed, shown being what the workspace shows of it.
     void recordShown(OffsetLog &log, const Offsets &shown) const;
@@ -114,6 +163,7 @@ private:
     void notePlaced();
 
     Workspace &m_workspace;
+    QUndoStack m_undoStack;
     FrameSet m_set;
     int m_index = -1;
     // Whether the frame at m_index reached the workspace: a frame whose

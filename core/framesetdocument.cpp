@@ -1,8 +1,9 @@
-#include "core/framestepper.h"
+#include "core/framesetdocument.h"
 
 #include "base/drawingcontext.h"
 #include "core/coremessages.h"
 #include "core/framematch.h"
+#include "core/framescommand.h"
 #include "core/picturepaste.h"
 #include "core/stiframes.h"
 #include "core/stioffsets.h"
@@ -18,10 +19,16 @@
 
 namespace tarvelin {
 
-QStringList FrameStepper::open(FrameSet set, int first)
+FrameSetDocument::FrameSetDocument(Workspace &workspace, QObject *parent) : QObject(parent), m_workspace(workspace) {}
+
+void FrameSetDocument::open(FrameSet set, int first)
 {
     if (set.isEmpty())
-        return {};
+        return;
+    // The steps of the set before and the moves of the pictures before it
+    // were made on frames and pictures no longer there.
+    m_undoStack.clear();
+    m_workspace.undoStack().clear();
     m_set = std::move(set);
     m_log.clear();
     QList<OffsetLog::Row> stored;
@@ -31,20 +38,27 @@ QStringList FrameStepper::open(FrameSet set, int first)
     m_log.recordNew(stored);
     m_index = -1;
     m_shown = false;
-    return show(qBound(0, first, m_set.count() - 1));
+    place(qBound(0, first, m_set.count() - 1));
 }
 
-bool FrameStepper::step(int delta, QStringList *messages)
+Done FrameSetDocument::step(int delta)
 {
     const int next = m_index + delta;
     if (!isOpen() || next < 0 || next >= m_set.count())
-        return false;
-    recordShown(m_log, currentOffsets(m_workspace));
-    *messages = show(next);
-    return true;
+        return Refusal{};
+    show(next);
+    return {};
 }
 
-void FrameStepper::close(const Offsets &leftWith)
+void FrameSetDocument::show(int index)
+{
+    if (index < 0 || index >= m_set.count())
+        return;
+    recordShown(m_log, currentOffsets(m_workspace));
+    place(index);
+}
+
+void FrameSetDocument::close(const Offsets &leftWith)
 {
     recordShown(m_log, leftWith);
     m_index = -1;
@@ -55,11 +69,11 @@ namespace {
 
 // A frame's picture of one layer, read as a file paste reads it, or from
 // the set's STI file; a picture file keeps the top-left rule.
-Result<QImage> framePicture(const Workspace &workspace, const FrameSet &set, Layer layer, const QString &path,
+Result<QImage> framePicture(const Workspace &workspace, const FrameSet &set, PictureLayer layer, const QString &path,
                             qsizetype subimage, std::optional<ColorRef> *key)
 {
     if (subimage >= 0) {
-        const PictureArea &area = layer == Layer::Image ? workspace.ImageSource() : workspace.ShadowSource();
+        const PictureArea &area = layer == PictureLayer::Image ? workspace.ImageSource() : workspace.ShadowSource();
         Result<KeyedPicture> keyed = keyedStiFrame(*set.sti(path), subimage, area.backColor().rgb());
         if (!keyed)
             return keyed.refusal();
@@ -74,20 +88,20 @@ Result<QImage> framePicture(const Workspace &workspace, const FrameSet &set, Lay
 
 } // namespace
 
-QStringList FrameStepper::show(int index)
+void FrameSetDocument::place(int index)
 {
     m_index = index;
     const Frame &frame = m_set.frame(index);
     Workspace::Keys keys;
-    Result<QImage> image = framePicture(m_workspace, m_set, Layer::Image, frame.image, frame.subimage, &keys.image);
+    Result<QImage> image = framePicture(m_workspace, m_set, PictureLayer::Image, frame.image, frame.subimage, &keys.image);
     if (!image) {
         m_shown = false;
-        return {image.message()};
+        return emit frameShown({image.message()});
     }
     QStringList messages;
     QImage shadow;
     if (!frame.shadow.isEmpty()) {
-        Result<QImage> read = framePicture(m_workspace, m_set, Layer::Shadow, frame.shadow, frame.subimage, &keys.shadow);
+        Result<QImage> read = framePicture(m_workspace, m_set, PictureLayer::Shadow, frame.shadow, frame.subimage, &keys.shadow);
         if (!read)
             messages << read.message();
         else
@@ -99,7 +113,7 @@ QStringList FrameStepper::show(int index)
     const Workspace::Placed placed = m_workspace.placeLayers(std::move(image.value()), std::move(shadow), at, keys);
     if (!placed.image) {
         m_shown = false;
-        return {placed.image.message()};
+        return emit frameShown({placed.image.message()});
     }
     m_shown = true;
     notePlaced();
@@ -107,24 +121,22 @@ QStringList FrameStepper::show(int index)
         messages << placed.shadow.message();
     if (!placed.box)
         messages << placed.box.message();
-    return messages;
+    emit frameShown(messages);
 }
 
-void FrameStepper::notePlaced()
+void FrameSetDocument::notePlaced()
 {
     m_placed = currentOffsets(m_workspace);
     m_placedBoxChoices = m_workspace.boxChoices();
 }
 
-bool FrameStepper::setStiShadow(const QString &path, QStringList *messages)
+bool FrameSetDocument::showsStiFrame() const { return isOpen() && m_set.frame(m_index).subimage >= 0; }
+
+Result<QString> FrameSetDocument::setStiShadow(const QString &path)
 {
-    if (!isOpen() || m_set.frame(m_index).subimage < 0)
-        return false;
     Result<StiFile> read = StiFile::open(path);
-    if (!read) {
-        *messages = {read.message()};
-        return true;
-    }
+    if (!read)
+        return read.refusal();
     recordShown(m_log, currentOffsets(m_workspace));
     const QString image = m_set.frame(m_index).image;
     const QString note = m_set.setStiShadow(image, path, std::make_shared<StiFile>(std::move(read.value())));
@@ -138,11 +150,11 @@ bool FrameStepper::setStiShadow(const QString &path, QStringList *messages)
         row.shadowY = stored.shadowY;
         m_log.record(rowName(i), row);
     }
-    *messages = QStringList{note} + show(m_index);
-    return true;
+    place(m_index);
+    return note;
 }
 
-QList<FrameStepper::StiPair> FrameStepper::stiFiles() const
+QList<FrameSetDocument::StiPair> FrameSetDocument::stiFiles() const
 {
     QList<StiPair> pairs;
     for (int i = 0; i < m_set.count(); ++i) {
@@ -160,7 +172,7 @@ QList<FrameStepper::StiPair> FrameStepper::stiFiles() const
     return pairs;
 }
 
-QString FrameStepper::caption() const
+QString FrameSetDocument::caption() const
 {
     if (!isOpen())
         return {};
@@ -169,7 +181,7 @@ QString FrameStepper::caption() const
              fileName(m_index));
 }
 
-QString FrameStepper::fileName(int index) const
+QString FrameSetDocument::fileName(int index) const
 {
     const Frame &frame = m_set.frame(index);
     const QString file = QFileInfo(frame.image).fileName();
@@ -177,15 +189,15 @@ QString FrameStepper::fileName(int index) const
     return m_set.indexedSti(index) ? stiFrameName(file, frame.subimage) : file;
 }
 
-QString FrameStepper::rowName(int index) const
+QString FrameSetDocument::rowName(int index) const
 {
     const Frame &frame = m_set.frame(index);
     return m_set.indexedSti(index) ? stiFrameName(frame.image, frame.subimage) : frame.image;
 }
 
-const Offsets *FrameStepper::rowOf(int index) const { return m_log.find(rowName(index)); }
+const Offsets *FrameSetDocument::rowOf(int index) const { return m_log.find(rowName(index)); }
 
-void FrameStepper::setLog(const OffsetLog &log)
+void FrameSetDocument::setLog(const OffsetLog &log)
 {
     m_log = log;
     if (!isOpen() || !m_shown)
@@ -196,7 +208,7 @@ void FrameStepper::setLog(const OffsetLog &log)
     }
 }
 
-void FrameStepper::recordShown(OffsetLog &log, const Offsets &shown) const
+void FrameSetDocument::recordShown(OffsetLog &log, const Offsets &shown) const
 {
     if (!isOpen() || !m_shown)
         return;
@@ -220,14 +232,14 @@ void FrameStepper::recordShown(OffsetLog &log, const Offsets &shown) const
         log.record(name, kept);
 }
 
-OffsetLog FrameStepper::log() const
+OffsetLog FrameSetDocument::log() const
 {
     OffsetLog log = m_log;
     recordShown(log, currentOffsets(m_workspace));
     return log;
 }
 
-OffsetLog FrameStepper::everyFrameAt(const Offsets &offsets) const
+OffsetLog FrameSetDocument::everyFrameAt(const Offsets &offsets) const
 {
     OffsetLog all;
     for (int i = 0; i < count(); ++i)
@@ -235,7 +247,7 @@ OffsetLog FrameStepper::everyFrameAt(const Offsets &offsets) const
     return all;
 }
 
-OffsetLog FrameStepper::everyFrameShifted(Layer layer, QPoint by) const
+OffsetLog FrameSetDocument::everyFrameShifted(PictureLayer layer, QPoint by) const
 {
     const OffsetLog now = log();
     const Offsets onScreen = currentOffsets(m_workspace);
@@ -244,8 +256,8 @@ OffsetLog FrameStepper::everyFrameShifted(Layer layer, QPoint by) const
         const QString file = rowName(i);
         const Offsets *row = now.find(file);
         Offsets o = row ? *row : onScreen;
-        qint32 &x = layer == Layer::Shadow ? o.shadowX : o.imageX;
-        qint32 &y = layer == Layer::Shadow ? o.shadowY : o.imageY;
+        qint32 &x = layer == PictureLayer::Shadow ? o.shadowX : o.imageX;
+        qint32 &y = layer == PictureLayer::Shadow ? o.shadowY : o.imageY;
         x += by.x();
         y += by.y();
         all.record(file, o);
@@ -264,14 +276,14 @@ QRect opaqueBox(const QImage &picture, std::optional<ColorRef> key)
 
 } // namespace
 
-Result<OffsetLog> FrameStepper::matchedToPrevious() const
+Result<OffsetLog> FrameSetDocument::matchedToPrevious() const
 {
     if (!isOpen() || !m_shown || m_index == 0)
         return Refusal{noPreviousFrame(), {}};
     const Frame &previousFrame = m_set.frame(m_index - 1);
     std::optional<ColorRef> previousKey;
     Result<QImage> previous =
-        framePicture(m_workspace, m_set, Layer::Image, previousFrame.image, previousFrame.subimage, &previousKey);
+        framePicture(m_workspace, m_set, PictureLayer::Image, previousFrame.image, previousFrame.subimage, &previousKey);
     if (!previous)
         return previous.refusal();
     const QImage &current = m_workspace.ImageSize().picture();
@@ -300,7 +312,7 @@ Result<OffsetLog> FrameStepper::matchedToPrevious() const
     return all;
 }
 
-Result<QList<int>> FrameStepper::chosenTypes() const
+Result<QList<int>> FrameSetDocument::chosenTypes() const
 {
     if (!isOpen())
         return Refusal{noFramesForList(), {}};
@@ -321,6 +333,56 @@ Result<QList<int>> FrameStepper::chosenTypes() const
                        {}};
     }
     return types;
+}
+
+void FrameSetDocument::changeFrames(const OffsetLog &to, const QString &text)
+{
+    OffsetLog from = log();
+    if (from == to)
+        return;
+    m_undoStack.push(new FramesCommand(*this, std::move(from), to, text));
+}
+
+Done FrameSetDocument::saveLog(const QString &path)
+{
+    const OffsetLog now = log();
+    if (now.isEmpty())
+        return Refusal{emptyLogRefusal(), {}};
+    if (Done saved = now.save(path); !saved)
+        return saved;
+    m_undoStack.setClean();
+    return {};
+}
+
+Result<QStringList> FrameSetDocument::writeSti()
+{
+    const OffsetLog now = log();
+    QStringList notes;
+    for (const StiPair &pair : stiFiles()) {
+        const Result<QStringList> written =
+            writeLogToSti(now, pair.imagePath, *pair.image, pair.imagePath, pair.shadow, pair.shadowPath);
+        if (!written)
+            return Refusal{(notes + QStringList{written.message()}).join(QLatin1Char('\n')), written.detail()};
+        notes << written.value();
+    }
+    return notes;
+}
+
+QStringList FrameSetDocument::unwrittenSti() const
+{
+    const OffsetLog now = log();
+    const auto differs = [&now](const StiFile &sti, const QString &file, PictureLayer layer) {
+        const Result<QList<StiFile::OffsetChange>> changes = stiOffsetChanges(sti, file, now, layer);
+        return !changes || !changes.value().isEmpty();
+    };
+    QStringList names;
+    for (const StiPair &pair : stiFiles()) {
+        if (differs(*pair.image, pair.imagePath, PictureLayer::Image))
+            names << QFileInfo(pair.imagePath).fileName();
+        if (pair.shadow && differs(*pair.shadow, pair.imagePath, PictureLayer::Shadow))
+            names << QFileInfo(pair.shadowPath).fileName();
+    }
+    return names;
 }
 
 } // namespace tarvelin
