@@ -1,6 +1,7 @@
-// The README's key tables and the key map say the same: each table lists
-// exactly the keys of its part of the map, and the paragraph on the
-// canvas's menu names its entries, in order, with their keys.
+// The manual's key tables (docs/manual.md) and the key map say the same:
+// each table lists exactly the keys of its part of the map, and the
+// paragraph on the canvas's menu names its entries, in order, with their
+// keys.
 
 #include "ui/keymap.h"
 
@@ -13,18 +14,18 @@ using namespace tarvelin;
 
 namespace {
 
-QStringList readmeLines()
+QStringList manualLines()
 {
-    QFile file(QStringLiteral(TARVELIN_README));
+    QFile file(QStringLiteral(TARVELIN_MANUAL));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 }
 
-// A key as Qt writes it; the README writes PgDn and PgUp as the keys read.
+// A key as Qt writes it; the manual writes PgDn and PgUp as the keys read.
 QString portable(const QKeySequence &key) { return key.toString(QKeySequence::PortableText); }
 
-QString readmeName(QString key) { return key.replace(QLatin1String("PgDown"), QLatin1String("PgDn")); }
+QString manualName(QString key) { return key.replace(QLatin1String("PgDown"), QLatin1String("PgDn")); }
 
 // The keys one cell of a table's first column names. Gestures (drags, the
 // wheel, drops) are no keys; "arrow" stands for the four arrows.
@@ -116,38 +117,38 @@ private slots:
     {
         QFETCH(int, scope);
         QFETCH(QStringList, headers);
-        const QStringList lines = readmeLines();
+        const QStringList lines = manualLines();
         QVERIFY(!lines.isEmpty());
-        QStringList readme;
+        QStringList manual;
         for (const QString &header : headers)
-            readme += tableKeys(lines, header);
+            manual += tableKeys(lines, header);
         if (KeyEntry::Scope(scope) == KeyEntry::Scope::Window)
-            readme += boldKeys(lines);
-        QCOMPARE(sorted(readme).join(QLatin1Char(' ')), sorted(mapKeys(KeyEntry::Scope(scope))).join(QLatin1Char(' ')));
+            manual += boldKeys(lines);
+        QCOMPARE(sorted(manual).join(QLatin1Char(' ')), sorted(mapKeys(KeyEntry::Scope(scope))).join(QLatin1Char(' ')));
     }
 
     // "Otworz obraz..." (Ctrl+O), ... as the canvas's menu holds them.
     void canvasMenuParagraph()
     {
-        const QStringList lines = readmeLines();
+        const QStringList lines = manualLines();
         const qsizetype start = lines.indexOf(QRegularExpression(QStringLiteral("^\\*\\*The canvas's menu\\*\\*.*")));
         QVERIFY(start >= 0);
         QString paragraph;
         for (qsizetype at = start; at < lines.size() && !lines[at].isEmpty(); ++at)
             paragraph += lines[at] + QLatin1Char(' ');
-        QStringList readme;
+        QStringList manual;
         static const QRegularExpression entry(QStringLiteral("\"([^\"]+)\" \\(([^)]+)\\)"));
         for (const QRegularExpressionMatch &m : entry.globalMatch(paragraph))
-            readme << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+            manual << m.captured(1) + QLatin1Char(' ') + m.captured(2);
         QStringList menu;
         for (const KeyEntry &e : keyMap())
             if (e.menu == KeyEntry::Menu::Canvas) {
                 QStringList keys;
                 for (const QKeySequence &key : e.keys)
-                    keys << readmeName(portable(key));
+                    keys << manualName(portable(key));
                 menu << e.text + QLatin1Char(' ') + keys.join(QLatin1String(", "));
             }
-        QCOMPARE(readme, menu);
+        QCOMPARE(manual, menu);
     }
 };
 

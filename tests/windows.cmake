@@ -48,7 +48,7 @@ foreach(suite IN LISTS TARVELIN_WINDOWS_SUITES)
     add_test(NAME ${suite} COMMAND ${suite})
     set_tests_properties(${suite} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
-target_compile_definitions(tst_keymap PRIVATE TARVELIN_README="${PROJECT_SOURCE_DIR}/README.md")
+target_compile_definitions(tst_keymap PRIVATE TARVELIN_MANUAL="${PROJECT_SOURCE_DIR}/docs/manual.md")
 # Runs the program itself, in a Polish code page (Wine takes it from the
 # locale), where the system's encoding is not UTF-8.
 add_dependencies(tst_console_windows tarvelin)

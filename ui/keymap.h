@@ -17,7 +17,7 @@ namespace tarvelin {
 // Every key of the program in one table. The window's keys are actions,
 // made from it with their texts and keys and put on the menus it names; the
 // canvas and the magnifier take theirs as key events, and are listed so the
-// table is the whole of what the README's key tables describe.
+// table is the whole of what the manual's key tables describe.
 struct KeyEntry
 {
     // Who answers: the window's actions wherever the focus is in it; the
