@@ -142,7 +142,7 @@ private slots:
             manual << m.captured(1) + QLatin1Char(' ') + m.captured(2);
         QStringList menu;
         for (const KeyEntry &e : keyMap())
-            if (e.menu == KeyEntry::Menu::Canvas) {
+            if (e.menu == KeyEntry::Menu::Canvas || e.menu == KeyEntry::Menu::Both) {
                 QStringList keys;
                 for (const QKeySequence &key : e.keys)
                     keys << manualName(portable(key));
