@@ -1,5 +1,5 @@
 #include "base/atomicfile.h"
-#include "core/pictureload.h"
+#include "pictures/pictureload.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -18,7 +18,7 @@
 //
 // The cases are interleaved repetition by repetition; medians are reported.
 
-#include "core/pictureload.h"
+#include "pictures/pictureload.h"
 #include "bench/benchframes.h"
 #include "bench/benchpictures.h"
 #include "tests/xserver.h"

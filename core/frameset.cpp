@@ -2,7 +2,7 @@
 
 #include "base/textformat.h"
 #include "core/coremessages.h"
-#include "core/folderlisting.h"
+#include "base/folderlisting.h"
 
 #include <QDir>
 #include <QFileInfo>

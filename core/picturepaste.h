@@ -2,7 +2,7 @@
 
 #include "base/refusal.h"
 #include "core/layer.h"
-#include "core/pictureload.h"
+#include "pictures/pictureload.h"
 
 #include <QString>
 

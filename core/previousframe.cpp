@@ -1,7 +1,7 @@
 #include "core/previousframe.h"
 
 #include "core/framesetdocument.h"
-#include "core/pictureload.h"
+#include "pictures/pictureload.h"
 #include "core/stipicture.h"
 #include "core/workspace.h"
 

@@ -4,7 +4,7 @@
 #include "base/textformat.h"
 #include "core/coremessages.h"
 #include "core/offsetsline.h"
-#include "core/pictureload.h"
+#include "pictures/pictureload.h"
 #include "render/bitmapbas.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 // a question mark.
 
 #include "ui/commandline.h"
-#include "ui/qttranslation.h"
+#include "cli/qttranslation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "core/framematch.h"
-#include "core/pictureload.h"
+#include "pictures/pictureload.h"
 #include "render/bitmapbas.h"
 #include "testsupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/pictureload.h"
+#include "pictures/pictureload.h"
 
 #include "pcxwriter.h"
 #include "picturebytes.h"

@@ -2,7 +2,7 @@
 // standard buttons speak Polish once the program has loaded Qt's Polish
 // translations.
 
-#include "ui/qttranslation.h"
+#include "cli/qttranslation.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 // The palette pictures and the icon are unpacked when the program is built;
 // the window must show exactly what reading their BMPs at start-up gave.
 
-#include "core/pictureload.h"
+#include "pictures/pictureload.h"
 #include "ui/shippedpictures.h"
 
 #include <QDir>

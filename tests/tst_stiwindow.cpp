@@ -19,7 +19,7 @@
 #include "ui/listactions.h"
 #include "ui/stiexport.h"
 #include "history/edithistory.h"
-#include "ui/programinfo.h"
+#include "cli/programinfo.h"
 #include "version.h"
 #include "windowfixture.h"
 

@@ -10,6 +10,7 @@ set(TARVELIN_WINDOWS_SUITES
     tst_stioffsets tst_stiframes tst_stiwindow)
 
 set(TARVELIN_WINDOWS_SKIPPED
+    tst_includes "reads the source tree, which is the same for every system"
     tst_atomicfile "breaks the Linux writer's system calls (a preloaded shim, fork, RLIMIT_FSIZE, a tmpfs in a mount namespace)"
     tst_paste "limits memory and file size with setrlimit and a tmpfs in a mount namespace"
     tst_sti "limits the file size with setrlimit (storagelimits.h)"

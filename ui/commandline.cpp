@@ -1,12 +1,10 @@
 #include "ui/commandline.h"
 
-#include "base/textformat.h"
 #include "ui/fileinput.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -130,23 +128,6 @@ CommandLine parseCommandLine(const QStringList &arguments)
     line.image = pictures.value(0);
     line.shadow = pictures.value(1);
     return line;
-}
-
-QString unusableArgument(int argc, char **argv)
-{
-#ifdef _WIN32
-    // The arguments come as UTF-16, each the name it is.
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-#else
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray bytes(argv[i]);
-        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
-            return QStringLiteral("Nazwa spoza UTF-8, ktorej nie mozna otworzyc ani zapisac: ") + shownBytes(bytes) +
-                   QLatin1Char('.');
-    }
-#endif
-    return {};
 }
 
 void openFromCommandLine(FileInput &files, const CommandLine &line)

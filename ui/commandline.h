@@ -30,12 +30,6 @@ struct CommandLine
 // in it needs a display.
 CommandLine parseCommandLine(const QStringList &arguments);
 
-// The message for the first argument after the program's name whose bytes
-// no name the program gives a file can have, empty when there is none. On
-// Linux an argument becomes a name through UTF-8, so one that is not UTF-8
-// would name another file; it is named as a file manager shows it, the
-// bytes that are not UTF-8 as \xNN.
-QString unusableArgument(int argc, char **argv);
 
 // The image, then the shadow, pasted from their files, or the frame set;
 // a file that cannot be used gets its message, and the window stays open.

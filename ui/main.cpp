@@ -1,8 +1,9 @@
-#include "core/pictureload.h"
-#include "ui/buildcommand.h"
+#include "pictures/pictureload.h"
+#include "cli/arguments.h"
+#include "cli/buildcommand.h"
 #include "ui/commandline.h"
 #include "ui/desktopsession.h"
-#include "ui/qttranslation.h"
+#include "cli/qttranslation.h"
 #include "ui/tarvelin.h"
 #include "version.h"
 

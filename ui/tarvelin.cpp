@@ -3,7 +3,7 @@
 #include "history/edithistory.h"
 #include "base/layout.h"
 #include "core/offsetlog.h"
-#include "core/pictureload.h"
+#include "pictures/pictureload.h"
 #include "core/picturepaste.h"
 #include "core/previousframe.h"
 #include "base/textformat.h"

@@ -6,7 +6,7 @@
 #include "jsd/buildlist.h"
 #include "ui/foldermemory.h"
 #include "ui/listactions.h"
-#include "ui/programinfo.h"
+#include "cli/programinfo.h"
 
 #include <QString>
 #include <QWidget>

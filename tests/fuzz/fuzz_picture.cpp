@@ -2,7 +2,7 @@
 // BMP, and SDL2_image's PCX and TGA. A picture comes with no reason, a
 // reason with no picture, and the same bytes always give the same pixels,
 // so none of them is memory the decoder never wrote.
-#include "core/pictureload.h"
+#include "pictures/pictureload.h"
 #include "fuzzinput.h"
 
 #include <QBuffer>

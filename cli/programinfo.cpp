@@ -1,4 +1,4 @@
-#include "ui/programinfo.h"
+#include "cli/programinfo.h"
 
 #include <QCoreApplication>
 

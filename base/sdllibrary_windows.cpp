@@ -1,4 +1,4 @@
-#include "core/sdllibrary.h"
+#include "base/sdllibrary.h"
 
 #include <QLibrary>
 

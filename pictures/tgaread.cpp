@@ -1,4 +1,4 @@
-#include "core/tgaread.h"
+#include "pictures/tgaread.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "core/folderlisting.h"
+#include "base/folderlisting.h"
 
 #include <algorithm>
 

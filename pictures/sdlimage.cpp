@@ -1,6 +1,6 @@
-#include "core/sdlimage.h"
+#include "pictures/sdlimage.h"
 
-#include "core/sdllibrary.h"
+#include "base/sdllibrary.h"
 
 #include <QLibrary>
 

@@ -1,4 +1,4 @@
-#include "core/physicalmemory.h"
+#include "base/physicalmemory.h"
 
 #include <windows.h>
 

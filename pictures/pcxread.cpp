@@ -1,4 +1,4 @@
-#include "core/pcxread.h"
+#include "pictures/pcxread.h"
 
 #include <QtEndian>
 

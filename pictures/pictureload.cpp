@@ -1,12 +1,13 @@
-#include "core/pictureload.h"
+#include "pictures/pictureload.h"
 
+#include "base/basemessages.h"
 #include "base/fileaccess.h"
-#include "core/bmprle.h"
-#include "core/coremessages.h"
-#include "core/pcxread.h"
-#include "core/physicalmemory.h"
-#include "core/sdlimage.h"
-#include "core/tgaread.h"
+#include "pictures/bmprle.h"
+#include "pictures/picturemessages.h"
+#include "pictures/pcxread.h"
+#include "base/physicalmemory.h"
+#include "pictures/sdlimage.h"
+#include "pictures/tgaread.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/bmprle.h"
+#include "pictures/bmprle.h"
 
 namespace tarvelin {
 

@@ -1,4 +1,4 @@
-#include "ui/buildcommand.h"
+#include "cli/buildcommand.h"
 
 #include "jsd/buildsummary.h"
 #include "jsd/jsdmessages.h"
@@ -11,9 +11,9 @@
 #include "core/stioffsets.h"
 #include "sti/stifile.h"
 #include "sti/stimessages.h"
-#include "ui/commandline.h"
-#include "ui/programinfo.h"
-#include "ui/qttranslation.h"
+#include "cli/arguments.h"
+#include "cli/programinfo.h"
+#include "cli/qttranslation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

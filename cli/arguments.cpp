@@ -1,0 +1,27 @@
+#include "cli/arguments.h"
+
+#include "base/textformat.h"
+
+#include <QByteArray>
+#include <QFile>
+
+namespace tarvelin {
+
+QString unusableArgument(int argc, char **argv)
+{
+#ifdef _WIN32
+    // The arguments come as UTF-16, each the name it is.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#else
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
+            return QStringLiteral("Nazwa spoza UTF-8, ktorej nie mozna otworzyc ani zapisac: ") + shownBytes(bytes) +
+                   QLatin1Char('.');
+    }
+#endif
+    return {};
+}
+
+} // namespace tarvelin
