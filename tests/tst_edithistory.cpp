@@ -430,6 +430,27 @@ private slots:
         QCOMPARE(desk.log.messages, QStringList());
     }
 
+    // A change of many frames that leaves every row as it is is no step,
+    // and leaves the step before it to undo and redo.
+    void framesChangeThatChangesNothing()
+    {
+        HistoryDesk desk;
+        QVERIFY(QDir().mkpath(desk.dir.file(QStringLiteral("set"))));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(imagePicture(QSize(30 + i, 24)).save(desk.dir.file(QStringLiteral("set/f_%1.png").arg(i))));
+        desk.frames->open(FrameSet::fromPaths({desk.dir.file(QStringLiteral("set"))}));
+        const OffsetLog every = desk.frames->everyFrameAt(currentOffsets(*desk.model));
+        desk.frames->changeFrames(every, QStringLiteral("A"));
+        QCOMPARE(desk.steps(), 1);
+        desk.history->undo();
+        desk.history->redo();
+        desk.frames->changeFrames(desk.frames->everyFrameAt(currentOffsets(*desk.model)), QStringLiteral("A"));
+        QCOMPARE(desk.steps(), 1);
+        desk.history->undo();
+        QVERIFY(desk.frames->log() != every);
+        QVERIFY(desk.history->canRedo());
+    }
+
     // A click on a crossed-out member or on the type already shown is no step.
     void clicksThatChangeNothing()
     {

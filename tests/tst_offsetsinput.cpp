@@ -162,6 +162,25 @@ private slots:
         QCOMPARE(currentOffsets(w.model()), copied);
     }
 
+    // A line with the offsets as they stand and another type is the type's
+    // click alone, one step; the same line again is none.
+    void pastedTypeAlone()
+    {
+        OffsetsDesk w;
+        Offsets line = w.shown();
+        line.type = 7;
+        const int steps = stepsOf(w.window->history());
+        QGuiApplication::clipboard()->setText(offsetsLine(line));
+        w.key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(w.shown(), line);
+        QCOMPARE(stepsOf(w.window->history()), steps + 1);
+        w.key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(stepsOf(w.window->history()), steps + 1);
+        w.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.shown().type, qint16(1));
+    }
+
     // Ctrl+Shift+V with what may be on the clipboard: a line is applied as
     // one step, type and all; anything else says why and changes nothing.
     void pasteOffsets_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspacefixture.h"
+#include "ui/requiredchild.h"
 #include "ui/tarvelin.h"
 
 #include <QClipboard>
@@ -19,12 +20,11 @@ inline tarvelin::Tarvelin::Feedback feedbackTo(FeedbackLog &log)
     return {[&log](const QString &text) { log.messages << text; }, [&log] { ++log.beeps; }};
 }
 
-// A control of the window by its layout name.
+// A control of the window by its layout name; a name the window lacks
+// stops the suite, naming it, as the window itself would.
 template <typename T> T *control(const QWidget &window, const char *name)
 {
-    T *found = window.findChild<T *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(found);
-    return found;
+    return tarvelin::requiredChild<T>(&window, name);
 }
 
 // Files dropped on a view as a file manager drops them: whether the view
