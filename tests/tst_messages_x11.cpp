@@ -34,6 +34,15 @@ QList<WId> rootWindows(const char *property)
     return ids;
 }
 
+// Asks the window manager to make window active as a taskbar or pager does
+// when the user picks it there.
+bool activateAsTheUser(WId window)
+{
+    QProcess xdotool;
+    xdotool.start(server->tool(QStringLiteral("xdotool")), {QStringLiteral("windowactivate"), QString::number(window)});
+    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
 } // namespace
 
 class TestMessagesX11 : public QObject
@@ -69,9 +78,12 @@ private slots:
             return stacking.contains(main) && stacking.indexOf(message) > stacking.indexOf(main);
         };
         QTRY_VERIFY_WITH_TIMEOUT(above(), 10000);
-        // Still above once the user has gone back to the window.
-        window.activateWindow();
-        QTest::qWait(300);
+        // Still above once the user has picked the window again on a
+        // taskbar: the window manager raises a window the user picks (the
+        // program's own request it may refuse, raising nothing), and makes
+        // it active only once it has raised it.
+        QVERIFY(activateAsTheUser(main));
+        QTRY_VERIFY_WITH_TIMEOUT(rootWindows("_NET_ACTIVE_WINDOW") == QList<WId>{main}, 10000);
         QVERIFY(above());
         box->button(QMessageBox::Ok)->click();
     }
@@ -79,7 +91,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    XServer x({QStringLiteral("openbox"), QStringLiteral("xprop")});
+    XServer x({QStringLiteral("openbox"), QStringLiteral("xprop"), QStringLiteral("xdotool")});
     server = &x;
     const int status = runOnServer<TestMessagesX11>(x, argc, argv, QStringLiteral("openbox"));
     server = nullptr;
