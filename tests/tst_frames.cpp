@@ -342,6 +342,38 @@ private slots:
         }
     }
 
+    // Two folders with the same file names give their frames in one order,
+    // however the folders or their files are given: by name, and of one
+    // name the file of the folder first by name first. Past sixteen files
+    // the sort no longer keeps the given order by itself.
+    void sameNamesInTwoFolders_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("x_1 and x_2") << 2;
+        QTest::newRow("x_1 to x_12") << 12;
+    }
+    void sameNamesInTwoFolders()
+    {
+        QFETCH(int, count);
+        ProgramDir dir;
+        QStringList wanted, files;
+        for (int n = 1; n <= count; ++n)
+            for (const char *folder : {"a", "b"}) {
+                wanted << QLatin1String(folder) + QStringLiteral("/x_%1.png").arg(n);
+                files << dir.file(wanted.last());
+                QVERIFY(writeFile(files.last(), QByteArray()));
+            }
+        const QString a = dir.file(QStringLiteral("a")), b = dir.file(QStringLiteral("b"));
+        QCOMPARE(names(FrameSet::fromPaths({a, b})), wanted);
+        QCOMPARE(names(FrameSet::fromPaths({b, a})), wanted);
+        Random random{29};
+        for (int round = 0; round < 20; ++round) {
+            for (qsizetype i = files.size() - 1; i > 0; --i)
+                files.swapItemsAt(i, random.below(int(i + 1)));
+            QCOMPARE(names(FrameSet::fromPaths(files)), wanted);
+        }
+    }
+
     // Frames of different sizes with the sprite at known places. Each step
     // onto a new frame pastes it (and its shadow, or keeps the last one) and
     // sets the bars again, so the offsets stay what they were on the frame
