@@ -15,7 +15,6 @@
 #include "storagelimits.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -34,20 +33,6 @@ namespace {
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-// True once the process has a file of `folder` open: its write has begun.
-bool writesInto(pid_t pid, const QString &folder)
-{
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    const QByteArray prefix = QFile::encodeName(folder) + '/';
-    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        char target[4096];
-        const ssize_t n = readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
-        if (n > 0 && QByteArray(target, int(n)).startsWith(prefix))
-            return true;
-    }
-    return false;
 }
 
 // The three files the program writes, each by its own writer.
@@ -1107,54 +1092,36 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
     }
 
+    // Killed while its new file is being written: at the first, a middle
+    // or the last of its writes, at the flush, at the close. The old file
+    // is as it was, and the new file, which has no name yet, goes with the
+    // process: nothing is left beside the old file.
+    void killedWhileWriting_data()
+    {
+        QTest::addColumn<QByteArray>("call");
+        QTest::addColumn<int>("skip"); // such calls that go through first
+        // The new bytes at 1000 a write: 71 writes.
+        QTest::newRow("the first write") << QByteArray("write") << 0;
+        QTest::newRow("a write in the middle") << QByteArray("write") << 35;
+        QTest::newRow("the last write") << QByteArray("write") << 70;
+        QTest::newRow("the flush") << QByteArray("fsync") << 0;
+        QTest::newRow("the close") << QByteArray("close") << 0;
+    }
     void killedWhileWriting()
     {
+        TARVELIN_RUN_IN_CHILD(faultShim());
+        QFETCH(QByteArray, call);
+        QFETCH(int, skip);
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("TARVELIN.JSD"));
-        const QByteArray old(300, char(0x5A));
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
-        }
+        QVERIFY(writeBytes(path, OldBytes));
         const QStringList before = entries(dir.path());
-        // Large enough that the write and the flush take a while.
-        const QByteArray bytes(256 * 1024 * 1024, char(0x11));
-
-        int killed = 0;
-        for (int attempt = 0; attempt < 5 && killed == 0; ++attempt) {
-            const pid_t child = fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                static_cast<void>(replaceFile(path, bytes));
-                _exit(0);
-            }
-            QElapsedTimer waited;
-            waited.start();
-            int status = 0;
-            pid_t ended = 0;
-            while (!writesInto(child, dir.path()) && waited.elapsed() < 10000 &&
-                   (ended = waitpid(child, &status, WNOHANG)) == 0)
-                usleep(100);
-            if (ended == 0) {
-                kill(child, SIGKILL);
-                QCOMPARE(waitpid(child, &status, 0), child);
-            }
-            if (WIFSIGNALED(status))
-                ++killed;
-            else
-                QVERIFY(QFile::exists(path)); // finished before the kill: try again
-            if (killed) {
-                QCOMPARE(entries(dir.path()), before);
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                QCOMPARE(file.readAll(), old);
-            } else {
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
-            }
-        }
-        QVERIFY2(killed > 0, "the write always finished before the kill");
+        QVERIFY(killedIn([&] {
+            const Armed armed(Fault{call, 0, 0, true, false, 1000, false, skip}, dir.path());
+            static_cast<void>(replaceFile(path, NewBytes));
+        }));
+        QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(readBytes(path), OldBytes);
     }
 };
 
