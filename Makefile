@@ -22,7 +22,7 @@ PACKAGES := cmake make g++ qt6-base-dev qt6-qpa-plugins fonts-liberation2 libsdl
             libsdl2-image-dev qt6-image-formats-plugins qt6-translations-l10n
 # What the tests, the benchmarks and the fuzz targets need besides: make test,
 # make bench and make fuzz install both lists.
-TEST_PACKAGES := pkg-config xvfb xauth xclip openbox x11-utils libbenchmark-dev \
+TEST_PACKAGES := pkg-config xvfb xauth xclip openbox x11-utils xdotool libbenchmark-dev \
             libxcb-damage0-dev libxcb-xtest0-dev clang libclang-rt-14-dev
 
 # What make windows needs besides PACKAGES: the cross compiler, the Debian

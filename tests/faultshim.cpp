@@ -10,6 +10,8 @@
 //   TARVELIN_FAULT_ERRNO   the error that call fails with
 //   TARVELIN_FAULT_SKIP    that many such calls go through first (default: none)
 //   TARVELIN_FAULT_TIMES   it fails that many times, then works (default: always)
+//   TARVELIN_FAULT_ZERO    set: a write that is to fail moves nothing and
+//                          returns 0 with errno 0, as no system call should
 //   TARVELIN_FAULT_KILL    set: the process is killed as the call begins
 //   TARVELIN_FAULT_STOP    set: the process stops (SIGSTOP) as the call begins,
 //                          and the call goes on when it is continued
@@ -180,8 +182,12 @@ extern "C" {
 ssize_t write(int fd, const void *buffer, size_t count)
 {
     if (fdInFolder(fd)) {
-        if (fails("write"))
-            return -1;
+        if (fails("write")) {
+            if (!std::getenv("TARVELIN_FAULT_ZERO"))
+                return -1;
+            errno = 0;
+            return 0;
+        }
         if (const char *most = std::getenv("TARVELIN_SHORT_WRITES"))
             count = count < size_t(std::atoi(most)) ? count : size_t(std::atoi(most));
     }

@@ -15,7 +15,6 @@
 #include "storagelimits.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -34,20 +33,6 @@ namespace {
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-// True once the process has a file of `folder` open: its write has begun.
-bool writesInto(pid_t pid, const QString &folder)
-{
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    const QByteArray prefix = QFile::encodeName(folder) + '/';
-    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        char target[4096];
-        const ssize_t n = readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
-        if (n > 0 && QByteArray(target, int(n)).startsWith(prefix))
-            return true;
-    }
-    return false;
 }
 
 // The three files the program writes, each by its own writer.
@@ -117,6 +102,7 @@ struct Fault
     bool stop = false; // the process stops as the call begins
     int skip = 0;      // that many such calls go through first
     bool noLinks = false; // the file system gives no file a second name
+    bool zero = false;    // a failing write returns 0, moving nothing
 };
 
 // Arms the shim for the files in folder while alive.
@@ -136,13 +122,14 @@ public:
         set("TARVELIN_NO_TMPFILE", fault.noTmpfile ? QByteArray("1") : QByteArray());
         set("TARVELIN_SHORT_WRITES", fault.shortWrites ? QByteArray::number(fault.shortWrites) : QByteArray());
         set("TARVELIN_FAULT_LOG", QFile::encodeName(log));
+        set("TARVELIN_FAULT_ZERO", fault.zero ? QByteArray("1") : QByteArray());
     }
     ~Armed()
     {
         for (const char *name : {"TARVELIN_FAULT_DIR", "TARVELIN_FAULT_CALL", "TARVELIN_FAULT_ERRNO",
                                  "TARVELIN_FAULT_TIMES", "TARVELIN_FAULT_SKIP", "TARVELIN_FAULT_KILL",
                                  "TARVELIN_FAULT_STOP", "TARVELIN_NO_TMPFILE", "TARVELIN_NO_LINKS",
-                                 "TARVELIN_SHORT_WRITES", "TARVELIN_FAULT_LOG"})
+                                 "TARVELIN_SHORT_WRITES", "TARVELIN_FAULT_LOG", "TARVELIN_FAULT_ZERO"})
             qunsetenv(name);
     }
     Armed(const Armed &) = delete;
@@ -577,7 +564,8 @@ private slots:
 
     // Each call of the writer failing as a failing disk makes it fail, with
     // and without the unnamed new file: the old file stays, and no new file
-    // is left under any name. An interrupted or short write is carried on.
+    // is left under any name. An interrupted or short write is carried on;
+    // a write that moves nothing is a failure of the disk.
     void failingCalls_data()
     {
         QTest::addColumn<Fault>("fault");
@@ -597,6 +585,9 @@ private slots:
             QTest::addRow("rename EXDEV, %s", kind)
                 << Fault{"rename", EXDEV, 0, false, named} << true << systemReason(EXDEV);
             QTest::addRow("write EINTR, %s", kind) << Fault{"write", EINTR, 3, false, named, 1000} << true << "";
+            // Once: a writer that tried again would get through.
+            QTest::addRow("write moves nothing, %s", kind)
+                << Fault{"write", 0, 1, false, named, 0, false, 0, false, true} << true << io;
             QTest::addRow("short writes, new file, %s", kind) << Fault{{}, 0, 0, false, named, 777} << false << "";
             QTest::addRow("no fault, %s", kind) << Fault{{}, 0, 0, false, named} << true << "";
         }
@@ -794,6 +785,55 @@ private slots:
         QCOMPARE(folderSnapshot(files.one.path()), beforeOne);
         QCOMPARE(folderSnapshot(files.two.path()), beforeTwo);
         QCOMPARE(readBytes(files.image()), PairFiles::OldImage);
+    }
+
+    // The file-size limit lets a file of exactly its size be written and
+    // refuses one a byte larger before any write crosses it: a new file, and,
+    // where the file system gives no file a second name, the copy of the
+    // old image that a pair keeps to put back.
+    void fileSizeLimitToTheByte_data()
+    {
+        QTest::addColumn<bool>("pair");
+        QTest::addColumn<int>("over"); // how far the largest file is past the limit
+        QTest::newRow("a new file at the limit") << false << 0;
+        QTest::newRow("a new file a byte past it") << false << 1;
+        QTest::newRow("the copy of the old image at the limit") << true << 0;
+        QTest::newRow("the copy of the old image a byte past it") << true << 1;
+    }
+    void fileSizeLimitToTheByte()
+    {
+        TARVELIN_RUN_IN_CHILD(faultShim());
+        QFETCH(bool, pair);
+        QFETCH(int, over);
+        PairFiles files;
+        QVERIFY(files.lay());
+        QList<FileReplacement> written = files.replacements();
+        // Larger than either new file, so its copy is what meets the limit.
+        const QByteArray oldImage(80000, 'o');
+        if (pair)
+            QVERIFY(writeBytes(files.image(), oldImage));
+        else
+            written.removeLast();
+        const qsizetype largest = pair ? oldImage.size() : written.first().bytes.size();
+        const auto before = folderSnapshot(files.one.path());
+        QString error;
+        {
+            const Armed armed(pair ? Fault{{}, 0, 0, false, true, 0, false, 0, true} : Fault{}, files.one.path());
+            // A write past the limit would end the process.
+            const FileSizeLimit limit(rlim_t(largest - over), true);
+            QVERIFY(limit.active());
+            error = replaceFiles(written).message();
+        }
+        if (over > 0) {
+            const QString reason = systemReason(EFBIG);
+            QCOMPARE(error, pair ? noneChanged(files.image(), reason) : refusal(files.image(), reason));
+            QCOMPARE(folderSnapshot(files.one.path()), before);
+            return;
+        }
+        QCOMPARE(error, QString());
+        for (const FileReplacement &file : written)
+            QCOMPARE(readBytes(file.path), file.bytes);
+        QCOMPARE(files.left(), QStringList());
     }
 
     // The shadow's disk is full: there is room for the image's new file
@@ -1052,54 +1092,36 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList{"TARVELIN.JSD"});
     }
 
+    // Killed while its new file is being written: at the first, a middle
+    // or the last of its writes, at the flush, at the close. The old file
+    // is as it was, and the new file, which has no name yet, goes with the
+    // process: nothing is left beside the old file.
+    void killedWhileWriting_data()
+    {
+        QTest::addColumn<QByteArray>("call");
+        QTest::addColumn<int>("skip"); // such calls that go through first
+        // The new bytes at 1000 a write: 71 writes.
+        QTest::newRow("the first write") << QByteArray("write") << 0;
+        QTest::newRow("a write in the middle") << QByteArray("write") << 35;
+        QTest::newRow("the last write") << QByteArray("write") << 70;
+        QTest::newRow("the flush") << QByteArray("fsync") << 0;
+        QTest::newRow("the close") << QByteArray("close") << 0;
+    }
     void killedWhileWriting()
     {
+        TARVELIN_RUN_IN_CHILD(faultShim());
+        QFETCH(QByteArray, call);
+        QFETCH(int, skip);
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("TARVELIN.JSD"));
-        const QByteArray old(300, char(0x5A));
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
-        }
+        QVERIFY(writeBytes(path, OldBytes));
         const QStringList before = entries(dir.path());
-        // Large enough that the write and the flush take a while.
-        const QByteArray bytes(256 * 1024 * 1024, char(0x11));
-
-        int killed = 0;
-        for (int attempt = 0; attempt < 5 && killed == 0; ++attempt) {
-            const pid_t child = fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                static_cast<void>(replaceFile(path, bytes));
-                _exit(0);
-            }
-            QElapsedTimer waited;
-            waited.start();
-            int status = 0;
-            pid_t ended = 0;
-            while (!writesInto(child, dir.path()) && waited.elapsed() < 10000 &&
-                   (ended = waitpid(child, &status, WNOHANG)) == 0)
-                usleep(100);
-            if (ended == 0) {
-                kill(child, SIGKILL);
-                QCOMPARE(waitpid(child, &status, 0), child);
-            }
-            if (WIFSIGNALED(status))
-                ++killed;
-            else
-                QVERIFY(QFile::exists(path)); // finished before the kill: try again
-            if (killed) {
-                QCOMPARE(entries(dir.path()), before);
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                QCOMPARE(file.readAll(), old);
-            } else {
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
-            }
-        }
-        QVERIFY2(killed > 0, "the write always finished before the kill");
+        QVERIFY(killedIn([&] {
+            const Armed armed(Fault{call, 0, 0, true, false, 1000, false, skip}, dir.path());
+            static_cast<void>(replaceFile(path, NewBytes));
+        }));
+        QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(readBytes(path), OldBytes);
     }
 };
 

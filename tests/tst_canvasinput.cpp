@@ -8,6 +8,7 @@
 #include "ui/magnifier.h"
 #include "ui/pictureareaview.h"
 #include "windowfixture.h"
+#include "queuedevents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -345,7 +346,7 @@ private slots:
         auto *shown = w.canvasView()->findChild<QMenu *>();
         QVERIFY(shown);
         if (!menu) {
-            QTest::qWait(20);
+            QVERIFY(handleQueuedEvents());
             QVERIFY(!shown->isVisible());
             return;
         }

@@ -5,7 +5,6 @@
 #include "ui/commandline.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,8 +12,35 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 
 using namespace tarvelin;
+
+namespace {
+
+// Whether the program with this process id has done all it does on
+// starting, as the system reports its threads: the main one waits for
+// events, and every thread the program started itself (named as the
+// program is, as threads are unless named) has ended. The toolkit's own
+// threads, which it names, wait for work.
+bool doneStarting(qint64 pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    const auto read = [&tasks](const QString &task, const char *what) {
+        QFile file(tasks + QLatin1Char('/') + task + QLatin1Char('/') + QLatin1String(what));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    };
+    const QString main = QString::number(pid);
+    const QByteArray name = read(main, "comm");
+    if (name.isEmpty() || !read(main, "wchan").contains("poll"))
+        return false;
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (task != main && read(task, "comm") == name)
+            return false;
+    return true;
+}
+
+} // namespace
 
 class TestCommandLine : public QObject
 {
@@ -185,6 +211,8 @@ private slots:
     // The window under ulimit -f 0 with its standard error in a file: every
     // line the toolkit logs there goes past the limit, and the window stays.
     // Without the limit the same lines reach the file, so the writes happen.
+    // The window is looked at once it has done all it does on starting,
+    // and then ended by the test: the end it meets is that one.
     void windowOutlivesTheFileSizeLimit_data()
     {
         QTest::addColumn<bool>("limited");
@@ -207,21 +235,14 @@ private slots:
         limitFileSize(process, limited ? 0 : RLIM_INFINITY);
         process.start(QStringLiteral(TARVELIN_EXE), {});
         QVERIFY(process.waitForStarted());
-        // Started once its main thread waits for events.
-        const QString wchan = QStringLiteral("/proc/%1/task/%1/wchan").arg(process.processId());
-        QElapsedTimer waited;
-        waited.start();
-        while (process.state() == QProcess::Running && waited.elapsed() < 30000) {
-            QFile file(wchan);
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("poll"))
-                break;
-            QTest::qWait(50);
-        }
-        QTest::qWait(300);
+        const qint64 pid = process.processId();
+        QTRY_VERIFY_WITH_TIMEOUT(process.state() != QProcess::Running || doneStarting(pid), 30000);
         QVERIFY2(process.state() == QProcess::Running, "the window ended");
         QCOMPARE(QFileInfo(errorFile).size() > 0, !limited);
         process.terminate();
         QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(process.exitCode(), int(SIGTERM));
     }
 };
 

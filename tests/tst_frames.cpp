@@ -9,11 +9,13 @@
 #include "core/frameset.h"
 #include "core/framesetdocument.h"
 #include "core/offsetlog.h"
+#include "core/previousframe.h"
 #include "core/coremessages.h"
 #include "base/basemessages.h"
 #include "offsetlogreader.h"
 #include "core/offsetlogreader.h"
 #include "pcxwriter.h"
+#include "sti/stiwriter.h"
 #include "workspacefixture.h"
 
 #include <QDir>
@@ -125,6 +127,18 @@ QStringList names(const FrameSet &set)
         result << QDir(QFileInfo(set.frame(i).image).absolutePath()).dirName() + QLatin1Char('/') +
                       QFileInfo(set.frame(i).image).fileName();
     return result;
+}
+
+// The pixels a layer draws: those not of its key's colour, each where `at`
+// puts the layer's top-left pixel.
+QHash<QPoint, QRgb> keyedPixels(const QImage &picture, ColorRef key, QPoint at)
+{
+    QHash<QPoint, QRgb> pixels;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (colorRefFromRgb(picture.pixel(x, y)) != key)
+                pixels.insert(at + QPoint(x, y), picture.pixel(x, y) | 0xff000000u);
+    return pixels;
 }
 
 } // namespace
@@ -350,6 +364,38 @@ private slots:
             for (qsizetype i = chosen.size() - 1; i > 0; --i)
                 chosen.swapItemsAt(i, random.below(int(i + 1)));
             QCOMPARE(names(FrameSet::fromPaths(chosen)), listed);
+        }
+    }
+
+    // Two folders with the same file names give their frames in one order,
+    // however the folders or their files are given: by name, and of one
+    // name the file of the folder first by name first. Past sixteen files
+    // the sort no longer keeps the given order by itself.
+    void sameNamesInTwoFolders_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("x_1 and x_2") << 2;
+        QTest::newRow("x_1 to x_12") << 12;
+    }
+    void sameNamesInTwoFolders()
+    {
+        QFETCH(int, count);
+        ProgramDir dir;
+        QStringList wanted, files;
+        for (int n = 1; n <= count; ++n)
+            for (const char *folder : {"a", "b"}) {
+                wanted << QLatin1String(folder) + QStringLiteral("/x_%1.png").arg(n);
+                files << dir.file(wanted.last());
+                QVERIFY(writeFile(files.last(), QByteArray()));
+            }
+        const QString a = dir.file(QStringLiteral("a")), b = dir.file(QStringLiteral("b"));
+        QCOMPARE(names(FrameSet::fromPaths({a, b})), wanted);
+        QCOMPARE(names(FrameSet::fromPaths({b, a})), wanted);
+        Random random{29};
+        for (int round = 0; round < 20; ++round) {
+            for (qsizetype i = files.size() - 1; i > 0; --i)
+                files.swapItemsAt(i, random.below(int(i + 1)));
+            QCOMPARE(names(FrameSet::fromPaths(files)), wanted);
         }
     }
 
@@ -668,6 +714,59 @@ private slots:
         QCOMPARE(stepper.frames().count(), 2);
         stepper.close(leftWith);
         QCOMPARE(stepper.log(), log);
+    }
+
+    // What the magnifier's P shows of the frame before is that frame as the
+    // canvas showed it: each subimage of one STI its own, a picture file
+    // after an STI keyed by its own top-left pixel, not by the STI's key,
+    // and a PNG's alpha flattened as a step flattens it. Asked at every
+    // frame, as the magnifier asks while P is on.
+    void previousFrameIsWhatItShowed()
+    {
+        Desk w;
+        const QString set = w.dir.file(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(set));
+        QList<StiFrame> subimages;
+        for (int i = 0; i < 3; ++i) {
+            QImage picture(6 + i, 5, QImage::Format_ARGB32);
+            picture.fill(0u);
+            for (int x = 0; x <= i + 2; ++x)
+                picture.setPixel(x, i + 1, qRgb(200, 60 * i, 10));
+            subimages << StiFrame{picture, {-2 - i, 3}, {}};
+        }
+        QCOMPARE(writeSti(set + QStringLiteral("/a.sti"), subimages).message(), QString());
+        // The top-left pixel opaque, so its colour is the key and the
+        // transparent pixels, flattened to the canvas's grey, show.
+        for (int i = 1; i <= 2; ++i) {
+            QImage picture(5, 4, QImage::Format_ARGB32);
+            picture.fill(0u);
+            picture.setPixel(0, 0, qRgb(255, 0, 255));
+            picture.setPixel(3, 3, qRgb(255, 0, 255));
+            picture.setPixel(1, 1, qRgba(0, 0, 255, 100 + i));
+            picture.setPixel(1 + i, 2, qRgb(0, 200, 0));
+            QVERIFY(picture.save(set + QStringLiteral("/b_%1.png").arg(i)));
+        }
+        FrameSetDocument frames(*w.model);
+        QCOMPARE(openTold(frames, FrameSet::fromPaths({set})), QStringList());
+        QCOMPARE(frames.count(), 5);
+        PreviousFrame previous;
+        QHash<QPoint, QRgb> shownBefore;
+        for (int i = 0; i < frames.count(); ++i) {
+            QStringList messages;
+            if (i > 0)
+                QVERIFY(stepTold(frames, 1, &messages));
+            QCOMPARE(messages, QStringList());
+            const std::optional<PlacedPicture> placed = previous.of(frames, *w.model);
+            QCOMPARE(placed.has_value(), i > 0);
+            if (placed) {
+                const ColorRef key = placed->key ? *placed->key : colorRefFromRgb(placed->picture.pixel(0, 0));
+                QVERIFY2(keyedPixels(placed->picture, key, placed->at - w.cellAt()) == shownBefore,
+                         qPrintable(frames.fileName(i - 1)));
+            }
+            const PictureArea &image = w.model->ImageSource();
+            shownBefore = keyedPixels(image.surfaceContext().surface(), image.keyColor(), w.imageAt() - w.cellAt());
+            QVERIFY(!shownBefore.isEmpty());
+        }
     }
 
     // The types for the build list come from the log in frame order, the

@@ -150,6 +150,34 @@ private slots:
             }
         QCOMPARE(manual, menu);
     }
+
+    // A key answers in a scope with that scope's entry only: F2, which the
+    // window and the magnifier share, is the magnifier's own "close" there,
+    // and a key only another scope has is nothing.
+    void keysAnswerInTheirOwnScope_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::newRow("the window") << int(KeyEntry::Scope::Window);
+        QTest::newRow("the canvas") << int(KeyEntry::Scope::Canvas);
+        QTest::newRow("the magnifier") << int(KeyEntry::Scope::Magnifier);
+    }
+    void keysAnswerInTheirOwnScope()
+    {
+        QFETCH(int, scope);
+        const auto name = [](const KeyEntry *entry) {
+            return entry ? QString::fromLatin1(entry->name.data(), qsizetype(entry->name.size())) : QStringLiteral("none");
+        };
+        for (const KeyEntry &entry : keyMap())
+            for (const QKeySequence &key : entry.keys) {
+                const KeyEntry *own = nullptr;
+                for (const KeyEntry &other : keyMap())
+                    if (!own && int(other.scope) == scope && other.keys.contains(key))
+                        own = &other;
+                const QString found = name(keyEntry(KeyEntry::Scope(scope), key[0]));
+                QVERIFY2(found == name(own),
+                         qPrintable(portable(key) + QLatin1String(": ") + found + QLatin1String(", not ") + name(own)));
+            }
+    }
 };
 
 QTEST_MAIN(TestKeyMap)

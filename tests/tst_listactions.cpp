@@ -4,6 +4,7 @@
 
 #include "windowfixture.h"
 #include "jsdfixture.h"
+#include "queuedevents.h"
 #include "history/edithistory.h"
 #include "jsd/buildsummary.h"
 #include "jsd/jsdfile.h"
@@ -383,7 +384,7 @@ private slots:
         desk.window->close();
         QCOMPARE(desk.asked, asked ? QList<Question>{Question::SaveBeforeClose} : QList<Question>{});
         QTRY_COMPARE(desk.window->isVisible(), !closed);
-        QTest::qWait(20);
+        QVERIFY(handleQueuedEvents());
         QCOMPARE(desk.window->isVisible(), !closed);
         QCOMPARE(QFileInfo::exists(desk.file), answer == Answer::Save && asked);
         if (answer == Answer::Save && asked)
@@ -441,7 +442,7 @@ private slots:
         desk.window->close();
         QCOMPARE(desk.questionTexts, question.isEmpty() ? QStringList() : QStringList{question});
         QTRY_COMPARE(desk.window->isVisible(), !closed);
-        QTest::qWait(20);
+        QVERIFY(handleQueuedEvents());
         QCOMPARE(desk.window->isVisible(), !closed);
         const bool saved = answer == Answer::Save && !question.isEmpty();
         QCOMPARE(QFile::exists(csv), saved);

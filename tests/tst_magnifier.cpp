@@ -171,6 +171,25 @@ private slots:
         QVERIFY(!w.magnifier->isVisible());
     }
 
+    // F2 and Esc close the magnifier by its own keys: shown on its own,
+    // with no window whose F2 would answer first.
+    void itsOwnKeysCloseIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("F2") << int(Qt::Key_F2);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+    }
+    void itsOwnKeysCloseIt()
+    {
+        QFETCH(int, key);
+        Desk desk;
+        Magnifier magnifier(*desk.model);
+        magnifier.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&magnifier));
+        QTest::keyClick(&magnifier, Qt::Key(key));
+        QVERIFY(!magnifier.isVisible());
+    }
+
     // A square of whole device pixels for each canvas pixel, equal to it,
     // at every zoom; the zoom is as near the asked one as the scale factor
     // allows a whole square.

@@ -34,6 +34,15 @@ QList<WId> rootWindows(const char *property)
     return ids;
 }
 
+// Asks the window manager to make window active as a taskbar or pager does
+// when the user picks it there.
+bool activateAsTheUser(WId window)
+{
+    QProcess xdotool;
+    xdotool.start(server->tool(QStringLiteral("xdotool")), {QStringLiteral("windowactivate"), QString::number(window)});
+    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
 } // namespace
 
 class TestMessagesX11 : public QObject
@@ -69,9 +78,18 @@ private slots:
             return stacking.contains(main) && stacking.indexOf(message) > stacking.indexOf(main);
         };
         QTRY_VERIFY_WITH_TIMEOUT(above(), 10000);
-        // Still above once the user has gone back to the window.
-        window.activateWindow();
-        QTest::qWait(300);
+        // Still above once the user has picked the window again on a
+        // taskbar: the window manager raises a window the user picks (the
+        // program's own request it may refuse, raising nothing), and makes
+        // it active only once it has raised it.
+        // On a loaded machine openbox now and then lets a request go, as it
+        // may a click: the user picks the window again.
+        bool picked = false;
+        for (int attempt = 0; attempt < 5 && !picked; ++attempt) {
+            QVERIFY(activateAsTheUser(main));
+            picked = QTest::qWaitFor([&] { return rootWindows("_NET_ACTIVE_WINDOW") == QList<WId>{main}; }, 3000);
+        }
+        QVERIFY(picked);
         QVERIFY(above());
         box->button(QMessageBox::Ok)->click();
     }
@@ -79,7 +97,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    XServer x({QStringLiteral("openbox"), QStringLiteral("xprop")});
+    XServer x({QStringLiteral("openbox"), QStringLiteral("xprop"), QStringLiteral("xdotool")});
     server = &x;
     const int status = runOnServer<TestMessagesX11>(x, argc, argv, QStringLiteral("openbox"));
     server = nullptr;

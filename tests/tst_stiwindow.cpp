@@ -10,6 +10,7 @@
 #include "sti/stifile.h"
 #include "sti/stimessages.h"
 #include "sti/stiwriter.h"
+#include "queuedevents.h"
 #include "stibytes.h"
 #include "testsupport.h"
 #include "ui/commandline.h"
@@ -936,7 +937,7 @@ private slots:
             w.files().openImage(w.dir.file(QStringLiteral("other/BOXES.STI")));
         QCOMPARE(w.questions, QStringList{QStringLiteral("Dziennik przesuniec nie jest zapisany, a przesuniecia w "
                                                          "CRATES.STI nie sa zapisane. Zapisac oba?")});
-        QTest::qWait(0);
+        QVERIFY(handleQueuedEvents());
         const bool goesOn = answer != int(Answer::Cancel);
         if (close)
             QCOMPARE(w.window->isVisible(), !goesOn);
