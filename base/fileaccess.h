@@ -20,4 +20,8 @@ Done openForReading(QFile &file);
 // user's words (systemReason), as every other cause a file meets.
 Result<QByteArray> readAtMost(QFile &file, qint64 most);
 
+// One read of the system's from the open file, at most `most` bytes: how
+// many it gave, 0 at the end, -1 with errno set on a failure.
+qint64 readSome(QFile &file, char *into, qint64 most);
+
 } // namespace tarvelin

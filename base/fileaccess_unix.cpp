@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,22 +59,6 @@ Done openForReading(QFile &file)
     return {};
 }
 
-Result<QByteArray> readAtMost(QFile &file, qint64 most)
-{
-    QByteArray bytes;
-    // What the file holds, not what it may hold: most files are far below most.
-    bytes.reserve(qsizetype(std::clamp<qint64>(file.size() - file.pos(), 0, most)));
-    char chunk[65536];
-    while (bytes.size() < most) {
-        const auto got = ::read(file.handle(), chunk, size_t(std::min<qint64>(sizeof chunk, most - bytes.size())));
-        if (got > 0)
-            bytes.append(chunk, qsizetype(got));
-        else if (got == 0)
-            break;
-        else if (errno != EINTR)
-            return reasonRefusal(systemReason(errno));
-    }
-    return bytes;
-}
+qint64 readSome(QFile &file, char *into, qint64 most) { return ::read(file.handle(), into, size_t(most)); }
 
 } // namespace tarvelin

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -73,22 +74,6 @@ Done openForReading(QFile &file)
     return {};
 }
 
-Result<QByteArray> readAtMost(QFile &file, qint64 most)
-{
-    QByteArray bytes;
-    // What the file holds, not what it may hold: most files are far below most.
-    bytes.reserve(qsizetype(std::clamp<qint64>(file.size() - file.pos(), 0, most)));
-    char chunk[65536];
-    while (bytes.size() < most) {
-        const auto got = _read(file.handle(), chunk, unsigned(std::min<qint64>(sizeof chunk, most - bytes.size())));
-        if (got > 0)
-            bytes.append(chunk, qsizetype(got));
-        else if (got == 0)
-            break;
-        else if (errno != EINTR)
-            return reasonRefusal(systemReason(errno));
-    }
-    return bytes;
-}
+qint64 readSome(QFile &file, char *into, qint64 most) { return _read(file.handle(), into, unsigned(std::min<qint64>(most, INT_MAX))); }
 
 } // namespace tarvelin
