@@ -27,7 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <unistd.h>
 
@@ -40,10 +42,10 @@ constexpr ColorRef Key = colorRef(255, 0, 255);
 
 // Every pixel the key or not at random, half and half: the worst case for
 // anything that works by runs.
-QImage noise(QSize size)
+QImage noise(QSize size, quint32 seed = 12345)
 {
     QImage image(size, QImage::Format_RGB32);
-    quint32 state = 12345;
+    quint32 state = seed;
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
@@ -465,45 +467,132 @@ QImage keyedOut(const QImage &picture)
     return frame;
 }
 
-// One subimage's rows decoded into a frame kept from one call to the next,
-// as BM_Memcpy copies into a kept picture: the same bytes written, against
-// the same floor. The picture's colours are cut down to fit one palette.
-void etrleDecodeOf(benchmark::State &state, const QImage &picture)
+// The decode cases rotate this many pictures of one kind, each its own
+// subimage, so that no branch predictor learns the runs of one picture.
+constexpr int Rotated = 16;
+
+// Rotated pictures of one kind as the subimages of one STI made by the
+// project's writer, the colours cut down to fit one palette; every one
+// decodes to the size BM_Memcpy copies.
+struct RotatedSti
 {
-    const QSize size = picture.size();
-    const Result<QByteArray> made = makeSti({{keyedOut(picture), {0, 0}, {}}});
-    const Result<StiFile> sti = made ? StiFile::fromBytes(made.value(), QString()) : Result<StiFile>(made.refusal());
-    if (!sti || sti->subimage(0).size != size) {
-        state.SkipWithError(made ? "the STI does not read back whole" : qPrintable(made.message()));
-        return;
+    std::optional<StiFile> sti;
+    QList<QByteArray> rows;
+    QString error;
+    double bytesAPixel = 0, transparentShare = 0;
+};
+
+RotatedSti rotatedSti(QSize size, const std::function<QImage(int)> &picture)
+{
+    RotatedSti made;
+    QList<StiFrame> frames;
+    for (int i = 0; i < Rotated; ++i) {
+        const QImage one = picture(i);
+        made.transparentShare += keyShare(one) / Rotated;
+        frames.append({keyedOut(one), {0, 0}, {}});
     }
-    const StiSubimage &sub = sti->subimage(0);
-    const QByteArray stored = sti->storedRows(0).value();
-    const auto *rows = reinterpret_cast<const uint8_t *>(stored.constData());
+    const Result<QByteArray> bytes = makeSti(frames);
+    Result<StiFile> sti = bytes ? StiFile::fromBytes(bytes.value(), QString()) : Result<StiFile>(bytes.refusal());
+    if (!sti) {
+        made.error = sti.message();
+        return made;
+    }
+    qint64 stored = 0;
+    for (int i = 0; i < Rotated; ++i) {
+        const Result<QByteArray> rows = sti->storedRows(i);
+        if (sti->subimage(i).size != size || !rows) {
+            made.error = QStringLiteral("the STI does not read back whole");
+            return made;
+        }
+        made.rows.append(rows.value());
+        stored += rows->size();
+    }
+    made.bytesAPixel = double(stored) / (double(Rotated) * size.width() * size.height());
+    made.sti = std::move(sti.value());
+    return made;
+}
+
+// Each subimage's rows decoded in turn into a frame kept from one call to
+// the next, as BM_Memcpy copies into a kept picture: the same bytes
+// written, against the same floor.
+void etrleDecodeOf(benchmark::State &state, const std::function<QImage(int)> &picture)
+{
+    const QSize size = sizeOf(state);
+    const RotatedSti made = rotatedSti(size, picture);
+    if (!made.error.isEmpty())
+        return state.SkipWithError(qPrintable(made.error));
     QImage frame(size, QImage::Format_ARGB32_Premultiplied);
-    state.counters["transparent share"] = keyShare(picture);
-    state.counters["bytes a pixel"] = double(sub.dataLength) / (qint64(size.width()) * size.height());
+    state.counters["transparent share"] = made.transparentShare;
+    state.counters["bytes a pixel"] = made.bytesAPixel;
+    int turn = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(decodeEtrle(rows, sub.dataLength, sti->palette(), frame));
+        const QByteArray &rows = made.rows[turn++ % Rotated];
+        benchmark::DoNotOptimize(decodeEtrle(reinterpret_cast<const uint8_t *>(rows.constData()), rows.size(),
+                                             made.sti->palette(), frame));
         benchmark::ClobberMemory();
     }
     countBytes(state, size);
 }
 
-void BM_EtrleDecodeSprite(benchmark::State &state) { etrleDecodeOf(state, sprite(sizeOf(state), 0.3)); }
+void BM_EtrleDecodeSprite(benchmark::State &state)
+{
+    etrleDecodeOf(state, [&](int i) { return sprite(sizeOf(state), 0.3, 0.4 * i); });
+}
 BENCHMARK(BM_EtrleDecodeSprite)->Args({285, 223})->Args({1024, 1024});
-void BM_EtrleDecodeKey90(benchmark::State &state) { etrleDecodeOf(state, sparseBlobs(sizeOf(state), 0.1)); }
+void BM_EtrleDecodeKey90(benchmark::State &state)
+{
+    etrleDecodeOf(state, [&](int i) { return sparseBlobs(sizeOf(state), 0.1, 0.4 + 0.37 * i); });
+}
 BENCHMARK(BM_EtrleDecodeKey90)->Args({285, 223})->Args({1024, 1024});
-void BM_EtrleDecodeNoise(benchmark::State &state) { etrleDecodeOf(state, noise(sizeOf(state))); }
+QImage noiseOf(const benchmark::State &state, int i) { return noise(sizeOf(state), 12345u + 7919u * quint32(i)); }
+void BM_EtrleDecodeNoise(benchmark::State &state)
+{
+    etrleDecodeOf(state, [&](int i) { return noiseOf(state, i); });
+}
 BENCHMARK(BM_EtrleDecodeNoise)->Args({285, 223})->Args({1024, 1024});
+
+// The floor of any decoder that reads the runs one after the other: the
+// noise's rows walked run by run, every run byte read to find the next,
+// no pixel looked up or written. A run's place is known only once the byte
+// before it has been read, so this is a chain of dependent loads.
+void BM_EtrleChainWalkNoise(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    const RotatedSti made = rotatedSti(size, [&](int i) { return noiseOf(state, i); });
+    if (!made.error.isEmpty())
+        return state.SkipWithError(qPrintable(made.error));
+    state.counters["bytes a pixel"] = made.bytesAPixel;
+    int turn = 0;
+    for (auto _ : state) {
+        const QByteArray &rows = made.rows[turn++ % Rotated];
+        const auto *pos = reinterpret_cast<const uint8_t *>(rows.constData());
+        const uint8_t *const end = pos + rows.size();
+        unsigned pixels = 0;
+        for (int row = 0; row < size.height() && pos < end; ++row) {
+            for (;;) {
+                const unsigned code = *pos++;
+                if (code == 0)
+                    break;
+                pixels += code & 0x7f;
+                pos += code < 0x80 ? code : 0;
+            }
+        }
+        benchmark::DoNotOptimize(pixels);
+        benchmark::DoNotOptimize(pos);
+    }
+    countBytes(state, size);
+}
+BENCHMARK(BM_EtrleChainWalkNoise)->Args({285, 223})->Args({1024, 1024});
 
 // The same through StiFile::frame, which makes a new picture each time.
 void BM_StiFrame(benchmark::State &state)
 {
-    const Result<QByteArray> made = makeSti({{keyedOut(sprite(sizeOf(state), 0.3)), {0, 0}, {}}});
-    const Result<StiFile> sti = StiFile::fromBytes(made.value(), QString());
+    const RotatedSti made = rotatedSti(sizeOf(state), [&](int i) { return sprite(sizeOf(state), 0.3, 0.4 * i); });
+    if (!made.error.isEmpty())
+        return state.SkipWithError(qPrintable(made.error));
+    int turn = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(sti->frame(0));
+        benchmark::DoNotOptimize(made.sti->frame(turn++ % Rotated));
     countBytes(state, sizeOf(state));
 }
 BENCHMARK(BM_StiFrame)->Args({285, 223})->Args({1024, 1024});
