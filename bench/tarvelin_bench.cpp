@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 #include <memory>
 #include <unistd.h>
 
@@ -134,6 +135,59 @@ void BM_Memcpy(benchmark::State &state)
     countBytes(state, size);
 }
 
+// The floor of a blit by runs: exactly the source's opaque runs copied
+// with memcpy into the same destination, at the same place and strides,
+// the runs found before the time starts. Whatever the blit does beyond
+// that is its own cost.
+void opaqueRunsMemcpyOf(benchmark::State &state, const QImage &src)
+{
+    const QSize size = src.size();
+    QImage dest = background(size);
+    struct Run
+    {
+        qsizetype at; // bytes from the row's start
+        size_t bytes;
+        int row;
+    };
+    std::vector<Run> runs;
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        for (int x = 0; x < size.width();) {
+            if ((line[x] & 0xffffff) == (KeyRgb & 0xffffff)) {
+                ++x;
+                continue;
+            }
+            const int begin = x;
+            while (x < size.width() && (line[x] & 0xffffff) != (KeyRgb & 0xffffff))
+                ++x;
+            runs.push_back({qsizetype(begin) * 4, size_t(x - begin) * 4, y});
+        }
+    }
+    state.counters["runs"] = double(runs.size());
+    for (auto _ : state) {
+        uchar *d = dest.bits();
+        const uchar *s = src.constBits();
+        const qsizetype destStride = dest.bytesPerLine(), srcStride = src.bytesPerLine();
+        for (const Run &run : runs)
+            std::memcpy(d + run.row * destStride + run.at, s + run.row * srcStride + run.at, run.bytes);
+        benchmark::DoNotOptimize(dest.constBits());
+        benchmark::ClobberMemory();
+    }
+    if (dest != reference(src))
+        state.SkipWithError("the copied runs differ from BlitTransparent's result");
+    countBytes(state, size);
+}
+
+void BM_OpaqueRunsMemcpy(benchmark::State &state) { opaqueRunsMemcpyOf(state, blobs(sizeOf(state), 0.4)); }
+BENCHMARK(BM_OpaqueRunsMemcpy)->Args({285, 223})->Args({1024, 1024});
+void BM_OpaqueRunsMemcpySprite(benchmark::State &state) { opaqueRunsMemcpyOf(state, sprite(sizeOf(state), 0.3)); }
+BENCHMARK(BM_OpaqueRunsMemcpySprite)->Args({285, 223})->Args({1024, 1024});
+void BM_OpaqueRunsMemcpyKey90(benchmark::State &state)
+{
+    opaqueRunsMemcpyOf(state, sparseBlobs(sizeOf(state), 0.1));
+}
+BENCHMARK(BM_OpaqueRunsMemcpyKey90)->Args({285, 223});
+
 struct SurfaceDeleter
 {
     void operator()(SDL_Surface *s) const { SDL_FreeSurface(s); }
@@ -182,11 +236,13 @@ void BM_SdlColorKey(benchmark::State &state) { sdlBlitOf(state, false, blobs(siz
 // How an SDL user draws a keyed sprite: the key set once and the surface
 // run-length encoded.
 void BM_SdlColorKeyRle(benchmark::State &state) { sdlBlitOf(state, true, blobs(sizeOf(state), 0.4)); }
-BENCHMARK(BM_SdlColorKeyRle)->Args({285, 223});
+BENCHMARK(BM_SdlColorKeyRle)->Args({285, 223})->Args({1024, 1024});
 void BM_SdlColorKeyRleSprite(benchmark::State &state) { sdlBlitOf(state, true, sprite(sizeOf(state), 0.3)); }
 BENCHMARK(BM_SdlColorKeyRleSprite)->Args({285, 223})->Args({1024, 1024});
 void BM_SdlColorKeyRleKey90(benchmark::State &state) { sdlBlitOf(state, true, sparseBlobs(sizeOf(state), 0.1)); }
 BENCHMARK(BM_SdlColorKeyRleKey90)->Args({285, 223});
+void BM_SdlColorKeyRleNoise(benchmark::State &state) { sdlBlitOf(state, true, noise(sizeOf(state))); }
+BENCHMARK(BM_SdlColorKeyRleNoise)->Args({285, 223});
 
 // How Qt code draws a keyed sprite at its best: the key turned into alpha
 // once, premultiplied, and only drawImage on each call.
