@@ -1,6 +1,7 @@
 #include "ui/tarvelin.h"
 #include "bench/benchpictures.h"
 #include "core/framematch.h"
+#include "core/picturepaste.h"
 #include "tests/workspaceprobe.h"
 #include "jsd/jsdfile.h"
 #include "jsd/jsdreader.h"
@@ -14,10 +15,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -39,6 +43,10 @@ using namespace tarvelin;
 namespace {
 
 constexpr QRgb KeyRgb = qRgb(255, 0, 255);
+
+// The decode cases rotate this many pictures of one kind, so that no
+// branch predictor learns the runs of one picture.
+constexpr int Rotated = 16;
 constexpr ColorRef Key = colorRef(255, 0, 255);
 
 // Every pixel the key or not at random, half and half: the worst case for
@@ -436,6 +444,93 @@ void BM_ShadowBarLaterVisit(benchmark::State &state) { shadowVisits(state, false
 BENCHMARK(BM_ShadowBarLaterVisit)->Arg(4096);
 BENCHMARK(BM_ShadowBarFirstVisit)->Arg(4096);
 
+// A shadow pasted from the clipboard ("Wklej Cien") against decoding it
+// alone: 16 pictures of one kind, 4096 x 4096, as the PNG files a
+// clipboard offers, taken in turn. The first is drawn, the others are it
+// moved by up to 750 pixels on each axis over the key with their colours
+// changed, so that each is a picture of its own that the memory and the
+// caches have not seen for 15 turns.
+const QList<QByteArray> &shadowPngs(bool sprites)
+{
+    static std::map<bool, QList<QByteArray>> made;
+    QList<QByteArray> &pngs = made[sprites];
+    if (!pngs.isEmpty())
+        return pngs;
+    const QSize size(4096, 4096);
+    const QImage first = sprites ? sprite(size, 0.3) : blobs(size, 2.1);
+    for (int i = 0; i < Rotated; ++i) {
+        QImage moved(size, QImage::Format_RGB32);
+        moved.fill(KeyRgb);
+        const QPoint by((i % 4) * 250, (i / 4) * 250);
+        for (int y = by.y(); y < size.height(); ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(first.constScanLine(y - by.y()));
+            auto *to = reinterpret_cast<QRgb *>(moved.scanLine(y));
+            for (int x = by.x(); x < size.width(); ++x)
+                to[x] = from[x - by.x()] == KeyRgb ? KeyRgb : from[x - by.x()] ^ quint32(i * 0x081018);
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!moved.save(&buffer, "PNG"))
+            return made[sprites] = {};
+        pngs.append(buffer.data());
+    }
+    return pngs;
+}
+
+// QImageReader decoding the PNG from memory: what any paste of it costs.
+void decodeShadowOf(benchmark::State &state, bool sprites)
+{
+    const QList<QByteArray> &pngs = shadowPngs(sprites);
+    if (pngs.isEmpty())
+        return state.SkipWithError("the PNG files could not be made");
+    int turn = 0;
+    for (auto _ : state) {
+        QByteArray bytes = pngs[turn++ % Rotated];
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "png");
+        const QImage decoded = reader.read();
+        if (decoded.size() != QSize(4096, 4096)) {
+            state.SkipWithError("the PNG did not decode");
+            break;
+        }
+        benchmark::DoNotOptimize(decoded.constBits());
+    }
+}
+
+// The paste as the window makes it, in a window whose 4096 x 4096 image
+// is pasted so that the shadow covers the canvas over its bar's range: the
+// clipboard's PNG decoded, the shadow flattened, placed and drawn, and the
+// rows its vertical bar can bring onto the canvas described for the blit.
+void pasteShadowOf(benchmark::State &state, bool sprites)
+{
+    const QList<QByteArray> &pngs = shadowPngs(sprites);
+    if (pngs.isEmpty())
+        return state.SkipWithError("the PNG files could not be made");
+    RedrawDesk desk(64);
+    if (!desk.model().pasteImage(blobs(QSize(4096, 4096), 0.4)))
+        return state.SkipWithError("the image was refused");
+    int turn = 0;
+    for (auto _ : state) {
+        QMimeData offered;
+        offered.setData(QStringLiteral("image/png"), pngs[turn++ % Rotated]);
+        if (!pastePicture(desk.model(), Layer::Shadow, pictureFromMimeData(&offered))) {
+            state.SkipWithError("the shadow was refused");
+            break;
+        }
+        desk.drawn();
+    }
+}
+
+void BM_DecodeShadowBlobs(benchmark::State &state) { decodeShadowOf(state, false); }
+void BM_DecodeShadowSprite(benchmark::State &state) { decodeShadowOf(state, true); }
+void BM_PasteShadowBlobs(benchmark::State &state) { pasteShadowOf(state, false); }
+void BM_PasteShadowSprite(benchmark::State &state) { pasteShadowOf(state, true); }
+BENCHMARK(BM_DecodeShadowBlobs)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteShadowBlobs)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeShadowSprite)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteShadowSprite)->Arg(4096)->Unit(benchmark::kMillisecond);
+
 // The workspace model alone, with no window: the cell bar's change handler
 // recomposing the canvas, without the toolkit's bar, labels and repaints.
 void BM_CellBarRecompose(benchmark::State &state)
@@ -522,10 +617,6 @@ QImage keyedOut(const QImage &picture)
     frame.setPixel(frame.width() - 1, frame.height() - 1, qRgb(1, 2, 3));
     return frame;
 }
-
-// The decode cases rotate this many pictures of one kind, each its own
-// subimage, so that no branch predictor learns the runs of one picture.
-constexpr int Rotated = 16;
 
 // Rotated pictures of one kind as the subimages of one STI made by the
 // project's writer, the colours cut down to fit one palette; every one
