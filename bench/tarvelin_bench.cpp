@@ -1197,8 +1197,88 @@ void BM_StiOpenSet(benchmark::State &state)
         state.SkipWithError(qPrintable(QStringLiteral("the window said: ") + desk.said.join(QLatin1Char(' '))));
 }
 
+// A folder of N frames opened in the window: the first a 64 x 64 sprite,
+// the others empty files (nothing reads them: no step is taken), every
+// frame logged at the offsets of the one on screen and, with typed, the
+// first box type chosen for every frame (a palette click, then
+// Ctrl+Shift+A), as a set is typed for Ctrl+Shift+B.
+struct ManyFramesDesk : FrameDesk
+{
+    QTemporaryDir folder;
+    QString error;
+
+    ManyFramesDesk(int frames, bool typed)
+    {
+        QDir dir(folder.path());
+        if (!sprite(QSize(64, 64), 0.3).save(dir.filePath(QStringLiteral("walk_1.png")), "PNG"))
+            error = QStringLiteral("the first frame could not be written");
+        for (int i = 2; i <= frames && error.isEmpty(); ++i)
+            if (!QFile(dir.filePath(QStringLiteral("walk_%1.png").arg(i))).open(QIODevice::WriteOnly))
+                error = QStringLiteral("the frames could not be written");
+        if (error.isEmpty() && !open(folder.path()))
+            error = QStringLiteral("the set's first frame was not painted");
+        if (error.isEmpty() && window->fileInput().frames().count() != frames)
+            error = QStringLiteral("the folder did not open as a set of every frame");
+        if (error.isEmpty() && typed) {
+            window->JSDImage_Click(0);
+            window->fileInput().applyToAllFrames();
+        }
+    }
+    QScrollBar *cellBar() const { return window->findChild<QScrollBar *>(QStringLiteral("HScroll")); }
+};
+
+// Ctrl+Shift+A over N frames: the offsets on screen put on every frame as
+// one step of history. The cell moves a step between two, untimed, so
+// that each one changes every frame's row.
+void BM_ApplyToAllFrames(benchmark::State &state)
+{
+    ManyFramesDesk desk(int(state.range(0)), false);
+    if (!desk.error.isEmpty())
+        return state.SkipWithError(qPrintable(desk.error));
+    const int start = desk.cellBar()->value();
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        desk.cellBar()->setValue(start + (turn++ & 1));
+        state.ResumeTiming();
+        windowAction(desk.window.get(), "applyToAllFrames")->trigger();
+    }
+    if (!desk.said.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the window said: ") + desk.said.join(QLatin1Char(' '))));
+}
+
+// Ctrl+Shift+M over N frames as its dialog's answer gives it: the image's
+// offsets of every frame moved by one pixel, to and fro, as one step.
+void BM_ShiftAllFrames(benchmark::State &state)
+{
+    ManyFramesDesk desk(int(state.range(0)), false);
+    if (!desk.error.isEmpty())
+        return state.SkipWithError(qPrintable(desk.error));
+    int turn = 0;
+    for (auto _ : state)
+        desk.window->fileInput().shiftFrames(Layer::Image, QPoint((turn++ & 1) ? -1 : 1, 0));
+    if (!desk.said.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the window said: ") + desk.said.join(QLatin1Char(' '))));
+}
+
+// Ctrl+Shift+B over N frames, every one typed, until its refusal: a list
+// holds what a JSD file holds.
+void BM_ListFromFramesRefused(benchmark::State &state)
+{
+    ManyFramesDesk desk(int(state.range(0)), true);
+    if (!desk.error.isEmpty())
+        return state.SkipWithError(qPrintable(desk.error));
+    for (auto _ : state)
+        windowAction(desk.window.get(), "listFromFrames")->trigger();
+    if (desk.said.isEmpty() || desk.said.last() != checkJsdCount(state.range(0)).message())
+        state.SkipWithError("Ctrl+Shift+B was not refused on the list's limit");
+}
+
 } // namespace
 
 BENCHMARK(BM_StiFrameStep)->Arg(64)->Arg(256)->Arg(1024);
 BENCHMARK(BM_PngFrameStep)->Arg(64)->Arg(256)->Arg(1024);
 BENCHMARK(BM_StiOpenSet)->Arg(7000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyToAllFrames)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShiftAllFrames)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFromFramesRefused)->Arg(60000)->Unit(benchmark::kMillisecond);
