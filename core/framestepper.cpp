@@ -240,9 +240,10 @@ OffsetLog FrameStepper::everyFrameShifted(Layer layer, QPoint by) const
     const OffsetLog now = log();
     const Offsets onScreen = currentOffsets(m_workspace);
     OffsetLog all;
+    qsizetype next = 0;
     for (int i = 0; i < count(); ++i) {
         const QString file = rowName(i);
-        const Offsets *row = now.find(file);
+        const Offsets *row = now.find(file, next);
         Offsets o = row ? *row : onScreen;
         qint32 &x = layer == Layer::Shadow ? o.shadowX : o.imageX;
         qint32 &y = layer == Layer::Shadow ? o.shadowY : o.imageY;
@@ -307,8 +308,9 @@ Result<QList<int>> FrameStepper::chosenTypes() const
     const OffsetLog now = log();
     QList<int> types;
     QStringList untyped;
+    qsizetype next = 0;
     for (int i = 0; i < count(); ++i) {
-        const Offsets *row = now.find(rowName(i));
+        const Offsets *row = now.find(rowName(i), next);
         const int type = row ? row->type : 0;
         if (type == 0)
             untyped << fileName(i);
