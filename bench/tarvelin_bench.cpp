@@ -50,16 +50,22 @@ constexpr int Rotated = 16;
 constexpr ColorRef Key = colorRef(255, 0, 255);
 
 // Every pixel the key or not at random, half and half: the worst case for
-// anything that works by runs.
+// anything that works by runs. The choice is the top bit of a 64-bit mix
+// of the pixel's number and the seed (not a low bit of a 32-bit linear
+// congruence, whose period is short enough for a branch predictor to
+// learn), so no two seeds give windows of one sequence.
 QImage noise(QSize size, quint32 seed = 12345)
 {
     QImage image(size, QImage::Format_RGB32);
-    quint32 state = seed;
+    quint64 state = quint64(seed) << 32;
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            line[x] = (state >> 16) & 1 ? KeyRgb : qRgb(int(state >> 24), x & 0xff, y & 0xff);
+            quint64 z = (state += 0x9e3779b97f4a7c15ull);
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+            z ^= z >> 31;
+            line[x] = z >> 63 ? KeyRgb : qRgb(int(z >> 24) & 0xff, x & 0xff, y & 0xff);
         }
     }
     return image;
@@ -718,10 +724,15 @@ void BM_EtrleChainWalkNoise(benchmark::State &state)
         for (int row = 0; row < size.height() && pos < end; ++row) {
             for (;;) {
                 const unsigned code = *pos++;
+                pixels += code & 0x7f;
+                // The kind a branch: runs of the two kinds alternate,
+                // which the predictor follows, and a transparent run's
+                // end is known without waiting for its byte.
+                if (code & 0x80)
+                    continue;
                 if (code == 0)
                     break;
-                pixels += code & 0x7f;
-                pos += code < 0x80 ? code : 0;
+                pos += code;
             }
         }
         benchmark::DoNotOptimize(pixels);
