@@ -37,20 +37,18 @@ inline void putPair(QRgb *out, QRgb first, QRgb second)
     std::memcpy(out, &pair, sizeof pair);
 }
 
-// The blocks a run is written in.
+// The blocks a run is written in: 8 pixels at once (4 for a short literal
+// run), whatever the run's length up to that, the pixels past its end
+// written again by what follows.
 struct Blocks
 {
-    // A run this short is one block of this many pixels, whichever its
-    // kind: most runs of a busy picture are.
-    static constexpr int ShortRun = 4;
+    static constexpr int Short = 4;
 
-    // ShortRun pixels looked up, each ANDed with keep: all ones keeps the
-    // colours, zero makes them transparent.
-    static void shortRun(QRgb *out, const uint8_t *indices, const QRgb *palette, QRgb keep)
+    static void shortLiteral(QRgb *out, const uint8_t *indices, const QRgb *palette)
     {
         const quint32 word = qFromLittleEndian<quint32>(indices);
-        putPair(out, palette[word & 0xff] & keep, palette[(word >> 8) & 0xff] & keep);
-        putPair(out + 2, palette[(word >> 16) & 0xff] & keep, palette[word >> 24] & keep);
+        putPair(out, palette[word & 0xff], palette[(word >> 8) & 0xff]);
+        putPair(out + 2, palette[(word >> 16) & 0xff], palette[word >> 24]);
     }
     static void literal(QRgb *out, const uint8_t *indices, const QRgb *palette)
     {
@@ -63,28 +61,119 @@ struct Blocks
         opaqueToLoops(out);
         std::fill_n(out, Block, QRgb(0));
     }
-};
-
-// A run exactly, where whole blocks would reach past the row or the data
-// (the run at a row's end, as a rule): the blocks that fit, the last one
-// ending where the run ends; a run shorter than a block pixel by pixel.
-inline void writeExactly(QRgb *out, const uint8_t *indices, int count, bool literal, const QRgb *palette)
-{
-    if (count >= Block) {
+    // A run longer than a block: whole blocks, the last one ending where
+    // the run ends, so nothing past the run is written.
+    static void literalRun(QRgb *out, const uint8_t *indices, int count, const QRgb *palette)
+    {
         for (int i = 0;; i += Block) {
             const int at = std::min(i, count - Block);
-            if (literal)
-                Blocks::literal(out + at, indices + at, palette);
-            else
-                Blocks::clear(out + at);
+            literal(out + at, indices + at, palette);
             if (at == count - Block)
                 return;
         }
     }
-    for (int i = 0; i < count; ++i) {
-        QRgb *pixel = out + i;
-        opaqueToLoops(pixel);
-        *pixel = literal ? palette[indices[i]] : 0;
+    static void clearRun(QRgb *out, int count)
+    {
+        for (int i = 0;; i += Block) {
+            const int at = std::min(i, count - Block);
+            clear(out + at);
+            if (at == count - Block)
+                return;
+        }
+    }
+    // A run of up to a block with no room for a whole one: pixel by pixel.
+    static void exactly(QRgb *out, const uint8_t *indices, int count, bool literal, const QRgb *palette)
+    {
+        for (int i = 0; i < count; ++i) {
+            QRgb *pixel = out + i;
+            opaqueToLoops(pixel);
+            *pixel = literal ? palette[indices[i]] : 0;
+        }
+    }
+};
+
+// The rest of a row from out on, every run checked against the data's end
+// and written no further than wall: a row near either.
+EtrleFault::Kind finishRow(const uint8_t *&pos, const uint8_t *const end, QRgb *out, QRgb *const rowEnd,
+                           QRgb *const wall, const QRgb *palette)
+{
+    for (;;) {
+        if (pos == end)
+            return EtrleFault::RowEnd;
+        const uint8_t code = *pos++;
+        const int run = code & LongestRun;
+        if (run > rowEnd - out)
+            return EtrleFault::RowWidth;
+        if (code & TransparentRun) {
+            if (run > Block)
+                Blocks::clearRun(out, run);
+            else if (wall - out >= Block)
+                Blocks::clear(out);
+            else
+                Blocks::exactly(out, pos, run, false, palette);
+            out += run;
+            continue;
+        }
+        if (code == 0)
+            return out == rowEnd ? EtrleFault::Fine : EtrleFault::RowWidth;
+        if (end - pos < run)
+            return EtrleFault::RowEnd;
+        if (run > Block)
+            Blocks::literalRun(out, pos, run, palette);
+        else if (wall - out >= Block && end - pos >= Block)
+            Blocks::literal(out, pos, palette);
+        else
+            Blocks::exactly(out, pos, run, true, palette);
+        pos += run;
+        out += run;
+    }
+}
+
+// A row whose blocks may all reach past its end, into the next row, whose
+// own runs then write over them: the checks left are the row's width and,
+// once for each run, whether a run's byte and a whole block of indices
+// still lie within the data (pos at most last); where they do not, the row
+// is finished by finishRow.
+EtrleFault::Kind row(const uint8_t *&at, const uint8_t *const last, const uint8_t *const end, QRgb *const start,
+                     int width, QRgb *const wall, const QRgb *palette)
+{
+    const uint8_t *pos = at;
+    QRgb *out = start;
+    qsizetype left = width;
+    for (;;) {
+        if (pos > last) [[unlikely]] {
+            const EtrleFault::Kind kind = finishRow(pos, end, out, start + width, wall, palette);
+            at = pos;
+            return kind;
+        }
+        const qsizetype code = *pos++;
+        const qsizetype run = code & LongestRun;
+        if (run > left)
+            return EtrleFault::RowWidth;
+        left -= run;
+        if (code & TransparentRun) {
+            if (run > Block) [[unlikely]]
+                Blocks::clearRun(out, int(run));
+            else
+                Blocks::clear(out);
+            out += run;
+            continue;
+        }
+        if (code == 0) {
+            at = pos;
+            return left == 0 ? EtrleFault::Fine : EtrleFault::RowWidth;
+        }
+        if (run > Block) {
+            if (end - pos < run)
+                return EtrleFault::RowEnd;
+            Blocks::literalRun(out, pos, int(run), palette);
+        } else if (run <= Blocks::Short) {
+            Blocks::shortLiteral(out, pos, palette);
+        } else {
+            Blocks::literal(out, pos, palette);
+        }
+        pos += run;
+        out += run;
     }
 }
 
@@ -92,6 +181,12 @@ inline void writeExactly(QRgb *out, const uint8_t *indices, int count, bool lite
 
 // Every check is made on the way, in the order the runs come, so a fault is
 // found where it lies and the checks cost what predicted branches do.
+//
+// A run's kind is a branch: the greedy form alternates transparent and
+// literal runs, which a branch predictor follows, and a transparent run's
+// end is then known without waiting for its byte, so the next run is read
+// at once. Only a literal run's length lies on the chain from one run's
+// byte to the next, which bounds any decoder that reads runs in order.
 EtrleFault decodeEtrle(const uint8_t *data, qint64 length, const std::array<QRgb, 256> &colours, QImage &picture)
 {
     const QRgb *const palette = colours.data();
@@ -99,47 +194,24 @@ EtrleFault decodeEtrle(const uint8_t *data, qint64 length, const std::array<QRgb
     const uint8_t *const end = data + length;
     const int width = picture.width();
     const int height = picture.height();
+    if (width <= 0 || height <= 0)
+        return {};
     // Once, not a row at a time: each scanLine() asks whether to detach.
     uchar *const bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
-    for (int row = 0; row < height; ++row) {
-        QRgb *out = reinterpret_cast<QRgb *>(bits + stride * row);
+    // Only the last row's end is a wall that no block may pass.
+    QRgb *const wall = reinterpret_cast<QRgb *>(bits + stride * (height - 1)) + width;
+    // Up to here a run's byte and a whole block of indices after it lie
+    // within the data.
+    const uint8_t *const last = length > Block ? end - (Block + 1) : nullptr;
+    for (int y = 0; y < height; ++y) {
+        QRgb *const out = reinterpret_cast<QRgb *>(bits + stride * y);
         QRgb *const rowEnd = out + width;
-        for (;;) {
-            if (pos == end)
-                return {EtrleFault::RowEnd, row};
-            const uint8_t code = *pos++;
-            if (code == 0)
-                break;
-            const int run = code & LongestRun;
-            if (run > rowEnd - out)
-                return {EtrleFault::RowWidth, row};
-            // The bytes the run takes: its pixels when literal, none when
-            // transparent. Reckoned without a branch, as the two kinds
-            // alternate at random in a busy picture.
-            const int taken = run & -int(code < TransparentRun);
-            if (end - pos < taken)
-                return {EtrleFault::RowEnd, row};
-            const qint64 span = std::max(Blocks::ShortRun, (run + Block - 1) & ~(Block - 1));
-            if (rowEnd - out < span || end - pos < span) {
-                writeExactly(out, pos, run, taken != 0, palette);
-            } else if (run <= Blocks::ShortRun) {
-                // A short run of either kind as one block, its colours kept
-                // for a literal run and cleared for a transparent one, so
-                // neither its kind nor its length is a branch.
-                Blocks::shortRun(out, pos, palette, QRgb(0) - QRgb(taken != 0));
-            } else if (taken) {
-                for (qint64 b = 0; b < span; b += Block)
-                    Blocks::literal(out + b, pos + b, palette);
-            } else {
-                for (qint64 b = 0; b < span; b += Block)
-                    Blocks::clear(out + b);
-            }
-            pos += taken;
-            out += run;
-        }
-        if (out != rowEnd)
-            return {EtrleFault::RowWidth, row};
+        const EtrleFault::Kind kind = last && wall - rowEnd >= Block
+                                          ? row(pos, last, end, out, width, wall, palette)
+                                          : finishRow(pos, end, out, rowEnd, wall, palette);
+        if (kind != EtrleFault::Fine)
+            return {kind, y};
     }
     return {};
 }
