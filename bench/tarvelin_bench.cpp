@@ -34,6 +34,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 #include <memory>
 #include <unistd.h>
@@ -915,6 +917,97 @@ BENCHMARK(BM_Memcpy)->Args({285, 223})->Args({1024, 1024});
 BENCHMARK(BM_SdlColorKey)->Args({285, 223})->Args({1024, 1024});
 BENCHMARK(BM_QtMaskPerCall)->Args({285, 223});
 
+namespace {
+
+// Each target figure, a ratio of two cases or one case's time, beside the
+// floor or yardstick it is measured against.
+struct Figure
+{
+    const char *name;
+    const char *measured;
+    const char *against; // empty: the time itself, in ms
+    double target;       // the figure must be at most this
+};
+
+const Figure Figures[] = {
+    {"blit / opaque-runs floor, blobs 285", "BM_BlitTransparent/285/223", "BM_OpaqueRunsMemcpy/285/223", 1.05},
+    {"blit / opaque-runs floor, blobs 1024", "BM_BlitTransparent/1024/1024", "BM_OpaqueRunsMemcpy/1024/1024", 1.05},
+    {"blit / opaque-runs floor, sprite 285", "BM_BlitTransparentSprite/285/223", "BM_OpaqueRunsMemcpySprite/285/223",
+     1.05},
+    {"blit / opaque-runs floor, sprite 1024", "BM_BlitTransparentSprite/1024/1024",
+     "BM_OpaqueRunsMemcpySprite/1024/1024", 1.05},
+    {"blit / opaque-runs floor, 90 % key", "BM_BlitTransparentKey90/285/223", "BM_OpaqueRunsMemcpyKey90/285/223", 1.05},
+    {"blit / SDL with RLE, blobs 285", "BM_BlitTransparent/285/223", "BM_SdlColorKeyRle/285/223", 0.8},
+    {"blit / SDL with RLE, blobs 1024", "BM_BlitTransparent/1024/1024", "BM_SdlColorKeyRle/1024/1024", 0.8},
+    {"blit / SDL with RLE, 90 % key", "BM_BlitTransparentKey90/285/223", "BM_SdlColorKeyRleKey90/285/223", 0.8},
+    {"blit / SDL with RLE, sprite 285", "BM_BlitTransparentSprite/285/223", "BM_SdlColorKeyRleSprite/285/223", 1.0},
+    {"blit / SDL with RLE, sprite 1024", "BM_BlitTransparentSprite/1024/1024", "BM_SdlColorKeyRleSprite/1024/1024",
+     1.0},
+    {"blit / SDL with RLE, noise", "BM_BlitTransparentNoise/285/223", "BM_SdlColorKeyRleNoise/285/223", 1.0},
+    {"noise blit / whole-row memcpy", "BM_BlitTransparentNoise/285/223", "BM_Memcpy/285/223", 1.2},
+    {"ETRLE decode / memcpy, sprite 285", "BM_EtrleDecodeSprite/285/223", "BM_Memcpy/285/223", 1.6},
+    {"ETRLE decode / memcpy, sprite 1024", "BM_EtrleDecodeSprite/1024/1024", "BM_Memcpy/1024/1024", 1.6},
+    {"ETRLE decode / memcpy, 90 % key 285", "BM_EtrleDecodeKey90/285/223", "BM_Memcpy/285/223", 1.6},
+    {"ETRLE decode / memcpy, 90 % key 1024", "BM_EtrleDecodeKey90/1024/1024", "BM_Memcpy/1024/1024", 1.6},
+    {"ETRLE decode / chain walk, noise 285", "BM_EtrleDecodeNoise/285/223", "BM_EtrleChainWalkNoise/285/223", 2.0},
+    {"ETRLE decode / chain walk, noise 1024", "BM_EtrleDecodeNoise/1024/1024", "BM_EtrleChainWalkNoise/1024/1024",
+     2.0},
+    {"shadow paste / decode, blobs 4096", "BM_PasteShadowBlobs/4096", "BM_DecodeShadowBlobs/4096", 1.15},
+    {"shadow paste / decode, sprite 4096", "BM_PasteShadowSprite/4096", "BM_DecodeShadowSprite/4096", 1.15},
+    {"STI open, 7000 subimages (ms)", "BM_StiOpen/7000", "", 10},
+    {"cell bar step through the window / memcpy", "BM_CellBarRedraw/64", "BM_Memcpy/285/223", 0.25},
+    {"Ctrl+Shift+M / Ctrl+Shift+A, 20,000 frames", "BM_ShiftAllFrames/20000", "BM_ApplyToAllFrames/20000", 2},
+    {"Ctrl+Shift+B until refused, 60,000 frames (ms)", "BM_ListFromFramesRefused/60000", "", 5},
+};
+
+// The console's report, and each case's median (or its one run) kept, in
+// seconds, for the figures printed at the end.
+class FigureReporter : public benchmark::ConsoleReporter
+{
+public:
+    // In colour only on a terminal, as the library's own console does.
+    FigureReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Aggregate || !m_medians.count(run.run_name.str()))
+                m_times[run.run_name.str()] = seconds;
+            if (run.run_type == Run::RT_Aggregate)
+                m_medians.insert(run.run_name.str());
+        }
+    }
+
+    // One line a figure whose cases ran: the figure, what it is measured
+    // against, the target and whether it is met.
+    void printFigures() const
+    {
+        bool header = false;
+        for (const Figure &f : Figures) {
+            const auto measured = m_times.find(f.measured);
+            const auto against = m_times.find(f.against);
+            if (measured == m_times.end() || (*f.against && against == m_times.end()))
+                continue;
+            if (!header)
+                std::printf("\n%-48s %10s %10s  %s\n", "Figure", "value", "target", "(measured / against)");
+            header = true;
+            const double value = *f.against ? measured->second / against->second : measured->second * 1e3;
+            std::printf("%-48s %10.3f %10.2f  %s  (%s / %s)\n", f.name, value, f.target,
+                        value <= f.target ? "met   " : "missed", f.measured, *f.against ? f.against : "-");
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+    std::set<std::string> m_medians;
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     // The window needs no screen.
@@ -924,7 +1017,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printFigures();
     benchmark::Shutdown();
     return 0;
 }
