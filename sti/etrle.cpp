@@ -328,7 +328,7 @@ EtrleFault decodePortable(const uint8_t *data, qint64 length, const std::array<Q
 }
 
 #ifdef TARVELIN_ETRLE_VBMI
-TARVELIN_VBMI [[gnu::flatten]] EtrleFault decodeVbmi(const uint8_t *data, qint64 length,
+[[gnu::flatten]] TARVELIN_VBMI EtrleFault decodeVbmi(const uint8_t *data, qint64 length,
                                                      const std::array<QRgb, 256> &palette, QImage &picture)
 {
     return decodeWith<Vbmi>(data, length, palette, picture);
