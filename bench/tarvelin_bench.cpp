@@ -1,6 +1,7 @@
 #include "ui/tarvelin.h"
 #include "bench/benchpictures.h"
 #include "core/framematch.h"
+#include "core/picturepaste.h"
 #include "tests/workspaceprobe.h"
 #include "jsd/jsdfile.h"
 #include "jsd/jsdreader.h"
@@ -14,10 +15,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -27,7 +31,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 #include <memory>
 #include <unistd.h>
 
@@ -36,19 +45,29 @@ using namespace tarvelin;
 namespace {
 
 constexpr QRgb KeyRgb = qRgb(255, 0, 255);
+
+// The decode cases rotate this many pictures of one kind, so that no
+// branch predictor learns the runs of one picture.
+constexpr int Rotated = 16;
 constexpr ColorRef Key = colorRef(255, 0, 255);
 
 // Every pixel the key or not at random, half and half: the worst case for
-// anything that works by runs.
-QImage noise(QSize size)
+// anything that works by runs. The choice is the top bit of a 64-bit mix
+// of the pixel's number and the seed (not a low bit of a 32-bit linear
+// congruence, whose period is short enough for a branch predictor to
+// learn), so no two seeds give windows of one sequence.
+QImage noise(QSize size, quint32 seed = 12345)
 {
     QImage image(size, QImage::Format_RGB32);
-    quint32 state = 12345;
+    quint64 state = quint64(seed) << 32;
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            line[x] = (state >> 16) & 1 ? KeyRgb : qRgb(int(state >> 24), x & 0xff, y & 0xff);
+            quint64 z = (state += 0x9e3779b97f4a7c15ull);
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+            z ^= z >> 31;
+            line[x] = z >> 63 ? KeyRgb : qRgb(int(z >> 24) & 0xff, x & 0xff, y & 0xff);
         }
     }
     return image;
@@ -132,6 +151,59 @@ void BM_Memcpy(benchmark::State &state)
     countBytes(state, size);
 }
 
+// The floor of a blit by runs: exactly the source's opaque runs copied
+// with memcpy into the same destination, at the same place and strides,
+// the runs found before the time starts. Whatever the blit does beyond
+// that is its own cost.
+void opaqueRunsMemcpyOf(benchmark::State &state, const QImage &src)
+{
+    const QSize size = src.size();
+    QImage dest = background(size);
+    struct Run
+    {
+        qsizetype at; // bytes from the row's start
+        size_t bytes;
+        int row;
+    };
+    std::vector<Run> runs;
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        for (int x = 0; x < size.width();) {
+            if ((line[x] & 0xffffff) == (KeyRgb & 0xffffff)) {
+                ++x;
+                continue;
+            }
+            const int begin = x;
+            while (x < size.width() && (line[x] & 0xffffff) != (KeyRgb & 0xffffff))
+                ++x;
+            runs.push_back({qsizetype(begin) * 4, size_t(x - begin) * 4, y});
+        }
+    }
+    state.counters["runs"] = double(runs.size());
+    for (auto _ : state) {
+        uchar *d = dest.bits();
+        const uchar *s = src.constBits();
+        const qsizetype destStride = dest.bytesPerLine(), srcStride = src.bytesPerLine();
+        for (const Run &run : runs)
+            std::memcpy(d + run.row * destStride + run.at, s + run.row * srcStride + run.at, run.bytes);
+        benchmark::DoNotOptimize(dest.constBits());
+        benchmark::ClobberMemory();
+    }
+    if (dest != reference(src))
+        state.SkipWithError("the copied runs differ from BlitTransparent's result");
+    countBytes(state, size);
+}
+
+void BM_OpaqueRunsMemcpy(benchmark::State &state) { opaqueRunsMemcpyOf(state, blobs(sizeOf(state), 0.4)); }
+BENCHMARK(BM_OpaqueRunsMemcpy)->Args({285, 223})->Args({1024, 1024});
+void BM_OpaqueRunsMemcpySprite(benchmark::State &state) { opaqueRunsMemcpyOf(state, sprite(sizeOf(state), 0.3)); }
+BENCHMARK(BM_OpaqueRunsMemcpySprite)->Args({285, 223})->Args({1024, 1024});
+void BM_OpaqueRunsMemcpyKey90(benchmark::State &state)
+{
+    opaqueRunsMemcpyOf(state, sparseBlobs(sizeOf(state), 0.1));
+}
+BENCHMARK(BM_OpaqueRunsMemcpyKey90)->Args({285, 223});
+
 struct SurfaceDeleter
 {
     void operator()(SDL_Surface *s) const { SDL_FreeSurface(s); }
@@ -180,11 +252,13 @@ void BM_SdlColorKey(benchmark::State &state) { sdlBlitOf(state, false, blobs(siz
 // How an SDL user draws a keyed sprite: the key set once and the surface
 // run-length encoded.
 void BM_SdlColorKeyRle(benchmark::State &state) { sdlBlitOf(state, true, blobs(sizeOf(state), 0.4)); }
-BENCHMARK(BM_SdlColorKeyRle)->Args({285, 223});
+BENCHMARK(BM_SdlColorKeyRle)->Args({285, 223})->Args({1024, 1024});
 void BM_SdlColorKeyRleSprite(benchmark::State &state) { sdlBlitOf(state, true, sprite(sizeOf(state), 0.3)); }
 BENCHMARK(BM_SdlColorKeyRleSprite)->Args({285, 223})->Args({1024, 1024});
 void BM_SdlColorKeyRleKey90(benchmark::State &state) { sdlBlitOf(state, true, sparseBlobs(sizeOf(state), 0.1)); }
 BENCHMARK(BM_SdlColorKeyRleKey90)->Args({285, 223});
+void BM_SdlColorKeyRleNoise(benchmark::State &state) { sdlBlitOf(state, true, noise(sizeOf(state))); }
+BENCHMARK(BM_SdlColorKeyRleNoise)->Args({285, 223});
 
 // How Qt code draws a keyed sprite at its best: the key turned into alpha
 // once, premultiplied, and only drawImage on each call.
@@ -378,6 +452,93 @@ void BM_ShadowBarLaterVisit(benchmark::State &state) { shadowVisits(state, false
 BENCHMARK(BM_ShadowBarLaterVisit)->Arg(4096);
 BENCHMARK(BM_ShadowBarFirstVisit)->Arg(4096);
 
+// A shadow pasted from the clipboard ("Wklej Cien") against decoding it
+// alone: 16 pictures of one kind, 4096 x 4096, as the PNG files a
+// clipboard offers, taken in turn. The first is drawn, the others are it
+// moved by up to 750 pixels on each axis over the key with their colours
+// changed, so that each is a picture of its own that the memory and the
+// caches have not seen for 15 turns.
+const QList<QByteArray> &shadowPngs(bool sprites)
+{
+    static std::map<bool, QList<QByteArray>> made;
+    QList<QByteArray> &pngs = made[sprites];
+    if (!pngs.isEmpty())
+        return pngs;
+    const QSize size(4096, 4096);
+    const QImage first = sprites ? sprite(size, 0.3) : blobs(size, 2.1);
+    for (int i = 0; i < Rotated; ++i) {
+        QImage moved(size, QImage::Format_RGB32);
+        moved.fill(KeyRgb);
+        const QPoint by((i % 4) * 250, (i / 4) * 250);
+        for (int y = by.y(); y < size.height(); ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(first.constScanLine(y - by.y()));
+            auto *to = reinterpret_cast<QRgb *>(moved.scanLine(y));
+            for (int x = by.x(); x < size.width(); ++x)
+                to[x] = from[x - by.x()] == KeyRgb ? KeyRgb : from[x - by.x()] ^ quint32(i * 0x081018);
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!moved.save(&buffer, "PNG"))
+            return made[sprites] = {};
+        pngs.append(buffer.data());
+    }
+    return pngs;
+}
+
+// QImageReader decoding the PNG from memory: what any paste of it costs.
+void decodeShadowOf(benchmark::State &state, bool sprites)
+{
+    const QList<QByteArray> &pngs = shadowPngs(sprites);
+    if (pngs.isEmpty())
+        return state.SkipWithError("the PNG files could not be made");
+    int turn = 0;
+    for (auto _ : state) {
+        QByteArray bytes = pngs[turn++ % Rotated];
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "png");
+        const QImage decoded = reader.read();
+        if (decoded.size() != QSize(4096, 4096)) {
+            state.SkipWithError("the PNG did not decode");
+            break;
+        }
+        benchmark::DoNotOptimize(decoded.constBits());
+    }
+}
+
+// The paste as the window makes it, in a window whose 4096 x 4096 image
+// is pasted so that the shadow covers the canvas over its bar's range: the
+// clipboard's PNG decoded, the shadow flattened, placed and drawn, and the
+// rows its vertical bar can bring onto the canvas described for the blit.
+void pasteShadowOf(benchmark::State &state, bool sprites)
+{
+    const QList<QByteArray> &pngs = shadowPngs(sprites);
+    if (pngs.isEmpty())
+        return state.SkipWithError("the PNG files could not be made");
+    RedrawDesk desk(64);
+    if (!desk.model().pasteImage(blobs(QSize(4096, 4096), 0.4)))
+        return state.SkipWithError("the image was refused");
+    int turn = 0;
+    for (auto _ : state) {
+        QMimeData offered;
+        offered.setData(QStringLiteral("image/png"), pngs[turn++ % Rotated]);
+        if (!pastePicture(desk.model(), PictureLayer::Shadow, pictureFromMimeData(&offered))) {
+            state.SkipWithError("the shadow was refused");
+            break;
+        }
+        desk.drawn();
+    }
+}
+
+void BM_DecodeShadowBlobs(benchmark::State &state) { decodeShadowOf(state, false); }
+void BM_DecodeShadowSprite(benchmark::State &state) { decodeShadowOf(state, true); }
+void BM_PasteShadowBlobs(benchmark::State &state) { pasteShadowOf(state, false); }
+void BM_PasteShadowSprite(benchmark::State &state) { pasteShadowOf(state, true); }
+BENCHMARK(BM_DecodeShadowBlobs)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteShadowBlobs)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeShadowSprite)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteShadowSprite)->Arg(4096)->Unit(benchmark::kMillisecond);
+
 // The workspace model alone, with no window: the cell bar's change handler
 // recomposing the canvas, without the toolkit's bar, labels and repaints.
 void BM_CellBarRecompose(benchmark::State &state)
@@ -465,45 +626,133 @@ QImage keyedOut(const QImage &picture)
     return frame;
 }
 
-// One subimage's rows decoded into a frame kept from one call to the next,
-// as BM_Memcpy copies into a kept picture: the same bytes written, against
-// the same floor. The picture's colours are cut down to fit one palette.
-void etrleDecodeOf(benchmark::State &state, const QImage &picture)
+// Rotated pictures of one kind as the subimages of one STI made by the
+// project's writer, the colours cut down to fit one palette; every one
+// decodes to the size BM_Memcpy copies.
+struct RotatedSti
 {
-    const QSize size = picture.size();
-    const Result<QByteArray> made = makeSti({{keyedOut(picture), {0, 0}, {}}});
-    const Result<StiFile> sti = made ? StiFile::fromBytes(made.value(), QString()) : Result<StiFile>(made.refusal());
-    if (!sti || sti->subimage(0).size != size) {
-        state.SkipWithError(made ? "the STI does not read back whole" : qPrintable(made.message()));
-        return;
+    std::optional<StiFile> sti;
+    QList<QByteArray> rows;
+    QString error;
+    double bytesAPixel = 0, transparentShare = 0;
+};
+
+RotatedSti rotatedSti(QSize size, const std::function<QImage(int)> &picture)
+{
+    RotatedSti made;
+    QList<StiFrame> frames;
+    for (int i = 0; i < Rotated; ++i) {
+        const QImage one = picture(i);
+        made.transparentShare += keyShare(one) / Rotated;
+        frames.append({keyedOut(one), {0, 0}, {}});
     }
-    const StiSubimage &sub = sti->subimage(0);
-    const QByteArray stored = sti->storedRows(0).value();
-    const auto *rows = reinterpret_cast<const uint8_t *>(stored.constData());
+    const Result<QByteArray> bytes = makeSti(frames);
+    Result<StiFile> sti = bytes ? StiFile::fromBytes(bytes.value(), QString()) : Result<StiFile>(bytes.refusal());
+    if (!sti) {
+        made.error = sti.message();
+        return made;
+    }
+    qint64 stored = 0;
+    for (int i = 0; i < Rotated; ++i) {
+        const Result<QByteArray> rows = sti->storedRows(i);
+        if (sti->subimage(i).size != size || !rows) {
+            made.error = QStringLiteral("the STI does not read back whole");
+            return made;
+        }
+        made.rows.append(rows.value());
+        stored += rows->size();
+    }
+    made.bytesAPixel = double(stored) / (double(Rotated) * size.width() * size.height());
+    made.sti = std::move(sti.value());
+    return made;
+}
+
+// Each subimage's rows decoded in turn into a frame kept from one call to
+// the next, as BM_Memcpy copies into a kept picture: the same bytes
+// written, against the same floor.
+void etrleDecodeOf(benchmark::State &state, const std::function<QImage(int)> &picture)
+{
+    const QSize size = sizeOf(state);
+    const RotatedSti made = rotatedSti(size, picture);
+    if (!made.error.isEmpty())
+        return state.SkipWithError(qPrintable(made.error));
     QImage frame(size, QImage::Format_ARGB32_Premultiplied);
-    state.counters["transparent share"] = keyShare(picture);
-    state.counters["bytes a pixel"] = double(sub.dataLength) / (qint64(size.width()) * size.height());
+    state.counters["transparent share"] = made.transparentShare;
+    state.counters["bytes a pixel"] = made.bytesAPixel;
+    int turn = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(decodeEtrle(rows, sub.dataLength, sti->palette(), frame));
+        const QByteArray &rows = made.rows[turn++ % Rotated];
+        benchmark::DoNotOptimize(decodeEtrle(reinterpret_cast<const uint8_t *>(rows.constData()), rows.size(),
+                                             made.sti->palette(), frame));
         benchmark::ClobberMemory();
     }
     countBytes(state, size);
 }
 
-void BM_EtrleDecodeSprite(benchmark::State &state) { etrleDecodeOf(state, sprite(sizeOf(state), 0.3)); }
+void BM_EtrleDecodeSprite(benchmark::State &state)
+{
+    etrleDecodeOf(state, [&](int i) { return sprite(sizeOf(state), 0.3, 0.4 * i); });
+}
 BENCHMARK(BM_EtrleDecodeSprite)->Args({285, 223})->Args({1024, 1024});
-void BM_EtrleDecodeKey90(benchmark::State &state) { etrleDecodeOf(state, sparseBlobs(sizeOf(state), 0.1)); }
+void BM_EtrleDecodeKey90(benchmark::State &state)
+{
+    etrleDecodeOf(state, [&](int i) { return sparseBlobs(sizeOf(state), 0.1, 0.4 + 0.37 * i); });
+}
 BENCHMARK(BM_EtrleDecodeKey90)->Args({285, 223})->Args({1024, 1024});
-void BM_EtrleDecodeNoise(benchmark::State &state) { etrleDecodeOf(state, noise(sizeOf(state))); }
+QImage noiseOf(const benchmark::State &state, int i) { return noise(sizeOf(state), 12345u + 7919u * quint32(i)); }
+void BM_EtrleDecodeNoise(benchmark::State &state)
+{
+    etrleDecodeOf(state, [&](int i) { return noiseOf(state, i); });
+}
 BENCHMARK(BM_EtrleDecodeNoise)->Args({285, 223})->Args({1024, 1024});
+
+// The floor of any decoder that reads the runs one after the other: the
+// noise's rows walked run by run, every run byte read to find the next,
+// no pixel looked up or written. A run's place is known only once the byte
+// before it has been read, so this is a chain of dependent loads.
+void BM_EtrleChainWalkNoise(benchmark::State &state)
+{
+    const QSize size = sizeOf(state);
+    const RotatedSti made = rotatedSti(size, [&](int i) { return noiseOf(state, i); });
+    if (!made.error.isEmpty())
+        return state.SkipWithError(qPrintable(made.error));
+    state.counters["bytes a pixel"] = made.bytesAPixel;
+    int turn = 0;
+    for (auto _ : state) {
+        const QByteArray &rows = made.rows[turn++ % Rotated];
+        const auto *pos = reinterpret_cast<const uint8_t *>(rows.constData());
+        const uint8_t *const end = pos + rows.size();
+        unsigned pixels = 0;
+        for (int row = 0; row < size.height() && pos < end; ++row) {
+            for (;;) {
+                const unsigned code = *pos++;
+                pixels += code & 0x7f;
+                // The kind a branch: runs of the two kinds alternate,
+                // which the predictor follows, and a transparent run's
+                // end is known without waiting for its byte.
+                if (code & 0x80)
+                    continue;
+                if (code == 0)
+                    break;
+                pos += code;
+            }
+        }
+        benchmark::DoNotOptimize(pixels);
+        benchmark::DoNotOptimize(pos);
+    }
+    countBytes(state, size);
+}
+BENCHMARK(BM_EtrleChainWalkNoise)->Args({285, 223})->Args({1024, 1024});
 
 // The same through StiFile::frame, which makes a new picture each time.
 void BM_StiFrame(benchmark::State &state)
 {
-    const Result<QByteArray> made = makeSti({{keyedOut(sprite(sizeOf(state), 0.3)), {0, 0}, {}}});
-    const Result<StiFile> sti = StiFile::fromBytes(made.value(), QString());
+    const RotatedSti made = rotatedSti(sizeOf(state), [&](int i) { return sprite(sizeOf(state), 0.3, 0.4 * i); });
+    if (!made.error.isEmpty())
+        return state.SkipWithError(qPrintable(made.error));
+    int turn = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(sti->frame(0));
+        benchmark::DoNotOptimize(made.sti->frame(turn++ % Rotated));
     countBytes(state, sizeOf(state));
 }
 BENCHMARK(BM_StiFrame)->Args({285, 223})->Args({1024, 1024});
@@ -668,6 +917,97 @@ BENCHMARK(BM_Memcpy)->Args({285, 223})->Args({1024, 1024});
 BENCHMARK(BM_SdlColorKey)->Args({285, 223})->Args({1024, 1024});
 BENCHMARK(BM_QtMaskPerCall)->Args({285, 223});
 
+namespace {
+
+// Each target figure, a ratio of two cases or one case's time, beside the
+// floor or yardstick it is measured against.
+struct Figure
+{
+    const char *name;
+    const char *measured;
+    const char *against; // empty: the time itself, in ms
+    double target;       // the figure must be at most this
+};
+
+const Figure Figures[] = {
+    {"blit / opaque-runs floor, blobs 285", "BM_BlitTransparent/285/223", "BM_OpaqueRunsMemcpy/285/223", 1.05},
+    {"blit / opaque-runs floor, blobs 1024", "BM_BlitTransparent/1024/1024", "BM_OpaqueRunsMemcpy/1024/1024", 1.05},
+    {"blit / opaque-runs floor, sprite 285", "BM_BlitTransparentSprite/285/223", "BM_OpaqueRunsMemcpySprite/285/223",
+     1.05},
+    {"blit / opaque-runs floor, sprite 1024", "BM_BlitTransparentSprite/1024/1024",
+     "BM_OpaqueRunsMemcpySprite/1024/1024", 1.05},
+    {"blit / opaque-runs floor, 90 % key", "BM_BlitTransparentKey90/285/223", "BM_OpaqueRunsMemcpyKey90/285/223", 1.05},
+    {"blit / SDL with RLE, blobs 285", "BM_BlitTransparent/285/223", "BM_SdlColorKeyRle/285/223", 0.8},
+    {"blit / SDL with RLE, blobs 1024", "BM_BlitTransparent/1024/1024", "BM_SdlColorKeyRle/1024/1024", 0.8},
+    {"blit / SDL with RLE, 90 % key", "BM_BlitTransparentKey90/285/223", "BM_SdlColorKeyRleKey90/285/223", 0.8},
+    {"blit / SDL with RLE, sprite 285", "BM_BlitTransparentSprite/285/223", "BM_SdlColorKeyRleSprite/285/223", 1.0},
+    {"blit / SDL with RLE, sprite 1024", "BM_BlitTransparentSprite/1024/1024", "BM_SdlColorKeyRleSprite/1024/1024",
+     1.0},
+    {"blit / SDL with RLE, noise", "BM_BlitTransparentNoise/285/223", "BM_SdlColorKeyRleNoise/285/223", 1.0},
+    {"noise blit / whole-row memcpy", "BM_BlitTransparentNoise/285/223", "BM_Memcpy/285/223", 1.2},
+    {"ETRLE decode / memcpy, sprite 285", "BM_EtrleDecodeSprite/285/223", "BM_Memcpy/285/223", 1.6},
+    {"ETRLE decode / memcpy, sprite 1024", "BM_EtrleDecodeSprite/1024/1024", "BM_Memcpy/1024/1024", 1.6},
+    {"ETRLE decode / memcpy, 90 % key 285", "BM_EtrleDecodeKey90/285/223", "BM_Memcpy/285/223", 1.6},
+    {"ETRLE decode / memcpy, 90 % key 1024", "BM_EtrleDecodeKey90/1024/1024", "BM_Memcpy/1024/1024", 1.6},
+    {"ETRLE decode / chain walk, noise 285", "BM_EtrleDecodeNoise/285/223", "BM_EtrleChainWalkNoise/285/223", 2.0},
+    {"ETRLE decode / chain walk, noise 1024", "BM_EtrleDecodeNoise/1024/1024", "BM_EtrleChainWalkNoise/1024/1024",
+     2.0},
+    {"shadow paste / decode, blobs 4096", "BM_PasteShadowBlobs/4096", "BM_DecodeShadowBlobs/4096", 1.15},
+    {"shadow paste / decode, sprite 4096", "BM_PasteShadowSprite/4096", "BM_DecodeShadowSprite/4096", 1.15},
+    {"STI open, 7000 subimages (ms)", "BM_StiOpen/7000", "", 10},
+    {"cell bar step through the window / memcpy", "BM_CellBarRedraw/64", "BM_Memcpy/285/223", 0.25},
+    {"Ctrl+Shift+M / Ctrl+Shift+A, 20,000 frames", "BM_ShiftAllFrames/20000", "BM_ApplyToAllFrames/20000", 2},
+    {"Ctrl+Shift+B until refused, 60,000 frames (ms)", "BM_ListFromFramesRefused/60000", "", 5},
+};
+
+// The console's report, and each case's median (or its one run) kept, in
+// seconds, for the figures printed at the end.
+class FigureReporter : public benchmark::ConsoleReporter
+{
+public:
+    // In colour only on a terminal, as the library's own console does.
+    FigureReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Aggregate || !m_medians.count(run.run_name.str()))
+                m_times[run.run_name.str()] = seconds;
+            if (run.run_type == Run::RT_Aggregate)
+                m_medians.insert(run.run_name.str());
+        }
+    }
+
+    // One line a figure whose cases ran: the figure, what it is measured
+    // against, the target and whether it is met.
+    void printFigures() const
+    {
+        bool header = false;
+        for (const Figure &f : Figures) {
+            const auto measured = m_times.find(f.measured);
+            const auto against = m_times.find(f.against);
+            if (measured == m_times.end() || (*f.against && against == m_times.end()))
+                continue;
+            if (!header)
+                std::printf("\n%-48s %10s %10s  %s\n", "Figure", "value", "target", "(measured / against)");
+            header = true;
+            const double value = *f.against ? measured->second / against->second : measured->second * 1e3;
+            std::printf("%-48s %10.3f %10.2f  %s  (%s / %s)\n", f.name, value, f.target,
+                        value <= f.target ? "met   " : "missed", f.measured, *f.against ? f.against : "-");
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+    std::set<std::string> m_medians;
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     // The window needs no screen.
@@ -677,7 +1017,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printFigures();
     benchmark::Shutdown();
     return 0;
 }
@@ -961,8 +1303,88 @@ void BM_StiOpenSet(benchmark::State &state)
         state.SkipWithError(qPrintable(QStringLiteral("the window said: ") + desk.said.join(QLatin1Char(' '))));
 }
 
+// A folder of N frames opened in the window: the first a 64 x 64 sprite,
+// the others empty files (nothing reads them: no step is taken), every
+// frame logged at the offsets of the one on screen and, with typed, the
+// first box type chosen for every frame (a palette click, then
+// Ctrl+Shift+A), as a set is typed for Ctrl+Shift+B.
+struct ManyFramesDesk : FrameDesk
+{
+    QTemporaryDir folder;
+    QString error;
+
+    ManyFramesDesk(int frames, bool typed)
+    {
+        QDir dir(folder.path());
+        if (!sprite(QSize(64, 64), 0.3).save(dir.filePath(QStringLiteral("walk_1.png")), "PNG"))
+            error = QStringLiteral("the first frame could not be written");
+        for (int i = 2; i <= frames && error.isEmpty(); ++i)
+            if (!QFile(dir.filePath(QStringLiteral("walk_%1.png").arg(i))).open(QIODevice::WriteOnly))
+                error = QStringLiteral("the frames could not be written");
+        if (error.isEmpty() && !open(folder.path()))
+            error = QStringLiteral("the set's first frame was not painted");
+        if (error.isEmpty() && window->fileInput().frames().count() != frames)
+            error = QStringLiteral("the folder did not open as a set of every frame");
+        if (error.isEmpty() && typed) {
+            window->JSDImage_Click(0);
+            window->fileInput().applyToAllFrames();
+        }
+    }
+    QScrollBar *cellBar() const { return window->findChild<QScrollBar *>(QStringLiteral("HScroll")); }
+};
+
+// Ctrl+Shift+A over N frames: the offsets on screen put on every frame as
+// one step of history. The cell moves a step between two, untimed, so
+// that each one changes every frame's row.
+void BM_ApplyToAllFrames(benchmark::State &state)
+{
+    ManyFramesDesk desk(int(state.range(0)), false);
+    if (!desk.error.isEmpty())
+        return state.SkipWithError(qPrintable(desk.error));
+    const int start = desk.cellBar()->value();
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        desk.cellBar()->setValue(start + (turn++ & 1));
+        state.ResumeTiming();
+        windowAction(desk.window.get(), "applyToAllFrames")->trigger();
+    }
+    if (!desk.said.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the window said: ") + desk.said.join(QLatin1Char(' '))));
+}
+
+// Ctrl+Shift+M over N frames as its dialog's answer gives it: the image's
+// offsets of every frame moved by one pixel, to and fro, as one step.
+void BM_ShiftAllFrames(benchmark::State &state)
+{
+    ManyFramesDesk desk(int(state.range(0)), false);
+    if (!desk.error.isEmpty())
+        return state.SkipWithError(qPrintable(desk.error));
+    int turn = 0;
+    for (auto _ : state)
+        desk.window->fileInput().shiftFrames(PictureLayer::Image, QPoint((turn++ & 1) ? -1 : 1, 0));
+    if (!desk.said.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the window said: ") + desk.said.join(QLatin1Char(' '))));
+}
+
+// Ctrl+Shift+B over N frames, every one typed, until its refusal: a list
+// holds what a JSD file holds.
+void BM_ListFromFramesRefused(benchmark::State &state)
+{
+    ManyFramesDesk desk(int(state.range(0)), true);
+    if (!desk.error.isEmpty())
+        return state.SkipWithError(qPrintable(desk.error));
+    for (auto _ : state)
+        windowAction(desk.window.get(), "listFromFrames")->trigger();
+    if (desk.said.isEmpty() || desk.said.last() != checkJsdCount(state.range(0)).message())
+        state.SkipWithError("Ctrl+Shift+B was not refused on the list's limit");
+}
+
 } // namespace
 
 BENCHMARK(BM_StiFrameStep)->Arg(64)->Arg(256)->Arg(1024);
 BENCHMARK(BM_PngFrameStep)->Arg(64)->Arg(256)->Arg(1024);
 BENCHMARK(BM_StiOpenSet)->Arg(7000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyToAllFrames)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShiftAllFrames)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFromFramesRefused)->Arg(60000)->Unit(benchmark::kMillisecond);

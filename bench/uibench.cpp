@@ -14,7 +14,10 @@
 //              frames as PNG files
 //   startup    the program started until its first paint, against a minimal
 //              Qt Widgets window of the same size, and that window with a
-//              line of text
+//              line of text; and each one's peak resident memory
+//   stifolder  the program started with --frames on a folder of 20,000 STI
+//              files until its first paint, which shows the set's first
+//              frame; and its peak resident memory
 //
 // The cases are interleaved repetition by repetition; medians are reported.
 
@@ -42,6 +45,9 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +79,29 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The value a share q of the values lie below, between the nearest two.
+double quantile(std::vector<double> values, double q)
+{
+    if (values.empty())
+        return std::nan("");
+    std::sort(values.begin(), values.end());
+    const double at = q * double(values.size() - 1);
+    const size_t below = size_t(at);
+    const size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - double(below));
+}
+
+// Each repetition's a over its b: the two were measured one right after
+// the other, so a change of the machine's speed between repetitions moves
+// both.
+std::vector<double> pairRatios(const std::vector<double> &a, const std::vector<double> &b)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        ratios.push_back(a[i] / b[i]);
+    return ratios;
 }
 
 [[noreturn]] void fail(const std::string &why)
@@ -187,6 +216,8 @@ struct Process
 {
     pid_t pid = -1;
     int out = -1;
+    // The child's peak resident memory, once it has been stopped.
+    double peakMB = 0;
 
     Process() = default;
     Process(const Process &) = delete;
@@ -252,12 +283,15 @@ struct Process
     {
         if (pid > 0) {
             kill(pid, SIGTERM);
-            for (int i = 0; i < 300 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
+            rusage used{};
+            pid_t ended = 0;
+            for (int i = 0; i < 300 && (ended = wait4(pid, nullptr, WNOHANG, &used)) == 0; ++i)
                 usleep(10000);
-            if (waitpid(pid, nullptr, WNOHANG) == 0) {
+            if (ended == 0) {
                 kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
+                wait4(pid, nullptr, 0, &used);
             }
+            peakMB = double(used.ru_maxrss) / 1024;
         }
         pid = -1;
         if (out >= 0)
@@ -523,19 +557,25 @@ struct Bench
         return press(shown, back ? screen.pageUpKey() : screen.pageDownKey(), screen.controlKey(), "a frame step");
     }
 
-    double startup(const std::vector<std::string> &command)
+    struct Started
+    {
+        double us, peakMB;
+    };
+    // The command started until its first paint reaches the screen; its
+    // peak memory is taken once it has been stopped, a moment later.
+    Started startup(const std::vector<std::string> &command, int timeoutMs = 30000)
     {
         screen.settle();
         Process process;
         const auto from = Clock::now();
         process.start(command, env);
-        const auto to = screen.anything(30000);
+        const auto to = screen.anything(timeoutMs);
         if (!to)
-            fail(command.front() + " painted nothing within 30 s");
+            fail(command.front() + " painted nothing in time");
         screen.settle(150);
         process.stop();
         screen.settle(150);
-        return microseconds(from, *to);
+        return {microseconds(from, *to), process.peakMB};
     }
 };
 
@@ -616,11 +656,47 @@ int runParent(int argc, char **argv, const std::set<std::string> &cases)
     // Start-up first, on an empty screen, so that nothing else draws.
     // The minimal window with one line of text shows what the fonts cost
     // any window that draws text: the bare window never loads them.
-    std::vector<double> started, startedMinimal, startedText;
-    for (int i = 0; i < 11 && wanted("startup"); ++i) {
-        started.push_back(bench.startup({bench.program}));
-        startedMinimal.push_back(bench.startup({bench.minimal}));
-        startedText.push_back(bench.startup({bench.minimal, "--text"}));
+    std::vector<double> started, startedMinimal, startedText, startedMB, startedTextMB;
+    for (int i = 0; i < 21 && wanted("startup"); ++i) {
+        const Bench::Started program = bench.startup({bench.program});
+        startedMinimal.push_back(bench.startup({bench.minimal}).us);
+        const Bench::Started text = bench.startup({bench.minimal, "--text"});
+        started.push_back(program.us);
+        startedMB.push_back(program.peakMB);
+        startedText.push_back(text.us);
+        startedTextMB.push_back(text.peakMB);
+    }
+
+    // A folder of 20,000 STI files of 8 subimages of 64 x 48 sprites with
+    // application data, as BM_StiFolderSet's, opened from the command line.
+    std::vector<double> folderOpened, folderMB;
+    if (wanted("stifolder")) {
+        QTemporaryDir folder;
+        QList<StiFrame> frames;
+        for (int i = 0; i < 8; ++i) {
+            QImage frame = sprite(QSize(64, 48), 0.25 + 0.02 * i).convertToFormat(QImage::Format_ARGB32);
+            // The key transparent, the colours cut down to fit one palette.
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x) {
+                    const QRgb c = frame.pixel(x, y);
+                    frame.setPixel(x, y, c == qRgb(255, 0, 255) ? 0u : qRgb(qRed(c) & 0xe0, qGreen(c) & 0xc0, qBlue(c) & 0xc0));
+                }
+            frames.append({frame, {-32, -40 + i}, QByteArray(16, char(i))});
+        }
+        const Result<QByteArray> made = makeSti(frames);
+        if (!made)
+            fail(made.message().toStdString());
+        for (int i = 0; i < 20000; ++i) {
+            QFile file(QDir(folder.path()).filePath(QStringLiteral("obj_%1.sti").arg(i)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(made.value()) != made->size())
+                fail("the STI files could not be written");
+        }
+        for (int i = 0; i < 3; ++i) {
+            const Bench::Started opened =
+                bench.startup({bench.program, "--frames", folder.path().toStdString()}, 120000);
+            folderOpened.push_back(opened.us);
+            folderMB.push_back(opened.peakMB);
+        }
     }
 
     std::vector<double> window, bare, nudge, nudgeMagnifier;
@@ -707,8 +783,17 @@ int runParent(int argc, char **argv, const std::set<std::string> &cases)
     const auto add = [&](const char *name, const std::string &value) {
         lines.push_back(std::string("  \"") + name + "\": " + value);
     };
+    // A figure of pairs: the median of their ratios, and the ratios' first
+    // and third quartile and extremes as its spread.
+    const auto addPairs = [&](const char *name, const std::vector<double> &a, const std::vector<double> &b) {
+        const std::vector<double> r = pairRatios(a, b);
+        add(name, figure(median(r), 3));
+        add((std::string(name) + "_spread").c_str(),
+            "{\"q1\": " + figure(quantile(r, 0.25), 3) + ", \"q3\": " + figure(quantile(r, 0.75), 3) +
+                ", \"min\": " + figure(quantile(r, 0), 3) + ", \"max\": " + figure(quantile(r, 1), 3) + "}");
+    };
     if (!window.empty()) {
-        add("step_ratio", figure(ratio(window, bare), 3));
+        addPairs("step_ratio", window, bare);
         add("step_window_us", figure(median(window), 1));
         add("step_bare_us", figure(median(bare), 1));
         add("magnifier_ratio", figure(ratio(nudgeMagnifier, nudge), 3));
@@ -729,13 +814,22 @@ int runParent(int argc, char **argv, const std::set<std::string> &cases)
         add("startup_ratio", figure(ratio(started, startedMinimal), 3));
         add("startup_us", figure(median(started), 0));
         add("startup_minimal_us", figure(median(startedMinimal), 0));
-        add("startup_text_ratio", figure(ratio(started, startedText), 3));
+        addPairs("startup_text_ratio", started, startedText);
         add("startup_text_minimal_us", figure(median(startedText), 0));
+        addPairs("startup_rss_ratio", startedMB, startedTextMB);
+        add("startup_peak_mb", figure(median(startedMB), 1));
+        add("startup_text_minimal_peak_mb", figure(median(startedTextMB), 1));
+    }
+    if (!folderOpened.empty()) {
+        add("sti_folder_open_us", figure(median(folderOpened), 0));
+        add("sti_folder_open_max_us", figure(quantile(folderOpened, 1), 0));
+        add("sti_folder_peak_mb", figure(quantile(folderMB, 1), 1));
     }
     add("repetitions", "{\"step\": " + std::to_string(window.size()) + ", \"nudge\": " +
                            std::to_string(nudge.size()) + ", \"paste\": " + std::to_string(pasted.size()) +
                            ", \"frames\": " + std::to_string(stiStepped.size()) + ", \"startup\": " +
-                           std::to_string(started.size()) + "}");
+                           std::to_string(started.size()) + ", \"stifolder\": " +
+                           std::to_string(folderOpened.size()) + "}");
     std::printf("{\n");
     for (size_t i = 0; i < lines.size(); ++i)
         std::printf("%s%s\n", lines[i].c_str(), i + 1 < lines.size() ? "," : "");
@@ -756,8 +850,9 @@ int main(int argc, char **argv)
     std::set<std::string> cases;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name != "step" && name != "magnifier" && name != "paste" && name != "frames" && name != "startup") {
-            std::fprintf(stderr, "usage: tarvelin-uibench [step] [magnifier] [paste] [frames] [startup]\n");
+        if (name != "step" && name != "magnifier" && name != "paste" && name != "frames" && name != "startup" &&
+            name != "stifolder") {
+            std::fprintf(stderr, "usage: tarvelin-uibench [step] [magnifier] [paste] [frames] [startup] [stifolder]\n");
             return 2;
         }
         cases.insert(name);

@@ -252,9 +252,10 @@ OffsetLog FrameSetDocument::everyFrameShifted(PictureLayer layer, QPoint by) con
     const OffsetLog now = log();
     const Offsets onScreen = currentOffsets(m_workspace);
     OffsetLog all;
+    qsizetype next = 0;
     for (int i = 0; i < count(); ++i) {
         const QString file = rowName(i);
-        const Offsets *row = now.find(file);
+        const Offsets *row = now.find(file, next);
         Offsets o = row ? *row : onScreen;
         qint32 &x = layer == PictureLayer::Shadow ? o.shadowX : o.imageX;
         qint32 &y = layer == PictureLayer::Shadow ? o.shadowY : o.imageY;
@@ -319,8 +320,9 @@ Result<QList<int>> FrameSetDocument::chosenTypes() const
     const OffsetLog now = log();
     QList<int> types;
     QStringList untyped;
+    qsizetype next = 0;
     for (int i = 0; i < count(); ++i) {
-        const Offsets *row = now.find(rowName(i));
+        const Offsets *row = now.find(rowName(i), next);
         const int type = row ? row->type : 0;
         if (type == 0)
             untyped << fileName(i);

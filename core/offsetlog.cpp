@@ -79,6 +79,17 @@ const Offsets *OffsetLog::find(const QString &file) const
     return place != m_rows.cend() && place->file == file ? &place->offsets : nullptr;
 }
 
+const Offsets *OffsetLog::find(const QString &file, qsizetype &next) const
+{
+    if (next >= 0 && next < m_rows.size() && m_rows[next].file == file)
+        return &m_rows[next++].offsets;
+    const auto place = placeOf(m_rows, file);
+    if (place == m_rows.cend() || place->file != file)
+        return nullptr;
+    next = place - m_rows.cbegin() + 1;
+    return &place->offsets;
+}
+
 void OffsetLog::recordNew(const QList<Row> &rows)
 {
     m_rows += rows;

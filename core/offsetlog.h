@@ -57,6 +57,10 @@ public:
     const QList<Row> &rows() const { return m_rows; }
     // The offsets of that file name's row, or null.
     const Offsets *find(const QString &file) const;
+    // The same, trying the row at next first and leaving next after the
+    // row found: a set's frames looked up in their order, as they mostly
+    // lie in the log, cost one comparison of names each.
+    const Offsets *find(const QString &file, qsizetype &next) const;
     bool isEmpty() const { return m_rows.isEmpty(); }
     bool operator==(const OffsetLog &) const = default;
 

@@ -156,6 +156,38 @@ __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src
     keyRowPortable(dst + i, src + i, n - i, mask, key, set);
 }
 
+// Masked stores write only the pixels that are not the key, so the
+// destination is never read: the select costs what a copy of the row does.
+// Two vectors at a time, both loaded before either is stored, the first few
+// pixels up to a 64-byte boundary alone, so that no store of the loop
+// splits a cache line.
+__attribute__((target("avx512f"))) void keyRowAvx512(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask,
+                                                     quint32 key, quint32 set)
+{
+    const __m512i vMask = _mm512_set1_epi32(int(mask));
+    const __m512i vKey = _mm512_set1_epi32(int(key));
+    const __m512i vSet = _mm512_set1_epi32(int(set));
+    const auto part = [&](qsizetype at, qsizetype count) __attribute__((target("avx512f"))) {
+        const __mmask16 take = __mmask16((1u << count) - 1);
+        const __m512i s = _mm512_maskz_loadu_epi32(take, src + at);
+        const __mmask16 shown = _mm512_mask_cmpneq_epi32_mask(take, _mm512_and_si512(s, vMask), vKey);
+        _mm512_mask_storeu_epi32(dst + at, shown, _mm512_or_si512(s, vSet));
+    };
+    qsizetype i = std::min(n, qsizetype(((64 - (reinterpret_cast<quintptr>(dst) & 63)) & 63) / 4));
+    if (i > 0)
+        part(0, i);
+    for (; i + 32 <= n; i += 32) {
+        const __m512i s0 = _mm512_loadu_si512(src + i);
+        const __m512i s1 = _mm512_loadu_si512(src + i + 16);
+        const __mmask16 k0 = _mm512_cmpneq_epi32_mask(_mm512_and_si512(s0, vMask), vKey);
+        const __mmask16 k1 = _mm512_cmpneq_epi32_mask(_mm512_and_si512(s1, vMask), vKey);
+        _mm512_mask_storeu_epi32(dst + i, k0, _mm512_or_si512(s0, vSet));
+        _mm512_mask_storeu_epi32(dst + i + 16, k1, _mm512_or_si512(s1, vSet));
+    }
+    for (; i < n; i += 16)
+        part(i, std::min<qsizetype>(16, n - i));
+}
+
 #endif
 
 namespace {
@@ -373,6 +405,25 @@ struct Avx2
     }
 };
 
+// With AVX-512F: rows of short runs by the masked select, which never
+// reads the destination; runs copied as with AVX2, which in runs side by
+// side was as fast as 512-bit copies or faster (the run copy is bound by
+// the memory's traffic, not by the stores' count).
+struct Avx512
+{
+    Avx2 runs;
+    __attribute__((target("avx512f"))) explicit Avx512(quint32 s) : runs(s) {}
+    __attribute__((target("avx512f"))) void copy(quint32 *d, const quint32 *s, qsizetype n) const
+    {
+        runs.copy(d, s, n);
+    }
+    __attribute__((target("avx512f"))) void select(quint32 *d, const quint32 *s, qsizetype n, quint32 mask,
+                                                   quint32 key) const
+    {
+        keyRowAvx512(d, s, n, mask, key, runs.set);
+    }
+};
+
 } // namespace
 
 void runsBlitSse2(const RunBlit &blit) { fused<Sse2>(blit); }
@@ -380,6 +431,7 @@ void runsBlitSse2(const RunBlit &blit) { fused<Sse2>(blit); }
 // Flattened, so that the AVX2 members are inlined into the loop that the
 // template lays out.
 __attribute__((target("avx2"), flatten)) void runsBlitAvx2(const RunBlit &blit) { fused<Avx2>(blit); }
+__attribute__((target("avx512f"), flatten)) void runsBlitAvx512(const RunBlit &blit) { fused<Avx512>(blit); }
 
 #endif
 
@@ -391,6 +443,8 @@ BlitRows chooseRows()
     // Chosen while static objects are built, possibly before the compiler's
     // own CPU probe has run.
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return {keyRowAvx512, runsBlitAvx512};
     if (__builtin_cpu_supports("avx2"))
         return {keyRowAvx2, runsBlitAvx2};
     return {keyRowSse2, runsBlitSse2};

@@ -25,6 +25,9 @@ void keyRowSse2(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask, qui
 // Only where the CPU has AVX2.
 __attribute__((target("avx2"))) void keyRowAvx2(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask,
                                                 quint32 key, quint32 set);
+// Only where the CPU has AVX-512F.
+__attribute__((target("avx512f"))) void keyRowAvx512(quint32 *dst, const quint32 *src, qsizetype n, quint32 mask,
+                                                     quint32 key, quint32 set);
 #endif
 
 // A blit of rows that are described by runs: `height` rows from `rows`
@@ -53,6 +56,7 @@ void runsBlitPortable(const RunBlit &blit);
 #ifdef TARVELIN_X86
 void runsBlitSse2(const RunBlit &blit);
 __attribute__((target("avx2"))) void runsBlitAvx2(const RunBlit &blit);
+__attribute__((target("avx512f"))) void runsBlitAvx512(const RunBlit &blit);
 #endif
 
 // The pair the blit uses, picked for the CPU at start: the select for

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QRgb>
 
 #include <array>
@@ -28,6 +29,17 @@ struct EtrleFault
 // exactly the opaque pixels, the top-left one too. Never reads outside
 // [data, data + length); bytes after the last row end are not looked at.
 EtrleFault decodeEtrle(const uint8_t *data, qint64 length, const std::array<QRgb, 256> &palette, QImage &picture);
+
+// decodeEtrle for each instruction set this CPU has, the portable one
+// first: decodeEtrle runs the last, and tests run every one.
+using EtrleDecoder = EtrleFault (*)(const uint8_t *data, qint64 length, const std::array<QRgb, 256> &palette,
+                                    QImage &picture);
+struct NamedEtrleDecoder
+{
+    const char *name;
+    EtrleDecoder decode;
+};
+QList<NamedEtrleDecoder> etrleDecoders();
 
 // One row of palette indices in the greedy form, appended to out: maximal
 // runs of index 0 as transparent runs, maximal runs of other indices as

@@ -178,7 +178,7 @@ struct PaddedMemory
 };
 
 // The row functions the machine can run, each by name.
-enum class RowPath { Portable, Sse2, Avx2 };
+enum class RowPath { Portable, Sse2, Avx2, Avx512 };
 
 KeyRow rowFunction(RowPath path)
 {
@@ -190,9 +190,12 @@ KeyRow rowFunction(RowPath path)
         return keyRowSse2;
     case RowPath::Avx2:
         return __builtin_cpu_supports("avx2") ? keyRowAvx2 : nullptr;
+    case RowPath::Avx512:
+        return __builtin_cpu_supports("avx512f") ? keyRowAvx512 : nullptr;
 #else
     case RowPath::Sse2:
     case RowPath::Avx2:
+    case RowPath::Avx512:
         break;
 #endif
     }
@@ -575,7 +578,8 @@ private slots:
         QTest::addColumn<quint32>("key");
         QTest::addColumn<quint32>("set");
         const QList<QPair<const char *, RowPath>> paths = {
-            {"portable", RowPath::Portable}, {"SSE2", RowPath::Sse2}, {"AVX2", RowPath::Avx2}};
+            {"portable", RowPath::Portable}, {"SSE2", RowPath::Sse2}, {"AVX2", RowPath::Avx2},
+            {"AVX-512", RowPath::Avx512}};
         for (const auto &[name, path] : paths) {
             QTest::addRow("%s, RGB32 source", name) << path << 0x00ffffffu << 0x00ff00ffu << 0xff000000u;
             QTest::addRow("%s, alpha kept", name) << path << 0xffffffffu << 0xffff00ffu << 0u;
@@ -593,12 +597,13 @@ private slots:
             QSKIP("this CPU has no such row function");
         constexpr qsizetype Guard = 16;
         Pixels pixels{key};
-        for (qsizetype n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 32, 33, 40, 47, 48, 49, 285}) {
-            for (qsizetype offset = 0; offset < 8; ++offset) {
-                // The buffers start on 32 bytes, so the offset sets the
+        for (qsizetype n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 32, 33, 40, 47, 48, 49, 63, 64,
+                            65, 95, 96, 97, 285}) {
+            for (qsizetype offset = 0; offset < 16; ++offset) {
+                // The buffers start on 64 bytes, so the offset sets the
                 // destination's alignment; the source lies one pixel off it.
-                alignas(32) quint32 srcBuffer[300 + 2 * Guard];
-                alignas(32) quint32 dstBuffer[300 + 2 * Guard];
+                alignas(64) quint32 srcBuffer[300 + 2 * Guard];
+                alignas(64) quint32 dstBuffer[300 + 2 * Guard];
                 for (quint32 &px : srcBuffer) {
                     const quint32 r = pixels.next();
                     switch (r % 4) {

@@ -172,6 +172,8 @@ private slots:
         keys << Named{"SSE2", keyRowSse2, runsBlitSse2, false};
         if (__builtin_cpu_supports("avx2"))
             keys << Named{"AVX2", keyRowAvx2, runsBlitAvx2, true};
+        if (__builtin_cpu_supports("avx512f"))
+            keys << Named{"AVX-512", keyRowAvx512, runsBlitAvx512, true};
 #endif
         quint32 seed = 1;
         for (const Named &select : keys)

@@ -1116,21 +1116,26 @@ private slots:
     }
 
     // A list holds what a JSD file holds: a set of more frames, all typed
-    // (Ctrl+Shift+A), is refused with the limit and the list stays.
+    // (Ctrl+Shift+A) or not, is refused with the limit, which no type given
+    // to a frame would mend, and the list stays.
     void listFromFramesHoldsWhatAJsdHolds_data()
     {
         QTest::addColumn<int>("count");
-        QTest::newRow("255 frames") << JsdMaxEntries;
-        QTest::newRow("256 frames") << JsdMaxEntries + 1;
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("255 frames") << JsdMaxEntries << true;
+        QTest::newRow("256 frames") << JsdMaxEntries + 1 << true;
+        QTest::newRow("256 frames, none typed") << JsdMaxEntries + 1 << false;
     }
     void listFromFramesHoldsWhatAJsdHolds()
     {
         QFETCH(int, count);
+        QFETCH(bool, typed);
         WindowDesk w;
         QVERIFY(writeFrames(w, QStringLiteral("f"), count, QSize(4, 3), QSize(0, 0)));
         Answers answers;
         openTheSet(w, answers);
-        press(w, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        if (typed)
+            press(w, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
         press(w, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
         if (count <= JsdMaxEntries) {
             QCOMPARE(w.log.messages, QStringList());

@@ -261,26 +261,35 @@ private slots:
     // Runs of every kind and length, decoded from a buffer of exactly their
     // bytes (so a read one byte past them shows under AddressSanitizer),
     // give the pixels they stand for over a picture that held others; cut
-    // short anywhere they are refused at the row the cut lies in.
+    // short anywhere they are refused at the row the cut lies in. By every
+    // decoder this CPU has, not only the one decodeEtrle picked.
     void decodesAnyRuns_data()
     {
+        QTest::addColumn<int>("decoder");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("longest");
         QTest::addColumn<int>("seed");
-        QTest::newRow("one pixel wide") << 1 << 60 << 1 << 1;
-        QTest::newRow("narrower than a block") << 7 << 40 << 7 << 2;
-        QTest::newRow("short runs") << 37 << 30 << 3 << 3;
-        QTest::newRow("runs about a block long") << 64 << 30 << 17 << 4;
-        QTest::newRow("runs up to 127") << 300 << 12 << 127 << 5;
-        QTest::newRow("a row of 127") << 127 << 6 << 127 << 6;
+        const QList<NamedEtrleDecoder> decoders = etrleDecoders();
+        for (int d = 0; d < decoders.size(); ++d) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s, %s", decoders[d].name, name) << d; };
+            row("one pixel wide") << 1 << 60 << 1 << 1;
+            row("narrower than a block") << 7 << 40 << 7 << 2;
+            row("short runs") << 37 << 30 << 3 << 3;
+            row("runs about a block long") << 64 << 30 << 17 << 4;
+            row("runs up to 127") << 300 << 12 << 127 << 5;
+            row("a row of 127") << 127 << 6 << 127 << 6;
+            row("long runs, rows of 1000") << 1000 << 3 << 127 << 7;
+        }
     }
     void decodesAnyRuns()
     {
+        QFETCH(int, decoder);
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(int, longest);
         QFETCH(int, seed);
+        const EtrleDecoder decode = etrleDecoders().at(decoder).decode;
         const RandomRuns made = randomRuns(width, height, longest, quint32(seed));
         std::array<QRgb, 256> palette;
         for (int c = 0; c < 256; ++c)
@@ -290,7 +299,7 @@ private slots:
             std::memcpy(exact.get(), made.bytes.constData(), size_t(length));
             QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
             picture.fill(0x12345678u);
-            const EtrleFault fault = decodeEtrle(exact.get(), length, palette, picture);
+            const EtrleFault fault = decode(exact.get(), length, palette, picture);
             if (length == made.bytes.size()) {
                 QCOMPARE(fault.kind, EtrleFault::Fine);
                 QCOMPARE(picture, made.picture);

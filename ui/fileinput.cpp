@@ -212,10 +212,12 @@ void FileInput::matchToPrevious()
 
 void FileInput::listFromFrames()
 {
-    const Result<QList<int>> types = m_frames.chosenTypes();
     // A list holds what a JSD file holds: a longer one would only be
-    // refused by "Buduj".
-    const QString refused = types ? checkJsdCount(types.value().size()).message() : types.message();
+    // refused by "Buduj". A set too long is refused before its types are
+    // worked out, which no type given to a frame would mend.
+    const Done fits = checkJsdCount(m_frames.isOpen() ? m_frames.count() : 0);
+    const Result<QList<int>> types = fits ? m_frames.chosenTypes() : Result<QList<int>>(fits.refusal());
+    const QString refused = types.message();
     if (!refused.isEmpty()) {
         m_beep();
         m_message(refused);
