@@ -70,7 +70,8 @@ QStringList wrapped(const QStringList &words, const QFontMetrics &metrics, int w
 QStringList fittedNote(const QString &note, const QFontMetrics &metrics, int width, int lines)
 {
     const QStringList words = note.split(QLatin1Char(' '));
-    if (const QStringList plain = wrapped(words, metrics, width); plain.size() <= lines && allFit(plain, metrics, width))
+    const QStringList plain = wrapped(words, metrics, width);
+    if (plain.size() <= lines && allFit(plain, metrics, width))
         return plain;
     qsizetype widest = 0;
     for (qsizetype i = 1; i < words.size(); ++i)
@@ -101,7 +102,8 @@ QStringList fittedNote(const QString &note, const QFontMetrics &metrics, int wid
     } else {
         // The count after the name, kept whole with the words around it.
         const QString head = widest > 0 ? joined(0, widest) + QLatin1Char(' ') : QString();
-        const QString tail = widest + 1 < words.size() ? QLatin1Char(' ') + joined(widest + 1, words.size()) : QString();
+        const QString tail =
+            widest + 1 < words.size() ? QLatin1Char(' ') + joined(widest + 1, words.size()) : QString();
         one = head + endIn(words[widest], width - metrics.horizontalAdvance(head) - metrics.horizontalAdvance(tail)) +
               tail;
     }
@@ -155,6 +157,8 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setTextFormat(Qt::PlainText);
     m_note->setGeometry(NoteBox);
+    // Over a large preview, as every label of the window.
+    m_note->setAutoFillBackground(true);
     m_note->hide();
     // A note says what the last file action did; an edit of the list after
     // it makes it old news.
