@@ -683,6 +683,40 @@ private slots:
             blocksShow(*w.magnifier, w.shown(), canvasPixels(w.canvas()));
     }
 
+    // C and G show the shadow as such, and from then on the view holds its
+    // opaque pixels with the cell and the image; off again, it stays.
+    void shadowKeysBringTheShadowIn_data()
+    {
+        QTest::addColumn<char>("key");
+        QTest::newRow("C") << 'C';
+        QTest::newRow("G") << 'G';
+    }
+    void shadowKeysBringTheShadowIn()
+    {
+        QFETCH(char, key);
+        Lupa w;
+        w.bar("HSScroll")->setValue(60);
+        QVERIFY(w.open());
+        w.magnifier->view()->setFixedSize(200, 120);
+        w.magnifier->hide();
+        w.magnifier->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.magnifier));
+        w.magnifier->setZoom(2);
+        const WorkspaceState &s = w.state();
+        const QRect shadow(QPoint(s.ShadowX, s.ShadowY), Shadow.size());
+        const qreal ratio = w.magnifier->view()->devicePixelRatioF();
+        const int n = w.magnifier->devicePixelsPerPixel();
+        const QSize visible(int(200 * ratio) / n, int(120 * ratio) / n);
+        QCOMPARE(visible, QSize(100, 60));
+        QVERIFY(!QRect(w.magnifier->origin(), visible).contains(shadow));
+        QTest::keyClick(w.magnifier, key);
+        const QPoint origin = w.magnifier->origin();
+        QVERIFY(QRect(origin, visible).adjusted(2, 2, -2, -2).contains(shadow));
+        QVERIFY(QRect(origin, visible).adjusted(2, 2, -2, -2).contains(QRect(QPoint(s.ImageX, s.ImageY), Image.size())));
+        QTest::keyClick(w.magnifier, key);
+        QCOMPARE(w.magnifier->origin(), origin);
+    }
+
     // The wheel, Shift+wheel, the bars' arrows and a middle-button drag
     // move the view and leave it there while the cell stays; a nudge that
     // would take the cell out of the view brings the view after it.

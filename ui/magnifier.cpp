@@ -162,13 +162,20 @@ void Magnifier::setGrid(bool on)
 void Magnifier::setOnionSkin(bool on)
 {
     m_render.setOnionSkin(on);
-    showKeys();
-    m_view->update();
+    shadowShownChanged();
 }
 
 void Magnifier::setGameView(bool on)
 {
     m_render.setGameView(on);
+    shadowShownChanged();
+}
+
+void Magnifier::shadowShownChanged()
+{
+    // What is measured takes the shadow in or leaves it out.
+    if (isVisible() && !m_panned)
+        followCell(false);
     showKeys();
     m_view->update();
 }

@@ -92,6 +92,8 @@ private:
     // The user's move of the view, to that canvas pixel at its corner.
     void pan(QPoint to);
     void takePrevious();
+    // After C or G: the view follows what is measured now.
+    void shadowShownChanged();
     QSize visiblePixels() const { return visiblePixels(m_zoom); }
     QSize visiblePixels(int zoom) const;
     QString previousState() const;
