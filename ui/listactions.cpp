@@ -63,9 +63,9 @@ QStringList wrapped(const QStringList &words, const QFontMetrics &metrics, int w
 // A written file's note in at most `lines` lines of that width (one or
 // two): whole where it fits, else wrapped at its blanks, else cut once,
 // never in its count: the words before the file's name (its widest word)
-// whole on the first line and the name's end on the second, or on one line
-// the start through the count and the end, the part that tells one file
-// from another (CRATES.STI from CRATES_SH.STI):
+// whole on the first line, as many as it holds, and the end on the second,
+// or on one line the start through the count and the end, the part that
+// tells one file from another (CRATES.STI from CRATES_SH.STI):
 // `Zapisano 12 ...CRATES_SH.STI.`.
 QStringList fittedNote(const QString &note, const QFontMetrics &metrics, int width, int lines)
 {
@@ -92,9 +92,16 @@ QStringList fittedNote(const QString &note, const QFontMetrics &metrics, int wid
     const auto usable = [&](const QStringList &shown) {
         return allFit(shown, metrics, width) && !shown.contains(QString());
     };
-    if (lines > 1 && widest > 0)
-        if (const QStringList two{joined(0, widest), endIn(joined(widest, words.size()), width)}; usable(two))
-            return two;
+    if (lines > 1 && widest > 0) {
+        // As many words before the name as the first line holds, the count
+        // among them where it comes before the name.
+        qsizetype first = widest;
+        while (first > 0 && metrics.horizontalAdvance(joined(0, first)) > width)
+            --first;
+        if (first > 0 && (count > widest || count < first))
+            if (const QStringList two{joined(0, first), endIn(joined(first, words.size()), width)}; usable(two))
+                return two;
+    }
     QString one;
     if (count < widest) {
         const QString start = joined(0, count + 1) + QLatin1Char(' ');
