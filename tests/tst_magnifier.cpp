@@ -84,15 +84,19 @@ struct Lupa
     // zoom.
     bool showing(QSize pixels)
     {
-        if (!open())
-            return false;
         // At x4 a canvas pixel is four logical pixels at every scale factor.
-        magnifier->view()->setFixedSize(pixels * 4);
+        if (!open() || !reopened(pixels * 4))
+            return false;
+        magnifier->setZoom(4);
+        return magnifier->devicePixelsPerPixel() == qRound(4 * magnifier->view()->devicePixelRatioF());
+    }
+    // Opened again with a view of that many logical pixels.
+    bool reopened(QSize view)
+    {
+        magnifier->view()->setFixedSize(view);
         magnifier->hide();
         magnifier->show();
-        magnifier->setZoom(4);
-        return QTest::qWaitForWindowExposed(magnifier) && magnifier->view()->size() == pixels * 4 &&
-               magnifier->devicePixelsPerPixel() == qRound(4 * magnifier->view()->devicePixelRatioF());
+        return QTest::qWaitForWindowExposed(magnifier) && magnifier->view()->size() == view;
     }
     QScrollBar *bar(const char *name) const { return control<QScrollBar>(*window, name); }
     const WorkspaceState &state() const { return window->workspace().state(); }
@@ -635,11 +639,7 @@ private slots:
         QVERIFY(w.open());
         w.magnifier->setOnionSkin(onion);
         w.magnifier->setZoom(chosen);
-        w.magnifier->view()->setFixedSize(200, 120);
-        w.magnifier->hide();
-        w.magnifier->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.magnifier));
-        QCOMPARE(w.magnifier->view()->size(), QSize(200, 120));
+        QVERIFY(w.reopened(QSize(200, 120)));
 
         const WorkspaceState &s = w.state();
         const QRect cell(QPoint(s.BoxX, s.BoxY), Cell.size());
@@ -696,11 +696,7 @@ private slots:
         QFETCH(char, key);
         Lupa w;
         w.bar("HSScroll")->setValue(60);
-        QVERIFY(w.open());
-        w.magnifier->view()->setFixedSize(200, 120);
-        w.magnifier->hide();
-        w.magnifier->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.magnifier));
+        QVERIFY(w.open() && w.reopened(QSize(200, 120)));
         w.magnifier->setZoom(2);
         const WorkspaceState &s = w.state();
         const QRect shadow(QPoint(s.ShadowX, s.ShadowY), Shadow.size());
