@@ -117,6 +117,24 @@ QRect MagnifierRenderer::cellRect() const
     return QRect(QPoint(s.BoxX, s.BoxY), m_cell.innerPixels().expandedTo(QSize(1, 1)));
 }
 
+QRect MagnifierRenderer::measuredRect() const
+{
+    const WorkspaceState &s = m_workspace.state();
+    QRect measured = cellRect() | opaqueBox(m_image, m_imageBox).translated(s.ImageX, s.ImageY);
+    if (m_onion || m_game)
+        measured |= opaqueBox(m_shadow, m_shadowBox).translated(s.ShadowX, s.ShadowY);
+    return measured;
+}
+
+QRect MagnifierRenderer::opaqueBox(const PictureArea &layer, OpaqueBox &kept)
+{
+    const DrawingContext &surface = layer.surfaceContext();
+    const OpaqueBox now{surface.surface().cacheKey(), layer.keyColor(), {}};
+    if (now.surface != kept.surface || now.key != kept.key)
+        kept = {now.surface, now.key, OpaqueBounds(surface, surface.surface().rect(), now.key)};
+    return kept.box;
+}
+
 void MagnifierRenderer::setPixelSize(int devicePixels)
 {
     if (devicePixels != m_pixelSize)

@@ -51,6 +51,10 @@ public:
     const PictureArea &canvas() const { return m_canvas; }
     // Where the cell lies on the canvas, at least one pixel large.
     QRect cellRect() const;
+    // What the view frames, where it lies on the canvas: the cell and the
+    // box of the image's opaque pixels, and the shadow's while a view that
+    // shows the shadow as such is on (the onion skin or the game's view).
+    QRect measuredRect() const;
 
     // Each change below makes the next frame drawn whole.
     void setPixelSize(int devicePixels);
@@ -95,6 +99,15 @@ public:
     Repaint canvasChanged(const QRect &pixels);
 
 private:
+    // The box of a layer's opaque pixels on its own surface, found once for
+    // each surface and key.
+    struct OpaqueBox
+    {
+        qint64 surface = 0;
+        ColorRef key = 0;
+        QRect box;
+    };
+    static QRect opaqueBox(const PictureArea &layer, OpaqueBox &kept);
     void magnify(const QRect &blocks);
     void drawGrid(QPainter &painter) const;
     void drawCrosshair();
@@ -109,6 +122,7 @@ private:
     // magnifies only those.
     QImage m_frame;
     bool m_stale = true;
+    mutable OpaqueBox m_imageBox, m_shadowBox;
 };
 
 } // namespace tarvelin

@@ -136,6 +136,14 @@ Done Workspace::pasteImage(QImage picture, std::optional<ColorRef> key)
 
     m_state.BoxX = m_state.ImageX;
     m_state.BoxY = m_state.ImageY;
+    // Before the first shadow, the shadow to come stands where its paste
+    // will put it, its bars in the ranges that paste gives them; with no
+    // shadow to draw, a bar those ranges clamp draws nothing.
+    if (!m_shadowSize.hasPicture()) {
+        const QScopedValueRollback placing(m_placing, true);
+        setShadowRanges();
+        centreShadow();
+    }
 
     GetBox();
     settleBars();
@@ -164,18 +172,14 @@ void Workspace::settleBars()
     // stands for the offset its caption reads, so the first move is one
     // step. The handlers find every layer where it already is and draw
     // nothing. A shadow beyond its bar's reach stays where it is drawn, its
-    // bar at the end that lies nearest. Before the first shadow there is no
-    // shadow to keep in place, and its bars keep the position the shadow's
-    // paste clamps into their range.
+    // bar at the end that lies nearest.
     const WorkspaceState placed = m_state;
     {
         const QScopedValueRollback placing(m_placing, true);
         m_hScroll.setValue(placed.BoxX - placed.ImageX);
         m_vScroll.setValue(placed.BoxY - placed.ImageY);
-        if (m_shadowSize.hasPicture()) {
-            m_hsScroll.setValue(placed.ShadowX - placed.ImageX);
-            m_vsScroll.setValue(placed.ShadowY - placed.ImageY);
-        }
+        m_hsScroll.setValue(placed.ShadowX - placed.ImageX);
+        m_vsScroll.setValue(placed.ShadowY - placed.ImageY);
     }
     m_state = placed;
 }

@@ -1,13 +1,17 @@
 // The offset captions are painted from kept layouts; on screen they must
 // look exactly as the QLabel they replace: every pixel of the window's own
 // caption against a plain QLabel set up as the window sets up its labels,
-// for many captions, at the scale factors a user runs the window at.
+// for many captions, at the scale factors a user runs the window at. Over
+// a large preview every label reads on its own background.
 
 #include "base/textformat.h"
 #include "testsupport.h"
 #include "windowfixture.h"
 
 #include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
 #include <QTest>
 
 using namespace tarvelin;
@@ -89,6 +93,70 @@ private slots:
             ++compared;
         }
         QVERIFY(compared > 300);
+    }
+
+    // A picture large enough to lie under every label of the window: each
+    // label, the note under "Dod" too, reads on its own background, pixel
+    // for pixel as with no picture under it; where a control lies under a
+    // label's box, that control shows as it does without the label.
+    void readsOverALargePreview_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        for (qreal scale : {1.0, 1.5, 2.0})
+            QTest::addRow("at %g", scale) << scale;
+    }
+    void readsOverALargePreview()
+    {
+        QFETCH(qreal, scale);
+        WindowDesk desk;
+        QImage large(QSize(800, 600), QImage::Format_RGB32);
+        large.fill(qRgb(64, 0, 64));
+        for (int y = 0; y < large.height(); y += 3)
+            for (int x = y % 2; x < large.width(); x += 2)
+                large.setPixel(x, y, qRgb(255, 255, 255));
+        desk.pasteImage(large);
+        desk.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(desk.window.get()));
+        auto *note = desk.get<QLabel>("note");
+        note->setText(QStringLiteral("Zapisano 12 przesuniec w\nCRATES.STI."));
+        note->show();
+        QList<QLabel *> labels;
+        for (const char *name : {"STIRow", "STICol", "IloscJSD", "Label1(0)", "Label1(1)", "note"})
+            labels << desk.get<QLabel>(name);
+        QWidget *preview = desk.get<QWidget>("ImageSource");
+        for (const QLabel *label : labels)
+            QVERIFY2(preview->geometry().contains(label->geometry().center()), qPrintable(label->objectName()));
+
+        const QImage over = rendered(desk.window.get(), scale);
+        preview->hide();
+        const QImage plain = rendered(desk.window.get(), scale);
+        preview->show();
+        for (QLabel *label : labels) {
+            // What lies under the label's box beside the picture: controls.
+            QList<QRectF> controls;
+            for (const QWidget *other : desk.window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (other != label && other != preview && other->isVisible() &&
+                    other->geometry().intersects(label->geometry()))
+                    controls << QRectF(other->geometry());
+            label->hide();
+            const QImage without = rendered(desk.window.get(), scale);
+            label->show();
+            const QRectF box = QRectF(label->geometry()) & QRectF(desk.window->rect());
+            int compared = 0;
+            for (int y = 0; y < over.height(); ++y)
+                for (int x = 0; x < over.width(); ++x) {
+                    const QPointF centre = QPointF(x + 0.5, y + 0.5) / scale;
+                    if (!box.contains(centre))
+                        continue;
+                    const bool underControl = std::any_of(controls.begin(), controls.end(),
+                                                          [&](const QRectF &r) { return r.contains(centre); });
+                    const QRgb want = underControl ? without.pixel(x, y) : plain.pixel(x, y);
+                    QVERIFY2(over.pixel(x, y) == want,
+                             qPrintable(QStringLiteral("%1 at %2,%3").arg(label->objectName()).arg(x).arg(y)));
+                    ++compared;
+                }
+            QVERIFY(compared > 0);
+        }
     }
 };
 

@@ -8,6 +8,8 @@
 #include "history/edithistory.h"
 #include "jsd/buildsummary.h"
 #include "jsd/jsdfile.h"
+#include "core/coremessages.h"
+#include "sti/stiwriter.h"
 #include "ui/fileinput.h"
 
 #include <QAction>
@@ -216,6 +218,107 @@ private slots:
         desk.key(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(desk.note(), QStringLiteral("Zapisano liste pack2.txt: 4 wpisy"));
         QCOMPARE(desk.get<QPushButton>("Btn_BuildJSD")->toolTip(), summary);
+    }
+
+    // A note too wide for the strip wraps to its two lines, and one that
+    // does not fit them either keeps its start, the count with it, and the
+    // end of the file's name, which tells the image's file from its
+    // shadow's; two notes take a line each. Every line shows whole, as
+    // painted, and the tooltip holds the whole text. CTest runs this at
+    // scale factors 1, 1.5 and 2.
+    void noteKeepsItsNumber_data()
+    {
+        QTest::addColumn<QString>("name"); // the STI's, and NAME_SH.STI its shadow's
+        QTest::addColumn<bool>("shadow");
+        QTest::addColumn<int>("moved"); // frames moved before Ctrl+W
+        QTest::newRow("nothing to write") << "CRATES" << false << 0;
+        QTest::newRow("one moved") << "CRATES" << false << 1;
+        QTest::newRow("twelve moved") << "CRATES" << false << 12;
+        QTest::newRow("a long name") << "STAG_WALKING_NORTH_EAST_WITH_ANTLERS" << false << 12;
+        QTest::newRow("a name without end") << QString(120, QLatin1Char('W')) << false << 12;
+        QTest::newRow("with its shadow") << "CRATES" << true << 12;
+        QTest::newRow("a long name with its shadow") << "STAG_WALKING_NORTH_EAST" << true << 3;
+    }
+    void noteKeepsItsNumber()
+    {
+#ifdef _WIN32
+        QSKIP("the offscreen platform on Windows has no fontconfig to make Arial Liberation Sans, so the note measures "
+              "wider and is cut");
+#endif
+        QFETCH(QString, name);
+        QFETCH(bool, shadow);
+        QFETCH(int, moved);
+        ListDesk desk;
+        const int frames = 12;
+        QList<StiFrame> pictures;
+        for (int i = 0; i < frames; ++i) {
+            QImage picture(6 + i, 5, QImage::Format_ARGB32);
+            picture.fill(qRgb(20 * i, 100, 200));
+            pictures << StiFrame{picture, QPoint(-3, -4 - i), {}};
+        }
+        const Result<QByteArray> bytes = makeSti(pictures);
+        QVERIFY(bytes);
+        const QStringList files{name + QStringLiteral(".STI"), name + QStringLiteral("_SH.STI")};
+        for (const QString &file : files.first(shadow ? 2 : 1))
+            writeBytes(desk.dir.file(file), bytes.value());
+        desk.window->fileInput().openImage(desk.dir.file(files[0]));
+        QCOMPARE(desk.log.messages, QStringList());
+        for (int i = 0; i < moved; ++i)
+            desk.moveAndStep();
+        desk.key(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(desk.log.messages, QStringList());
+
+        QStringList notes;
+        for (const QString &file : files.first(shadow ? 2 : 1))
+            notes << stiOffsetsWritten(file, moved);
+        if (moved == 0)
+            notes = QStringList{stiNothingToWrite()};
+        QCOMPARE(desk.note(), notes.join(QLatin1Char('\n')));
+
+        const auto *note = desk.get<QLabel>("note");
+        const QFontMetrics metrics = note->fontMetrics();
+        const int width = note->contentsRect().width();
+        const QStringList lines = note->text().split(QLatin1Char('\n'));
+        QVERIFY(note->sizeHint().height() <= note->height());
+        // One line a note, or both lines for one note too wide for one.
+        QCOMPARE(lines.size(), notes.size() > 1 || metrics.horizontalAdvance(notes[0]) > width ? 2 : 1);
+        const QStringList shownNotes = notes.size() > 1 ? lines : QStringList{lines.join(QLatin1Char(' '))};
+        const QString cut(QChar(0x2026));
+        for (qsizetype i = 0; i < notes.size(); ++i) {
+            const QString &whole = notes[i], &shown = shownNotes[i];
+            if (shown == whole)
+                continue;
+            // Cut once: the start through the count whole, and the end, the
+            // file name's last five letters at least; one note on its two
+            // lines has whole words of its start on the first.
+            QVERIFY2(shown.startsWith(QStringLiteral("Zapisano %1 ").arg(moved)), qPrintable(shown));
+            const QString end = shown.section(cut, 1);
+            QVERIFY2(shown.count(cut) == 1 && end.size() >= 5 + 4 && whole.endsWith(end), qPrintable(shown));
+            if (notes.size() == 1)
+                QVERIFY2(whole.startsWith(lines[0] + QLatin1Char(' ')) && !lines[0].contains(cut), qPrintable(shown));
+        }
+        if (shownNotes.size() == 2)
+            QVERIFY2(shownNotes[0] != shownNotes[1], qPrintable(note->text()));
+
+        // As painted at this scale: no letter of a line reaches past the
+        // strip, however wide a label it is painted in.
+        const qreal ratio = note->devicePixelRatioF();
+        QLabel wide;
+        wide.setFont(note->font());
+        wide.setText(note->text());
+        wide.resize(note->width() * 3, note->height());
+        QImage painted((QSizeF(wide.size()) * ratio).toSize(), QImage::Format_RGB32);
+        painted.setDevicePixelRatio(ratio);
+        painted.fill(Qt::white);
+        wide.render(&painted, {}, {}, QWidget::DrawChildren);
+        int rightmost = -1;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                if (painted.pixel(x, y) != qRgb(255, 255, 255))
+                    rightmost = qMax(rightmost, x);
+        QVERIFY(rightmost >= 0);
+        QVERIFY2(rightmost < qCeil((note->contentsRect().left() + width) * ratio),
+                 qPrintable(QStringLiteral("%1 of %2").arg(rightmost).arg(width * ratio)));
     }
 
     // An empty list over a file with records asks; "Anuluj" keeps the file,

@@ -79,18 +79,24 @@ struct Lupa
         magnifier->resize(480, 400);
         return QTest::qWaitForWindowExposed(magnifier);
     }
-    // Open at x4 with a view of exactly that many canvas pixels, centred on
-    // the cell as on opening.
+    // Open with a view of exactly that many canvas pixels at x4, chosen
+    // after opening: opened, a view too small for the sprite takes a lower
+    // zoom.
     bool showing(QSize pixels)
     {
-        if (!open())
-            return false;
         // At x4 a canvas pixel is four logical pixels at every scale factor.
-        magnifier->view()->setFixedSize(pixels * 4);
+        if (!open() || !reopened(pixels * 4))
+            return false;
+        magnifier->setZoom(4);
+        return magnifier->devicePixelsPerPixel() == qRound(4 * magnifier->view()->devicePixelRatioF());
+    }
+    // Opened again with a view of that many logical pixels.
+    bool reopened(QSize view)
+    {
+        magnifier->view()->setFixedSize(view);
         magnifier->hide();
         magnifier->show();
-        return QTest::qWaitForWindowExposed(magnifier) && magnifier->view()->size() == pixels * 4 &&
-               magnifier->devicePixelsPerPixel() == qRound(4 * magnifier->view()->devicePixelRatioF());
+        return QTest::qWaitForWindowExposed(magnifier) && magnifier->view()->size() == view;
     }
     QScrollBar *bar(const char *name) const { return control<QScrollBar>(*window, name); }
     const WorkspaceState &state() const { return window->workspace().state(); }
@@ -588,6 +594,123 @@ private slots:
         blocksShow(*w.magnifier, w.shown(), [&](int x, int y) -> QRgb {
             return full.image().rect().contains(x, y) ? full.image().pixel(x, y) : qRgb(96, 96, 96);
         });
+    }
+
+    // Opened, it frames what is measured: the cell and the box of the
+    // sprite's opaque pixels (with C the shadow's too), centred on them, at
+    // the zoom chosen or the highest below it where they fit with two
+    // pixels to spare; where not even x1 holds them, the cell stays in view
+    // and the view shows the sprite, not the empty canvas past it.
+    void framesTheSprite_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("height"); // the sprite's, standing on the cell
+        QTest::addColumn<bool>("onion");
+        for (const int height : {40, 100, 300})
+            for (int zoom = Magnifier::MinZoom; zoom <= Magnifier::MaxZoom; ++zoom)
+                for (const bool onion : {false, true})
+                    QTest::addRow("%d high at x%d%s", height, zoom, onion ? " with C" : "") << zoom << height << onion;
+    }
+    void framesTheSprite()
+    {
+        QFETCH(int, chosen);
+        QFETCH(int, height);
+        QFETCH(bool, onion);
+        Lupa w;
+        // Opaque from the third column and row to the third from the end,
+        // so the picture's own rectangle is not what is framed; the shadow
+        // lies far to the right of it.
+        QImage sprite(QSize(30, height), QImage::Format_RGB32);
+        sprite.fill(qRgb(0, 0, 255));
+        for (int y = 2; y < height - 2; ++y)
+            for (int x = 2; x < 28; ++x)
+                sprite.setPixel(x, y, qRgb(200, 90 + y % 100, 40));
+        QGuiApplication::clipboard()->setImage(sprite);
+        control<QPushButton>(*w.window, "btn_PasteImage")->click();
+        // Opaque in its first and last rows and columns.
+        const QImage shadow = shadowPicture(QSize(60, 12));
+        QGuiApplication::clipboard()->setImage(shadow);
+        control<QPushButton>(*w.window, "Btn_PasteShadow")->click();
+        w.bar("HSScroll")->setValue(50);
+        w.bar("VSScroll")->setValue(height - 10);
+        // The cell under the sprite's foot.
+        w.bar("HScroll")->setValue(4);
+        w.bar("VScroll")->setValue(height - 8);
+        QVERIFY(w.open());
+        w.magnifier->setOnionSkin(onion);
+        w.magnifier->setZoom(chosen);
+        QVERIFY(w.reopened(QSize(200, 120)));
+
+        const WorkspaceState &s = w.state();
+        const QRect cell(QPoint(s.BoxX, s.BoxY), Cell.size());
+        QRect measured = cell | QRect(s.ImageX + 2, s.ImageY + 2, 26, height - 4);
+        if (onion)
+            measured |= QRect(QPoint(s.ShadowX, s.ShadowY), shadow.size());
+        const qreal ratio = w.magnifier->view()->devicePixelRatioF();
+        const auto visible = [ratio](int zoom) {
+            const int n = qMax(1, qRound(zoom * ratio));
+            return QSize(int(200 * ratio) / n, int(120 * ratio) / n);
+        };
+        const auto fitsIn = [&measured](QSize view) {
+            return measured.width() + 4 <= view.width() && measured.height() + 4 <= view.height();
+        };
+        int zoom = chosen;
+        while (zoom > 1 && !fitsIn(visible(zoom)))
+            --zoom;
+        QCOMPARE(w.magnifier->zoom(), zoom);
+        QCOMPARE(w.magnifier->windowTitle(), QStringLiteral("Lupa x%1").arg(zoom));
+        const QRect view(w.magnifier->origin(), visible(zoom));
+        const auto where = [&] {
+            return QStringLiteral("view %1,%2 %3x%4, measured %5,%6 %7x%8")
+                .arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height())
+                .arg(measured.x()).arg(measured.y()).arg(measured.width()).arg(measured.height());
+        };
+        QVERIFY2(view.adjusted(2, 2, -2, -2).contains(cell), qPrintable(where()));
+        // Along each side, centred on what is measured where it fits, and
+        // within it (and its margins) where it does not.
+        const struct
+        {
+            int viewFirst, viewLast, first, last;
+        } axes[] = {{view.left(), view.right(), measured.left(), measured.right()},
+                    {view.top(), view.bottom(), measured.top(), measured.bottom()}};
+        for (const auto &a : axes) {
+            if (a.last - a.first + 1 + 4 <= a.viewLast - a.viewFirst + 1)
+                QVERIFY2(qAbs((a.first - a.viewFirst) - (a.viewLast - a.last)) <= 1, qPrintable(where()));
+            else
+                QVERIFY2(a.viewFirst >= a.first - 2 && a.viewLast <= a.last + 2, qPrintable(where()));
+        }
+        if (!onion)
+            blocksShow(*w.magnifier, w.shown(), canvasPixels(w.canvas()));
+    }
+
+    // C and G show the shadow as such, and from then on the view holds its
+    // opaque pixels with the cell and the image; off again, it stays.
+    void shadowKeysBringTheShadowIn_data()
+    {
+        QTest::addColumn<char>("key");
+        QTest::newRow("C") << 'C';
+        QTest::newRow("G") << 'G';
+    }
+    void shadowKeysBringTheShadowIn()
+    {
+        QFETCH(char, key);
+        Lupa w;
+        w.bar("HSScroll")->setValue(60);
+        QVERIFY(w.open() && w.reopened(QSize(200, 120)));
+        w.magnifier->setZoom(2);
+        const WorkspaceState &s = w.state();
+        const QRect shadow(QPoint(s.ShadowX, s.ShadowY), Shadow.size());
+        const qreal ratio = w.magnifier->view()->devicePixelRatioF();
+        const int n = w.magnifier->devicePixelsPerPixel();
+        const QSize visible(int(200 * ratio) / n, int(120 * ratio) / n);
+        QCOMPARE(visible, QSize(100, 60));
+        QVERIFY(!QRect(w.magnifier->origin(), visible).contains(shadow));
+        QTest::keyClick(w.magnifier, key);
+        const QPoint origin = w.magnifier->origin();
+        QVERIFY(QRect(origin, visible).adjusted(2, 2, -2, -2).contains(shadow));
+        QVERIFY(QRect(origin, visible).adjusted(2, 2, -2, -2).contains(QRect(QPoint(s.ImageX, s.ImageY), Image.size())));
+        QTest::keyClick(w.magnifier, key);
+        QCOMPARE(w.magnifier->origin(), origin);
     }
 
     // The wheel, Shift+wheel, the bars' arrows and a middle-button drag

@@ -33,7 +33,8 @@ private slots:
     // Centring rounds halves to the even neighbour. The first three rows use
     // a canvas 300 pixels wide; the real 285-pixel canvas meets the same half
     // cases with even widths (40, 42, 296) and with heights 10, 12 and 224.
-    // The shadow that follows is centred by the image's size, not its own.
+    // The shadow that follows is centred by the image's size, not its own;
+    // before it comes, the image's paste puts it there already.
     void centring_data()
     {
         QTest::addColumn<int>("canvasWidth");
@@ -62,7 +63,8 @@ private slots:
         w.pasteImage(image);
         QCOMPARE(w.imageAt(), expected);
         QCOMPARE(w.cellAt(), expected);
-        QCOMPARE(w.shadowAt(), QPoint(0, 0));
+        QCOMPARE(w.shadowAt(), expected);
+        QCOMPARE(w.shadowLabel(), QStringLiteral("Cien   X,Y =  0,  0"));
         QCOMPARE(w.model->ImageSize().picture(), image);
         QCOMPARE(w.model->ImageSize().width(), pixelsToTwips(picture.width()));
         QCOMPARE(w.model->ImageSource().innerPixels(), picture);
@@ -174,7 +176,8 @@ private slots:
     }
 
     // A shadow bar clamped by the shadow paste moves the shadow, and that
-    // place stands after the paste.
+    // place stands after the paste. Before the first shadow a bar stands
+    // beyond the paste's range only where typed offsets put it.
     void clampedShadowBarMovesTheShadow()
     {
         Desk w;
@@ -184,6 +187,9 @@ private slots:
         w.pasteImage(image);
         const QPoint corner(-58, 96);
         QCOMPARE(w.imageAt(), corner);
+        QCOMPARE(w.shadowAt(), corner);
+        w.model->reachLayer(BarLayer::Shadow, QPoint(300, 0));
+        QCOMPARE(w.shadowAt(), corner + QPoint(300, 0));
 
         const QImage shadow = shadowPicture(QSize(50, 20));
         w.pasteShadow(shadow);

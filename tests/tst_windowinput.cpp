@@ -41,13 +41,15 @@ private slots:
     // However far the bars stood before, a paste leaves each at the offset
     // its caption reads, so the first move after it, by key, bar click or
     // drag, moves its layer by exactly one step from where the paste put it.
+    // So it does before the first shadow: the shadow to come is read where
+    // its paste will put it, on the image's corner, and moves from there.
     void firstMoveAfterPaste_data()
     {
         QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("last"); // the layer pasted last
+        QTest::addColumn<QString>("last"); // the layer pasted last, or "image alone" with no shadow ever
         QTest::addColumn<QPoint>("cellMove");
         QTest::addColumn<QPoint>("shadowMove");
-        for (const char *last : {"image", "shadow"}) {
+        for (const char *last : {"image", "shadow", "image alone"}) {
             const auto row = [last](const char *input, QPoint cell, QPoint shadow) {
                 QTest::addRow("%s after the %s", input, last) << QString::fromLatin1(input) << QString::fromLatin1(last)
                                                              << cell << shadow;
@@ -62,6 +64,8 @@ private slots:
             row("VSScroll arrow", QPoint(0, 0), QPoint(0, 1));
             row("left drag", QPoint(1, 0), QPoint(0, 0));
             row("right drag", QPoint(0, 0), QPoint(0, -1));
+            row("Shift+Left", QPoint(0, 0), QPoint(-1, 0));
+            row("Shift+Up", QPoint(0, 0), QPoint(0, -1));
         }
     }
     void firstMoveAfterPaste()
@@ -73,20 +77,27 @@ private slots:
         WindowDesk w;
         const QImage image = imagePicture(QSize(41, 20));
         const QImage shadow = shadowPicture(QSize(25, 15));
+        const bool withShadow = last != QLatin1String("image alone");
         // Layers pasted and moved far, then pasted again over those bars.
         w.pasteImage(imagePicture(QSize(30, 30)));
-        w.pasteShadow(shadow);
+        if (withShadow)
+            w.pasteShadow(shadow);
         for (const char *name : {"HScroll", "VScroll", "HSScroll", "VSScroll"})
             w.get<QScrollBar>(name)->setValue(7);
         if (last == QLatin1String("image")) {
             w.pasteShadow(shadow);
             w.pasteImage(image);
-        } else {
+        } else if (withShadow) {
             w.pasteImage(image);
             w.pasteShadow(shadow);
+        } else {
+            w.pasteImage(image);
         }
         const QPoint corner(122, 102), cell = w.cellAt(), shadowAt = w.shadowAt();
         QCOMPARE(cell, corner);
+        // The shadow to come, on the image's corner where its paste puts it.
+        if (!withShadow)
+            QCOMPARE(shadowAt, corner);
         const auto captions = [&w](QPoint cellAt, QPoint shadowAt) {
             const QPoint image = w.imageAt() - cellAt, shadow = shadowAt - cellAt;
             return QStringList{PairCaption("Obraz X,Y = ", image.x(), image.y()).text(),
@@ -105,14 +116,18 @@ private slots:
             send(QEvent::MouseMove, Qt::NoButton, button, at + by);
             send(QEvent::MouseButtonRelease, button, Qt::NoButton, at + by);
         };
-        if (input == QLatin1String("Right"))
-            QTest::keyClick(canvas, Qt::Key_Right);
-        else if (input == QLatin1String("Up"))
-            QTest::keyClick(canvas, Qt::Key_Up);
-        else if (input == QLatin1String("Shift+Right"))
-            QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);
-        else if (input == QLatin1String("Shift+Down"))
-            QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+        const std::pair<const char *, Qt::Key> keys[] = {{"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
+                                                         {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}};
+        const auto key = [&keys](QStringView name) {
+            for (const auto &[keyName, key] : keys)
+                if (name == QLatin1String(keyName))
+                    return key;
+            return Qt::Key_unknown;
+        };
+        if (key(input) != Qt::Key_unknown)
+            QTest::keyClick(canvas, key(input));
+        else if (input.startsWith(QLatin1String("Shift+")))
+            QTest::keyClick(canvas, key(QStringView(input).mid(6)), Qt::ShiftModifier);
         else if (input.endsWith(QLatin1String(" arrow")))
             w.get<QScrollBar>(qPrintable(input.section(QLatin1Char(' '), 0, 0)))
                 ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -126,7 +141,8 @@ private slots:
         QCOMPARE((QStringList{w.imageLabel(), w.shadowLabel()}), captions(cell + cellMove, shadowAt + shadowMove));
         CanvasModel model = w.emptyCanvas();
         model.draw(image, w.imageAt());
-        model.draw(shadow, shadowAt + shadowMove);
+        if (withShadow)
+            model.draw(shadow, shadowAt + shadowMove);
         model.draw(w.cell, cell + cellMove);
         QCOMPARE(w.canvas(), model.image());
     }

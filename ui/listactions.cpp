@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <tuple>
 
 namespace tarvelin {
@@ -32,8 +33,89 @@ using Answer = ListQuestions::Answer;
 using FileRole = ListQuestions::FileRole;
 
 // The note's place: the empty strip under "Dod", above the box preview and
-// right of the cell preview, where it covers no control.
+// right of the cell preview, where it covers no control. It holds two lines.
 constexpr QRect NoteBox(516, 286, 140, 29);
+constexpr int NoteLines = 2;
+
+bool allFit(const QStringList &lines, const QFontMetrics &metrics, int width)
+{
+    return std::all_of(lines.begin(), lines.end(),
+                       [&](const QString &line) { return metrics.horizontalAdvance(line) <= width; });
+}
+
+// The words in lines of that width, each line as many as fit.
+QStringList wrapped(const QStringList &words, const QFontMetrics &metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString longer = i == 0 ? words[i] : line + QLatin1Char(' ') + words[i];
+        if (i == 0 || metrics.horizontalAdvance(longer) <= width) {
+            line = longer;
+        } else {
+            lines << line;
+            line = words[i];
+        }
+    }
+    return lines << line;
+}
+
+// A written file's note in at most `lines` lines of that width (one or
+// two): whole where it fits, else wrapped at its blanks, else cut once,
+// never in its count: the words before the file's name (its widest word)
+// whole on the first line, as many as it holds, and the end on the second,
+// or on one line the start through the count and the end, the part that
+// tells one file from another (CRATES.STI from CRATES_SH.STI):
+// `Zapisano 12 ...CRATES_SH.STI.`.
+QStringList fittedNote(const QString &note, const QFontMetrics &metrics, int width, int lines)
+{
+    const QStringList words = note.split(QLatin1Char(' '));
+    const QStringList plain = wrapped(words, metrics, width);
+    if (plain.size() <= lines && allFit(plain, metrics, width))
+        return plain;
+    qsizetype widest = 0;
+    for (qsizetype i = 1; i < words.size(); ++i)
+        if (metrics.horizontalAdvance(words[i]) > metrics.horizontalAdvance(words[widest]))
+            widest = i;
+    const auto hasDigit = [](const QString &word) {
+        return std::any_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    qsizetype count = 0;
+    while (count < words.size() && (count == widest || !hasDigit(words[count])))
+        ++count;
+    const auto joined = [&words](qsizetype from, qsizetype to) {
+        return words.sliced(from, to - from).join(QLatin1Char(' '));
+    };
+    const auto endIn = [&metrics](const QString &text, int room) {
+        return metrics.elidedText(text, Qt::ElideLeft, room);
+    };
+    const auto usable = [&](const QStringList &shown) {
+        return allFit(shown, metrics, width) && !shown.contains(QString());
+    };
+    if (lines > 1 && widest > 0) {
+        // As many words before the name as the first line holds, the count
+        // among them where it comes before the name.
+        qsizetype first = widest;
+        while (first > 0 && metrics.horizontalAdvance(joined(0, first)) > width)
+            --first;
+        if (first > 0 && (count > widest || count < first))
+            if (const QStringList two{joined(0, first), endIn(joined(first, words.size()), width)}; usable(two))
+                return two;
+    }
+    QString one;
+    if (count < widest) {
+        const QString start = joined(0, count + 1) + QLatin1Char(' ');
+        one = start + endIn(joined(count + 1, words.size()), width - metrics.horizontalAdvance(start));
+    } else {
+        // The count after the name, kept whole with the words around it.
+        const QString head = widest > 0 ? joined(0, widest) + QLatin1Char(' ') : QString();
+        const QString tail =
+            widest + 1 < words.size() ? QLatin1Char(' ') + joined(widest + 1, words.size()) : QString();
+        one = head + endIn(words[widest], width - metrics.horizontalAdvance(head) - metrics.horizontalAdvance(tail)) +
+              tail;
+    }
+    return usable({one}) ? QStringList{one} : QStringList{metrics.elidedText(note, Qt::ElideMiddle, width)};
+}
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
@@ -82,6 +164,8 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setTextFormat(Qt::PlainText);
     m_note->setGeometry(NoteBox);
+    // Over a large preview, as every label of the window.
+    m_note->setAutoFillBackground(true);
     m_note->hide();
     // A note says what the last file action did; an edit of the list after
     // it makes it old news.
@@ -278,18 +362,11 @@ void ListActions::showNotes(const QStringList &notes)
         return;
     const QFontMetrics metrics(m_note->font());
     const int width = m_note->contentsRect().width();
+    // One note may take both lines; of more, the first two take one each.
+    const qsizetype taken = qMin<qsizetype>(NoteLines, notes.size());
     QStringList lines;
-    for (const QString &note : notes.first(qMin<qsizetype>(2, notes.size()))) {
-        // What was done stays whole, and then the end: the notes of a file
-        // and its shadow differ in their ends (CRATES.STI, CRATES_SH.STI),
-        // which a cut in the middle would leave out of both alike.
-        const qsizetype space = note.indexOf(QLatin1Char(' '));
-        const QString done = space < 0 ? QString() : note.left(space + 1);
-        lines << (metrics.horizontalAdvance(note) <= width || done.isEmpty()
-                      ? metrics.elidedText(note, Qt::ElideMiddle, width)
-                      : done + metrics.elidedText(note.mid(space + 1), Qt::ElideLeft,
-                                                  width - metrics.horizontalAdvance(done)));
-    }
+    for (const QString &note : notes.first(taken))
+        lines << fittedNote(note, metrics, width, int(NoteLines / taken));
     m_note->setText(lines.join(QLatin1Char('\n')));
     m_note->setToolTip(toolTipOf(notes.join(QLatin1Char('\n'))));
     m_note->show();

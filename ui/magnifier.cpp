@@ -18,8 +18,11 @@ namespace tarvelin {
 
 namespace {
 
-// Room kept between the cell and the view's edge when following it.
+// Room kept between what is followed and the view's edge.
 constexpr int FollowMargin = 2;
+
+// Half of a, rounded down also when a is negative.
+int floorHalf(int a) { return a >= 0 ? a / 2 : -((1 - a) / 2); }
 
 // A notch of the wheel moves the view by this share of what it shows.
 constexpr int WheelShare = 8;
@@ -131,6 +134,7 @@ QWidget *Magnifier::view() const { return m_view; }
 void Magnifier::setZoom(int zoom)
 {
     zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    m_chosenZoom = zoom;
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
@@ -158,13 +162,20 @@ void Magnifier::setGrid(bool on)
 void Magnifier::setOnionSkin(bool on)
 {
     m_render.setOnionSkin(on);
-    showKeys();
-    m_view->update();
+    shadowShownChanged();
 }
 
 void Magnifier::setGameView(bool on)
 {
     m_render.setGameView(on);
+    shadowShownChanged();
+}
+
+void Magnifier::shadowShownChanged()
+{
+    // What is measured takes the shadow in or leaves it out.
+    if (isVisible() && !m_panned)
+        followCell(false);
     showKeys();
     m_view->update();
 }
@@ -194,37 +205,45 @@ void Magnifier::takePrevious()
         showKeys();
 }
 
-int Magnifier::devicePixelsPerPixel() const
+int Magnifier::devicePixelsPerPixel(int zoom) const
 {
-    return std::max(1, int(std::lround(m_zoom * m_view->devicePixelRatioF())));
+    return std::max(1, int(std::lround(zoom * m_view->devicePixelRatioF())));
 }
 
-QSize Magnifier::visiblePixels() const
+QSize Magnifier::visiblePixels(int zoom) const
 {
-    const int n = devicePixelsPerPixel();
+    const int n = devicePixelsPerPixel(zoom);
     const double ratio = m_view->devicePixelRatioF();
     return QSize(std::max(1, int(m_view->width() * ratio) / n), std::max(1, int(m_view->height() * ratio) / n));
 }
 
 bool Magnifier::followCell(bool centre)
 {
-    const QRect cell = m_render.cellRect();
+    const QRect cell = m_render.cellRect(), measured = m_render.measuredRect();
     const QSize shown = visiblePixels();
     QPoint origin = m_render.origin();
-    if (centre) {
+    const auto fits = [](int extent, int first, int last) { return last - first + 1 + 2 * FollowMargin <= extent; };
+    // The least move that puts first..last in view with the margins; one
+    // larger than the view keeps its first pixel in view.
+    const auto follow = [&fits](int &at, int extent, int first, int last) {
+        if (!fits(extent, first, last) || first < at + FollowMargin)
+            at = first - FollowMargin;
+        else if (last > at + extent - 1 - FollowMargin)
+            at = last - extent + 1 + FollowMargin;
+    };
+    // What is measured where it fits, else the cell.
+    const auto place = [&](int &at, int extent, int first, int last, int cellFirst, int cellLast) {
+        if (centre)
+            at = first - floorHalf(extent - (last - first + 1));
+        if (fits(extent, first, last))
+            follow(at, extent, first, last);
+        else
+            follow(at, extent, cellFirst, cellLast);
+    };
+    if (centre)
         m_panned = false;
-        origin = cell.center() - QPoint(shown.width() / 2, shown.height() / 2);
-    } else {
-        const auto follow = [](int &at, int extent, int first, int last) {
-            // A cell larger than the view keeps its top-left corner in view.
-            if (last - first + 1 + 2 * FollowMargin > extent || first < at + FollowMargin)
-                at = first - FollowMargin;
-            else if (last > at + extent - 1 - FollowMargin)
-                at = last - extent + 1 + FollowMargin;
-        };
-        follow(origin.rx(), shown.width(), cell.left(), cell.right());
-        follow(origin.ry(), shown.height(), cell.top(), cell.bottom());
-    }
+    place(origin.rx(), shown.width(), measured.left(), measured.right(), cell.left(), cell.right());
+    place(origin.ry(), shown.height(), measured.top(), measured.bottom(), cell.top(), cell.bottom());
     m_cellShown = cell;
     if (origin == m_render.origin())
         return false;
@@ -290,6 +309,16 @@ void Magnifier::canvasChanged(const QRect &pixels)
 void Magnifier::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The zoom chosen, or the highest below it at which what is measured
+    // fits with its margins.
+    const QSize needed = m_render.measuredRect().size() + QSize(2 * FollowMargin, 2 * FollowMargin);
+    int zoom = m_chosenZoom;
+    while (zoom > MinZoom && !QRect(QPoint(), visiblePixels(zoom)).contains(QRect(QPoint(), needed)))
+        --zoom;
+    if (zoom != m_zoom) {
+        m_zoom = zoom;
+        showKeys();
+    }
     followCell(true);
     takePrevious();
     updateBars();

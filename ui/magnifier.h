@@ -16,9 +16,13 @@ namespace tarvelin {
 class Workspace;
 
 // The magnifier ("Lupa"): a tool window that shows the workspace's canvas
-// enlarged, as its renderer draws it. It takes the keys and the wheel,
-// follows every change of the canvas and scrolls to keep the cell in view
-// when the cell moves; its bars, the wheel and a middle-button drag pan it.
+// enlarged, as its renderer draws it. It takes the keys and the wheel and
+// follows every change of the canvas. Opened, it frames what is measured
+// (the renderer's measuredRect: the cell and the sprite), centred on it, at
+// the zoom last chosen or as much lower as that needs to fit; when the cell
+// moves it scrolls the least that keeps all of it in view, or where it
+// does not fit, the cell. Its bars, the wheel and a middle-button drag pan
+// it.
 //
 //   + / - or Ctrl+wheel   zoom x1 to x8
 //   K   crosshair on the cell's top-left corner
@@ -38,6 +42,7 @@ public:
 
     explicit Magnifier(const Workspace &workspace, QWidget *parent = nullptr);
 
+    // The zoom shown; the user's choice, framed again at that zoom.
     int zoom() const { return m_zoom; }
     void setZoom(int zoom);
     bool crosshair() const { return m_render.crosshair(); }
@@ -57,7 +62,8 @@ public:
 
     // How many device pixels a canvas pixel takes a side: the zoom times the
     // screen's device pixel ratio, made whole so that no pixel is split.
-    int devicePixelsPerPixel() const;
+    int devicePixelsPerPixel() const { return devicePixelsPerPixel(m_zoom); }
+    int devicePixelsPerPixel(int zoom) const;
     // The canvas pixel shown at the view's top-left corner.
     QPoint origin() const { return m_render.origin(); }
     // Where the magnified canvas is drawn; its top-left corner is the
@@ -77,7 +83,8 @@ private:
     friend class View;
 
     void canvasChanged(const QRect &pixels);
-    // Moves the origin the least that puts the cell in view; true if it moved.
+    // Centres the view on what is measured, or moves it the least that puts
+    // that in view; true if it moved.
     bool followCell(bool centre);
     // Shows the frame from that canvas pixel, the bars following.
     void setOrigin(QPoint origin);
@@ -85,7 +92,10 @@ private:
     // The user's move of the view, to that canvas pixel at its corner.
     void pan(QPoint to);
     void takePrevious();
-    QSize visiblePixels() const;
+    // After C or G: the view follows what is measured now.
+    void shadowShownChanged();
+    QSize visiblePixels() const { return visiblePixels(m_zoom); }
+    QSize visiblePixels(int zoom) const;
     QString previousState() const;
     void showKeys();
     void paintView(QPainter &painter);
@@ -95,6 +105,8 @@ private:
     QScrollBar *m_bars[2];
     QLabel *m_keys;
     int m_zoom = DefaultZoom;
+    // The zoom last chosen by a key or the wheel: what opening starts from.
+    int m_chosenZoom = DefaultZoom;
     PreviousSource m_previous;
     // Where the cell was when the view last followed it: once panned by
     // hand, only the cell's moves make the view follow it again.

@@ -37,6 +37,9 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tarvelin {
 
 namespace {
@@ -271,6 +274,21 @@ void Tarvelin::createControls()
         JSDImage[size_t(i)] = member;
     }
     new FocusCues(this);
+
+    // A large preview reaches under the labels: each draws its own
+    // background, the window's, so that no picture shows through its text.
+    // Where another control lies under a label's box it shows as it always
+    // did: the label leaves that part out.
+    for (QLabel *label : {STIRow, STICol, IloscJSD, Label1[0], Label1[1]}) {
+        label->setAutoFillBackground(true);
+        QRegion own(label->geometry());
+        const QWidget *previews[] = {ImageSource, ShadowSource, BoxSource, JSDSource};
+        for (const QWidget *other : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (other != label && std::find(std::begin(previews), std::end(previews), other) == std::end(previews))
+                own -= other->geometry();
+        if (own != QRegion(label->geometry()))
+            label->setMask(own.translated(-label->pos()));
+    }
 
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(shippedPicture(QLatin1StringView("assets/icon/icon16.bmp"))));
