@@ -5,6 +5,7 @@
 // offsets rather than by the renderer's code.
 
 #include "sti/stiwriter.h"
+#include "workspacefixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +116,30 @@ struct Scene
         return shown | 0xff000000;
     }
 };
+
+// Frame i of the walk as the game draws it over cell, with the stand-in box
+// of type where given.
+inline Scene walkScene(const QImage &cell, int i, int perDirection, int type = 0)
+{
+    Scene s{{cell, {0, 0}, true}, {walkShadow(i), walkShadowAt(i)}, {walkImage(i, perDirection), walkImageAt(i)}, {}};
+    if (type > 0) {
+        const auto &offset = tarvelin::BoxOffsets[size_t(type - 1)];
+        s.box = {standInBox(type), QPoint(offset[0], offset[1]), true};
+    }
+    return s;
+}
+
+// Every frame's row given type 3 + its index, as one change of many frames.
+inline void typeEveryFrame(tarvelin::FrameSetDocument &frames)
+{
+    tarvelin::OffsetLog typed = frames.log();
+    for (int i = 0; i < frames.count(); ++i) {
+        tarvelin::Offsets row = *frames.loggedRow(i);
+        row.type = qint16(3 + i);
+        typed.record(frames.rowName(i), row);
+    }
+    frames.changeFrames(typed, QStringLiteral("types"));
+}
 
 // Every whole square of n device pixels of frame, the first at pixel
 // origin from the cell's corner, is the one colour the scene gives it.

@@ -35,28 +35,8 @@ struct Walk : Desk
             frames->open(FrameSet::fromSti(path));
     }
 
-    // Frame i as the game draws it, with the box of type where given.
-    Scene scene(int i, int type = 0) const
-    {
-        Scene s{{cell, {0, 0}, true},
-                {animation::walkShadow(i), animation::walkShadowAt(i)},
-                {animation::walkImage(i, perDirection), animation::walkImageAt(i)},
-                {}};
-        if (type > 0)
-            s.box = {standInBox(type), QPoint(BoxOffsets[size_t(type - 1)][0], BoxOffsets[size_t(type - 1)][1]), true};
-        return s;
-    }
-    // Every frame's row with type 3 + its index.
-    void typeEveryFrame()
-    {
-        OffsetLog typed = frames->log();
-        for (int i = 0; i < frames->count(); ++i) {
-            Offsets row = *frames->loggedRow(i);
-            row.type = qint16(3 + i);
-            typed.record(frames->rowName(i), row);
-        }
-        frames->changeFrames(typed, QStringLiteral("types"));
-    }
+    Scene scene(int i, int type = 0) const { return animation::walkScene(cell, i, perDirection, type); }
+    void typeEveryFrame() { animation::typeEveryFrame(*frames); }
 };
 
 // The view's frame at n device pixels a pixel, 23 x 19 pixels of it.
