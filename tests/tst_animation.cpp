@@ -127,30 +127,35 @@ private slots:
     {
         QTest::addColumn<int>("zoom");
         QTest::addColumn<bool>("box");
-        QTest::newRow("x1") << 1 << false;
-        QTest::newRow("x3") << 3 << false;
-        QTest::newRow("x2 with boxes") << 2 << true;
-        QTest::newRow("x8 with boxes") << 8 << true;
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("x1") << 1 << false << false;
+        QTest::newRow("x3") << 3 << false << false;
+        QTest::newRow("x2 with boxes") << 2 << true << true;
+        QTest::newRow("x8 with boxes") << 8 << true << true;
+        QTest::newRow("x2 with boxes, no type chosen") << 2 << true << false;
     }
     void viewAsTheGameDrawsIt()
     {
         QFETCH(int, zoom);
         QFETCH(bool, box);
+        QFETCH(bool, typed);
         Playing w(2, 4, true);
         QVERIFY(w.open());
-        if (box) {
+        if (typed)
             animation::typeEveryFrame(w.frames());
+        if (box) {
             w.key(Qt::Key_K);
             QVERIFY(w.animation->boxShown());
         }
         w.animation->setZoom(zoom);
         QCOMPARE(w.animation->devicePixelsPerPixel(),
                  std::max(1, int(std::lround(zoom * w.animation->view()->devicePixelRatioF()))));
-        w.showsFrame(0, box ? 3 : 0);
+        const auto type = [&](int i) { return typed ? 3 + i : 0; };
+        w.showsFrame(0, type(0));
         w.animation->advance();
-        w.showsFrame(1, box ? 4 : 0);
+        w.showsFrame(1, type(1));
         w.key(Qt::Key_PageDown);
-        w.showsFrame(5, box ? 8 : 0);
+        w.showsFrame(5, type(5));
     }
 
     // Paused, it follows the main window's steps and nudges at once.

@@ -61,28 +61,32 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("frame");
         QTest::addColumn<bool>("box");
-        QTest::newRow("x1, the frame on screen") << 1 << 0 << false;
-        QTest::newRow("x2, a frame not on screen") << 2 << 2 << false;
-        QTest::newRow("x3, the second direction") << 3 << 4 << false;
-        QTest::newRow("x8, the last frame") << 8 << 5 << false;
-        QTest::newRow("x1, boxes, the frame on screen") << 1 << 0 << true;
-        QTest::newRow("x5, boxes, another direction") << 5 << 3 << true;
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("x1, the frame on screen") << 1 << 0 << false << false;
+        QTest::newRow("x2, a frame not on screen") << 2 << 2 << false << false;
+        QTest::newRow("x3, the second direction") << 3 << 4 << false << false;
+        QTest::newRow("x8, the last frame") << 8 << 5 << false << false;
+        QTest::newRow("x1, boxes, the frame on screen") << 1 << 0 << true << true;
+        QTest::newRow("x5, boxes, another direction") << 5 << 3 << true << true;
+        QTest::newRow("x2, boxes, the frame on screen untyped") << 2 << 0 << true << false;
+        QTest::newRow("x2, boxes, a frame untyped") << 2 << 1 << true << false;
     }
     void framesAsTheGameDrawsThem()
     {
         QFETCH(int, size);
         QFETCH(int, frame);
         QFETCH(bool, box);
+        QFETCH(bool, typed);
         Walk w(2, 3, true);
         QVERIFY(w.frames->isOpen());
-        if (box)
+        if (typed)
             w.typeEveryFrame();
         AnimationRenderer render(*w.frames, *w.model);
         render.setBoxShown(box);
         render.show(frame);
         const QImage &shown = frameAt(render, size);
         QCOMPARE(shown.size(), QSize(23, 19) * size);
-        const Scene scene = w.scene(frame, box ? 3 + frame : 0);
+        const Scene scene = w.scene(frame, box && typed ? 3 + frame : 0);
         animation::showsScene(shown, size, render.origin(), [&](QPoint p) { return scene.at(p); });
         QVERIFY(w.log.messages.isEmpty());
     }
