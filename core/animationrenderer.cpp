@@ -42,9 +42,21 @@ void drawRow(QRgb *row, int left, int width, int y, const QImage &picture, QPoin
         return;
     const auto *source = reinterpret_cast<const QRgb *>(picture.constScanLine(y - at.y())) + (from - at.x());
     QRgb *target = row + (from - left);
-    for (int i = 0; i < to - from; ++i)
-        if (source[i] & 0xff000000u)
-            target[i] = shadowing ? gameShadowed(target[i]) : source[i] | 0xff000000u;
+    const int count = to - from;
+    // Without a branch a pixel, so the loops go by vectors: an opaque
+    // pixel's alpha 0xff makes its mask all ones, a transparent one's 0.
+    const auto mask = [](QRgb pixel) { return QRgb(qint32(pixel) >> 31); };
+    if (shadowing) {
+        for (int i = 0; i < count; ++i) {
+            const QRgb m = mask(source[i]);
+            target[i] = (gameShadowed(target[i]) & m) | (target[i] & ~m);
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const QRgb m = mask(source[i]);
+            target[i] = (source[i] & m) | (target[i] & ~m);
+        }
+    }
 }
 
 } // namespace
@@ -321,8 +333,11 @@ void AnimationRenderer::compose(const QRect &rect, const Layers &layers)
         // Each pixel a square of n device pixels.
         const int top = (y - m_origin.y()) * n, left = (area.left() - m_origin.x()) * n;
         auto *line = reinterpret_cast<QRgb *>(m_frame.scanLine(top)) + left;
-        for (int x = 0; x < width; ++x)
-            std::fill_n(line + x * n, n, m_row[size_t(x)]);
+        if (n == 1)
+            std::memcpy(line, m_row.data(), size_t(width) * sizeof(QRgb));
+        else
+            for (int x = 0; x < width; ++x)
+                std::fill_n(line + x * n, n, m_row[size_t(x)]);
         for (int copy = 1; copy < n; ++copy)
             std::memcpy(reinterpret_cast<QRgb *>(m_frame.scanLine(top + copy)) + left, line,
                         size_t(width) * n * sizeof(QRgb));
