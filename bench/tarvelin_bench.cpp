@@ -1061,24 +1061,45 @@ void BM_AnimationRender(benchmark::State &state)
     state.counters["device pixels a frame"] = double(pixels) / double(state.iterations());
 }
 
+// The real window with the walk open and the animation open over it, at
+// x2, painted once; or why not.
+struct AnimationDesk : FrameDesk
+{
+    AnimationWindow *animation = nullptr;
+    PaintCount *viewPaints = nullptr;
+    const char *error = "";
+
+    explicit AnimationDesk(int side)
+    {
+        const QString path = animationSet(side);
+        if (path.isEmpty()) {
+            error = "the walk could not be written";
+            return;
+        }
+        if (!open(path)) {
+            error = "the set's first frame was not painted";
+            return;
+        }
+        windowAction(window.get(), "animation")->trigger();
+        animation = window->animation();
+        viewPaints = new PaintCount(animation->view());
+        animation->resize(animation->sizeHint());
+        if (!viewPaints->waitForPaint())
+            error = "the animation was not painted";
+    }
+};
+
 // The real window (offscreen platform) with the animation open at x2 over
 // the walk: each iteration is one tick of playing, the next frame, then the
 // event loop until the view has painted it. "% of a core at 60 fps" is 60
 // times the process's CPU time a frame.
 void BM_AnimationPlay(benchmark::State &state)
 {
-    const QString path = animationSet(int(state.range(0)));
-    if (path.isEmpty())
-        return state.SkipWithError("the walk could not be written");
-    FrameDesk desk;
-    if (!desk.open(path))
-        return state.SkipWithError("the set's first frame was not painted");
-    windowAction(desk.window.get(), "animation")->trigger();
-    AnimationWindow *animation = desk.window->animation();
-    auto *viewPaints = new PaintCount(animation->view());
-    animation->resize(animation->sizeHint());
-    if (!viewPaints->waitForPaint())
-        return state.SkipWithError("the animation was not painted");
+    AnimationDesk desk(int(state.range(0)));
+    if (*desk.error)
+        return state.SkipWithError(desk.error);
+    AnimationWindow *animation = desk.animation;
+    PaintCount *viewPaints = desk.viewPaints;
     for (int i = 0; i < WalkFrames; ++i) {
         animation->advance();
         viewPaints->waitForPaint();
@@ -1119,18 +1140,11 @@ protected:
 // the frames painted a second.
 void BM_AnimationPlay60(benchmark::State &state)
 {
-    const QString path = animationSet(int(state.range(0)));
-    if (path.isEmpty())
-        return state.SkipWithError("the walk could not be written");
-    FrameDesk desk;
-    if (!desk.open(path))
-        return state.SkipWithError("the set's first frame was not painted");
-    windowAction(desk.window.get(), "animation")->trigger();
-    AnimationWindow *animation = desk.window->animation();
-    auto *viewPaints = new PaintCount(animation->view());
+    AnimationDesk desk(int(state.range(0)));
+    if (*desk.error)
+        return state.SkipWithError(desk.error);
+    AnimationWindow *animation = desk.animation;
     auto *tally = new PaintTally(animation->view());
-    animation->resize(animation->sizeHint());
-    viewPaints->waitForPaint();
     animation->setSpeed(60);
     double cpu = 0, wall = 0;
     int painted = 0;

@@ -9,9 +9,9 @@
 #include "ui/animationwindow.h"
 #include "ui/fileinput.h"
 #include "ui/keymap.h"
+#include "paintwatch.h"
 #include "windowfixture.h"
 
-#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -19,22 +19,6 @@
 using namespace tarvelin;
 
 namespace {
-
-// Collects what a widget repaints.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *watched) { watched->installEventFilter(this); }
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
 
 void paintPending()
 {
