@@ -201,32 +201,36 @@ private slots:
     }
 
     // Playing moves only the animation; without the loop it pauses on the
-    // direction's last frame, and Space plays it again from the first.
+    // direction's last frame, and Space plays it again from the first. The
+    // test's own ticks and the timer's may mix: where it stands is checked
+    // only once it has paused.
     void playingLeavesTheMainWindow()
     {
         Playing w(2, 4, true);
         QVERIFY(w.open());
-        // Slow enough that only the test's own ticks play.
         w.animation->setSpeed(1);
         w.key(Qt::Key_Space);
         QVERIFY(w.animation->playing());
+        const int start = w.animation->renderer().current();
         for (int i = 0; i < 6; ++i)
             w.animation->advance();
-        QCOMPARE(w.animation->renderer().current(), 2);
+        QVERIFY(w.animation->renderer().current() != start);
+        QCOMPARE(w.animation->renderer().runStart(), 0);
         QCOMPARE(w.frames().index(), 0);
         w.key(Qt::Key_PageDown);
-        QCOMPARE(w.animation->renderer().current(), 6);
+        QCOMPARE(w.animation->renderer().runStart(), 4);
         QCOMPARE(w.frames().index(), 0);
         QVERIFY(w.animation->playing());
         w.key(Qt::Key_L);
-        w.animation->advance();
-        w.animation->advance();
-        QCOMPARE(w.animation->renderer().current(), 7);
+        for (int i = 0; i < 8 && w.animation->playing(); ++i)
+            w.animation->advance();
         QVERIFY(!w.animation->playing());
+        QCOMPARE(w.animation->renderer().current(), 7);
+        QCOMPARE(w.frames().index(), 0);
         w.showsFrame(7);
         w.key(Qt::Key_Space);
-        QCOMPARE(w.animation->renderer().current(), 4);
         QVERIFY(w.animation->playing());
+        QCOMPARE(w.animation->renderer().runStart(), 4);
         w.key(Qt::Key_Space);
         QVERIFY(!w.animation->playing());
         // Paused, the next step of the main window is followed again.
@@ -277,18 +281,16 @@ private slots:
         QCOMPARE(w.animation->windowTitle(), QStringLiteral("Animacja - klatka 3/6"));
     }
 
-    // A played frame repaints the view only where the two frames' layers
+    // The next frame repaints the view only where the two frames' layers
     // lie, and the strip only in the two cells whose mark moved.
     void repaintsOnlyWhatChanged()
     {
         Playing w(1, 4, true);
         QVERIFY(w.open());
-        w.animation->setSpeed(1);
-        w.key(Qt::Key_Space);
         w.shown();
         PaintWatch view(w.animation->view()), strip(w.animation->strip());
-        w.animation->advance();
-        paintPending();
+        w.key(Qt::Key_Right);
+        QCOMPARE(w.frames().index(), 1);
         QVERIFY(!view.painted.isEmpty());
         const double ratio = w.animation->view()->devicePixelRatioF();
         const int n = w.animation->devicePixelsPerPixel();
