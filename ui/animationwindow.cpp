@@ -74,6 +74,9 @@ class AnimationWindow::Strip : public QWidget
 public:
     explicit Strip(AnimationWindow *owner) : QWidget(owner), m_owner(owner)
     {
+        // It paints every pixel of itself, so a cell's repaint reaches
+        // nothing under it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
         setFixedHeight(StripHeight);
         setMinimumWidth(StripCellWidth * 4);
@@ -165,9 +168,12 @@ AnimationWindow::AnimationWindow(const FrameSetDocument &frames, const Workspace
     m_perDirectionBox->setObjectName(QStringLiteral("AnimacjaKierunek"));
     for (QLabel *label : {m_keys, m_notes}) {
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         label->setMargin(4);
     }
+    // The keys' lines are broken where they are written; a label that wraps
+    // has a height for each width, which the window's least size does not
+    // follow, and the rows above would be laid over each other.
+    m_notes->setWordWrap(true);
     m_keys->setObjectName(QStringLiteral("AnimacjaKeys"));
     m_notes->setObjectName(QStringLiteral("AnimacjaNotes"));
 
