@@ -281,6 +281,30 @@ private slots:
         QCOMPARE(w.animation->windowTitle(), QStringLiteral("Animacja - klatka 3/6"));
     }
 
+    // Another set opened under it: the animation shows its first frame and
+    // its own directions, what was read of the set before gone.
+    void anotherSetTakesItsPlace()
+    {
+        Playing w(3, 2, false);
+        QVERIFY(w.open());
+        w.key(Qt::Key_Right);
+        QCOMPARE(w.animation->windowTitle(), QStringLiteral("Animacja - klatka 2/6"));
+        auto *typed = w.animation->findChild<QSpinBox *>(QStringLiteral("AnimacjaKierunek"));
+        QCOMPARE(typed->text(), QStringLiteral("brak"));
+        QDir(w.dir.path()).mkpath(QStringLiteral("other"));
+        const QString other = animation::writeWalk(w.dir.file(QStringLiteral("other")), 8, 4, true);
+        QVERIFY(!other.isEmpty());
+        w.window->fileInput().openFrames({other});
+        paintPending();
+        QCOMPARE(w.frames().count(), 8);
+        QCOMPARE(w.animation->windowTitle(), QStringLiteral("Animacja - kierunek 1/2, klatka 1/4"));
+        QCOMPARE(typed->text(), QStringLiteral("z pliku (4)"));
+        QCOMPARE(w.animation->renderer().cache().count(), 1);
+        w.perDirection = 4;
+        w.showsFrame(0);
+        QVERIFY(w.log.messages.isEmpty());
+    }
+
     // The next frame repaints the view only where the two frames' layers
     // lie, and the strip only in the two cells whose mark moved.
     void repaintsOnlyWhatChanged()

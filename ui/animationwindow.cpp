@@ -239,6 +239,8 @@ AnimationWindow::AnimationWindow(const FrameSetDocument &frames, const Workspace
     connect(&frames, &FrameSetDocument::framesReplaced, this, [this] {
         m_render.framesReplaced();
         showChange();
+        // What the new files say of their directions.
+        showState();
     });
     connect(&frames.undoStack(), &QUndoStack::indexChanged, this, [this] {
         m_render.rowsChanged();
