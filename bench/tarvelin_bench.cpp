@@ -1388,3 +1388,208 @@ BENCHMARK(BM_StiOpenSet)->Arg(7000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyToAllFrames)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShiftAllFrames)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFromFramesRefused)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// The animation window (F3): what a played frame costs, in the renderer
+// alone and through the real window, and what playing at 60 frames a second
+// takes of one core.
+#include "core/animationrenderer.h"
+#include "core/framesetdocument.h"
+#include "ui/animationwindow.h"
+#include "ui/keymap.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <ctime>
+
+namespace {
+
+constexpr int WalkFrames = 8;
+
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// One direction of a walk as the animation plays it: the glowing sprite's
+// 8 frames of side x side (the whole figure's colours change from frame to
+// frame, so every frame draws all of it), each with a shadow, the same
+// silhouette in one colour 12 pixels lower and to the right, over the cell;
+// the frames numbered as one direction in their application data. Written
+// by the project's writer as WALK.STI and WALK_SH.STI, once a process.
+QString animationSet(int side)
+{
+    static std::map<int, std::pair<std::unique_ptr<QTemporaryDir>, QString>> written;
+    auto &[dir, path] = written[side];
+    if (dir)
+        return path;
+    dir = std::make_unique<QTemporaryDir>();
+    QList<StiFrame> images, shadows;
+    for (const QImage &frame : glowFrames(side, WalkFrames)) {
+        const QImage image = keyedOut(frame);
+        QImage shadow = image.copy();
+        for (int y = 0; y < shadow.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(shadow.scanLine(y));
+            for (int x = 0; x < shadow.width(); ++x)
+                line[x] = line[x] ? qRgb(20, 20, 20) : 0;
+        }
+        images.append({image, {-side / 2, -side + 8}, {}});
+        shadows.append({shadow, {-side / 2 + 12, -side + 20}, {}});
+    }
+    path = QDir(dir->path()).filePath(QStringLiteral("WALK.STI"));
+    for (const auto &[to, frames] : {std::pair{path, images}, {QDir(dir->path()).filePath(QStringLiteral("WALK_SH.STI")), shadows}}) {
+        const Result<QByteArray> made = makeSti(frames, {to, WalkFrames});
+        QFile file(to);
+        if (!made || !file.open(QIODevice::WriteOnly) || file.write(made.value()) != made->size())
+            path.clear();
+    }
+    return path;
+}
+
+// The renderer with no window: the next frame of the direction drawn into
+// the kept frame at N device pixels a pixel, only where the frame before
+// and this one lie. Every frame was read once before the time starts, as
+// after the first loop of a direction.
+void BM_AnimationRender(benchmark::State &state)
+{
+    const int side = int(state.range(0)), n = int(state.range(1));
+    const QString path = animationSet(side);
+    if (path.isEmpty())
+        return state.SkipWithError("the walk could not be written");
+    BenchProgramDir dir;
+    Workspace workspace(dir.programDir.path());
+    if (const Done loaded = workspace.Form_Load(); !loaded)
+        return state.SkipWithError(qPrintable(loaded.message()));
+    FrameSetDocument frames(workspace);
+    frames.open(FrameSet::fromSti(path));
+    AnimationRenderer render(frames, workspace);
+    render.setPixelSize(n);
+    const QSize device = render.stage().size() * n;
+    for (int i = 0; i < WalkFrames; ++i) {
+        render.step(1, true);
+        render.frame(device, 1.0);
+    }
+    if (render.runLength() != WalkFrames || !render.notes().isEmpty())
+        return state.SkipWithError("the walk did not open as one direction");
+    qint64 pixels = 0;
+    for (auto _ : state) {
+        render.step(1, true);
+        const AnimationRenderer::Repaint repaint = render.update();
+        for (const QRect &r : repaint.device)
+            pixels += qint64(r.width()) * r.height();
+    }
+    state.counters["device pixels a frame"] = double(pixels) / double(state.iterations());
+}
+
+// The real window with the walk open and the animation open over it, at
+// x2, painted once; or why not.
+struct AnimationDesk : FrameDesk
+{
+    AnimationWindow *animation = nullptr;
+    PaintCount *viewPaints = nullptr;
+    const char *error = "";
+
+    explicit AnimationDesk(int side)
+    {
+        const QString path = animationSet(side);
+        if (path.isEmpty()) {
+            error = "the walk could not be written";
+            return;
+        }
+        if (!open(path)) {
+            error = "the set's first frame was not painted";
+            return;
+        }
+        windowAction(window.get(), "animation")->trigger();
+        animation = window->animation();
+        viewPaints = new PaintCount(animation->view());
+        animation->resize(animation->sizeHint());
+        if (!viewPaints->waitForPaint())
+            error = "the animation was not painted";
+    }
+};
+
+// The real window (offscreen platform) with the animation open at x2 over
+// the walk: each iteration is one tick of playing, the next frame, then the
+// event loop until the view has painted it. "% of a core at 60 fps" is 60
+// times the process's CPU time a frame.
+void BM_AnimationPlay(benchmark::State &state)
+{
+    AnimationDesk desk(int(state.range(0)));
+    if (*desk.error)
+        return state.SkipWithError(desk.error);
+    AnimationWindow *animation = desk.animation;
+    PaintCount *viewPaints = desk.viewPaints;
+    for (int i = 0; i < WalkFrames; ++i) {
+        animation->advance();
+        viewPaints->waitForPaint();
+    }
+    const double before = processSeconds();
+    for (auto _ : state) {
+        animation->advance();
+        if (!viewPaints->waitForPaint()) {
+            state.SkipWithError("a played frame was not painted");
+            break;
+        }
+    }
+    const double perFrame = (processSeconds() - before) / double(state.iterations());
+    state.counters["% of a core at 60 fps"] = 100 * 60 * perFrame;
+    if (!state.error_occurred() && !desk.said.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the window said: ") + desk.said.join(QLatin1Char(' '))));
+}
+
+// Counts the paints a widget gets, while the event loop sleeps between
+// them.
+class PaintTally : public QObject
+{
+public:
+    explicit PaintTally(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The same window playing by its own timer at 60 frames a second for two
+// seconds an iteration, the event loop waiting for its events as the
+// program's does: the process's CPU time over the time that passed, and
+// the frames painted a second.
+void BM_AnimationPlay60(benchmark::State &state)
+{
+    AnimationDesk desk(int(state.range(0)));
+    if (*desk.error)
+        return state.SkipWithError(desk.error);
+    AnimationWindow *animation = desk.animation;
+    auto *tally = new PaintTally(animation->view());
+    animation->setSpeed(60);
+    double cpu = 0, wall = 0;
+    int painted = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        QElapsedTimer played;
+        const int paintsBefore = tally->paints;
+        const double before = processSeconds();
+        played.start();
+        animation->setPlaying(true);
+        loop.exec();
+        animation->setPlaying(false);
+        cpu += processSeconds() - before;
+        wall += double(played.nsecsElapsed()) * 1e-9;
+        painted += tally->paints - paintsBefore;
+    }
+    state.counters["% of a core"] = 100 * cpu / wall;
+    state.counters["frames a second"] = painted / wall;
+}
+
+} // namespace
+
+BENCHMARK(BM_AnimationRender)->Args({256, 1})->Args({256, 2})->Args({256, 4});
+BENCHMARK(BM_AnimationPlay)->Arg(256);
+BENCHMARK(BM_AnimationPlay60)->Arg(256)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -38,6 +38,7 @@ void FrameSetDocument::open(FrameSet set, int first)
     m_log.recordNew(stored);
     m_index = -1;
     m_shown = false;
+    emit framesReplaced();
     place(qBound(0, first, m_set.count() - 1));
 }
 
@@ -150,6 +151,7 @@ Result<QString> FrameSetDocument::setStiShadow(const QString &path)
         row.shadowY = stored.shadowY;
         m_log.record(rowName(i), row);
     }
+    emit framesReplaced();
     place(m_index);
     return note;
 }
@@ -196,6 +198,18 @@ QString FrameSetDocument::rowName(int index) const
 }
 
 const Offsets *FrameSetDocument::rowOf(int index) const { return m_log.find(rowName(index)); }
+
+std::optional<Offsets> FrameSetDocument::loggedRow(int index) const
+{
+    const Offsets *row = rowOf(index);
+    if (index != m_index || !isOpen() || !m_shown)
+        return row ? std::optional(*row) : std::nullopt;
+    OffsetLog one;
+    if (row)
+        one.record(rowName(index), *row);
+    recordShown(one, currentOffsets(m_workspace));
+    return *one.find(rowName(index));
+}
 
 void FrameSetDocument::setLog(const OffsetLog &log)
 {

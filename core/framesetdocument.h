@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include <optional>
+
 namespace tarvelin {
 
 class Workspace;
@@ -77,6 +79,9 @@ public:
     OffsetLog log() const;
     // The row of frame index, or null when it has none.
     const Offsets *rowOf(int index) const;
+    // The row of frame index as log() gives it, without a copy of the log:
+    // the frame on screen's as it stands now; nothing when it has none.
+    std::optional<Offsets> loggedRow(int index) const;
     // In place of the log, the frame on screen moved to its row there, as
     // for a change of many frames at once and its undo.
     void setLog(const OffsetLog &log);
@@ -152,6 +157,10 @@ signals:
     // pictures said (a picture that could not be read, a box without its
     // picture).
     void frameShown(const QStringList &messages);
+    // The frames' files were read anew (a new set, a new shadow STI), just
+    // before a frame of them is shown: what was read of the frames before
+    // may no longer be theirs.
+    void framesReplaced();
 
 private:
     void place(int index);

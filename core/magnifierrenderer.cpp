@@ -1,5 +1,6 @@
 #include "core/magnifierrenderer.h"
 
+#include "core/gameshadow.h"
 #include "core/workspace.h"
 #include "render/bitmapbas.h"
 
@@ -21,13 +22,6 @@ constexpr QRgb GridColor = qRgb(0, 200, 255);
 QRgb halfway(QRgb a, QRgb b)
 {
     return qRgb((qRed(a) + qRed(b) + 1) / 2, (qGreen(a) + qGreen(b) + 1) / 2, (qBlue(a) + qBlue(b) + 1) / 2);
-}
-
-// The game's shadow: what lies under it keeps three quarters of each
-// channel, rounded down.
-QRgb darkened(QRgb under)
-{
-    return qRgb(qRed(under) * 3 / 4, qGreen(under) * 3 / 4, qBlue(under) * 3 / 4);
 }
 
 // A layer as the canvas got it: its surface at its place, keyed by the
@@ -97,7 +91,7 @@ private:
         if (over)
             return onion && dark ? halfway(*dark, *over) : *over;
         const QRgb under = cell.at(x, y).value_or(back);
-        return dark ? darkened(under) : under;
+        return dark ? gameShadowed(under) : under;
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "history/edithistory.h"
 #include "core/offsetlog.h"
+#include "ui/animationwindow.h"
 #include "ui/canvasinput.h"
 #include "ui/magnifier.h"
 #include "ui/pictureareaview.h"
@@ -365,7 +366,7 @@ private slots:
                                        "Zapisz przesuniecia w STI Ctrl+W", "Eksportuj STI Ctrl+E",
                                        "Wpisz przesuniecia... Ctrl+G",
                                        "Wklej przesuniecia Ctrl+Shift+V",
-                                       "-", "Lupa F2",
+                                       "-", "Lupa F2", "Animacja F3",
                                        // What Ctrl+Z takes back: the drag just made.
                                        "-", "Cofnij: Przesuniecie Ctrl+Z", "Ponow Ctrl+Y"}));
         QTest::keyClick(shown, Qt::Key_Escape);
@@ -377,6 +378,7 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::newRow("Lupa") << "Lupa";
+        QTest::newRow("Animacja") << "Animacja";
         QTest::newRow("Kopiuj przesuniecia") << "Kopiuj przesuniecia";
         QTest::newRow("Nastepna klatka, no set") << "Nastepna klatka";
         QTest::newRow("Eksportuj STI, no set") << "Eksportuj STI";
@@ -402,6 +404,9 @@ private slots:
         if (entry == QLatin1String("Lupa")) {
             QVERIFY(w.window->magnifier());
             QVERIFY(w.window->magnifier()->isVisible());
+        } else if (entry == QLatin1String("Animacja")) {
+            QVERIFY(w.window->animation());
+            QVERIFY(w.window->animation()->isVisible());
         } else if (entry == QLatin1String("Kopiuj przesuniecia")) {
             QCOMPARE(QGuiApplication::clipboard()->text(), offsetsLine(currentOffsets(w.model())));
         } else {

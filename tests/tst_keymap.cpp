@@ -112,6 +112,8 @@ private slots:
             << QStringList{"| Key | What it does |", "| Key or gesture | What it does |"};
         QTest::newRow("the canvas") << int(KeyEntry::Scope::Canvas) << QStringList{"| On the canvas | Moves |"};
         QTest::newRow("the magnifier") << int(KeyEntry::Scope::Magnifier) << QStringList{"| In the magnifier | Does |"};
+        QTest::newRow("the animation window")
+            << int(KeyEntry::Scope::Animation) << QStringList{"| In the animation window | Does |"};
     }
     void tablesListTheMapsKeys()
     {
@@ -160,6 +162,7 @@ private slots:
         QTest::newRow("the window") << int(KeyEntry::Scope::Window);
         QTest::newRow("the canvas") << int(KeyEntry::Scope::Canvas);
         QTest::newRow("the magnifier") << int(KeyEntry::Scope::Magnifier);
+        QTest::newRow("the animation window") << int(KeyEntry::Scope::Animation);
     }
     void keysAnswerInTheirOwnScope()
     {

@@ -6,6 +6,7 @@
 #include "ui/fileinput.h"
 #include "ui/magnifier.h"
 #include "ui/pictureareaview.h"
+#include "paintwatch.h"
 #include "windowfixture.h"
 
 #include <QDir>
@@ -18,22 +19,6 @@
 using namespace tarvelin;
 
 namespace {
-
-// Collects what a widget repaints.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *watched) { watched->installEventFilter(this); }
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
 
 const QImage Image = imagePicture(QSize(41, 20));
 const QImage Shadow = shadowPicture(QSize(25, 15));

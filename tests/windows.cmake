@@ -4,9 +4,9 @@
 # summary lists it. A new suite must be put in one of the two lists.
 set(TARVELIN_WINDOWS_SUITES
     tst_atomicfile_windows tst_textformat tst_blit tst_blitrandom tst_buildlistmodel tst_pictureload tst_layers
-    tst_redrawrandom tst_palette tst_framematch tst_magnifierrenderer tst_keymap tst_frameset_windows
+    tst_redrawrandom tst_palette tst_framematch tst_magnifierrenderer tst_animationrenderer tst_keymap tst_frameset_windows
     tst_console_windows tst_edithistory tst_jsdreader tst_listactions tst_listfile
-    tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures
+    tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_animation tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures
     tst_stioffsets tst_stiframes tst_stiwindow)
 
 set(TARVELIN_WINDOWS_SKIPPED

@@ -64,6 +64,8 @@ std::vector<KeyEntry> makeKeyMap()
         {"pasteOffsets", QStringLiteral("Wklej przesuniecia"), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_V}),
          Scope::Window, Menu::Canvas, 2},
         {"magnifier", QStringLiteral("Lupa"), keys({QKeyCombination(Qt::Key_F2)}), Scope::Window, Menu::Canvas, 3},
+        {"animation", QStringLiteral("Animacja"), keys({QKeyCombination(Qt::Key_F3)}), Scope::Window, Menu::Canvas,
+         3},
 
         // The build list's files, order and history, on the list's menu.
         {"saveList", QStringLiteral("Zapisz liste"), keys({Qt::CTRL | Qt::Key_S}), Scope::Window, Menu::List, 0},
@@ -98,6 +100,24 @@ std::vector<KeyEntry> makeKeyMap()
         {"gameView", {}, keys({QKeyCombination(Qt::Key_G)}), Scope::Magnifier, Menu::None, 0},
         {"closeMagnifier", {}, keys({QKeyCombination(Qt::Key_F2), QKeyCombination(Qt::Key_Escape)}),
          Scope::Magnifier, Menu::None, 0},
+
+        // The animation window's own keys (AnimationWindow), whatever the
+        // modifiers.
+        {"playPause", {}, keys({QKeyCombination(Qt::Key_Space)}), Scope::Animation, Menu::None, 0},
+        {"animationBack", {}, keys({QKeyCombination(Qt::Key_Left)}), Scope::Animation, Menu::None, 0},
+        {"animationForward", {}, keys({QKeyCombination(Qt::Key_Right)}), Scope::Animation, Menu::None, 0},
+        {"faster", {}, keys({QKeyCombination(Qt::Key_Up)}), Scope::Animation, Menu::None, 0},
+        {"slower", {}, keys({QKeyCombination(Qt::Key_Down)}), Scope::Animation, Menu::None, 0},
+        {"previousDirection", {}, keys({QKeyCombination(Qt::Key_PageUp)}), Scope::Animation, Menu::None, 0},
+        {"nextDirection", {}, keys({QKeyCombination(Qt::Key_PageDown)}), Scope::Animation, Menu::None, 0},
+        {"animationZoomIn", {}, keys({QKeyCombination(Qt::Key_Plus), QKeyCombination(Qt::Key_Equal)}),
+         Scope::Animation, Menu::None, 0},
+        {"animationZoomOut", {}, keys({QKeyCombination(Qt::Key_Minus)}), Scope::Animation, Menu::None, 0},
+        {"loop", {}, keys({QKeyCombination(Qt::Key_L)}), Scope::Animation, Menu::None, 0},
+        {"animationBox", {}, keys({QKeyCombination(Qt::Key_K)}), Scope::Animation, Menu::None, 0},
+        {"framesPerDirection", {}, keys({QKeyCombination(Qt::Key_N)}), Scope::Animation, Menu::None, 0},
+        {"closeAnimation", {}, keys({QKeyCombination(Qt::Key_F3), QKeyCombination(Qt::Key_Escape)}),
+         Scope::Animation, Menu::None, 0},
     };
 }
 

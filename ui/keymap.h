@@ -21,8 +21,9 @@ namespace tarvelin {
 struct KeyEntry
 {
     // Who answers: the window's actions wherever the focus is in it; the
-    // canvas when it has the focus; the magnifier's own window.
-    enum class Scope { Window, Canvas, Magnifier };
+    // canvas when it has the focus; the magnifier's own window; the
+    // animation window.
+    enum class Scope { Window, Canvas, Magnifier, Animation };
     // Both: in the canvas's menu and the list's.
     enum class Menu { None, Canvas, List, Both };
 

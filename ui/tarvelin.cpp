@@ -7,6 +7,7 @@
 #include "core/picturepaste.h"
 #include "core/previousframe.h"
 #include "base/textformat.h"
+#include "ui/animationwindow.h"
 #include "ui/busycursor.h"
 #include "ui/captionlabel.h"
 #include "ui/fileinput.h"
@@ -136,6 +137,7 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
 void Tarvelin::createCanvasMenu()
 {
     onAction(this, "magnifier", this, &Tarvelin::toggleMagnifier);
+    onAction(this, "animation", this, &Tarvelin::toggleAnimation);
     QMenu *menu = makeMenu(KeyEntry::Menu::Canvas, this, WorkImage);
     WorkImage->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WorkImage, &QWidget::customContextMenuRequested, menu,
@@ -414,6 +416,34 @@ ListActions::UnwrittenSti Tarvelin::unwrittenSti() const
     return {m_files->unwrittenSti(), [this] { return m_files->writeSti(); }};
 }
 
+void Tarvelin::placeBeside(QWidget *tool, bool rightFirst) const
+{
+    // Beside the window, on the side given first where the screen has room
+    // for it, else the other; where neither side has, at the screen's right
+    // edge, over the list rather than over the canvas. Always whole on the
+    // screen, title bar too: a window taller than the screen may stand
+    // above its top.
+    // Not shown yet, it has no frame: it gets one like the window's.
+    const QSize decorated = tool->size() + (frameGeometry().size() - geometry().size());
+    QRect right(frameGeometry().topRight() + QPoint(8, 0), decorated), left = right;
+    left.moveRight(frameGeometry().left() - 8);
+    QRect place = rightFirst ? right : left;
+    if (const QScreen *shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        const auto fits = [&room](const QRect &r) { return r.left() >= room.left() && r.right() <= room.right(); };
+        if (!fits(place)) {
+            place = rightFirst ? left : right;
+            if (!fits(place)) {
+                place = right;
+                place.moveRight(room.right());
+            }
+        }
+        place.moveLeft(qBound(room.left(), place.left(), qMax(room.left(), room.right() - place.width())));
+        place.moveTop(qBound(room.top(), place.top(), qMax(room.top(), room.bottom() - place.height())));
+    }
+    tool->move(place.topLeft());
+}
+
 void Tarvelin::toggleMagnifier()
 {
     if (!m_magnifier) {
@@ -421,31 +451,25 @@ void Tarvelin::toggleMagnifier()
         m_magnifier->setPreviousSource(
             [this, previous = PreviousFrame()]() mutable { return previous.of(m_files->frames(), m_workspace); });
         m_magnifier->adjustSize();
-        // Beside the window, on the side where the screen has room for it;
-        // where neither side has, at the screen's right edge, over the list
-        // rather than over the canvas it magnifies. Always whole on the
-        // screen, title bar too: a window taller than the screen may stand
-        // above its top.
-        // Not shown yet, it has no frame: it gets one like the window's.
-        const QSize decorated = m_magnifier->size() + (frameGeometry().size() - geometry().size());
-        QRect place(frameGeometry().topRight() + QPoint(8, 0), decorated);
-        if (const QScreen *shown = screen()) {
-            const QRect room = shown->availableGeometry();
-            const auto fits = [&room](const QRect &r) { return r.left() >= room.left() && r.right() <= room.right(); };
-            if (!fits(place)) {
-                QRect left = place;
-                left.moveRight(frameGeometry().left() - 8);
-                if (fits(left))
-                    place = left;
-                else
-                    place.moveRight(room.right());
-            }
-            place.moveLeft(qBound(room.left(), place.left(), qMax(room.left(), room.right() - place.width())));
-            place.moveTop(qBound(room.top(), place.top(), qMax(room.top(), room.bottom() - place.height())));
-        }
-        m_magnifier->move(place.topLeft());
+        placeBeside(m_magnifier, true);
     }
     m_magnifier->setVisible(!m_magnifier->isVisible());
+}
+
+void Tarvelin::toggleAnimation()
+{
+    if (!m_animation) {
+        m_animation = new AnimationWindow(m_frames, m_workspace, [this] { beep(); }, this);
+        // A frame chosen there is shown here, as a step shows it.
+        connect(m_animation, &AnimationWindow::frameChosen, this, [this](int index) {
+            const BusyCursor busy;
+            m_frames.show(index);
+        });
+        m_animation->adjustSize();
+        // The magnifier goes to the right first; this to the left.
+        placeBeside(m_animation, false);
+    }
+    m_animation->setVisible(!m_animation->isVisible());
 }
 
 void Tarvelin::message(const QString &text)

@@ -21,6 +21,7 @@ class QScrollBar;
 
 namespace tarvelin {
 
+class AnimationWindow;
 class EditHistory;
 class FileInput;
 class OffsetsInput;
@@ -76,6 +77,8 @@ public:
     CanvasInput *canvasInput() const { return m_canvasInput; }
     // The magnifier window, or null before F2 first opened it.
     Magnifier *magnifier() const { return m_magnifier; }
+    // The animation window, or null before F3 first opened it.
+    AnimationWindow *animation() const { return m_animation; }
 
 public slots:
     void btn_PasteImage_Click();
@@ -85,6 +88,7 @@ public slots:
     void btn_RemoveItem_Click();
     void Btn_BuildJSD_Click();
     void toggleMagnifier();
+    void toggleAnimation();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -95,6 +99,8 @@ private:
     void bindBuildList();
     void connectEvents();
     void createCanvasMenu();
+    // A tool window put beside this one, whole on the screen.
+    void placeBeside(QWidget *tool, bool rightFirst) const;
     void Form_Load();
 
     // The clipboard's picture into the workspace by one of its pastes, or
@@ -144,6 +150,7 @@ private:
 
     CanvasInput *m_canvasInput = nullptr;
     Magnifier *m_magnifier = nullptr;
+    AnimationWindow *m_animation = nullptr;
 };
 
 } // namespace tarvelin
