@@ -2,6 +2,7 @@
 
 #include "core/framesetdocument.h"
 #include "core/workspace.h"
+#include "ui/crispview.h"
 #include "ui/keymap.h"
 
 #include <QCheckBox>
@@ -259,7 +260,7 @@ QRect AnimationWindow::stripCell(int place) const { return m_strip->cell(place);
 
 int AnimationWindow::devicePixelsPerPixel() const
 {
-    return std::max(1, int(std::lround(m_zoom * m_view->devicePixelRatioF())));
+    return devicePixelsPer(m_zoom, m_view);
 }
 
 void AnimationWindow::setPlaying(bool on)
@@ -496,15 +497,6 @@ void AnimationWindow::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-void AnimationWindow::paintView(QPainter &painter)
-{
-    const double ratio = m_view->devicePixelRatioF();
-    const QSize device(int(std::ceil(m_view->width() * ratio)), int(std::ceil(m_view->height() * ratio)));
-    m_render.setPixelSize(devicePixelsPerPixel());
-    // Drawn whole from the corner, one frame pixel to one device pixel; the
-    // paint's clip keeps it to what was exposed.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QPointF(0, 0), m_render.frame(device, ratio));
-}
+void AnimationWindow::paintView(QPainter &painter) { paintCrisp(painter, m_view, m_render, devicePixelsPerPixel()); }
 
 } // namespace tarvelin

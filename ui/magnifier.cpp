@@ -1,6 +1,7 @@
 #include "ui/magnifier.h"
 
 #include "core/picturearea.h"
+#include "ui/crispview.h"
 #include "ui/keymap.h"
 
 #include <QGridLayout>
@@ -207,7 +208,7 @@ void Magnifier::takePrevious()
 
 int Magnifier::devicePixelsPerPixel(int zoom) const
 {
-    return std::max(1, int(std::lround(zoom * m_view->devicePixelRatioF())));
+    return devicePixelsPer(zoom, m_view);
 }
 
 QSize Magnifier::visiblePixels(int zoom) const
@@ -399,15 +400,6 @@ void Magnifier::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-void Magnifier::paintView(QPainter &painter)
-{
-    const double ratio = m_view->devicePixelRatioF();
-    const QSize device(int(std::ceil(m_view->width() * ratio)), int(std::ceil(m_view->height() * ratio)));
-    m_render.setPixelSize(devicePixelsPerPixel());
-    // Drawn whole from the corner, one frame pixel to one device pixel; the
-    // paint's clip keeps it to what was exposed.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QPointF(0, 0), m_render.frame(device, ratio));
-}
+void Magnifier::paintView(QPainter &painter) { paintCrisp(painter, m_view, m_render, devicePixelsPerPixel()); }
 
 } // namespace tarvelin
