@@ -7,7 +7,7 @@ set(TARVELIN_WINDOWS_SUITES
     tst_redrawrandom tst_palette tst_framematch tst_magnifierrenderer tst_keymap tst_frameset_windows
     tst_console_windows tst_edithistory tst_jsdreader tst_listactions tst_listfile
     tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures
-    tst_stioffsets tst_stiframes tst_stiwindow)
+    tst_stioffsets tst_stiframes tst_stiwindow tst_programfolders)
 
 set(TARVELIN_WINDOWS_SKIPPED
     tst_includes "reads the source tree, which is the same for every system"
@@ -53,6 +53,8 @@ target_compile_definitions(tst_keymap PRIVATE TARVELIN_MANUAL="${PROJECT_SOURCE_
 # Runs the program itself, in a Polish code page (Wine takes it from the
 # locale), where the system's encoding is not UTF-8.
 add_dependencies(tst_console_windows tarvelin)
+target_compile_definitions(tst_programfolders PRIVATE TARVELIN_BINARY="$<TARGET_FILE:tarvelin>")
+add_dependencies(tst_programfolders tarvelin)
 set_tests_properties(tst_console_windows PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=pl_PL.UTF-8")
 
 list(LENGTH TARVELIN_WINDOWS_SKIPPED count)
