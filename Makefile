@@ -27,8 +27,8 @@ TEST_PACKAGES := pkg-config xvfb xauth xclip openbox x11-utils xdotool libbenchm
 
 # What make windows needs besides PACKAGES: the cross compiler, the Debian
 # source packages of Qt, SDL2 and SDL2_image and the tools that build them,
-# zip for the result, Wine to run it here.
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix dpkg-dev ninja-build perl qt6-base-dev-tools zip wine wine64
+# zip and NSIS for the results, Wine to run them here.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix dpkg-dev ninja-build perl qt6-base-dev-tools zip nsis wine wine64
 WINDOWS_BUILD ?= out-windows
 WINDOWS_TEST_BUILD ?= out-windows-test
 # The source packages come from Debian's own archive, as the binary ones do.
@@ -45,7 +45,7 @@ DEB := dist/tarvelin_$(VERSION)_amd64.deb
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: all deps configure build run test test-release test-asan test-fuzz fuzz bench assets clean windows windows-deps test-windows \
-        deb deb-deps test-deb
+        deb deb-deps test-deb test-setup
 
 all: build
 
@@ -156,6 +156,12 @@ windows-deps:
 
 windows: windows-deps build
 	JOBS=$(JOBS) tools/windows/crossbuild.sh zip $(BUILD) $(WINDOWS_BUILD)
+
+# The installer tried under Wine in a fresh prefix of its own: installed
+# silently, used, an STI opened through its association, uninstalled.
+test-setup: windows
+	$(call install-missing,xvfb xauth xdotool)
+	tools/windows/test-setup.sh dist/tarvelin-setup-x64.exe $(BUILD)/tarvelin $(WINDOWS_BUILD)/setup-test
 
 # The suites that apply on Windows, built for it and run under Wine
 # (tests/windows.cmake names the others and why); not part of make test.

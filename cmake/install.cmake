@@ -35,7 +35,8 @@ if(WIN32)
     # from the program's resources.
     enable_language(RC)
     set(TARVELIN_ICON_FILE ${TARVELIN_ICON_DIR}/tarvelin.ico)
-    set(TARVELIN_MANIFEST_FILE ${CMAKE_CURRENT_SOURCE_DIR}/tools/windows/tarvelin.manifest)
+    set(TARVELIN_MANIFEST_FILE ${CMAKE_CURRENT_BINARY_DIR}/generated/tarvelin.manifest)
+    configure_file(tools/windows/tarvelin.manifest ${TARVELIN_MANIFEST_FILE} @ONLY)
     configure_file(tools/windows/tarvelin.rc.in ${CMAKE_CURRENT_BINARY_DIR}/generated/tarvelin.rc @ONLY)
     target_sources(tarvelin PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated/tarvelin.rc)
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/generated/tarvelin.rc PROPERTIES
