@@ -46,9 +46,24 @@ if [ "$mode" = test ]; then
     printf '[Paths]\r\nPrefix = %s\r\nTranslations = %s\r\n' \
         "$(winepath -w "$prefix" | tr '\\' /)" "$(winepath -w /usr/share/qt6/translations | tr '\\' /)" > "$build/qt.conf"
     cd "$build"
-    # Wine now and then ends a suite at its start with no output at all; a
-    # suite that fails on its own merits fails its second run too.
-    exec ctest --output-on-failure -j "$jobs" --repeat until-pass:2
+    # Wine now and then ends a suite at its start, before it has begun
+    # testing: such a suite alone runs once more. One that began and failed
+    # has failed, whatever a second run would say.
+    ctest --output-on-failure -j "$jobs" && exit 0
+    unstarted=$(awk '/^[0-9]+\/[0-9]+ Test: / { name = $3; began = 0 }
+                     /^\*+ Start testing of / { began = 1 }
+                     /^Test time = / { if (!began) print name }' Testing/Temporary/LastTest.log)
+    failed=$(sed 's/^[0-9]*://' Testing/Temporary/LastTestsFailed.log)
+    again=""
+    for suite in $failed; do
+        if ! echo "$unstarted" | grep -qx "$suite"; then
+            echo "windows: $suite failed" >&2
+            exit 1
+        fi
+        again="$again|$suite"
+    done
+    echo "windows: running again, as Wine ended them before they began:${again#|}" >&2
+    exec ctest --output-on-failure -R "^(${again#|})\$"
 fi
 
 cmake --build "$build" --parallel "$jobs" --target tarvelin
