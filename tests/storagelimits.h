@@ -24,7 +24,6 @@
 
 #ifdef _WIN32
 using rlim_t = quint64;
-inline constexpr rlim_t RLIM_INFINITY = ~rlim_t(0);
 
 class FileSizeLimit
 {
@@ -130,9 +129,6 @@ inline ChildRun runCurrentTestInChild(const QProcessEnvironment &extra = {}, QSt
 
 #ifdef _WIN32
 #define TARVELIN_RUN_IN_ROOT_CHILD() QSKIP("needs a small tmpfs in a mount namespace, which Windows has not")
-
-inline void limitFileSize(QProcess &, rlim_t) {}
-inline void limitAddressSpace(QProcess &, rlim_t) {}
 
 class SmallTmpfs
 {
