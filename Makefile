@@ -180,7 +180,7 @@ deb: deb-deps build
 # used and removed in a throw-away copy of this machine's root (as root).
 test-deb: deb
 	$(call install-missing,$(DEB_TEST_PACKAGES))
-	tools/linux/test-deb.sh $(DEB) $(BUILD)/tarvelin
+	$(SUDO) tools/linux/test-deb.sh $(DEB) $(BUILD)/tarvelin
 
 assets: build
 	cmake --build $(BUILD) --target assets
