@@ -27,16 +27,25 @@ TEST_PACKAGES := pkg-config xvfb xauth xclip openbox x11-utils xdotool libbenchm
 
 # What make windows needs besides PACKAGES: the cross compiler, the Debian
 # source packages of Qt, SDL2 and SDL2_image and the tools that build them,
-# zip for the result, Wine to run it here.
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix dpkg-dev ninja-build perl qt6-base-dev-tools zip wine wine64
+# zip and NSIS for the results, Wine to run them here.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix dpkg-dev ninja-build perl qt6-base-dev-tools zip nsis wine wine64
 WINDOWS_BUILD ?= out-windows
 WINDOWS_TEST_BUILD ?= out-windows-test
 # The source packages come from Debian's own archive, as the binary ones do.
 DEB_SRC_LIST := /etc/apt/sources.list.d/tarvelin-windows-src.sources
 
+# What make deb needs besides PACKAGES to make the Debian package and check
+# it as Debian does; make test-deb adds what tries it as a user would: the
+# desktop's file types and xdg-open, on an X server of its own.
+DEB_PACKAGES := dpkg-dev lintian desktop-file-utils appstream
+DEB_TEST_PACKAGES := shared-mime-info xdg-utils libfile-mimeinfo-perl xvfb xauth xdotool
+VERSION := $(shell grep -m1 -o 'Tarvelin VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+DEB := dist/tarvelin_$(VERSION)_amd64.deb
+
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-release test-asan test-fuzz fuzz bench assets clean windows windows-deps test-windows
+.PHONY: all deps configure build run test test-release test-asan test-fuzz fuzz bench assets clean windows windows-deps test-windows \
+        deb deb-deps test-deb test-setup
 
 all: build
 
@@ -148,10 +157,30 @@ windows-deps:
 windows: windows-deps build
 	JOBS=$(JOBS) tools/windows/crossbuild.sh zip $(BUILD) $(WINDOWS_BUILD)
 
+# The installer tried under Wine in a fresh prefix of its own: installed
+# silently, used, an STI opened through its association, uninstalled.
+test-setup: windows
+	$(call install-missing,xvfb xauth xdotool)
+	tools/windows/test-setup.sh dist/tarvelin-setup-x64.exe $(BUILD)/tarvelin $(WINDOWS_BUILD)/setup-test
+
 # The suites that apply on Windows, built for it and run under Wine
 # (tests/windows.cmake names the others and why); not part of make test.
 test-windows: windows-deps build
 	JOBS=$(JOBS) tools/windows/crossbuild.sh test $(BUILD) $(WINDOWS_TEST_BUILD)
+
+# The Debian package of make run's build: dist/tarvelin_VERSION_amd64.deb.
+deb-deps:
+	$(call install-missing,$(PACKAGES) $(DEB_PACKAGES))
+
+deb: deb-deps build
+	cd $(BUILD) && cpack -G DEB
+	@echo "deb: $(DEB), $$(du -k $(DEB) | cut -f1) KB"
+
+# lintian, desktop-file-validate and appstreamcli on it, then installed,
+# used and removed in a throw-away copy of this machine's root (as root).
+test-deb: deb
+	$(call install-missing,$(DEB_TEST_PACKAGES))
+	$(SUDO) tools/linux/test-deb.sh $(DEB) $(BUILD)/tarvelin
 
 assets: build
 	cmake --build $(BUILD) --target assets

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace tarvelin::assets {
 
@@ -180,7 +181,7 @@ QString writeFile(const QString &path, const QByteArray &bytes)
 QString generateAssets(const QString &outDir)
 {
     const QDir out(outDir);
-    for (const char *folder : {"IMAGES", "JSD", "palette", "icon"})
+    for (const char *folder : {"IMAGES", "JSD", "palette", "icon", "desktop"})
         if (!out.mkpath(QLatin1String(folder)))
             return QStringLiteral("Nie mozna utworzyc folderu %1").arg(QDir::toNativeSeparators(out.filePath(QLatin1String(folder))));
 
@@ -200,6 +201,11 @@ QString generateAssets(const QString &outDir)
         files.append({QStringLiteral("palette/jsd_%1.bmp").arg(zeroPadded(member, 2)), bmp24(palettePicture(member))});
     files.append({QStringLiteral("icon/icon16.bmp"), bmp8(toIndexed8(iconPicture(16, Grid{6, 3, 7})))});
     files.append({QStringLiteral("icon/icon32.bmp"), bmp24(iconPicture(32, Grid{14, 7, 14}))});
+    // The sizes a desktop shows besides, in its menus, launchers and
+    // software centre; not built into the window.
+    for (const auto &[size, grid] : {std::pair{48, Grid{20, 10, 20}}, {64, Grid{28, 14, 28}}, {128, Grid{56, 28, 56}},
+                                     {256, Grid{112, 56, 112}}})
+        files.append({QStringLiteral("desktop/icon%1.bmp").arg(size), bmp8(toIndexed8(iconPicture(size, grid)))});
 
     for (const auto &[name, bytes] : files)
         if (const QString reason = writeFile(out.filePath(name), bytes); !reason.isEmpty())

@@ -59,9 +59,10 @@ int build(const QString &list, const QString &output)
             return usage(QStringLiteral("--build: ") + notAJsdBoxType(text));
         types << *type;
     }
-    const QString programDir = programDirectory();
-    const QString path = output.isEmpty() ? QDir(programDir).filePath(QLatin1String(JsdOutputName)) : output;
-    const Result<qint64> written = writeJsdFileTo(programDir, types, path);
+    const ProgramFolders folders = programFolders();
+    const QString path = output.isEmpty() ? QDir(folders.writable()).filePath(QLatin1String(JsdOutputName)) : output;
+    const Result<qint64> written =
+        output.isEmpty() ? buildJsdFile(folders, types) : writeJsdFileTo(folders, types, output);
     if (!written) {
         say(stderr, written.message());
         return Refused;
@@ -72,7 +73,7 @@ int build(const QString &list, const QString &output)
 
 int read(const QString &path)
 {
-    const Result<JsdRecovered> read = readJsdFile(path, programDirectory());
+    const Result<JsdRecovered> read = readJsdFile(path, programFolders());
     if (!read) {
         say(stderr, read.message());
         return Refused;

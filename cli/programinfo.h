@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "base/programfolders.h"
 
 namespace tarvelin {
 
-// The directory that holds the running program, without a trailing separator.
-QString programDirectory();
+// The running program's folders (ProgramFolders::of): the user's own is
+// Tarvelin in the user's data folder, ~/.local/share/Tarvelin on Linux and
+// %APPDATA%\Tarvelin on Windows.
+ProgramFolders programFolders();
 
 } // namespace tarvelin

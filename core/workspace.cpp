@@ -53,11 +53,11 @@ qint32 centred(double canvas, double picture) { return roundToInt32((canvas - pi
 
 } // namespace
 
-Workspace::Workspace(const QString &programDir, QObject *parent)
+Workspace::Workspace(const ProgramFolders &folders, QObject *parent)
     : QObject(parent), m_imageSize(layoutPixels("ImageSize")), m_shadowSize(layoutPixels("ShadowSize")),
       m_boxSize(layoutPixels("BoxSize")), m_jsdSize(layoutPixels("JSDSize")), m_imageSource(layoutPixels("ImageSource")),
       m_shadowSource(layoutPixels("ShadowSource")), m_boxSource(layoutPixels("BoxSource")),
-      m_jsdSource(layoutPixels("JSDSource")), m_workImage(layoutPixels("WorkImage")), m_programDir(programDir),
+      m_jsdSource(layoutPixels("JSDSource")), m_workImage(layoutPixels("WorkImage")), m_folders(folders),
       m_imageCaption(layoutText("STIRow")), m_shadowCaption(layoutText("STICol"))
 {
     m_workImage.setBorder(PictureArea::Border::Sunken);
@@ -82,7 +82,7 @@ Done Workspace::Form_Load()
     for (PictureArea *area : {&m_workImage, &m_imageSource, &m_shadowSource, &m_boxSource, &m_jsdSource})
         area->setScaleMode(PictureArea::ScaleMode::Pixels);
 
-    const QString cellPath = QDir(m_programDir).filePath(QStringLiteral("IMAGES/CELL.BMP"));
+    const QString cellPath = m_folders.find(QStringLiteral("IMAGES/CELL.BMP"));
     const LoadedPicture cell = loadPicture(cellPath);
     m_boxSize.setPicture(cell ? cell.value() : QImage());
 
@@ -358,7 +358,7 @@ Workspace::BoxChoice Workspace::boxChoice(qint16 index) const
     const qint16 type = qint16(index + 1);
     // The type stays selected even without its picture: the picture is only
     // a preview, and "Dod" builds from the type's template record.
-    const QString path = QDir(m_programDir).filePath(QStringLiteral("IMAGES/BOX_%1.GIF").arg(zeroPadded(type, 3)));
+    const QString path = m_folders.find(QStringLiteral("IMAGES/BOX_%1.GIF").arg(zeroPadded(type, 3)));
     LoadedPicture box = loadPicture(path);
     if (!box)
         choice.picture = Refusal{jsdBoxPictureRefusal(QDir::toNativeSeparators(path), box.message(), type), box.message()};

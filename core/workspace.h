@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/programfolders.h"
 #include "base/refusal.h"
 #include "core/layer.h"
 #include "core/offsetlog.h"
@@ -29,9 +30,8 @@ class Workspace : public QObject
     Q_OBJECT
 
 public:
-    // programDir: the folder that holds IMAGES/ with the cell and the box
-    // pictures.
-    explicit Workspace(const QString &programDir, QObject *parent = nullptr);
+    // folders: where IMAGES/ with the cell and the box pictures is.
+    explicit Workspace(const ProgramFolders &folders, QObject *parent = nullptr);
 
     // Start-up: pixel units, the cell, box type 1, the cell bars' ranges and
     // the offset table. Refused when the cell could not be read; without it
@@ -213,7 +213,7 @@ private:
     PictureHolder m_imageSize, m_shadowSize, m_boxSize, m_jsdSize;
     PictureArea m_imageSource, m_shadowSource, m_boxSource, m_jsdSource, m_workImage;
 
-    QString m_programDir;
+    ProgramFolders m_folders;
     WorkspaceState m_state;
     OffsetTable m_offsets{};
     QString m_imageCaption, m_shadowCaption;

@@ -125,20 +125,20 @@ void BuildList::markSavedAs(const QString &path)
     m_filePath = path;
 }
 
-QString BuildList::outputPath(const QString &programDir)
+QString BuildList::outputPath(const ProgramFolders &folders)
 {
-    return QDir(programDir).filePath(QLatin1String(JsdOutputName));
+    return QDir(folders.writable()).filePath(QLatin1String(JsdOutputName));
 }
 
-bool BuildList::buildWouldEmptyOutput(const QString &programDir) const
+bool BuildList::buildWouldEmptyOutput(const ProgramFolders &folders) const
 {
-    const QFileInfo output(outputPath(programDir));
+    const QFileInfo output(outputPath(folders));
     return count() == 0 && output.isFile() && output.size() > JsdHeaderSize;
 }
 
-Result<qint64> BuildList::buildFile(const QString &programDir)
+Result<qint64> BuildList::buildFile(const ProgramFolders &folders)
 {
-    Result<qint64> written = writeJsdFileTo(programDir, m_entries, outputPath(programDir));
+    Result<qint64> written = buildJsdFile(folders, m_entries);
     if (written)
         markSaved();
     return written;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/programfolders.h"
 #include "base/refusal.h"
 
 #include <QList>
@@ -91,14 +92,14 @@ public:
     // Writes the list file at path; then the list counts as saved there.
     Done saveFile(const QString &path);
 
-    // The output a build writes into programDir.
-    static QString outputPath(const QString &programDir);
+    // The output a build writes into the folders' writable one.
+    static QString outputPath(const ProgramFolders &folders);
     // Whether a build must ask first: an empty list would replace an output
     // that holds records.
-    bool buildWouldEmptyOutput(const QString &programDir) const;
-    // Writes TARVELIN.JSD into programDir; then the list counts as saved.
-    // Gives how many bytes were written.
-    Result<qint64> buildFile(const QString &programDir);
+    bool buildWouldEmptyOutput(const ProgramFolders &folders) const;
+    // Writes TARVELIN.JSD into the writable folder; then the list counts as
+    // saved. Gives how many bytes were written.
+    Result<qint64> buildFile(const ProgramFolders &folders);
 
 signals:
     void entriesChanged();

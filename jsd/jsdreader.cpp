@@ -174,7 +174,7 @@ Result<JsdRecovered> readJsd(const QByteArray &bytes, const JsdTemplates &templa
     return recovered;
 }
 
-Result<JsdRecovered> readJsdFile(const QString &path, const QString &programDir)
+Result<JsdRecovered> readJsdFile(const QString &path, const ProgramFolders &folders)
 {
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
@@ -186,7 +186,7 @@ Result<JsdRecovered> readJsdFile(const QString &path, const QString &programDir)
     const Result<QByteArray> bytes = readAtMost(file, std::numeric_limits<qint64>::max());
     if (!bytes)
         return jsdUnreadable(shown, bytes.detail());
-    const Result<JsdTemplates> templates = loadJsdTemplates(programDir);
+    const Result<JsdTemplates> templates = loadJsdTemplates(folders);
     if (!templates)
         return templates.refusal();
     return readJsd(bytes.value(), templates.value(), shown);

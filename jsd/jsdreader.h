@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/programfolders.h"
 #include "base/refusal.h"
 #include "jsd/jsdfile.h"
 #include "jsd/jsdtemplates.h"
@@ -28,7 +29,7 @@ struct JsdRecovered
 // (from 1) and its offset in the file.
 Result<JsdRecovered> readJsd(const QByteArray &bytes, const JsdTemplates &templates, const QString &shownName);
 
-// The file at path read against the templates in programDir/JSD.
-Result<JsdRecovered> readJsdFile(const QString &path, const QString &programDir);
+// The file at path read against the templates in the folders' JSD/.
+Result<JsdRecovered> readJsdFile(const QString &path, const ProgramFolders &folders);
 
 } // namespace tarvelin

@@ -29,12 +29,11 @@ Result<QByteArray> readJsdTemplate(const QString &path)
     return bytes;
 }
 
-Result<JsdTemplates> loadJsdTemplates(const QString &programDir)
+Result<JsdTemplates> loadJsdTemplates(const ProgramFolders &folders)
 {
-    const QDir dir(programDir);
     JsdTemplates templates;
     for (int type = ListFirstType; type <= ListLastType; ++type) {
-        const QString path = dir.filePath(jsdTemplateName(type));
+        const QString path = folders.find(jsdTemplateName(type));
         if (!QFileInfo::exists(path))
             continue;
         Result<QByteArray> read = readJsdTemplate(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/programfolders.h"
 #include "base/refusal.h"
 #include "jsd/jsdfile.h"
 
@@ -12,8 +13,8 @@ namespace tarvelin {
 // template must not leave an empty file in its place.
 Result<QByteArray> readJsdTemplate(const QString &path);
 
-// The templates of types 1 to 24 found in programDir/JSD. A missing one is
-// left out; one that is there but cannot be read refuses them all.
-Result<JsdTemplates> loadJsdTemplates(const QString &programDir);
+// The templates of types 1 to 24 found in the folders' JSD/. A missing one
+// is left out; one that is there but cannot be read refuses them all.
+Result<JsdTemplates> loadJsdTemplates(const ProgramFolders &folders);
 
 } // namespace tarvelin

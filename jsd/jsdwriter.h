@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/programfolders.h"
 #include "base/refusal.h"
 
 #include <QList>
@@ -7,13 +8,16 @@
 
 namespace tarvelin {
 
-// The output below the program directory.
+// The output in the program's writable folder.
 inline constexpr char JsdOutputName[] = "TARVELIN.JSD";
 
 // Builds the JSD file of the box types `types`, in build order, from the
-// templates in programDir/JSD and replaces `output` with it in one step.
+// templates in the folders' JSD/ and replaces `output` with it in one step.
 // Gives the size of the file written; when refused, the previous output is
 // untouched and no file has been created anywhere.
-Result<qint64> writeJsdFileTo(const QString &programDir, const QList<int> &types, const QString &output);
+Result<qint64> writeJsdFileTo(const ProgramFolders &folders, const QList<int> &types, const QString &output);
+// The same into TARVELIN.JSD in the writable folder, which is made first
+// when the templates gave a file to write.
+Result<qint64> buildJsdFile(const ProgramFolders &folders, const QList<int> &types);
 
 } // namespace tarvelin

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QTest>
 
+#ifdef _WIN32
+// A file's permissions there are no POSIX modes of a user and a group.
+#define TARVELIN_RUN_AS_NOBODY_WHEN_ROOT() QSKIP("needs POSIX permissions and an unprivileged user, which Windows has not")
+#else
 #include <unistd.h>
 
 #define TARVELIN_RUN_AS_NOBODY_WHEN_ROOT()                                                                             \
@@ -34,3 +38,4 @@
             return;                                                                                                    \
         }                                                                                                              \
     } while (false)
+#endif

@@ -3,7 +3,11 @@
 // Real limits for a writer under test: a lowered file-size limit, and a tiny
 // tmpfs filled to the brim. What could harm the test process itself runs in
 // a child copy of the test binary; the tmpfs is mounted there in a mount
-// namespace of the child's own, where nobody else can see it.
+// namespace of the child's own, where nobody else can see it. Windows has
+// none of these: its rows skip (TARVELIN_SKIP_ON_WINDOWS) before they would
+// use the stand-ins below, which let the suites build for it unchanged.
+
+#include "windowsskip.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -17,6 +21,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+
+#ifdef _WIN32
+using rlim_t = quint64;
+
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t, bool = false) {}
+    bool active() const { return false; }
+};
+#else
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -52,6 +67,7 @@ private:
     void (*m_oldHandler)(int) = SIG_DFL;
     bool m_active = false;
 };
+#endif
 
 // Set in the child that runs a test body on behalf of the test.
 inline constexpr char TestChildVariable[] = "TARVELIN_TEST_CHILD";
@@ -111,6 +127,23 @@ inline ChildRun runCurrentTestInChild(const QProcessEnvironment &extra = {}, QSt
     } while (false)
 #define TARVELIN_RUN_IN_CHILD(extra) TARVELIN_RUN_IN_CHILD_THROUGH(extra, QStringList())
 
+#ifdef _WIN32
+#define TARVELIN_RUN_IN_ROOT_CHILD() QSKIP("needs a small tmpfs in a mount namespace, which Windows has not")
+
+class SmallTmpfs
+{
+public:
+    explicit SmallTmpfs(int) {}
+    QString error() const { return QStringLiteral("no tmpfs on Windows"); }
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &relative) const { return QDir(path()).filePath(relative); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline bool fillToTheBrim(const QString &, int) { return false; }
+#else
 // The tmpfs tests run as a child of this binary with a mount namespace of
 // its own, and only root may make one.
 #define TARVELIN_RUN_IN_ROOT_CHILD()                                                                                   \
@@ -201,3 +234,4 @@ inline bool fillToTheBrim(const QString &path, int pagesFree)
                       ftruncate(fd, size - off_t(pagesFree) * page.size()) == 0;
     return close(fd) == 0 && full;
 }
+#endif

@@ -24,13 +24,15 @@ namespace {
 const QRgb Grey = qRgb(212, 208, 200);
 const QRgb Red = qRgb(255, 0, 0);
 const QRgb Black = qRgb(0, 0, 0);
-const QStringList Folders{"IMAGES", "JSD", "palette", "icon"};
+const QStringList Folders{"IMAGES", "JSD", "palette", "icon", "desktop"};
 
 bool refusedType(int type) { return type == 9 || type == 10 || type == 14 || type == 15; }
 
 QStringList expectedFiles()
 {
-    QStringList names{"IMAGES/CELL.BMP", "icon/icon16.bmp", "icon/icon32.bmp"};
+    QStringList names{"IMAGES/CELL.BMP",        "icon/icon16.bmp",          "icon/icon32.bmp",
+                      "desktop/icon48.bmp",     "desktop/icon64.bmp",       "desktop/icon128.bmp",
+                      "desktop/icon256.bmp"};
     for (int type = 1; type <= 24; ++type) {
         names << QString::asprintf("JSD/%02d.JSD", type) << QString::asprintf("palette/jsd_%02d.bmp", type - 1);
         if (!refusedType(type))
@@ -463,6 +465,19 @@ private slots:
         const QByteArray large = contents(generated(QStringLiteral("icon/icon32.bmp")));
         QCOMPARE(bmpBitCount(large), 24);
         QCOMPARE(QImage::fromData(large, "BMP").size(), QSize(32, 32));
+
+        // The desktop's sizes are the same box: its three faces on the grey.
+        for (int size : {48, 64, 128, 256}) {
+            const QImage icon(generated(QStringLiteral("desktop/icon%1.bmp").arg(size)));
+            QCOMPARE(icon.size(), QSize(size, size));
+            QVERIFY(cornersAre(icon, Grey));
+            QSet<QRgb> colours;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    colours.insert(icon.pixel(x, y));
+            for (QRgb face : {qRgb(150, 220, 150), qRgb(0, 160, 0), qRgb(0, 110, 0)})
+                QVERIFY2(colours.contains(face), qPrintable(QString::number(size)));
+        }
     }
 
     void gifRoundTrip_data()

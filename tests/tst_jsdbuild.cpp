@@ -148,6 +148,7 @@ private slots:
         }
         std::optional<FileSizeLimit> limit;
         if (setup == "size limit") {
+            TARVELIN_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit), which Windows has not");
             limit.emplace(100);
             QVERIFY(limit->active());
         }

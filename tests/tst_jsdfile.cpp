@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using namespace tarvelin;
 
@@ -177,14 +179,14 @@ private slots:
         }
         QVERIFY(!file);
         for (const QString &part : reason)
-            QVERIFY2(file.message().contains(part), qPrintable(file.message()));
+            QVERIFY2(file.message().contains(QDir::toNativeSeparators(part)), qPrintable(file.message()));
     }
 
     void missingTemplateIsNamed()
     {
         const Result<QByteArray> file = assembleJsd({1, 24}, {{1, templateBytes(9, 1)}});
         QVERIFY(!file);
-        QVERIFY2(file.message().contains("JSD/24.JSD"), qPrintable(file.message()));
+        QVERIFY2(file.message().contains(QDir::toNativeSeparators("JSD/24.JSD")), qPrintable(file.message()));
     }
 
     void templateName_data()
@@ -307,6 +309,7 @@ private slots:
     }
     void fileSizeLimit()
     {
+        TARVELIN_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit), which Windows has not");
         QFETCH(int, entries);
         QFETCH(int, length);
         QFETCH(int, limit);
@@ -335,6 +338,7 @@ private slots:
     // all. The child dies if the writer tries.
     void fileSizeLimitLeavesTheProgramRunning()
     {
+        TARVELIN_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit) and SIGXFSZ, which Windows has not");
         if (!inTestChild()) {
             const ChildRun run = runCurrentTestInChild();
             QVERIFY2(run.passed, qPrintable(run.output));
@@ -367,6 +371,9 @@ private slots:
     }
     void replacedOutputKeepsPermissionsAndLink()
     {
+#ifdef _WIN32
+        QSKIP("needs POSIX modes, a umask and symbolic links, which Windows has not");
+#else
         QFETCH(int, mode);
         QFETCH(bool, linked);
         QTemporaryDir dir;
@@ -390,6 +397,7 @@ private slots:
         QVERIFY(S_ISREG(made.st_mode));
         QCOMPARE(int(made.st_mode & 0777), mode >= 0 ? mode : int(0666 & ~mask));
         QCOMPARE(readBytes(real).size(), 16 + 9);
+#endif
     }
 
     // The disk has room for the new file's name but not for all its bytes.

@@ -546,7 +546,7 @@ private slots:
         QVERIFY(writeFile(path, other));
         const Result<int> count = sti->writeOffsets(path, {{0, {1, 1}}});
         if (refused) {
-            QCOMPARE(count.message(), writeRefusal(path, stiChangedOnDiskReason()).message);
+            QCOMPARE(count.message(), writeRefusal(QDir::toNativeSeparators(path), stiChangedOnDiskReason()).message);
             QCOMPARE(fileBytes(path), other);
         } else {
             QCOMPARE(count.message(), QString());
@@ -633,7 +633,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ZLE%1.STI"));
         QVERIFY(writeFile(path, file));
-        const QString message = stiReadRefusal(path, reason).message;
+        const QString message = stiReadRefusal(QDir::toNativeSeparators(path), reason).message;
         const Result<StiFile> sti = StiFile::open(path);
         if (frame < 0) {
             QCOMPARE(sti.message(), message);
@@ -653,7 +653,7 @@ private slots:
         QVERIFY(file.write(twoSubimages()) > 0);
         QVERIFY(file.resize(StiMaxFileBytes + 1));
         file.close();
-        QCOMPARE(StiFile::open(path).message(), stiReadRefusal(path, stiFileTooBigReason(StiMaxFileBytes >> 20)).message);
+        QCOMPARE(StiFile::open(path).message(), stiReadRefusal(QDir::toNativeSeparators(path), stiFileTooBigReason(StiMaxFileBytes >> 20)).message);
         QCOMPARE(QFileInfo(path).size(), StiMaxFileBytes + 1);
     }
 
@@ -708,13 +708,14 @@ private slots:
         QFETCH(Write, write);
         QFETCH(QString, reason);
         QFETCH(bool, sizeLimit);
-        Q_UNUSED(sizeLimit);
+        if (sizeLimit)
+            TARVELIN_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit), which Windows has not");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("C.STI"));
         QCOMPARE(writeSti(path, threeFrames()).message(), QString());
         const QByteArray before = fileBytes(path);
         const QString message = write(path);
-        QCOMPARE(message, writeRefusal(path, reason.isEmpty() ? systemReason(EFBIG) : reason).message);
+        QCOMPARE(message, writeRefusal(QDir::toNativeSeparators(path), reason.isEmpty() ? systemReason(EFBIG) : reason).message);
         QCOMPARE(fileBytes(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("C.STI")});
@@ -803,7 +804,7 @@ private slots:
         change(path, bytes);
         for (int twice = 0; twice < 2; ++twice) {
             const Result<QImage> frame = sti->frame(1);
-            QCOMPARE(frame.message(), reason.isEmpty() ? QString() : stiReadRefusal(path, reason).message);
+            QCOMPARE(frame.message(), reason.isEmpty() ? QString() : stiReadRefusal(QDir::toNativeSeparators(path), reason).message);
             QCOMPARE(sti->storedRows(1).message(), frame.message());
             QCOMPARE(sti->storedBytes().message(), frame.message());
             if (reason.isEmpty()) {
@@ -1157,7 +1158,7 @@ private slots:
         QCOMPARE(writeSti(path, threeFrames()).message(), QString());
         const Result<StiFile> sti = StiFile::open(path);
         QVERIFY(writeFile(path, stibytes::withOffset(fileBytes(path), 1, 7, 7)));
-        const QString changed = stiReadRefusal(path, stiChangedOnDiskReason()).message;
+        const QString changed = stiReadRefusal(QDir::toNativeSeparators(path), stiChangedOnDiskReason()).message;
         QCOMPARE(madeAgain(sti.value(), storedOffsetsOf(sti.value())).message(), changed);
         QCOMPARE(makeSti({{{}, {}, {}, &sti.value(), 2}}).message(), changed);
     }
@@ -1176,8 +1177,8 @@ private slots:
         QCOMPARE(patched.message(), QString());
         QCOMPARE(patched.value(), stibytes::withOffset(stibytes::withOffset(before, 1, 4, 5), 2, -32768, 32767));
         QCOMPARE(fileBytes(path), before);
-        QCOMPARE(sti->withOffsets(path, {{3, {0, 0}}}).message(), writeRefusal(path, stiNoSubimageReason(3)).message);
-        QCOMPARE(sti->withOffsets(path, {{0, {-32769, 0}}}).message(), writeRefusal(path, stiOffsetRangeReason(0)).message);
+        QCOMPARE(sti->withOffsets(path, {{3, {0, 0}}}).message(), writeRefusal(QDir::toNativeSeparators(path), stiNoSubimageReason(3)).message);
+        QCOMPARE(sti->withOffsets(path, {{0, {-32769, 0}}}).message(), writeRefusal(QDir::toNativeSeparators(path), stiOffsetRangeReason(0)).message);
 
         // Bytes the file does not hold are not taken.
         const QPoint storedAt = sti->subimage(1).offset;
@@ -1185,7 +1186,7 @@ private slots:
         QCOMPARE(sti->subimage(1).offset, storedAt);
         QCOMPARE(sti->unchangedOnDisk(path).message(), QString());
         QVERIFY(writeFile(path, patched.value()));
-        QCOMPARE(sti->unchangedOnDisk(path).message(), writeRefusal(path, stiChangedOnDiskReason()).message);
+        QCOMPARE(sti->unchangedOnDisk(path).message(), writeRefusal(QDir::toNativeSeparators(path), stiChangedOnDiskReason()).message);
         sti->takeWritten(patched.value());
         QCOMPARE(sti->subimage(1).offset, QPoint(4, 5));
         QCOMPARE(sti->subimage(2).offset, QPoint(-32768, 32767));
@@ -1206,7 +1207,7 @@ private slots:
         const QDateTime time = QFileInfo(path).lastModified();
         Result<StiFile> sti = StiFile::open(path);
         QCOMPARE(sti.message(), QString());
-        const QString refused = writeRefusal(path, stiRgbOffsetsReason()).message;
+        const QString refused = writeRefusal(QDir::toNativeSeparators(path), stiRgbOffsetsReason()).message;
         QCOMPARE(sti->writeOffsets(path, {{0, {1, 1}}}).message(), refused);
         QCOMPARE(sti->writeOffsets(path, {}).message(), refused);
         QCOMPARE(sti->withOffsets(path, {{0, {1, 1}}}).message(), refused);
@@ -1224,6 +1225,9 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("AddressSanitizer reserves more address space than the limit leaves");
 #endif
+#ifdef _WIN32
+        QSKIP("needs an address-space limit (setrlimit) and /proc, which Windows has not");
+#else
         TARVELIN_RUN_IN_CHILD(QProcessEnvironment());
         QTemporaryDir dir;
         const QString stiPath = dir.filePath(QStringLiteral("A.STI")), logPath = dir.filePath(QStringLiteral("offsets.csv"));
@@ -1246,6 +1250,7 @@ private slots:
         const Result<OffsetLog> loaded = loadOffsetLog(logPath);
         QCOMPARE(loaded.message(), QString());
         QCOMPARE(loaded.value(), log);
+#endif
     }
 
     // The header holds the sum of the subimages' widths times heights in 32

@@ -7,24 +7,21 @@ set(TARVELIN_WINDOWS_SUITES
     tst_redrawrandom tst_palette tst_framematch tst_magnifierrenderer tst_animationrenderer tst_keymap tst_frameset_windows
     tst_console_windows tst_edithistory tst_jsdreader tst_listactions tst_listfile
     tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_animation tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures
-    tst_stioffsets tst_stiframes tst_stiwindow)
+    tst_stioffsets tst_stiframes tst_stiwindow tst_programfolders
+    tst_sti tst_jsdbuild tst_jsdfile tst_window)
 
 set(TARVELIN_WINDOWS_SKIPPED
     tst_includes "reads the source tree, which is the same for every system"
     tst_atomicfile "breaks the Linux writer's system calls (a preloaded shim, fork, RLIMIT_FSIZE, a tmpfs in a mount namespace)"
     tst_paste "limits memory and file size with setrlimit and a tmpfs in a mount namespace"
-    tst_sti "limits the file size with setrlimit (storagelimits.h)"
-    tst_commandline "reads /proc and limits the file size (storagelimits.h)"
+    tst_commandline "expects the usage line, paths and a window's end as Linux gives them (not yet ported)"
+    tst_buildcommand "expects paths written with / in its messages, and its copy of the program finds no Qt translation (not yet ported)"
     tst_fileinput "counts the system calls a listing makes, interposed with dlsym (callwatch.h)"
     tst_frames "counts the system calls a listing makes, interposed with dlsym (callwatch.h)"
-    tst_window "runs its permission cases again as the user nobody (asnobody.h)"
     tst_clipboard_x11 "starts an X server of its own"
     tst_messages_x11 "starts an X server of its own, with openbox"
     tst_magnifierplace_x11 "starts an X server of its own, with openbox"
     tst_basecode "makes a FIFO and closes a folder by its POSIX modes (mkfifo, chmod)"
-    tst_jsdfile "writes under POSIX modes, RLIMIT_FSIZE and a tmpfs in a mount namespace (storagelimits.h)"
-    tst_jsdbuild "builds under RLIMIT_FSIZE and on a tmpfs in a mount namespace (storagelimits.h)"
-    tst_buildcommand "runs the program under RLIMIT_FSIZE and on a tmpfs in a mount namespace (storagelimits.h)"
     tst_foldermemory "makes a FIFO and a device node in its folder (mkfifo, mknod)"
     tst_usertext "makes files whose names are bytes that are not UTF-8, which Windows names cannot be"
     fuzz_replays "the seeds are written while building, by a program that would have to run under Wine"
@@ -47,12 +44,19 @@ foreach(suite IN LISTS TARVELIN_WINDOWS_SUITES)
     target_include_directories(${suite} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${suite} PRIVATE TARVELIN_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
     add_test(NAME ${suite} COMMAND ${suite})
-    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # The suites share one Windows user in one Wine prefix, and with it the
+    # window's folders.json (QStandardPaths' test mode does not part it by
+    # suite there); Windows refuses to replace a file that another suite
+    # has open, so they take turns.
+    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK windows-user)
 endforeach()
 target_compile_definitions(tst_keymap PRIVATE TARVELIN_MANUAL="${PROJECT_SOURCE_DIR}/docs/manual.md")
 # Runs the program itself, in a Polish code page (Wine takes it from the
 # locale), where the system's encoding is not UTF-8.
 add_dependencies(tst_console_windows tarvelin)
+# Runs the program itself.
+target_compile_definitions(tst_programfolders PRIVATE TARVELIN_BINARY="$<TARGET_FILE:tarvelin>")
+add_dependencies(tst_programfolders tarvelin)
 set_tests_properties(tst_console_windows PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=pl_PL.UTF-8")
 
 list(LENGTH TARVELIN_WINDOWS_SKIPPED count)

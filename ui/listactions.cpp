@@ -155,10 +155,10 @@ QString toolTipOf(const QString &text)
 } // namespace
 
 ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildButton, BuildList &list,
-                         EditHistory &history, FolderMemory &folders, const QString &programDir,
+                         EditHistory &history, FolderMemory &folders, const ProgramFolders &programFolders,
                          std::function<void(const QString &)> message)
     : QObject(window), m_window(window), m_view(view), m_buildButton(buildButton), m_list(list),
-      m_history(history), m_folders(folders), m_programDir(programDir), m_message(std::move(message)),
+      m_history(history), m_folders(folders), m_programFolders(programFolders), m_message(std::move(message)),
       m_menu(makeMenu(KeyEntry::Menu::List, window, view)), m_note(new QLabel(window))
 {
     m_note->setObjectName(QStringLiteral("note"));
@@ -247,7 +247,7 @@ void ListActions::loadList()
 void ListActions::readJsd()
 {
     chooseFile(FileRole::OpenJsd, [this](const QString &path) {
-        const Result<JsdRecovered> read = readJsdFile(path, m_programDir);
+        const Result<JsdRecovered> read = readJsdFile(path, m_programFolders);
         if (!read)
             return m_message(read.message());
         m_list.load(read->types);
@@ -269,8 +269,8 @@ void ListActions::redo() { m_history.redo(); }
 
 void ListActions::build()
 {
-    if (m_list.buildWouldEmptyOutput(m_programDir)) {
-        ask(Question::EmptyBuild, emptyBuildQuestion(shown(BuildList::outputPath(m_programDir))),
+    if (m_list.buildWouldEmptyOutput(m_programFolders)) {
+        ask(Question::EmptyBuild, emptyBuildQuestion(shown(BuildList::outputPath(m_programFolders))),
             [this](Answer answer) {
                 if (answer == Answer::Save)
                     writeBuild();
@@ -282,10 +282,10 @@ void ListActions::build()
 
 void ListActions::writeBuild()
 {
-    const Result<qint64> written = m_list.buildFile(m_programDir);
+    const Result<qint64> written = m_list.buildFile(m_programFolders);
     if (!written)
         return m_message(written.message());
-    const QString summary = buildSummary(BuildList::outputPath(m_programDir), m_list.count(), written.value());
+    const QString summary = buildSummary(BuildList::outputPath(m_programFolders), m_list.count(), written.value());
     // Kept on the button as well, so the last build's summary can be read
     // again; no other note goes there.
     m_buildButton->setToolTip(toolTipOf(summary));
@@ -435,7 +435,7 @@ void ListActions::chooseFile(FileRole role, std::function<void(const QString &)>
                                                        : QStringLiteral("Wczytaj plik JSD");
     const QString filter = role == FileRole::OpenJsd ? QStringLiteral("Pliki JSD (*.JSD *.jsd);;Wszystkie pliki (*)")
                                                      : QStringLiteral("Listy (*.txt);;Wszystkie pliki (*)");
-    QString start = m_programDir;
+    QString start = m_programFolders.writable();
     if (list && !m_list.filePath().isEmpty())
         start = m_list.filePath();
     else if (list && !m_folders.folder(QStringLiteral("list")).isEmpty())

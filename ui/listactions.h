@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/programfolders.h"
+
 #include <QObject>
 #include <QString>
 
@@ -49,7 +51,7 @@ public:
     // The list's actions are the window's, made from the key map before;
     // the list's dialogs keep their folder in folders.
     ListActions(QWidget *window, QListWidget *view, QPushButton *buildButton, BuildList &list,
-                EditHistory &history, FolderMemory &folders, const QString &programDir,
+                EditHistory &history, FolderMemory &folders, const ProgramFolders &programFolders,
                 std::function<void(const QString &)> message);
 
     void setQuestions(ListQuestions questions) { m_questions = std::move(questions); }
@@ -107,7 +109,7 @@ private:
     BuildList &m_list;
     EditHistory &m_history;
     FolderMemory &m_folders;
-    QString m_programDir;
+    ProgramFolders m_programFolders;
     ListQuestions m_questions;
     std::function<void(const QString &)> m_message;
     QMenu *m_menu;

@@ -97,9 +97,9 @@ void bindBar(QScrollBar *view, const ScrollBar &model, std::function<void(int)> 
 
 } // namespace
 
-Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent)
-    : QWidget(parent), m_programDir(programDir), m_feedback(std::move(feedback)), m_messages(new MessageQueue(this)),
-      m_folders(FolderMemory::defaultPath(), [this](const QString &text) { message(text); }), m_workspace(programDir),
+Tarvelin::Tarvelin(const ProgramFolders &folders, Feedback feedback, QWidget *parent)
+    : QWidget(parent), m_programFolders(folders), m_feedback(std::move(feedback)), m_messages(new MessageQueue(this)),
+      m_folders(FolderMemory::defaultPath(), [this](const QString &text) { message(text); }), m_workspace(folders),
       m_frames(m_workspace), m_history(new EditHistory(m_workspace, m_list, m_frames, this))
 {
     createControls();
@@ -112,7 +112,7 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
     // step apart, and so do the moves after it.
     connect(m_canvasInput, &CanvasInput::dragStarted, m_history, &EditHistory::closeStep);
     connect(m_canvasInput, &CanvasInput::dragFinished, m_history, &EditHistory::closeStep);
-    m_listActions = new ListActions(this, JSDList, Btn_BuildJSD, m_list, *m_history, m_folders, m_programDir,
+    m_listActions = new ListActions(this, JSDList, Btn_BuildJSD, m_list, *m_history, m_folders, m_programFolders,
                                     [this](const QString &text) { message(text); });
     m_files = new FileInput(
         this, m_workspace, m_frames, m_list, m_folders, {ImageSource, WorkImage}, ShadowSource,

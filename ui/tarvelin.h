@@ -48,11 +48,9 @@ public:
         std::function<void()> beep;
     };
 
-    explicit Tarvelin(const QString &programDir = programDirectory(), Feedback feedback = {},
+    explicit Tarvelin(const ProgramFolders &folders = programFolders(), Feedback feedback = {},
                       QWidget *parent = nullptr);
     ~Tarvelin() override;
-
-    const QString &programDir() const { return m_programDir; }
 
     Workspace &workspace() { return m_workspace; }
     const Workspace &workspace() const { return m_workspace; }
@@ -114,7 +112,7 @@ private:
     // questions before closing and before another set.
     ListActions::UnwrittenSti unwrittenSti() const;
 
-    QString m_programDir;
+    ProgramFolders m_programFolders;
     Feedback m_feedback;
     MessageQueue *m_messages;
     FolderMemory m_folders;
