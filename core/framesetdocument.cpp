@@ -218,8 +218,8 @@ void FrameSetDocument::recordShown(OffsetLog &log, const Offsets &shown) const
         return log.record(name, shown);
     // Field by field, so a number the user did not touch stays as the row
     // holds it, whatever the workspace shows of it; the type only after a
-    // palette click on this frame, since a frame shown keeps the type shown
-    // before it.
+    // palette click on this frame, so a type the palette could not show
+    // stays as the row holds it.
     Offsets kept = *row;
     for (const auto &[field, now, then] :
          {std::tuple{&kept.imageX, shown.imageX, m_placed.imageX}, {&kept.imageY, shown.imageY, m_placed.imageY},
@@ -241,9 +241,17 @@ OffsetLog FrameSetDocument::log() const
 
 OffsetLog FrameSetDocument::everyFrameAt(const Offsets &offsets) const
 {
+    const OffsetLog now = log();
     OffsetLog all;
-    for (int i = 0; i < count(); ++i)
-        all.record(rowName(i), offsets);
+    for (int i = 0; i < count(); ++i) {
+        const QString file = rowName(i);
+        const Offsets *row = now.find(file);
+        Offsets o = offsets;
+        // No type chosen takes none away: each frame keeps its own.
+        if (o.type == 0)
+            o.type = row ? row->type : 0;
+        all.record(file, o);
+    }
     return all;
 }
 
@@ -256,6 +264,9 @@ OffsetLog FrameSetDocument::everyFrameShifted(PictureLayer layer, QPoint by) con
         const QString file = rowName(i);
         const Offsets *row = now.find(file);
         Offsets o = row ? *row : onScreen;
+        // Offsets only: a frame not visited yet has no type chosen.
+        if (!row)
+            o.type = 0;
         qint32 &x = layer == PictureLayer::Shadow ? o.shadowX : o.imageX;
         qint32 &y = layer == PictureLayer::Shadow ? o.shadowY : o.imageY;
         x += by.x();

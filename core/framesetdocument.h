@@ -114,8 +114,10 @@ public:
 
     // Logs for changing many frames at once, each with a row for every
     // frame, for setLog; a frame not visited yet counts as at the offsets
-    // of the frame on screen, where a step would start it. Every frame at
-    // offsets:
+    // of the frame on screen, where a step would start it, but with no
+    // type chosen (0): a type is given only by a palette click, or by
+    // offsets that hold one. Every frame at offsets, and at their type
+    // when they have one (each frame keeping its own otherwise):
     OffsetLog everyFrameAt(const Offsets &offsets) const;
     // Every frame's image offset (or the shadow's) moved by by.
     OffsetLog everyFrameShifted(PictureLayer layer, QPoint by) const;

@@ -1,6 +1,7 @@
 #include "ui/tarvelin.h"
 
 #include "history/edithistory.h"
+#include "jsd/jsdmessages.h"
 #include "base/layout.h"
 #include "core/offsetlog.h"
 #include "pictures/pictureload.h"
@@ -374,7 +375,14 @@ void Tarvelin::JSDImage_Click(qint16 index)
         message(choice.picture.message());
 }
 
-void Tarvelin::Btn_AddItem_Click() { m_list.add(m_workspace.state().JSDType); }
+void Tarvelin::Btn_AddItem_Click()
+{
+    // A frame not typed yet shows no type: there is nothing to add.
+    if (const qint16 type = m_workspace.state().JSDType; type != 0)
+        return m_list.add(type);
+    beep();
+    message(noTypeToAdd());
+}
 
 void Tarvelin::btn_RemoveItem_Click() { m_list.remove(); }
 
