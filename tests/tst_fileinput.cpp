@@ -19,6 +19,8 @@
 #include "ui/foldermemory.h"
 #include "ui/stiexport.h"
 #include "sti/stifile.h"
+#include "sti/stiwriter.h"
+#include "core/stiframes.h"
 #include "sti/stimessages.h"
 #include "base/basemessages.h"
 #include "version.h"
@@ -389,8 +391,8 @@ private slots:
             press(w, Qt::Key_O, Qt::ControlModifier);
             QCOMPARE(answers.openedIn.last(), QFileInfo(image).absolutePath());
             const QString unkept = QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(store) +
-                                   QStringLiteral(": w tym miejscu jest folder. Foldery okien wyboru plikow nie "
-                                                  "beda zapamietane.");
+                                   QStringLiteral(": w tym miejscu jest folder. Foldery okien wyboru plikow i "
+                                                  "ostatnie pliki nie beda zapamietane.");
             QCOMPARE(w.log.messages, blocked ? QStringList({unkept}) : QStringList());
         }
         if (blocked)
@@ -1158,6 +1160,29 @@ private slots:
         QVERIFY(w.log.messages.first().contains(QStringLiteral("255")));
         QCOMPARE(w.log.beeps, 1);
         QCOMPARE(w.window->buildList().entries(), QList<int>());
+    }
+
+    // Every message names a file by its absolute path, however it was
+    // given: an image and its shadow named relative to where the program
+    // runs, as on the command line, read the same.
+    void messagesNameAbsolutePaths()
+    {
+        WindowDesk w;
+        const QList<StiFrame> three(3, StiFrame{drawnPixels(imagePicture(QSize(6, 5))), {-1, -2}, {}});
+        QCOMPARE(writeSti(w.dir.file(QStringLiteral("A.STI")), three).message(), QString());
+        QCOMPARE(writeSti(w.dir.file(QStringLiteral("B.STI")), three.first(2)).message(), QString());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(w.dir.path()));
+        FileInput &files = w.window->fileInput();
+        files.openImage(QStringLiteral("A.STI"));
+        files.openShadow(QStringLiteral("B.STI"));
+        files.openShadow(QStringLiteral("none.png"));
+        QVERIFY(QDir::setCurrent(before));
+        const auto named = [&w](const char *name) { return QDir::toNativeSeparators(w.dir.file(QLatin1String(name))); };
+        QCOMPARE(w.log.messages.size(), 2);
+        QCOMPARE(w.log.messages.first(), stiShadowCountNote(named("A.STI"), 3, named("B.STI"), 2));
+        QVERIFY2(w.log.messages.last().startsWith(pictureFileRefusal(true, named("none.png"), {}).chopped(2)),
+                 qPrintable(w.log.messages.last()));
     }
 
     // "Dod" adds the type shown: type 1 at start, as the window always

@@ -8,6 +8,7 @@
 #include "jsd/jsdfile.h"
 #include "ui/frameshiftdialog.h"
 #include "ui/busycursor.h"
+#include "ui/foldermemory.h"
 #include "ui/filedrops.h"
 #include "ui/keymap.h"
 #include "ui/offsetsclipboard.h"
@@ -22,6 +23,9 @@ namespace {
 
 // Short enough for the title bar of the window's fixed width to show it whole.
 QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
+
+// Every message names a file by its absolute path, however it was given.
+QString absolute(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
 
 // An STI's first subimage pasted into a layer as a picture file is, keyed
 // on its transparent pixels.
@@ -40,8 +44,8 @@ Done pasteStiPicture(Workspace &workspace, PictureLayer layer, const StiFile &st
 FileInput::FileInput(QWidget *window, Workspace &workspace, FrameSetDocument &frames, BuildList &list,
                      FolderMemory &folders, QList<QWidget *> imageViews, QWidget *shadowView,
                      std::function<void(const QString &)> message, std::function<void()> beep)
-    : QObject(window), m_workspace(workspace), m_frames(frames), m_list(list), m_message(std::move(message)),
-      m_beep(std::move(beep)), m_dialogs(window, folders), m_title(window), m_clipboard(new OffsetsClipboard(this))
+    : QObject(window), m_workspace(workspace), m_frames(frames), m_list(list), m_folders(folders),
+      m_message(std::move(message)), m_beep(std::move(beep)), m_dialogs(window, folders), m_title(window), m_clipboard(new OffsetsClipboard(this))
 {
     setObjectName(QStringLiteral("FileInput"));
     onAction(window, "openImage", this, &FileInput::chooseImage);
@@ -67,15 +71,18 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, FrameSetDocument &fr
     m_shiftDialog = new FrameShiftDialog(window, [this](PictureLayer layer, QPoint by) { shiftFrames(layer, by); });
 }
 
-void FileInput::openImage(const QString &path)
+void FileInput::openImage(const QString &given)
 {
+    const QString path = absolute(given);
     if (isStiName(path))
         return openSti(path);
     const BusyCursor busy;
     const Offsets leftWith = currentOffsets(m_workspace);
     const Done pasted = pasteFile(m_workspace, PictureLayer::Image, path);
-    if (pasted)
+    if (pasted) {
         endFrames(leftWith);
+        m_folders.rememberOpened({RecentOpening::Kind::Image, {path}, {}});
+    }
     report({pasted.message()});
 }
 
@@ -88,15 +95,18 @@ void FileInput::openSti(const QString &path)
     }
     if (set.isEmpty())
         return report(set.stiNotes());
+    const RecentOpening opened{RecentOpening::Kind::Image, {path}, {}};
     const StiFile &sti = *set.sti(set.frame(0).image);
     if (sti.indexed())
-        return replaceFramesAsking(set, {});
+        return replaceFramesAsking(set, {}, opened);
     // An RGB STI is one picture, pasted as a picture file is.
     const BusyCursor busy;
     const Offsets leftWith = currentOffsets(m_workspace);
     const Done pasted = pasteStiPicture(m_workspace, PictureLayer::Image, sti);
-    if (pasted)
+    if (pasted) {
         endFrames(leftWith);
+        m_folders.rememberOpened(opened);
+    }
     report({pasted.message()});
 }
 
@@ -108,24 +118,37 @@ void FileInput::endFrames(const Offsets &leftWith)
     showTitle(QStringLiteral("koniec klatek"));
 }
 
-void FileInput::openShadow(const QString &path)
+void FileInput::openShadow(const QString &given)
 {
+    const QString path = absolute(given);
     const BusyCursor busy;
-    if (!isStiName(path))
-        return report({pasteFile(m_workspace, PictureLayer::Shadow, path).message()});
-    if (m_frames.showsStiFrame()) {
-        const Result<QString> note = m_frames.setStiShadow(path);
-        return report({note ? note.value() : note.message()});
-    }
-    // Over a picture: the STI's first subimage, as a picture file's shadow.
-    Result<StiFile> sti = StiFile::open(path);
-    if (!sti)
-        return report({sti.message()});
-    report({pasteStiPicture(m_workspace, PictureLayer::Shadow, sti.value()).message()});
+    const Done opened = [&]() -> Done {
+        if (!isStiName(path))
+            return pasteFile(m_workspace, PictureLayer::Shadow, path);
+        if (m_frames.showsStiFrame()) {
+            const Result<QString> note = m_frames.setStiShadow(path);
+            if (!note)
+                return note.refusal();
+            report({note.value()});
+            return {};
+        }
+        // Over a picture: the STI's first subimage, as a picture file's shadow.
+        Result<StiFile> sti = StiFile::open(path);
+        if (!sti)
+            return sti.refusal();
+        return pasteStiPicture(m_workspace, PictureLayer::Shadow, sti.value());
+    }();
+    if (opened)
+        m_folders.rememberOpened({RecentOpening::Kind::Shadow, {path}, {}});
+    report({opened.message()});
 }
 
-void FileInput::openFrames(const QStringList &paths, const QString &first)
+void FileInput::openFrames(const QStringList &given, const QString &givenFirst)
 {
+    QStringList paths;
+    for (const QString &path : given)
+        paths << absolute(path);
+    const QString first = givenFirst.isEmpty() ? QString() : absolute(givenFirst);
     FrameSet set;
     {
         const BusyCursor busy;
@@ -139,22 +162,23 @@ void FileInput::openFrames(const QStringList &paths, const QString &first)
     }
     // Only once the new set is known to open: a choice of no pictures
     // leaves the log as it is, with nothing to ask.
-    replaceFramesAsking(set, first);
+    replaceFramesAsking(set, first, {RecentOpening::Kind::Frames, paths, first});
 }
 
-void FileInput::replaceFramesAsking(const FrameSet &set, const QString &first)
+void FileInput::replaceFramesAsking(const FrameSet &set, const QString &first, const RecentOpening &opened)
 {
     if ((logChanged() || !unwrittenSti().isEmpty()) && m_askLog)
-        return m_askLog([this, set, first] { replaceFrames(set, first); });
-    replaceFrames(set, first);
+        return m_askLog([this, set, first, opened] { replaceFrames(set, first, opened); });
+    replaceFrames(set, first, opened);
 }
 
-void FileInput::replaceFrames(const FrameSet &set, const QString &first)
+void FileInput::replaceFrames(const FrameSet &set, const QString &first, const RecentOpening &opened)
 {
     const BusyCursor busy;
     report(QStringList{set.leftOutReason()} + set.stiNotes());
     const int start = first.isEmpty() ? 0 : qMax(0, set.indexOf(first));
     m_frames.open(set, start);
+    m_folders.rememberOpened(opened);
 }
 
 void FileInput::step(int delta)

@@ -3,6 +3,7 @@
 #include "core/framesetdocument.h"
 #include "core/picturepaste.h"
 #include "ui/filedialogs.h"
+#include "ui/foldermemory.h"
 #include "ui/windowtitle.h"
 
 #include <QList>
@@ -18,7 +19,6 @@ namespace tarvelin {
 
 class BuildList;
 class EditHistory;
-class FolderMemory;
 class FrameShiftDialog;
 class OffsetsClipboard;
 class Workspace;
@@ -47,6 +47,8 @@ public:
     // replace once the answer allows the new set.
     void setLogQuestion(std::function<void(std::function<void()> replace)> ask) { m_askLog = std::move(ask); }
 
+    // Each names its files by their absolute paths, and what it opened is
+    // remembered among the recent openings.
     void openImage(const QString &path);
     void openShadow(const QString &path);
     // Several files, or folders, as one frame set, shown from the frame of
@@ -105,8 +107,8 @@ private:
     void openSti(const QString &path);
     // The set in place of the one on screen, once the question about its
     // log not saved or its offsets not written (if any) is answered.
-    void replaceFramesAsking(const FrameSet &set, const QString &first);
-    void replaceFrames(const FrameSet &set, const QString &first);
+    void replaceFramesAsking(const FrameSet &set, const QString &first, const RecentOpening &opened);
+    void replaceFrames(const FrameSet &set, const QString &first, const RecentOpening &opened);
     void changeFrames(const OffsetLog &to, const QString &text);
     // A frame on screen, by a step, an undo or a redo: the title names it.
     void frameShown(const QStringList &messages);
@@ -119,6 +121,7 @@ private:
     Workspace &m_workspace;
     FrameSetDocument &m_frames;
     BuildList &m_list;
+    FolderMemory &m_folders;
     std::function<void(const QString &)> m_message;
     std::function<void()> m_beep;
     FileDialogs m_dialogs;

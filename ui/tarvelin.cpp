@@ -20,6 +20,7 @@
 #include "ui/palettefocus.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
+#include "ui/recentmenu.h"
 #include "ui/requiredchild.h"
 #include "ui/shippedpictures.h"
 #include "ui/stiexport.h"
@@ -135,6 +136,14 @@ void Tarvelin::createCanvasMenu()
 {
     onAction(this, "magnifier", this, &Tarvelin::toggleMagnifier);
     QMenu *menu = makeMenu(KeyEntry::Menu::Canvas, this, WorkImage);
+    // The openings again, after the keys that open: the first separator
+    // ends them.
+    auto *recent = new RecentMenu(m_folders, *m_files, [this](const QString &text) { message(text); }, menu);
+    QAction *before = nullptr;
+    for (QAction *entry : menu->actions())
+        if (!before && entry->isSeparator())
+            before = entry;
+    menu->insertMenu(before, recent);
     WorkImage->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WorkImage, &QWidget::customContextMenuRequested, menu,
             [this, menu](const QPoint &at) { menu->popup(WorkImage->mapToGlobal(at)); });
