@@ -1,5 +1,6 @@
 #include "core/framesetdocument.h"
 
+#include "base/basemessages.h"
 #include "base/drawingcontext.h"
 #include "core/coremessages.h"
 #include "core/framematch.h"
@@ -257,10 +258,18 @@ OffsetLog FrameSetDocument::everyFrameAt(const Offsets &offsets) const
 
 OffsetLog FrameSetDocument::everyFrameShifted(PictureLayer layer, QPoint by) const
 {
+    return *everyFrameShifted(layer, by, {});
+}
+
+std::optional<OffsetLog> FrameSetDocument::everyFrameShifted(PictureLayer layer, QPoint by,
+                                                             const Progress &progress) const
+{
     const OffsetLog now = log();
     const Offsets onScreen = currentOffsets(m_workspace);
     OffsetLog all;
     for (int i = 0; i < count(); ++i) {
+        if (!goOn(progress, {i, count(), 0}))
+            return std::nullopt;
         const QString file = rowName(i);
         const Offsets *row = now.find(file);
         Offsets o = row ? *row : onScreen;
@@ -365,11 +374,16 @@ Done FrameSetDocument::saveLog(const QString &path)
     return {};
 }
 
-Result<QStringList> FrameSetDocument::writeSti()
+Result<QStringList> FrameSetDocument::writeSti(const Progress &progress)
 {
     const OffsetLog now = log();
     QStringList notes;
-    for (const StiPair &pair : stiFiles()) {
+    const QList<StiPair> pairs = stiFiles();
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const StiPair &pair = pairs[i];
+        // Between pairs, each written whole or not at all.
+        if (!goOn(progress, {i, pairs.size(), 0}))
+            return Refusal{(notes + QStringList{stoppedNote()}).join(QLatin1Char('\n')), stoppedNote()};
         const Result<QStringList> written =
             writeLogToSti(now, pair.imagePath, *pair.image, pair.imagePath, pair.shadow, pair.shadowPath);
         if (!written)

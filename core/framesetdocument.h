@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/progress.h"
 #include "base/refusal.h"
 #include "core/frameset.h"
 #include "core/layer.h"
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QUndoStack>
+
+#include <optional>
 
 namespace tarvelin {
 
@@ -119,8 +122,10 @@ public:
     // offsets that hold one. Every frame at offsets, and at their type
     // when they have one (each frame keeping its own otherwise):
     OffsetLog everyFrameAt(const Offsets &offsets) const;
-    // Every frame's image offset (or the shadow's) moved by by.
+    // Every frame's image offset (or the shadow's) moved by by; with
+    // progress, which hears of each frame, nothing when it stopped.
     OffsetLog everyFrameShifted(PictureLayer layer, QPoint by) const;
+    std::optional<OffsetLog> everyFrameShifted(PictureLayer layer, QPoint by, const Progress &progress) const;
     // The log with the frame on screen matched to the frame before it
     // (matchFrames): its image offset the previous frame's plus the shift,
     // its shadow moved by as much, so it keeps its place against the image.
@@ -137,8 +142,10 @@ public:
     // Ctrl+W: the log's offsets into each STI file of the set and its
     // shadow STI, only the offsets that differ, each pair both or neither
     // (writeLogToSti). Gives the notes of every pair written; refused at the
-    // first pair that cannot be, the pairs before it written.
-    Result<QStringList> writeSti();
+    // first pair that cannot be, the pairs before it written. progress
+    // hears of each pair before it is written; stopped, the refusal is the
+    // notes of the pairs written and the stop (stoppedNote).
+    Result<QStringList> writeSti(const Progress &progress = {});
     // The STI files whose offsets differ from the log's (also where the
     // log cannot be written into them), by name; empty when none does.
     QStringList unwrittenSti() const;

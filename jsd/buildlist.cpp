@@ -136,9 +136,9 @@ bool BuildList::buildWouldEmptyOutput(const QString &programDir) const
     return count() == 0 && output.isFile() && output.size() > JsdHeaderSize;
 }
 
-Result<qint64> BuildList::buildFile(const QString &programDir)
+Result<qint64> BuildList::buildFile(const QString &programDir, const Progress &progress)
 {
-    Result<qint64> written = writeJsdFileTo(programDir, m_entries, outputPath(programDir));
+    Result<qint64> written = writeJsdFileTo(programDir, m_entries, outputPath(programDir), progress);
     if (written)
         markSaved();
     return written;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/progress.h"
 #include "base/refusal.h"
 
 #include <QList>
@@ -97,8 +98,8 @@ public:
     // that holds records.
     bool buildWouldEmptyOutput(const QString &programDir) const;
     // Writes TARVELIN.JSD into programDir; then the list counts as saved.
-    // Gives how many bytes were written.
-    Result<qint64> buildFile(const QString &programDir);
+    // Gives how many bytes were written. progress as writeJsdFileTo's.
+    Result<qint64> buildFile(const QString &programDir, const Progress &progress = {});
 
 signals:
     void entriesChanged();

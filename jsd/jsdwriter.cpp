@@ -1,6 +1,7 @@
 #include "jsd/jsdwriter.h"
 
 #include "base/atomicfile.h"
+#include "base/basemessages.h"
 #include "jsd/jsdfile.h"
 #include "jsd/jsdtemplates.h"
 
@@ -8,7 +9,8 @@
 
 namespace tarvelin {
 
-Result<qint64> writeJsdFileTo(const QString &programDir, const QList<int> &types, const QString &output)
+Result<qint64> writeJsdFileTo(const QString &programDir, const QList<int> &types, const QString &output,
+                              const Progress &progress)
 {
     // The count goes first so an overlong list reads no template at all.
     if (Done fits = checkJsdCount(types.size()); !fits)
@@ -16,7 +18,10 @@ Result<qint64> writeJsdFileTo(const QString &programDir, const QList<int> &types
 
     const QDir dir(programDir);
     JsdTemplates templates;
-    for (const int type : types) {
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        const int type = types[i];
+        if (!goOn(progress, {i, types.size(), 0}))
+            return Refusal{stoppedNote(), stoppedNote()};
         if (templates.contains(type))
             continue;
         Result<QByteArray> read = readJsdTemplate(dir.filePath(jsdTemplateName(type)));

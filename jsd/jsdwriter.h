@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/progress.h"
 #include "base/refusal.h"
 
 #include <QList>
@@ -13,7 +14,9 @@ inline constexpr char JsdOutputName[] = "TARVELIN.JSD";
 // Builds the JSD file of the box types `types`, in build order, from the
 // templates in programDir/JSD and replaces `output` with it in one step.
 // Gives the size of the file written; when refused, the previous output is
-// untouched and no file has been created anywhere.
-Result<qint64> writeJsdFileTo(const QString &programDir, const QList<int> &types, const QString &output);
+// untouched and no file has been created anywhere. progress hears of each
+// entry before its template is read; stopped, the refusal is stoppedNote.
+Result<qint64> writeJsdFileTo(const QString &programDir, const QList<int> &types, const QString &output,
+                              const Progress &progress = {});
 
 } // namespace tarvelin

@@ -7,7 +7,7 @@ set(TARVELIN_WINDOWS_SUITES
     tst_redrawrandom tst_palette tst_framematch tst_magnifierrenderer tst_keymap tst_frameset_windows
     tst_console_windows tst_edithistory tst_jsdreader tst_listactions tst_listfile
     tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures
-    tst_stioffsets tst_stiframes tst_stiwindow tst_recent)
+    tst_stioffsets tst_stiframes tst_stiwindow tst_recent tst_longwork)
 
 set(TARVELIN_WINDOWS_SKIPPED
     tst_includes "reads the source tree, which is the same for every system"

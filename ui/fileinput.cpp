@@ -7,7 +7,9 @@
 #include "history/edithistory.h"
 #include "jsd/jsdfile.h"
 #include "ui/frameshiftdialog.h"
+#include "base/basemessages.h"
 #include "ui/busycursor.h"
+#include "ui/longwork.h"
 #include "ui/foldermemory.h"
 #include "ui/filedrops.h"
 #include "ui/keymap.h"
@@ -44,7 +46,7 @@ Done pasteStiPicture(Workspace &workspace, PictureLayer layer, const StiFile &st
 FileInput::FileInput(QWidget *window, Workspace &workspace, FrameSetDocument &frames, BuildList &list,
                      FolderMemory &folders, QList<QWidget *> imageViews, QWidget *shadowView,
                      std::function<void(const QString &)> message, std::function<void()> beep)
-    : QObject(window), m_workspace(workspace), m_frames(frames), m_list(list), m_folders(folders),
+    : QObject(window), m_window(window), m_workspace(workspace), m_frames(frames), m_list(list), m_folders(folders),
       m_message(std::move(message)), m_beep(std::move(beep)), m_dialogs(window, folders), m_title(window), m_clipboard(new OffsetsClipboard(this))
 {
     setObjectName(QStringLiteral("FileInput"));
@@ -88,11 +90,9 @@ void FileInput::openImage(const QString &given)
 
 void FileInput::openSti(const QString &path)
 {
-    FrameSet set;
-    {
-        const BusyCursor busy;
-        set = FrameSet::fromSti(path);
-    }
+    const FrameSet set = readFrames([&path](const Progress &progress) { return FrameSet::fromSti(path, progress); });
+    if (set.stopped())
+        return;
     if (set.isEmpty())
         return report(set.stiNotes());
     const RecentOpening opened{RecentOpening::Kind::Image, {path}, {}};
@@ -149,11 +149,9 @@ void FileInput::openFrames(const QStringList &given, const QString &givenFirst)
     for (const QString &path : given)
         paths << absolute(path);
     const QString first = givenFirst.isEmpty() ? QString() : absolute(givenFirst);
-    FrameSet set;
-    {
-        const BusyCursor busy;
-        set = FrameSet::fromPaths(paths);
-    }
+    const FrameSet set = readFrames([&paths](const Progress &progress) { return FrameSet::fromPaths(paths, progress); });
+    if (set.stopped())
+        return;
     if (set.isEmpty()) {
         m_message(QStringLiteral("Brak obrazkow do otwarcia jako klatki: %1.")
                       .arg(QDir::toNativeSeparators(paths.value(0))));
@@ -163,6 +161,22 @@ void FileInput::openFrames(const QStringList &given, const QString &givenFirst)
     // Only once the new set is known to open: a choice of no pictures
     // leaves the log as it is, with nothing to ask.
     replaceFramesAsking(set, first, {RecentOpening::Kind::Frames, paths, first});
+}
+
+FrameSet FileInput::readFrames(const std::function<FrameSet(const Progress &)> &read)
+{
+    FrameSet set;
+    {
+        LongWork work(m_window, QStringLiteral("Otwieranie klatek"), true);
+        work.setWatcher([this](const ProgressStep &at) {
+            m_title.show({}, {QStringLiteral("otwieranie klatek: ") + QString::number(at.found)});
+        });
+        set = read(work.progress());
+    }
+    // Stopped, the set on screen stays, and its title.
+    if (set.stopped())
+        showTitle(lastingNote());
+    return set;
 }
 
 void FileInput::replaceFramesAsking(const FrameSet &set, const QString &first, const RecentOpening &opened)
@@ -217,7 +231,10 @@ void FileInput::shiftFrames(PictureLayer layer, QPoint by)
     // The set may have ended while the dialog was up.
     if (!m_frames.isOpen())
         return m_beep();
-    changeFrames(m_frames.everyFrameShifted(layer, by), QStringLiteral("Przesuniecie wszystkich klatek"));
+    LongWork work(m_window, QStringLiteral("Przesuwanie klatek"), true);
+    // Stopped, no frame moved.
+    if (const std::optional<OffsetLog> shifted = m_frames.everyFrameShifted(layer, by, work.progress()))
+        changeFrames(*shifted, QStringLiteral("Przesuniecie wszystkich klatek"));
 }
 
 void FileInput::matchToPrevious()
@@ -285,15 +302,18 @@ bool FileInput::writeSti()
         return false;
     }
     const Result<QStringList> notes = [this] {
-        const BusyCursor busy;
-        return m_frames.writeSti();
+        LongWork work(m_window, QStringLiteral("Zapisywanie przesuniec w STI"), true);
+        return m_frames.writeSti(work.progress());
     }();
     if (!notes) {
-        // The pairs written before the one refused say so first.
+        // The pairs written before the one refused say so first; stopped
+        // by the user, the stop is a note too.
+        const bool stopped = notes.detail() == stoppedNote();
         const QStringList lines = notes.message().split(QLatin1Char('\n'));
-        if (lines.size() > 1 && m_note)
-            m_note(lines.first(lines.size() - 1));
-        m_message(lines.last());
+        if ((stopped || lines.size() > 1) && m_note)
+            m_note(stopped ? lines : lines.first(lines.size() - 1));
+        if (!stopped)
+            m_message(lines.last());
         return false;
     }
     if (m_note)

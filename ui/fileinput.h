@@ -107,6 +107,9 @@ private:
     void openSti(const QString &path);
     // The set in place of the one on screen, once the question about its
     // log not saved or its offsets not written (if any) is answered.
+    // A set read by read, with the busy cursor, the progress dialog past
+    // half a second and the frames counted in the title.
+    FrameSet readFrames(const std::function<FrameSet(const Progress &)> &read);
     void replaceFramesAsking(const FrameSet &set, const QString &first, const RecentOpening &opened);
     void replaceFrames(const FrameSet &set, const QString &first, const RecentOpening &opened);
     void changeFrames(const OffsetLog &to, const QString &text);
@@ -118,6 +121,7 @@ private:
     // still true of the new frame, "saved" was of the one before.
     QString lastingNote() const;
 
+    QWidget *m_window;
     Workspace &m_workspace;
     FrameSetDocument &m_frames;
     BuildList &m_list;

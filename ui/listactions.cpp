@@ -1,5 +1,6 @@
 #include "ui/listactions.h"
 
+#include "base/basemessages.h"
 #include "history/edithistory.h"
 #include "jsd/buildlist.h"
 #include "jsd/buildsummary.h"
@@ -8,6 +9,7 @@
 #include "jsd/listfile.h"
 #include "ui/foldermemory.h"
 #include "ui/keymap.h"
+#include "ui/longwork.h"
 
 #include <QAction>
 #include <QDir>
@@ -198,7 +200,13 @@ void ListActions::build()
 
 void ListActions::writeBuild()
 {
-    const Result<qint64> written = m_list.buildFile(m_programDir);
+    const Result<qint64> written = [this] {
+        LongWork work(m_window, QStringLiteral("Budowanie TARVELIN.JSD"), true);
+        return m_list.buildFile(m_programDir, work.progress());
+    }();
+    // Stopped by the user, the old file stays: a note says so.
+    if (!written && written.detail() == stoppedNote())
+        return showNote(written.message());
     if (!written)
         return m_message(written.message());
     const QString summary = buildSummary(BuildList::outputPath(m_programDir), m_list.count(), written.value());
