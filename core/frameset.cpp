@@ -291,6 +291,35 @@ QString FrameSet::setStiShadow(const QString &imagePath, const QString &shadowPa
                               count);
 }
 
+QString FrameSet::replaceSti(const QString &path, std::shared_ptr<StiFile> file)
+{
+    const auto isImage = [&path](const Frame &frame) { return frame.image == path && frame.subimage >= 0; };
+    const auto first = std::find_if(m_frames.cbegin(), m_frames.cend(), isImage);
+    if (first == m_frames.cend()) {
+        // A shadow: taken for its image's frames as Ctrl+Shift+O takes one.
+        for (const Frame &frame : std::as_const(m_frames))
+            if (frame.shadow == path)
+                return setStiShadow(frame.image, path, std::move(file));
+        m_sti.insert(path, std::move(file));
+        return {};
+    }
+    const qsizetype at = first - m_frames.cbegin();
+    const QString shadowPath = first->shadow;
+    const StiFile *shadow = shadowPath.isEmpty() ? nullptr : sti(shadowPath);
+    const qsizetype shadowCount = shadow ? shadow->subimageCount() : 0;
+    const qsizetype count = file->subimageCount();
+    m_sti.insert(path, std::move(file));
+    m_frames.erase(std::remove_if(m_frames.begin(), m_frames.end(), isImage), m_frames.end());
+    QList<Frame> frames;
+    for (qsizetype i = 0; i < count; ++i)
+        frames << Frame{path, i < shadowCount ? shadowPath : QString(), i};
+    m_frames.insert(at, frames.size(), Frame{});
+    std::copy(frames.cbegin(), frames.cend(), m_frames.begin() + at);
+    if (!shadow || shadowCount == count)
+        return {};
+    return stiShadowCountNote(QDir::toNativeSeparators(path), count, QDir::toNativeSeparators(shadowPath), shadowCount);
+}
+
 StiFile *FrameSet::sti(const QString &path) const
 {
     const auto found = m_sti.constFind(path);

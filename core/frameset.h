@@ -88,6 +88,15 @@ public:
     // the shadow of every frame of the STI file at imagePath. Gives the
     // note on the subimage counts, or nothing when they agree.
     QString setStiShadow(const QString &imagePath, const QString &shadowPath, std::shared_ptr<StiFile> shadow);
+    // Ctrl+R: file, read again from path, in place of the STI read from
+    // there before. An image STI's frames follow its subimages now, in its
+    // place in the set (those past a shorter file go, new ones come after
+    // the rest); a shadow STI shadows as many of its image's frames as it
+    // has subimages. Gives the note on the pair's counts, as a set that
+    // opens so would, or nothing when they agree.
+    QString replaceSti(const QString &path, std::shared_ptr<StiFile> file);
+    // Every STI file the set reads, by the path it reads it from.
+    QStringList stiPaths() const { return m_sti.keys(); }
 
 private:
     // The frames of an STI, paired with shadowPath (which may be empty);

@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace tarvelin {
 
@@ -150,6 +152,36 @@ public:
     // log cannot be written into them), by name; empty when none does.
     QStringList unwrittenSti() const;
 
+    // Ctrl+R, the set's files taken again from disk, in two steps so that
+    // the window can ask between them. First each STI file of the set is
+    // read again, and those whose bytes changed are kept; the frames whose
+    // offsets both the user (not written) and the file changed, each
+    // differently, are named. Refused, naming the file, when one cannot be
+    // read; stopped by progress, which hears of each file, refused with
+    // stoppedNote. Nothing changes.
+    struct Reread
+    {
+        QList<std::pair<QString, std::shared_ptr<StiFile>>> files;
+        QStringList conflicts;
+    };
+    Result<Reread> reread(const Progress &progress = {}) const;
+    // Then the files read take the place of those before, and the frame on
+    // screen is shown again from its files (a picture file's too), the
+    // same frame where it is still there. Each row keeps what the user
+    // made of it where the file did not change it, takes the file's
+    // offsets where only the file changed them, and where both did,
+    // keepMine says whose. That is one step (undone, every row is as it
+    // was; the files stay as read), none when no row changes. A file whose
+    // number of subimages changed changes the frames, and the steps
+    // before, made on frames numbered as they were, go as a new set's do;
+    // the log still counts as not saved when it was not. Gives what needs
+    // the user's eye: the files with another number of subimages, the
+    // frames whose size changed and the pairs' counts.
+    QStringList takeReread(const Reread &reread, bool keepMine);
+    // How many times the set's files were taken in: by open() and by
+    // takeReread(), so what was made from them before is known to be old.
+    int filesTaken() const { return m_filesTaken; }
+
     // Every frame's box type as its row of the log holds it, frame 0 first:
     // the build list of the set's structure file, whose records go with the
     // frames in order. Refused without a set, and when a frame has no type
@@ -170,6 +202,9 @@ private:
     // What the workspace showed of the frame on screen when it was placed
     // there, or moved to its row by setLog.
     void notePlaced();
+    // The log of next, a set made of this one with files read again, as
+    // takeReread says; the frames both changed are named into conflicts.
+    OffsetLog mergedLog(const FrameSet &next, bool keepMine, QStringList *conflicts) const;
 
     Workspace &m_workspace;
     QUndoStack m_undoStack;
@@ -181,6 +216,7 @@ private:
     OffsetLog m_log;
     Offsets m_placed;
     int m_placedBoxChoices = 0;
+    int m_filesTaken = 0;
 };
 
 } // namespace tarvelin

@@ -827,6 +827,32 @@ private slots:
         }
     }
 
+    // Once the set's files are taken again (Ctrl+R), the frame before is
+    // read again too: what P shows is the file as it is now.
+    void previousFrameAfterTheFilesAreTakenAgain()
+    {
+        Desk w;
+        const QString path = w.dir.file(QStringLiteral("set/A.STI"));
+        QVERIFY(QDir().mkpath(w.dir.file(QStringLiteral("set"))));
+        const auto subimages = [](QRgb ink) {
+            QImage picture(5, 4, QImage::Format_ARGB32);
+            picture.fill(ink);
+            return QList<StiFrame>{{picture, {-1, -1}, {}}, {picture, {-2, -1}, {}}};
+        };
+        QCOMPARE(writeSti(path, subimages(qRgb(200, 10, 10))).message(), QString());
+        FrameSetDocument &frames = *w.frames;
+        QCOMPARE(openTold(frames, FrameSet::fromSti(path)), QStringList());
+        QStringList messages;
+        QVERIFY(stepTold(frames, 1, &messages));
+        PreviousFrame previous;
+        QCOMPARE(previous.of(frames, *w.model)->picture.pixel(2, 2), qRgb(200, 10, 10));
+        QCOMPARE(writeSti(path, subimages(qRgb(10, 200, 10))).message(), QString());
+        const Result<FrameSetDocument::Reread> read = frames.reread();
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(frames.takeReread(read.value(), true), QStringList());
+        QCOMPARE(previous.of(frames, *w.model)->picture.pixel(2, 2), qRgb(10, 200, 10));
+    }
+
     // The types for the build list come from the log in frame order, the
     // frame on screen with the type chosen on it; a row of type 0 (as a set can
     // start its rows) or no row at all is no type chosen, and such frames

@@ -63,6 +63,7 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, FrameSetDocument &fr
     onAction(window, "copyOffsets", this, &FileInput::copyOffsets);
     onAction(window, "saveLog", this, &FileInput::chooseLogFile);
     onAction(window, "writeSti", this, &FileInput::writeSti);
+    onAction(window, "reread", this, &FileInput::reread);
 
     new FileDrops(std::move(imageViews), shadowView,
                   {[this](const QString &path) { openImage(path); }, [this](const QString &path) { openShadow(path); },
@@ -319,6 +320,45 @@ bool FileInput::writeSti()
     if (m_note)
         m_note(notes->isEmpty() ? QStringList{stiNothingToWrite()} : notes.value());
     return true;
+}
+
+void FileInput::reread()
+{
+    if (!m_frames.isOpen())
+        return m_beep();
+    const Result<FrameSetDocument::Reread> read = [this] {
+        LongWork work(m_window, QStringLiteral("Wczytywanie ponowne"), true);
+        return m_frames.reread(work.progress());
+    }();
+    if (!read) {
+        // Stopped by the user, nothing was taken.
+        if (read.detail() != stoppedNote())
+            m_message(read.message());
+        return;
+    }
+    const auto take = [this, reread = read.value()](bool keepMine) {
+        // The set may have ended while the question was up.
+        if (!m_frames.isOpen())
+            return m_beep();
+        QStringList files;
+        for (const auto &[path, file] : reread.files)
+            files << QFileInfo(path).fileName();
+        QStringList notes;
+        {
+            const BusyCursor busy;
+            notes = m_frames.takeReread(reread, keepMine);
+        }
+        if (m_note)
+            m_note({files.isEmpty() ? nothingReread() : rereadNote(files)});
+        report(notes);
+    };
+    const QStringList &both = read->conflicts;
+    if (both.isEmpty() || !m_askReread)
+        return take(true);
+    constexpr qsizetype shownAtMost = 5;
+    m_askReread(rereadConflictQuestion(both.first(qMin(shownAtMost, both.size())),
+                                       both.size() - qMin(shownAtMost, both.size())),
+                take);
 }
 
 void FileInput::chooseImage()

@@ -90,6 +90,18 @@ public:
     // Where the notes of a write go.
     void setNote(std::function<void(const QStringList &)> note) { m_note = std::move(note); }
 
+    // Ctrl+R: the set's STI files that changed on disk read again and the
+    // frame on screen shown again from its files (FrameSetDocument::reread
+    // and takeReread); when the user and a file both changed a frame's
+    // offsets, the reread question asks first whose to keep. A note says
+    // what was read, messages what changed in the frames. Without a set it
+    // beeps as the frame keys do.
+    void reread();
+    // The question: take gets whether to keep the window's offsets, and is
+    // not called when the answer is to cancel.
+    using RereadQuestion = std::function<void(const QString &text, std::function<void(bool keepMine)> take)>;
+    void setRereadQuestion(RereadQuestion ask) { m_askReread = std::move(ask); }
+
     const FrameSetDocument &frames() const { return m_frames; }
 
     // The dialogs behind the keys: Ctrl+O, Ctrl+Shift+O, Ctrl+F (one file
@@ -133,6 +145,7 @@ private:
     OffsetsClipboard *m_clipboard;
     std::function<void(std::function<void()> replace)> m_askLog;
     std::function<void(const QStringList &)> m_note;
+    RereadQuestion m_askReread;
     FrameShiftDialog *m_shiftDialog = nullptr;
 };
 

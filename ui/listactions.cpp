@@ -280,6 +280,14 @@ void ListActions::closeWindow()
     QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
 }
 
+void ListActions::askReread(const QString &text, std::function<void(bool keepMine)> take)
+{
+    ask(Question::Reread, text, [take = std::move(take)](Answer answer) {
+        if (answer != Answer::Cancel)
+            take(answer == Answer::Save);
+    });
+}
+
 void ListActions::showNotes(const QStringList &notes)
 {
     if (notes.isEmpty())
@@ -332,12 +340,15 @@ void ListActions::ask(Question question, const QString &text, std::function<void
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    QAbstractButton *save = box->addButton(question == Question::SaveBeforeClose ? QStringLiteral("Zapisz")
-                                                                                 : QStringLiteral("Zapisz pusty"),
-                                           QMessageBox::AcceptRole);
+    const QString saveText = question == Question::SaveBeforeClose ? QStringLiteral("Zapisz")
+                             : question == Question::Reread        ? QStringLiteral("Zachowaj moje")
+                                                                   : QStringLiteral("Zapisz pusty");
+    QAbstractButton *save = box->addButton(saveText, QMessageBox::AcceptRole);
     QAbstractButton *discard = nullptr;
     if (question == Question::SaveBeforeClose)
         discard = box->addButton(QStringLiteral("Nie zapisuj"), QMessageBox::DestructiveRole);
+    else if (question == Question::Reread)
+        discard = box->addButton(QStringLiteral("Wez z pliku"), QMessageBox::DestructiveRole);
     QPushButton *cancel = box->addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);

@@ -1,6 +1,8 @@
 #include "ui/tarvelin.h"
 
 #include "history/edithistory.h"
+#include "core/coremessages.h"
+#include "sti/stimessages.h"
 #include "jsd/jsdmessages.h"
 #include "base/layout.h"
 #include "core/offsetlog.h"
@@ -120,6 +122,9 @@ Tarvelin::Tarvelin(const QString &programDir, Feedback feedback, QWidget *parent
         if (m_files->logChanged())
             saveLog = [this] { return m_files->chooseLogFile(); };
         m_listActions->mayReplaceLog(std::move(saveLog), unwrittenSti(), std::move(replace));
+    });
+    m_files->setRereadQuestion([this](const QString &text, std::function<void(bool)> take) {
+        m_listActions->askReread(text, std::move(take));
     });
     const auto note = [this](const QStringList &notes) { m_listActions->showNotes(notes); };
     m_files->setNote(note);
@@ -447,13 +452,16 @@ void Tarvelin::toggleMagnifier()
     m_magnifier->setVisible(!m_magnifier->isVisible());
 }
 
-void Tarvelin::message(const QString &text)
+void Tarvelin::message(const QString &given)
 {
+    // A file of the set changed on disk: Ctrl+R takes it again.
+    const bool changed = given.contains(stiChangedOnDiskReason());
+    const QString text = changed ? given + QLatin1Char(' ') + rereadOffer() : given;
     if (m_feedback.message) {
         m_feedback.message(text);
         return;
     }
-    m_messages->post(text);
+    m_messages->post(text, changed ? windowAction(this, "reread") : nullptr);
 }
 
 void Tarvelin::beep()
