@@ -436,8 +436,8 @@ Result<FrameSetDocument::Reread> FrameSetDocument::reread(const Progress &progre
     }
     FrameSet next = m_set;
     for (const auto &[path, file] : read.files)
-        std::ignore = next.replaceSti(path, file);
-    std::ignore = mergedLog(next, true, &read.conflicts);
+        next.replaceSti(path, file);
+    mergedLog(next, true, &read.conflicts);
     return read;
 }
 

@@ -153,7 +153,7 @@ private slots:
                 continue;
             QVERIFY(s.stoppable);
             QCOMPARE(s.maximum, files);
-            QVERIFY2(s.label.startsWith(QStringLiteral("Otwieranie klatek: ")), qPrintable(s.label));
+            QVERIFY2(s.label.startsWith(QStringLiteral("Otwieranie zestawu: ")), qPrintable(s.label));
             const QString counted = s.title.section(QStringLiteral("otwieranie klatek: "), 1);
             QVERIFY2(s.title.startsWith(plainTitle() + QStringLiteral(" - otwieranie klatek: ")), qPrintable(s.title));
             QVERIFY(counted.toLongLong() >= found);

@@ -168,7 +168,7 @@ FrameSet FileInput::readFrames(const std::function<FrameSet(const Progress &)> &
 {
     FrameSet set;
     {
-        LongWork work(m_window, QStringLiteral("Otwieranie klatek"), true);
+        LongWork work(m_window, QStringLiteral("Otwieranie zestawu"), true);
         work.setWatcher([this](const ProgressStep &at) {
             m_title.show({}, {QStringLiteral("otwieranie klatek: ") + QString::number(at.found)});
         });
