@@ -177,6 +177,24 @@ private slots:
         QCOMPARE(w.window->fileInput().frames().count(), 12);
     }
 
+    // Folders without a picture, slow to list: the title counts while they
+    // are read and is the window's own again when nothing opened.
+    void aSlowOpenOfNothing()
+    {
+        WindowDesk w;
+        QStringList folders;
+        for (int i = 0; i < 8; ++i) {
+            folders << w.dir.file(QStringLiteral("empty%1").arg(i));
+            QVERIFY(QDir().mkpath(folders.last()));
+        }
+        SlowClock clock(*w.window, 100);
+        w.window->fileInput().openFrames(folders);
+        QVERIFY(clock.dialogShown());
+        QVERIFY(clock.seen.last().title.contains(QStringLiteral("otwieranie klatek: 0")));
+        QCOMPARE(w.window->windowTitle(), plainTitle());
+        QCOMPARE(w.log.messages.size(), 1);
+    }
+
     // An open stopped keeps the set on screen as it was, its title too,
     // and says nothing; what was not opened is no recent opening.
     void aStoppedOpenKeepsTheSet()

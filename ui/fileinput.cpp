@@ -174,9 +174,9 @@ FrameSet FileInput::readFrames(const std::function<FrameSet(const Progress &)> &
         });
         set = read(work.progress());
     }
-    // Stopped, the set on screen stays, and its title.
-    if (set.stopped())
-        showTitle(lastingNote());
+    // The set on screen stays until the new one is placed: stopped, empty
+    // or still to be asked about, the title is its own again.
+    showTitle(lastingNote());
     return set;
 }
 
