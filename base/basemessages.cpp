@@ -184,4 +184,6 @@ Refusal filesRefusal(const Refusal &failed, const QStringList &notRestored)
     return {message, failed.detail};
 }
 
+QString stoppedNote() { return QStringLiteral("Przerwano: nic wiecej nie zapisano."); }
+
 } // namespace tarvelin

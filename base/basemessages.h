@@ -53,4 +53,8 @@ QString writerBusyReason();
 // the file, the reason, and so on) that it does.
 Refusal filesRefusal(const Refusal &failed, const QStringList &notRestored);
 
+// Long work the user stopped: what it had done whole stays, and nothing
+// more is written.
+QString stoppedNote();
+
 } // namespace tarvelin

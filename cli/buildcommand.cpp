@@ -29,6 +29,10 @@ namespace {
 
 enum Status { Done = 0, Refused = 1, Usage = 2 };
 
+// Every message names a file by its absolute path, as the window does,
+// however it was typed; no name stays no name.
+QString absolute(const QString &path) { return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(); }
+
 // UTF-8 on every system, so that output redirected on Windows is the same
 // bytes as on Linux, whatever the machine's code page.
 void say(FILE *stream, const QString &text)
@@ -240,8 +244,8 @@ std::optional<int> runBuildCommand(int argc, char **argv)
         const QString name = offsetsIn ? QStringLiteral("--sti-offsets") : QStringLiteral("--make-sti");
         if (building || reading || parser.isSet(stiInfoOption) || parser.isSet(outputOption))
             return usage(name + QStringLiteral(" idzie bez --build, --read, --sti-info i --output."));
-        const QString output = parser.value(offsetsIn ? stiOffsetsOption : makeStiOption);
-        const QString shadow = parser.value(shadowOption);
+        const QString output = absolute(parser.value(offsetsIn ? stiOffsetsOption : makeStiOption));
+        const QString shadow = absolute(parser.value(shadowOption));
         if (output.isEmpty() || (parser.isSet(shadowOption) && shadow.isEmpty()))
             return usage(name + QStringLiteral(": pusta nazwa pliku."));
         if (parser.isSet(shadowOption) && QFileInfo(shadow).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
@@ -268,7 +272,7 @@ std::optional<int> runBuildCommand(int argc, char **argv)
             return usage(QStringLiteral("--sti-offsets: brak --from PLIK.CSV."));
         if (parser.value(fromOption).isEmpty())
             return usage(QStringLiteral("--from: pusta nazwa pliku."));
-        return stiOffsets(output, shadow, parser.value(fromOption));
+        return stiOffsets(output, shadow, absolute(parser.value(fromOption)));
     }
     if (parser.isSet(fromOption))
         return usage(QStringLiteral("--from idzie tylko z --sti-offsets."));
@@ -281,7 +285,7 @@ std::optional<int> runBuildCommand(int argc, char **argv)
             return usage(QStringLiteral("--sti-info idzie bez --build, --read i --output."));
         if (parser.values(stiInfoOption).size() > 1)
             return usage(QStringLiteral("Kazda opcja moze byc podana tylko raz."));
-        return stiInfo(parser.value(stiInfoOption));
+        return stiInfo(absolute(parser.value(stiInfoOption)));
     }
     if (building == reading)
         return usage(QStringLiteral("Podaj albo --build, albo --read."));
@@ -291,11 +295,11 @@ std::optional<int> runBuildCommand(int argc, char **argv)
     if (reading) {
         if (parser.isSet(outputOption))
             return usage(QStringLiteral("--output idzie tylko z --build."));
-        return read(parser.value(readOption));
+        return read(absolute(parser.value(readOption)));
     }
     if (parser.isSet(outputOption) && parser.value(outputOption).isEmpty())
         return usage(QStringLiteral("--output: pusta nazwa pliku."));
-    return build(parser.value(buildOption), parser.value(outputOption));
+    return build(parser.value(buildOption), absolute(parser.value(outputOption)));
 }
 
 } // namespace tarvelin

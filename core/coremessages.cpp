@@ -208,4 +208,34 @@ QString offsetLogTooBigReason(qint64 megabytes)
     return QStringLiteral("plik ma ponad ") + QString::number(megabytes) + QStringLiteral(" MB");
 }
 
+QString stiSubimagesChanged(const QString &file, qsizetype before, qsizetype now)
+{
+    return file + QStringLiteral(" ma teraz ") + counted(int(now), "podobraz", "podobrazy", "podobrazow") +
+           QStringLiteral(", przedtem ") + number(before) + QLatin1Char('.');
+}
+
+QString framesResized(const QStringList &shown, qsizetype more)
+{
+    return QStringLiteral("Klatki o zmienionym rozmiarze: ") + namesAndMore(shown, more);
+}
+
+QString rereadConflictQuestion(const QStringList &shown, qsizetype more)
+{
+    return QStringLiteral("Przesuniecia tych klatek zmienily sie i w pliku, i tutaj (nie zapisane): ") +
+           namesAndMore(shown, more) + QStringLiteral(" Zachowac przesuniecia z okna, czy wziac te z pliku?");
+}
+
+QString nothingReread() { return QStringLiteral("Zaden plik STI zestawu nie zmienil sie na dysku."); }
+
+QString rereadNote(const QStringList &files)
+{
+    return QStringLiteral("Wczytano ponownie: ") + files.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+QString rereadOffer()
+{
+    return QStringLiteral("Ctrl+R (Wczytaj ponownie) wczytuje pliki zestawu od nowa i zachowuje niezapisane "
+                          "przesuniecia.");
+}
+
 } // namespace tarvelin

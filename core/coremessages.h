@@ -87,4 +87,17 @@ QString offsetLogAfterQuoteReason();
 QString offsetLogNotUtf8Reason();
 QString offsetLogTooBigReason(qint64 megabytes);
 
+// Ctrl+R: an STI whose number of subimages changed, the frames whose
+// size changed (the first few named and the rest counted), the question
+// when the user and the file both changed a frame's offsets, and that no
+// STI file of the set changed.
+QString stiSubimagesChanged(const QString &file, qsizetype before, qsizetype now);
+QString framesResized(const QStringList &shown, qsizetype more);
+QString rereadConflictQuestion(const QStringList &shown, qsizetype more);
+QString nothingReread();
+// What was read again ("Wczytano ponownie: CRATES.STI, CRATES_SH.STI."),
+// and the offer the window adds to a file changed on disk.
+QString rereadNote(const QStringList &files);
+QString rereadOffer();
+
 } // namespace tarvelin

@@ -158,15 +158,24 @@ QString FrameSet::shadowFor(const QString &imagePath)
     return Folders().shadowFor(image.absolutePath(), image.fileName());
 }
 
-FrameSet FrameSet::fromSti(const QString &path)
+FrameSet FrameSet::stoppedSet()
 {
     FrameSet set;
-    const QFileInfo spelled(FolderListing::spelledOnDisk(QFileInfo(path).absoluteFilePath()));
-    set.addStiFrames(spelled.absoluteFilePath(), Folders().shadowFor(spelled.absolutePath(), spelled.fileName()));
+    set.m_stopped = true;
     return set;
 }
 
-FrameSet FrameSet::fromPaths(const QStringList &paths)
+FrameSet FrameSet::fromSti(const QString &path, const Progress &progress)
+{
+    FrameSet set;
+    const QFileInfo spelled(FolderListing::spelledOnDisk(QFileInfo(path).absoluteFilePath()));
+    if (!set.addStiFrames(spelled.absoluteFilePath(), Folders().shadowFor(spelled.absolutePath(), spelled.fileName()),
+                          progress, {0, 1, 0}))
+        return stoppedSet();
+    return set;
+}
+
+FrameSet FrameSet::fromPaths(const QStringList &paths, const Progress &progress)
 {
     const QStringList suffixList = pictureSuffixes();
     const QSet<QString> suffixes(suffixList.cbegin(), suffixList.cend());
@@ -198,6 +207,8 @@ FrameSet FrameSet::fromPaths(const QStringList &paths)
             for (const QByteArray &name : listing.undecodableFiles())
                 if (isFrameName(QString::fromUtf8(name)))
                     set.m_leftOut << listing.filePath(shownBytes(name));
+            if (!goOn(progress, {0, 0, images.size()}))
+                return stoppedSet();
         } else if (!isShadowName(info.fileName())) {
             const QFileInfo spelled(FolderListing::spelledOnDisk(info.absoluteFilePath()));
             if (!folders.isStiShadow(spelled.absolutePath(), spelled.fileName()))
@@ -210,12 +221,17 @@ FrameSet FrameSet::fromPaths(const QStringList &paths)
         return naturalLess(a.path, b.path);
     });
     set.m_frames.reserve(images.size());
-    for (const Image &image : images) {
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        const Image &image = images[i];
         const QString shadow = folders.shadowFor(image.folder, image.name.name);
-        if (isStiName(image.name.name))
-            set.addStiFrames(image.path, shadow);
-        else
+        if (isStiName(image.name.name)) {
+            if (!set.addStiFrames(image.path, shadow, progress, {i, images.size(), set.m_frames.size()}))
+                return stoppedSet();
+        } else {
             set.m_frames << Frame{image.path, shadow};
+        }
+        if (!goOn(progress, {i + 1, images.size(), set.m_frames.size()}))
+            return stoppedSet();
     }
     std::sort(set.m_leftOut.begin(), set.m_leftOut.end(), naturalLess);
     return set;
@@ -232,25 +248,30 @@ QString FrameSet::leftOutReason() const
     return framesLeftOut(shown, m_leftOut.size() - qMin(shownAtMost, m_leftOut.size()));
 }
 
-void FrameSet::addStiFrames(const QString &imagePath, const QString &shadowPath)
+bool FrameSet::addStiFrames(const QString &imagePath, const QString &shadowPath, const Progress &progress,
+                            const ProgressStep &at)
 {
     Result<StiFile> read = StiFile::open(imagePath);
     if (!read) {
         m_stiNotes << read.message();
         ++m_stiRefused;
-        return;
+        return true;
     }
     const qsizetype count = read->subimageCount();
     m_sti.insert(imagePath, std::make_shared<StiFile>(std::move(read.value())));
     for (qsizetype i = 0; i < count; ++i)
         m_frames << Frame{imagePath, {}, i};
     if (shadowPath.isEmpty())
-        return;
+        return true;
+    // Between the image and its shadow, where a large pair takes longest.
+    if (!goOn(progress, {at.done, at.total, m_frames.size()}))
+        return false;
     if (Result<StiFile> shadow = StiFile::open(shadowPath); !shadow)
         m_stiNotes << shadow.message();
     else if (const QString note = setStiShadow(imagePath, shadowPath, std::make_shared<StiFile>(std::move(shadow.value())));
              !note.isEmpty())
         m_stiNotes << note;
+    return true;
 }
 
 QString FrameSet::setStiShadow(const QString &imagePath, const QString &shadowPath, std::shared_ptr<StiFile> shadow)
@@ -268,6 +289,35 @@ QString FrameSet::setStiShadow(const QString &imagePath, const QString &shadowPa
         return {};
     return stiShadowCountNote(QDir::toNativeSeparators(imagePath), imageCount, QDir::toNativeSeparators(shadowPath),
                               count);
+}
+
+QString FrameSet::replaceSti(const QString &path, std::shared_ptr<StiFile> file)
+{
+    const auto isImage = [&path](const Frame &frame) { return frame.image == path && frame.subimage >= 0; };
+    const auto first = std::find_if(m_frames.cbegin(), m_frames.cend(), isImage);
+    if (first == m_frames.cend()) {
+        // A shadow: taken for its image's frames as Ctrl+Shift+O takes one.
+        for (const Frame &frame : std::as_const(m_frames))
+            if (frame.shadow == path)
+                return setStiShadow(frame.image, path, std::move(file));
+        m_sti.insert(path, std::move(file));
+        return {};
+    }
+    const qsizetype at = first - m_frames.cbegin();
+    const QString shadowPath = first->shadow;
+    const StiFile *shadow = shadowPath.isEmpty() ? nullptr : sti(shadowPath);
+    const qsizetype shadowCount = shadow ? shadow->subimageCount() : 0;
+    const qsizetype count = file->subimageCount();
+    m_sti.insert(path, std::move(file));
+    m_frames.erase(std::remove_if(m_frames.begin(), m_frames.end(), isImage), m_frames.end());
+    QList<Frame> frames;
+    for (qsizetype i = 0; i < count; ++i)
+        frames << Frame{path, i < shadowCount ? shadowPath : QString(), i};
+    m_frames.insert(at, frames.size(), Frame{});
+    std::copy(frames.cbegin(), frames.cend(), m_frames.begin() + at);
+    if (!shadow || shadowCount == count)
+        return {};
+    return stiShadowCountNote(QDir::toNativeSeparators(path), count, QDir::toNativeSeparators(shadowPath), shadowCount);
 }
 
 StiFile *FrameSet::sti(const QString &path) const

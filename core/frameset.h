@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/progress.h"
 #include "sti/stifile.h"
 
 #include <QHash>
@@ -46,16 +47,21 @@ public:
 
     // Files and folders as chosen: a folder gives the pictures directly in
     // it; any file is taken as a picture. Each folder is listed once.
-    static FrameSet fromPaths(const QStringList &paths);
+    // progress hears of each folder listed and each image taken (an STI
+    // read), with the frames found so far; stopped, the set is empty and
+    // says so (stopped()).
+    static FrameSet fromPaths(const QStringList &paths, const Progress &progress = {});
 
     // The frames of one STI file, whatever its name, with the shadow STI
-    // the rule pairs with it.
-    static FrameSet fromSti(const QString &path);
+    // the rule pairs with it; progress hears of each file read.
+    static FrameSet fromSti(const QString &path, const Progress &progress = {});
 
     // The shadow file the rule pairs with an image, or nothing.
     static QString shadowFor(const QString &imagePath);
 
     bool isEmpty() const { return m_frames.isEmpty(); }
+    // Whether making the set was stopped by its progress: nothing of it is kept.
+    bool stopped() const { return m_stopped; }
     int count() const { return int(m_frames.size()); }
     const Frame &frame(int index) const { return m_frames[index]; }
     // The frame of that image file, or -1.
@@ -82,15 +88,28 @@ public:
     // the shadow of every frame of the STI file at imagePath. Gives the
     // note on the subimage counts, or nothing when they agree.
     QString setStiShadow(const QString &imagePath, const QString &shadowPath, std::shared_ptr<StiFile> shadow);
+    // Ctrl+R: file, read again from path, in place of the STI read from
+    // there before. An image STI's frames follow its subimages now, in its
+    // place in the set (those past a shorter file go, new ones come after
+    // the rest); a shadow STI shadows as many of its image's frames as it
+    // has subimages. Gives the note on the pair's counts, as a set that
+    // opens so would, or nothing when they agree.
+    QString replaceSti(const QString &path, std::shared_ptr<StiFile> file);
+    // Every STI file the set reads, by the path it reads it from.
+    QStringList stiPaths() const { return m_sti.keys(); }
 
 private:
-    // The frames of an STI, paired with shadowPath (which may be empty).
-    void addStiFrames(const QString &imagePath, const QString &shadowPath);
+    // The frames of an STI, paired with shadowPath (which may be empty);
+    // false when progress stopped it between the two files.
+    bool addStiFrames(const QString &imagePath, const QString &shadowPath, const Progress &progress = {},
+                      const ProgressStep &at = {});
+    static FrameSet stoppedSet();
 
     QList<Frame> m_frames;
     QStringList m_leftOut;
     QStringList m_stiNotes;
     int m_stiRefused = 0;
+    bool m_stopped = false;
     // Shared by the copies of a set, so that a write through one is what
     // the others hold too.
     QHash<QString, std::shared_ptr<StiFile>> m_sti;

@@ -1,5 +1,6 @@
 #include "core/framesetdocument.h"
 
+#include "base/basemessages.h"
 #include "base/drawingcontext.h"
 #include "core/coremessages.h"
 #include "core/framematch.h"
@@ -11,7 +12,9 @@
 #include "render/bitmapbas.h"
 #include "core/workspace.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <optional>
 #include <tuple>
@@ -38,8 +41,14 @@ void FrameSetDocument::open(FrameSet set, int first)
     m_log.recordNew(stored);
     m_index = -1;
     m_shown = false;
-    emit framesReplaced();
+    filesReplaced();
     place(qBound(0, first, m_set.count() - 1));
+}
+
+void FrameSetDocument::filesReplaced()
+{
+    ++m_filesTaken;
+    emit framesReplaced();
 }
 
 Done FrameSetDocument::step(int delta)
@@ -151,7 +160,7 @@ Result<QString> FrameSetDocument::setStiShadow(const QString &path)
         row.shadowY = stored.shadowY;
         m_log.record(rowName(i), row);
     }
-    emit framesReplaced();
+    filesReplaced();
     place(m_index);
     return note;
 }
@@ -183,19 +192,27 @@ QString FrameSetDocument::caption() const
              fileName(m_index));
 }
 
-QString FrameSetDocument::fileName(int index) const
+namespace {
+
+QString fileNameIn(const FrameSet &set, int index)
 {
-    const Frame &frame = m_set.frame(index);
+    const Frame &frame = set.frame(index);
     const QString file = QFileInfo(frame.image).fileName();
     // An RGB STI holds one picture and no offsets: it is named as a file.
-    return m_set.indexedSti(index) ? stiFrameName(file, frame.subimage) : file;
+    return set.indexedSti(index) ? stiFrameName(file, frame.subimage) : file;
 }
 
-QString FrameSetDocument::rowName(int index) const
+QString rowNameIn(const FrameSet &set, int index)
 {
-    const Frame &frame = m_set.frame(index);
-    return m_set.indexedSti(index) ? stiFrameName(frame.image, frame.subimage) : frame.image;
+    const Frame &frame = set.frame(index);
+    return set.indexedSti(index) ? stiFrameName(frame.image, frame.subimage) : frame.image;
 }
+
+} // namespace
+
+QString FrameSetDocument::fileName(int index) const { return fileNameIn(m_set, index); }
+
+QString FrameSetDocument::rowName(int index) const { return rowNameIn(m_set, index); }
 
 const Offsets *FrameSetDocument::rowOf(int index) const { return m_log.find(rowName(index)); }
 
@@ -232,8 +249,8 @@ void FrameSetDocument::recordShown(OffsetLog &log, const Offsets &shown) const
         return log.record(name, shown);
     // Field by field, so a number the user did not touch stays as the row
     // holds it, whatever the workspace shows of it; the type only after a
-    // palette click on this frame, since a frame shown keeps the type shown
-    // before it.
+    // palette click on this frame, so a type the palette could not show
+    // stays as the row holds it.
     Offsets kept = *row;
     for (const auto &[field, now, then] :
          {std::tuple{&kept.imageX, shown.imageX, m_placed.imageX}, {&kept.imageY, shown.imageY, m_placed.imageY},
@@ -255,22 +272,41 @@ OffsetLog FrameSetDocument::log() const
 
 OffsetLog FrameSetDocument::everyFrameAt(const Offsets &offsets) const
 {
+    const OffsetLog now = log();
     OffsetLog all;
-    for (int i = 0; i < count(); ++i)
-        all.record(rowName(i), offsets);
+    for (int i = 0; i < count(); ++i) {
+        const QString file = rowName(i);
+        const Offsets *row = now.find(file);
+        Offsets o = offsets;
+        // No type chosen takes none away: each frame keeps its own.
+        if (o.type == 0)
+            o.type = row ? row->type : 0;
+        all.record(file, o);
+    }
     return all;
 }
 
 OffsetLog FrameSetDocument::everyFrameShifted(PictureLayer layer, QPoint by) const
+{
+    return *everyFrameShifted(layer, by, {});
+}
+
+std::optional<OffsetLog> FrameSetDocument::everyFrameShifted(PictureLayer layer, QPoint by,
+                                                             const Progress &progress) const
 {
     const OffsetLog now = log();
     const Offsets onScreen = currentOffsets(m_workspace);
     OffsetLog all;
     qsizetype next = 0;
     for (int i = 0; i < count(); ++i) {
+        if (!goOn(progress, {i, count(), 0}))
+            return std::nullopt;
         const QString file = rowName(i);
         const Offsets *row = now.find(file, next);
         Offsets o = row ? *row : onScreen;
+        // Offsets only: a frame not visited yet has no type chosen.
+        if (!row)
+            o.type = 0;
         qint32 &x = layer == PictureLayer::Shadow ? o.shadowX : o.imageX;
         qint32 &y = layer == PictureLayer::Shadow ? o.shadowY : o.imageY;
         x += by.x();
@@ -370,11 +406,16 @@ Done FrameSetDocument::saveLog(const QString &path)
     return {};
 }
 
-Result<QStringList> FrameSetDocument::writeSti()
+Result<QStringList> FrameSetDocument::writeSti(const Progress &progress)
 {
     const OffsetLog now = log();
     QStringList notes;
-    for (const StiPair &pair : stiFiles()) {
+    const QList<StiPair> pairs = stiFiles();
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const StiPair &pair = pairs[i];
+        // Between pairs, each written whole or not at all.
+        if (!goOn(progress, {i, pairs.size(), 0}))
+            return Refusal{(notes + QStringList{stoppedNote()}).join(QLatin1Char('\n')), stoppedNote()};
         const Result<QStringList> written =
             writeLogToSti(now, pair.imagePath, *pair.image, pair.imagePath, pair.shadow, pair.shadowPath);
         if (!written)
@@ -399,6 +440,156 @@ QStringList FrameSetDocument::unwrittenSti() const
             names << QFileInfo(pair.shadowPath).fileName();
     }
     return names;
+}
+
+Result<FrameSetDocument::Reread> FrameSetDocument::reread(const Progress &progress) const
+{
+    Reread read;
+    const QStringList paths = m_set.stiPaths();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (!goOn(progress, {i, paths.size(), 0}))
+            return Refusal{stoppedNote(), stoppedNote()};
+        Result<StiFile> file = StiFile::open(paths[i]);
+        if (!file)
+            return file.refusal();
+        if (!file->sameBytes(*m_set.sti(paths[i])))
+            read.files.append({paths[i], std::make_shared<StiFile>(std::move(file.value()))});
+    }
+    FrameSet next = m_set;
+    for (const auto &[path, file] : read.files)
+        next.replaceSti(path, file);
+    mergedLog(next, true, &read.conflicts);
+    return read;
+}
+
+OffsetLog FrameSetDocument::mergedLog(const FrameSet &next, bool keepMine, QStringList *conflicts) const
+{
+    const OffsetLog now = log();
+    QHash<QString, int> before;
+    for (int i = 0; i < m_set.count(); ++i)
+        before.insert(rowName(i), i);
+    QList<OffsetLog::Row> rows;
+    for (int i = 0; i < next.count(); ++i) {
+        const QString name = rowNameIn(next, i);
+        const Offsets *row = now.find(name);
+        if (!next.indexedSti(i)) {
+            if (row)
+                rows.append({name, *row});
+            continue;
+        }
+        const Offsets stored = storedOffsets(next, i);
+        const auto was = before.constFind(name);
+        // A subimage new to the set starts at its stored offsets, as a set
+        // that opens starts every one.
+        if (!row || was == before.cend() || !m_set.indexedSti(*was)) {
+            rows.append({name, stored});
+            continue;
+        }
+        const Offsets old = storedOffsets(m_set, *was);
+        Offsets kept = *row;
+        bool both = false;
+        for (const auto &[mineX, mineY, oldX, oldY, fileX, fileY] :
+             {std::tuple{&kept.imageX, &kept.imageY, old.imageX, old.imageY, stored.imageX, stored.imageY},
+              {&kept.shadowX, &kept.shadowY, old.shadowX, old.shadowY, stored.shadowX, stored.shadowY}}) {
+            const QPoint mine(*mineX, *mineY), was(oldX, oldY), file(fileX, fileY);
+            if (file == was || mine == file)
+                continue;
+            const bool mineChanged = mine != was;
+            both = both || mineChanged;
+            if (!mineChanged || !keepMine) {
+                *mineX = fileX;
+                *mineY = fileY;
+            }
+        }
+        if (both && conflicts)
+            *conflicts << fileNameIn(next, i);
+        rows.append({name, kept});
+    }
+    OffsetLog merged;
+    merged.recordNew(rows);
+    return merged;
+}
+
+QStringList FrameSetDocument::takeReread(const Reread &reread, bool keepMine)
+{
+    if (!isOpen())
+        return {};
+    recordShown(m_log, currentOffsets(m_workspace));
+    FrameSet next = m_set;
+    QStringList notes;
+    for (const auto &[path, file] : reread.files) {
+        const StiFile *old = m_set.sti(path);
+        if (old && old->subimageCount() != file->subimageCount())
+            notes << stiSubimagesChanged(QDir::toNativeSeparators(path), old->subimageCount(), file->subimageCount());
+        if (const QString note = next.replaceSti(path, file); !note.isEmpty())
+            notes << note;
+    }
+    const OffsetLog merged = mergedLog(next, keepMine, nullptr);
+
+    // The frames as they were numbered, and the frame on screen among them.
+    QHash<QString, int> before;
+    for (int i = 0; i < m_set.count(); ++i)
+        before.insert(rowName(i), i);
+    const QString shownName = rowName(m_index);
+    const QString shownImage = m_set.frame(m_index).image;
+    const QSize shownSize = m_workspace.ImageSize().picture().size();
+    bool renumbered = next.count() != m_set.count();
+    int shown = -1, lastOfImage = -1;
+    QStringList resized;
+    OffsetLog kept;
+    QList<OffsetLog::Row> keptRows;
+    for (int i = 0; i < next.count(); ++i) {
+        const QString name = rowNameIn(next, i);
+        const auto was = before.constFind(name);
+        renumbered = renumbered || was == before.cend() || *was != i;
+        if (name == shownName)
+            shown = i;
+        if (next.frame(i).image == shownImage)
+            lastOfImage = i;
+        // A row undone goes back to what it was; a frame new to the set has
+        // its stored offsets either way.
+        if (const Offsets *row = was == before.cend() ? merged.find(name) : m_log.find(name))
+            keptRows.append({name, *row});
+        if (was == before.cend() || next.frame(i).subimage < 0)
+            continue;
+        const Frame &frame = next.frame(i);
+        for (const QString &path : {frame.image, frame.shadow})
+            if (const StiFile *now = path.isEmpty() ? nullptr : next.sti(path))
+                if (const StiFile *then = m_set.sti(path); then && then != now &&
+                                                           frame.subimage < then->subimageCount() &&
+                                                           frame.subimage < now->subimageCount() &&
+                                                           then->subimage(frame.subimage).size !=
+                                                               now->subimage(frame.subimage).size) {
+                    resized << fileNameIn(next, i);
+                    break;
+                }
+    }
+    kept.recordNew(keptRows);
+    if (shown < 0)
+        shown = lastOfImage >= 0 ? lastOfImage : qBound(0, m_index, next.count() - 1);
+
+    m_set = std::move(next);
+    m_log = kept;
+    filesReplaced();
+    if (renumbered) {
+        // Steps made on frames by their numbers: those no longer hold.
+        const bool saved = m_undoStack.isClean();
+        m_undoStack.clear();
+        if (!saved)
+            m_undoStack.resetClean();
+    }
+    place(shown);
+    if (m_shown && m_set.frame(m_index).subimage < 0 && m_workspace.ImageSize().picture().size() != shownSize &&
+        rowName(m_index) == shownName)
+        resized << fileName(m_index);
+    if (!resized.isEmpty()) {
+        constexpr qsizetype shownAtMost = 5;
+        notes << framesResized(resized.first(qMin(shownAtMost, resized.size())),
+                               resized.size() - qMin(shownAtMost, resized.size()));
+    }
+    if (merged != m_log)
+        m_undoStack.push(new FramesCommand(*this, m_log, merged, QStringLiteral("Wczytanie ponowne")));
+    return notes;
 }
 
 } // namespace tarvelin

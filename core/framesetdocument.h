@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/progress.h"
 #include "base/refusal.h"
 #include "core/frameset.h"
 #include "core/layer.h"
@@ -11,7 +12,9 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace tarvelin {
 
@@ -119,11 +122,15 @@ public:
 
     // Logs for changing many frames at once, each with a row for every
     // frame, for setLog; a frame not visited yet counts as at the offsets
-    // of the frame on screen, where a step would start it. Every frame at
-    // offsets:
+    // of the frame on screen, where a step would start it, but with no
+    // type chosen (0): a type is given only by a palette click, or by
+    // offsets that hold one. Every frame at offsets, and at their type
+    // when they have one (each frame keeping its own otherwise):
     OffsetLog everyFrameAt(const Offsets &offsets) const;
-    // Every frame's image offset (or the shadow's) moved by by.
+    // Every frame's image offset (or the shadow's) moved by by; with
+    // progress, which hears of each frame, nothing when it stopped.
     OffsetLog everyFrameShifted(PictureLayer layer, QPoint by) const;
+    std::optional<OffsetLog> everyFrameShifted(PictureLayer layer, QPoint by, const Progress &progress) const;
     // The log with the frame on screen matched to the frame before it
     // (matchFrames): its image offset the previous frame's plus the shift,
     // its shadow moved by as much, so it keeps its place against the image.
@@ -140,11 +147,44 @@ public:
     // Ctrl+W: the log's offsets into each STI file of the set and its
     // shadow STI, only the offsets that differ, each pair both or neither
     // (writeLogToSti). Gives the notes of every pair written; refused at the
-    // first pair that cannot be, the pairs before it written.
-    Result<QStringList> writeSti();
+    // first pair that cannot be, the pairs before it written. progress
+    // hears of each pair before it is written; stopped, the refusal is the
+    // notes of the pairs written and the stop (stoppedNote).
+    Result<QStringList> writeSti(const Progress &progress = {});
     // The STI files whose offsets differ from the log's (also where the
     // log cannot be written into them), by name; empty when none does.
     QStringList unwrittenSti() const;
+
+    // Ctrl+R, the set's files taken again from disk, in two steps so that
+    // the window can ask between them. First each STI file of the set is
+    // read again, and those whose bytes changed are kept; the frames whose
+    // offsets both the user (not written) and the file changed, each
+    // differently, are named. Refused, naming the file, when one cannot be
+    // read; stopped by progress, which hears of each file, refused with
+    // stoppedNote. Nothing changes.
+    struct Reread
+    {
+        QList<std::pair<QString, std::shared_ptr<StiFile>>> files;
+        QStringList conflicts;
+    };
+    Result<Reread> reread(const Progress &progress = {}) const;
+    // Then the files read take the place of those before, and the frame on
+    // screen is shown again from its files (a picture file's too), the
+    // same frame where it is still there. Each row keeps what the user
+    // made of it where the file did not change it, takes the file's
+    // offsets where only the file changed them, and where both did,
+    // keepMine says whose. That is one step (undone, every row is as it
+    // was; the files stay as read), none when no row changes. A file whose
+    // number of subimages changed changes the frames, and the steps
+    // before, made on frames numbered as they were, go as a new set's do;
+    // the log still counts as not saved when it was not. Gives what needs
+    // the user's eye: the files with another number of subimages, the
+    // frames whose size changed and the pairs' counts.
+    QStringList takeReread(const Reread &reread, bool keepMine);
+    // How many times the set's files were taken in: by open(), a new shadow
+    // STI and takeReread(), so what was made from them before is known to
+    // be old.
+    int filesTaken() const { return m_filesTaken; }
 
     // Every frame's box type as its row of the log holds it, frame 0 first:
     // the build list of the set's structure file, whose records go with the
@@ -157,12 +197,13 @@ signals:
     // pictures said (a picture that could not be read, a box without its
     // picture).
     void frameShown(const QStringList &messages);
-    // The frames' files were read anew (a new set, a new shadow STI), just
-    // before a frame of them is shown: what was read of the frames before
-    // may no longer be theirs.
+    // The frames' files were read anew (a new set, a new shadow STI, the
+    // files taken again), just before a frame of them is shown: what was
+    // read of the frames before may no longer be theirs.
     void framesReplaced();
 
 private:
+    void filesReplaced();
     void place(int index);
     // The frame on screen into log as the user has changed it since it was
     // placed, shown being what the workspace shows of it.
@@ -170,6 +211,9 @@ private:
     // What the workspace showed of the frame on screen when it was placed
     // there, or moved to its row by setLog.
     void notePlaced();
+    // The log of next, a set made of this one with files read again, as
+    // takeReread says; the frames both changed are named into conflicts.
+    OffsetLog mergedLog(const FrameSet &next, bool keepMine, QStringList *conflicts) const;
 
     Workspace &m_workspace;
     QUndoStack m_undoStack;
@@ -181,6 +225,7 @@ private:
     OffsetLog m_log;
     Offsets m_placed;
     int m_placedBoxChoices = 0;
+    int m_filesTaken = 0;
 };
 
 } // namespace tarvelin

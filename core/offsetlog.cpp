@@ -37,12 +37,10 @@ Offsets currentOffsets(const Workspace &workspace)
 
 QString offsetsLine(const Offsets &o)
 {
-    return QStringLiteral("image %1,%2 shadow %3,%4 type %5")
-        .arg(o.imageX)
-        .arg(o.imageY)
-        .arg(o.shadowX)
-        .arg(o.shadowY)
-        .arg(o.type);
+    const QString line =
+        QStringLiteral("image %1,%2 shadow %3,%4").arg(o.imageX).arg(o.imageY).arg(o.shadowX).arg(o.shadowY);
+    // No type chosen is no type: "type 0" would not paste back.
+    return o.type == 0 ? line : line + QStringLiteral(" type %1").arg(o.type);
 }
 
 namespace {

@@ -29,7 +29,7 @@ Offsets currentOffsets(const Workspace &workspace);
 inline const QLatin1String OffsetLogCsvHeader("file,image_dx,image_dy,shadow_dx,shadow_dy,type");
 
 // "image -2,0 shadow 4,3 type 7": one line, no padding, for pasting into
-// another program.
+// another program; without " type" when none is chosen (type 0).
 QString offsetsLine(const Offsets &offsets);
 
 // The offsets found for each frame of a set, one row a frame, kept in name

@@ -15,9 +15,10 @@ std::optional<PlacedPicture> PreviousFrame::of(const FrameSetDocument &frames, c
     const Offsets *row = frames.rowOf(frames.index() - 1);
     if (!row)
         return std::nullopt;
-    if (frame.image != m_path || frame.subimage != m_subimage) {
+    if (frame.image != m_path || frame.subimage != m_subimage || frames.filesTaken() != m_filesTaken) {
         m_path = frame.image;
         m_subimage = frame.subimage;
+        m_filesTaken = frames.filesTaken();
         m_key.reset();
         const QRgb back = workspace.ImageSource().backColor().rgb();
         if (frame.subimage >= 0) {

@@ -28,6 +28,9 @@ private:
     qsizetype m_subimage = -1; // of an STI file at m_path
     QImage m_picture;          // null when the frame could not be read
     std::optional<ColorRef> m_key;
+    // The set's files as they were taken when m_picture was read: once
+    // they are taken again (Ctrl+R) it may be old.
+    int m_filesTaken = -1;
 };
 
 } // namespace tarvelin

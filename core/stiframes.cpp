@@ -98,17 +98,23 @@ QString shownFrameName(const Frame &frame)
 } // namespace
 
 Result<MadeSti> makeFrameSetSti(const FrameSet &set, const QList<Offsets> &offsets, bool shadows,
-                                const QString &imagePath, const QString &shadowPath, int framesPerDirection)
+                                const QString &imagePath, const QString &shadowPath, int framesPerDirection,
+                                const Progress &progress)
 {
     if (shadows)
         for (int i = 0; i < set.count(); ++i)
             if (set.frame(i).shadow.isEmpty())
                 return writeRefusal(QDir::toNativeSeparators(shadowPath),
                                     stiFrameWithoutShadowReason(shownFrameName(set.frame(i))));
+    const qint64 total = qint64(set.count()) * (shadows ? 2 : 1);
+    qint64 done = 0;
     const auto made = [&](PictureLayer layer, const QString &path) {
         return makeSti(
             set.count(),
-            [&](qsizetype i) {
+            [&](qsizetype i) -> Result<StiFrame> {
+                // Nothing is written before every frame is made.
+                if (!goOn(progress, {done++, total, 0}))
+                    return Refusal{stoppedNote(), stoppedNote()};
                 const Offsets &at = offsets[i];
                 const QPoint offset = layer == PictureLayer::Shadow ? QPoint(at.shadowX, at.shadowY) : QPoint(at.imageX, at.imageY);
                 return stiFrame(set, set.frame(int(i)), layer, offset);

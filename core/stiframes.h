@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/progress.h"
 #include "base/refusal.h"
 #include "core/frameset.h"
 #include "core/layer.h"
@@ -43,7 +44,8 @@ QList<Offsets> storedOffsets(const FrameSet &set);
 // name, as is any picture that cannot be read or frames that cannot make an
 // STI (the refusal names imagePath or shadowPath, the file it was to
 // become). With framesPerDirection, the pictures' application data numbers
-// the frames of each direction, in both files.
+// the frames of each direction, in both files. progress hears of each
+// frame before it is made; stopped, the refusal is stoppedNote.
 struct MadeSti
 {
     QByteArray image;
@@ -51,7 +53,8 @@ struct MadeSti
     int frames = 0;
 };
 Result<MadeSti> makeFrameSetSti(const FrameSet &set, const QList<Offsets> &offsets, bool shadows,
-                                const QString &imagePath, const QString &shadowPath, int framesPerDirection = 0);
+                                const QString &imagePath, const QString &shadowPath, int framesPerDirection = 0,
+                                const Progress &progress = {});
 
 // Writes what makeFrameSetSti made, the image STI to imagePath and the
 // shadow STI to shadowPath when there is one, both as one (replaceFiles):

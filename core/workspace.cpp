@@ -260,13 +260,16 @@ Workspace::Placed Workspace::placeLayers(QImage image, QImage shadow, const std:
         HSScroll_Change();
         VSScroll_Change();
         // The frame's own type, its box placed against the cell where it
-        // now stands; type 0 is none chosen yet, and the one shown stays.
-        if (at && at->type > 0 && at->type != m_state.JSDType) {
-            const BoxChoice choice = boxChoice(qint16(at->type - 1));
-            if (!choice.refused && choice.selection.type != 0) {
-                takeBox(choice.selection);
-                placed.box = choice.picture;
-            }
+        // now stands. A frame with none chosen (no row yet, or type 0)
+        // shows none: the type of the frame before is not this one's.
+        const qint16 type = at ? at->type : 0;
+        const BoxChoice choice = type > 0 ? boxChoice(qint16(type - 1)) : BoxChoice{};
+        if (choice.refused || choice.selection.type == 0) {
+            if (m_state.JSDType != 0)
+                takeBox({});
+        } else if (type != m_state.JSDType) {
+            takeBox(choice.selection);
+            placed.box = choice.picture;
         }
     }
     fullRedraw();

@@ -61,8 +61,9 @@ public:
     // those, their ranges widened where they lie beyond (a frame shown
     // again at the offsets it was left with, and with the box
     // type it was left with, as its palette click selects it without
-    // drawing the box). One redraw. Says why each picture was refused; a
-    // refused image changes nothing.
+    // drawing the box). A frame with no type chosen, no offsets given or
+    // type 0, selects none: type 0, no box picture. One redraw. Says why
+    // each picture was refused; a refused image changes nothing.
     struct Placed
     {
         Done image, shadow;

@@ -136,9 +136,9 @@ bool BuildList::buildWouldEmptyOutput(const ProgramFolders &folders) const
     return count() == 0 && output.isFile() && output.size() > JsdHeaderSize;
 }
 
-Result<qint64> BuildList::buildFile(const ProgramFolders &folders)
+Result<qint64> BuildList::buildFile(const ProgramFolders &folders, const Progress &progress)
 {
-    Result<qint64> written = buildJsdFile(folders, m_entries);
+    Result<qint64> written = buildJsdFile(folders, m_entries, progress);
     if (written)
         markSaved();
     return written;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/programfolders.h"
+#include "base/progress.h"
 #include "base/refusal.h"
 
 #include <QList>
@@ -98,8 +99,8 @@ public:
     // that holds records.
     bool buildWouldEmptyOutput(const ProgramFolders &folders) const;
     // Writes TARVELIN.JSD into the writable folder; then the list counts as
-    // saved. Gives how many bytes were written.
-    Result<qint64> buildFile(const ProgramFolders &folders);
+    // saved. Gives how many bytes were written. progress as writeJsdFileTo's.
+    Result<qint64> buildFile(const ProgramFolders &folders, const Progress &progress = {});
 
 signals:
     void entriesChanged();

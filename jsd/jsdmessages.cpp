@@ -173,4 +173,6 @@ QString emptyBuildQuestion(const QString &shownOutput)
     return QStringLiteral("Lista jest pusta, a ") + shownOutput + QStringLiteral(" zawiera rekordy. Zapisac pusty plik?");
 }
 
+QString noTypeToAdd() { return QStringLiteral("Nie wybrano typu pudla: najpierw kliknij typ na palecie."); }
+
 } // namespace tarvelin

@@ -49,5 +49,7 @@ QString listSavedNote(const QString &fileName, qsizetype entries);
 QString listLoadedNote(const QString &fileName, qsizetype entries);
 QString jsdReadNote(const QString &fileName, qsizetype entries);
 QString emptyBuildQuestion(const QString &shownOutput);
+// "Dod" with no box type chosen (a frame not typed yet).
+QString noTypeToAdd();
 
 } // namespace tarvelin

@@ -1,6 +1,7 @@
 #include "jsd/jsdwriter.h"
 
 #include "base/atomicfile.h"
+#include "base/basemessages.h"
 #include "jsd/jsdfile.h"
 #include "jsd/jsdtemplates.h"
 
@@ -10,14 +11,17 @@ namespace tarvelin {
 
 namespace {
 
-Result<QByteArray> assembled(const ProgramFolders &folders, const QList<int> &types)
+Result<QByteArray> assembled(const ProgramFolders &folders, const QList<int> &types, const Progress &progress)
 {
     // The count goes first so an overlong list reads no template at all.
     if (Done fits = checkJsdCount(types.size()); !fits)
         return fits.refusal();
 
     JsdTemplates templates;
-    for (const int type : types) {
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        const int type = types[i];
+        if (!goOn(progress, {i, types.size(), 0}))
+            return Refusal{stoppedNote(), stoppedNote()};
         if (templates.contains(type))
             continue;
         Result<QByteArray> read = readJsdTemplate(folders.find(jsdTemplateName(type)));
@@ -39,14 +43,15 @@ Result<qint64> written(const Result<QByteArray> &file, const QString &output)
 
 } // namespace
 
-Result<qint64> writeJsdFileTo(const ProgramFolders &folders, const QList<int> &types, const QString &output)
+Result<qint64> writeJsdFileTo(const ProgramFolders &folders, const QList<int> &types, const QString &output,
+                              const Progress &progress)
 {
-    return written(assembled(folders, types), output);
+    return written(assembled(folders, types, progress), output);
 }
 
-Result<qint64> buildJsdFile(const ProgramFolders &folders, const QList<int> &types)
+Result<qint64> buildJsdFile(const ProgramFolders &folders, const QList<int> &types, const Progress &progress)
 {
-    const Result<QByteArray> file = assembled(folders, types);
+    const Result<QByteArray> file = assembled(folders, types, progress);
     // A folder that cannot be made is named by the write's own refusal.
     if (file)
         QDir().mkpath(folders.writable());

@@ -115,6 +115,9 @@ public:
         qsizetype subimage = 0;
         QPoint offset;
     };
+    // Whether other was read from the very same bytes.
+    bool sameBytes(const StiFile &other) const { return m_digest == other.m_digest; }
+
     // Refused, naming the file, when the file at path no longer holds the
     // bytes this was read from (or took last): the bytes decide, not the
     // size and the time.

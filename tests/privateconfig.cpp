@@ -15,17 +15,20 @@
 namespace {
 
 #ifdef _WIN32
-// Windows takes the configuration folder from the user's profile, never
+// Windows takes Qt's configuration folder from the user's profile, never
 // from the environment: Qt's test mode gives the tests one beside the
 // user's, cleared when a test starts and when it ends, so no run finds
-// what an earlier one remembered. The suites that run there side by side
-// write no settings but tst_listactions.
+// what an earlier one remembered. The remembered folders and openings,
+// which every suite that opens a file writes, follow XDG_CONFIG_HOME there
+// too, so the suites run side by side never share them.
 struct PrivateConfiguration
 {
+    QTemporaryDir folder;
     PrivateConfiguration()
     {
         QStandardPaths::setTestModeEnabled(true);
         clear();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
     }
     ~PrivateConfiguration() { clear(); }
     static void clear()

@@ -66,6 +66,8 @@ struct CommandDir : ProgramDir
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
             env.remove(QLatin1String(name));
         process.setProcessEnvironment(env);
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
         if (!errorFile.isEmpty())
             process.setStandardErrorFile(errorFile);
         if (fileSizeLimit)
@@ -83,6 +85,9 @@ struct CommandDir : ProgramDir
         return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
                 QString::fromLocal8Bit(process.readAllStandardError())};
     }
+
+    // Where the program runs, for names given relative to it.
+    QString workingFolder;
 
     QByteArray expected(const QList<int> &types) const
     {
@@ -502,6 +507,33 @@ private slots:
                  qPrintable(run.err));
         QCOMPARE(run.err, read.message() + QLatin1Char('\n'));
         QCOMPARE(folderSnapshot(dir.path()), before);
+    }
+
+    // A name typed relative to where the program runs is named in the
+    // message by its absolute path, as the window names every file.
+    void namesFilesByTheirAbsolutePaths_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("--sti-info") << QStringList{"--sti-info", "NONE.STI"} << "NONE.STI";
+        QTest::newRow("--read") << QStringList{"--read", "NONE.JSD"} << "NONE.JSD";
+        QTest::newRow("--sti-offsets, the log") << QStringList{"--sti-offsets", "NONE.STI", "--from", "none.csv"}
+                                                << "none.csv";
+        QTest::newRow("--make-sti, a frame") << QStringList{"--make-sti", "OUT.STI", "--shadow", "OUT_SH.STI", "f.png"}
+                                             << "OUT_SH.STI";
+    }
+    void namesFilesByTheirAbsolutePaths()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        CommandDir dir;
+        QVERIFY(QImage(3, 2, QImage::Format_RGB32).save(dir.file(QStringLiteral("f.png"))));
+        dir.workingFolder = dir.path();
+        const Run run = dir.run(arguments);
+        QCOMPARE(run.status, 1);
+        const QString absolute = QDir::toNativeSeparators(dir.file(named));
+        QVERIFY2(run.err.contains(QLatin1Char(' ') + absolute), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QLatin1Char(' ') + named), qPrintable(run.err));
     }
 
     // The log's image columns go into the image STI and its shadow columns

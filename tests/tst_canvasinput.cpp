@@ -357,7 +357,8 @@ private slots:
             entries << (action->isSeparator() ? QStringLiteral("-")
                                               : action->text() + QLatin1Char(' ') + action->shortcut().toString());
         QCOMPARE(entries, (QStringList{"Otworz obraz... Ctrl+O", "Otworz cien... Ctrl+Shift+O",
-                                       "Otworz klatki... Ctrl+F", "Otworz folder klatek... Ctrl+Shift+F", "-",
+                                       "Otworz klatki... Ctrl+F", "Otworz folder klatek... Ctrl+Shift+F",
+                                       "Wczytaj ponownie Ctrl+R", "Ostatnie ", "-",
                                        "Nastepna klatka Ctrl+PgDown", "Poprzednia klatka Ctrl+PgUp",
                                        "Dopasuj do poprzedniej klatki Ctrl+M",
                                        "Przesuniecia na wszystkie klatki Ctrl+Shift+A",

@@ -171,8 +171,13 @@ private slots:
             << QStringList{"-style=Fusion", "--qwindowtitle", "x", "-reverse", "-display", ":9", "a", "b", "c"} << 2
             << "" << "Za duzo argumentow: najwyzej IMAGE i SHADOW." << usage;
         QTest::newRow("a picture") << QStringList{"pic.png"} << 1 << "" << noDesktop << "";
-        QTest::newRow("frames that are not there") << QStringList{"--frames", "nowhere"} << 1 << ""
-                                                   << "Nie ma pliku ani folderu klatek nowhere." << "";
+        // Named by its absolute path, as every message names a file.
+        QTest::newRow("frames that are not there")
+            << QStringList{"--frames", "nowhere"} << 1 << ""
+            << QStringLiteral("Nie ma pliku ani folderu klatek ") +
+                   QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("nowhere"))) +
+                   QLatin1Char('.')
+            << "";
         QTest::newRow("--frames without a path") << QStringList{"--frames"} << 2 << ""
                                                  << "Brak klatek: --frames PLIK|FOLDER..." << usage;
         QTest::newRow("nothing") << QStringList{} << 1 << "" << noDesktop << "";

@@ -13,11 +13,14 @@
 #include "history/edithistory.h"
 #include "core/offsetlogreader.h"
 #include "jsd/jsdfile.h"
+#include "jsd/jsdmessages.h"
 #include "base/textformat.h"
 #include "ui/fileinput.h"
 #include "ui/foldermemory.h"
 #include "ui/stiexport.h"
 #include "sti/stifile.h"
+#include "sti/stiwriter.h"
+#include "core/stiframes.h"
 #include "sti/stimessages.h"
 #include "base/basemessages.h"
 #include "version.h"
@@ -388,8 +391,8 @@ private slots:
             press(w, Qt::Key_O, Qt::ControlModifier);
             QCOMPARE(answers.openedIn.last(), QFileInfo(image).absolutePath());
             const QString unkept = QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(store) +
-                                   QStringLiteral(": w tym miejscu jest folder. Foldery okien wyboru plikow nie "
-                                                  "beda zapamietane.");
+                                   QStringLiteral(": w tym miejscu jest folder. Foldery okien wyboru plikow i "
+                                                  "ostatnie pliki nie beda zapamietane.");
             QCOMPARE(w.log.messages, blocked ? QStringList({unkept}) : QStringList());
         }
         if (blocked)
@@ -526,20 +529,27 @@ private slots:
     // Ctrl+Shift+A and Ctrl+Shift+M change every frame's row, the frame on
     // screen and those not visited yet too, in one step: Ctrl+Z puts every
     // row back, Ctrl+Y brings the change again, and a step to a frame shows
-    // it at its new row.
+    // it at its new row. Ctrl+Shift+A gives every frame the type of the
+    // frame on screen when it has one, and takes none away when it has
+    // none; Ctrl+Shift+M moves offsets only, a frame not visited keeping
+    // no type.
     void manyFramesAtOnce_data()
     {
         QTest::addColumn<QString>("how");   // "all", or "image" or "shadow" with by
         QTest::addColumn<QPoint>("by");
-        QTest::newRow("Ctrl+Shift+A") << "all" << QPoint();
-        QTest::newRow("Ctrl+Shift+M, the image") << "image" << QPoint(3, -2);
-        QTest::newRow("Ctrl+Shift+M, the shadow") << "shadow" << QPoint(-4, 5);
+        QTest::addColumn<int>("typed");     // the type clicked on the frame on screen, or 0
+        QTest::newRow("Ctrl+Shift+A") << "all" << QPoint() << 5;
+        QTest::newRow("Ctrl+Shift+A from a frame with no type") << "all" << QPoint() << 0;
+        QTest::newRow("Ctrl+Shift+M, the image") << "image" << QPoint(3, -2) << 5;
+        QTest::newRow("Ctrl+Shift+M, the shadow") << "shadow" << QPoint(-4, 5) << 0;
     }
     void manyFramesAtOnce()
     {
         QFETCH(QString, how);
         QFETCH(QPoint, by);
+        QFETCH(int, typed);
         WindowDesk w;
+        layStandInBoxes(w.dir);
         QVERIFY(writeFrames(w, QStringLiteral("m"), 3, QSize(24, 18), QSize(2, 0)));
         QVERIFY(writeFile(w.dir.file(QStringLiteral("set/m_1_shadow.png")), encoded(sourceShadow(), "PNG")));
         Answers answers;
@@ -548,7 +558,10 @@ private slots:
         canvas->setFocus();
         QTest::keyClick(canvas, Qt::Key_Right);
         QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+        w.window->JSDImage_Click(2);
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
+        if (typed)
+            w.window->JSDImage_Click(qint16(typed - 1));
         canvas->setFocus();
         for (int k = 0; k < 3; ++k)
             QTest::keyClick(canvas, Qt::Key_Left);
@@ -559,10 +572,13 @@ private slots:
         const Offsets onScreen = currentOffsets(w.model());
 
         QList<Offsets> want;
+        QCOMPARE(onScreen.type, qint16(typed));
         for (int i = 0; i < 3; ++i) {
-            Offsets o = i < 2 ? before.rows().at(i).offsets : onScreen;
+            Offsets o = i < 2 ? before.rows().at(i).offsets : Offsets{onScreen.imageX, onScreen.imageY,
+                                                                      onScreen.shadowX, onScreen.shadowY, 0};
             if (how == QLatin1String("all"))
-                o = onScreen;
+                o = {onScreen.imageX, onScreen.imageY, onScreen.shadowX, onScreen.shadowY,
+                     typed ? onScreen.type : o.type};
             else if (how == QLatin1String("image"))
                 o.imageX += by.x(), o.imageY += by.y();
             else
@@ -831,8 +847,9 @@ private slots:
     }
 
     // Ctrl+Shift+C puts the offsets line on the clipboard and says so in
-    // the title for as long as the clipboard holds it; Ctrl+Shift+S saves
-    // the log where the dialog says, starting beside the frames.
+    // the title for as long as the clipboard holds it, without a type on a
+    // frame that has none; Ctrl+Shift+S saves the log where the dialog
+    // says, starting beside the frames.
     void copyOffsetsAndSaveTheLog()
     {
         WindowDesk w;
@@ -847,7 +864,7 @@ private slots:
         w.get<QScrollBar>("VSScroll")->setValue(3);
 
         press(w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-        const QString line = QStringLiteral("image -2,0 shadow -2,3 type 1");
+        const QString line = QStringLiteral("image -2,0 shadow -2,3");
         QCOMPARE(QGuiApplication::clipboard()->text(), line);
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 1/2 a_1.png - przesuniecia w schowku"));
         press(w, Qt::Key_PageDown, Qt::ControlModifier);
@@ -867,8 +884,8 @@ private slots:
         QCOMPARE(log.message(), QString());
         QCOMPARE(log->rows().size(), 2);
         // Saved away from the frames, each row says the way to its file.
-        QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("../set/a_1.png"), {-2, 0, -2, 3, 1}}));
-        QCOMPARE(log->rows().at(1), (OffsetLog::Row{QStringLiteral("../set/a_2.png"), {-2, 0, -2, 3, 1}}));
+        QCOMPARE(log->rows().at(0), (OffsetLog::Row{QStringLiteral("../set/a_1.png"), {-2, 0, -2, 3, 0}}));
+        QCOMPARE(log->rows().at(1), (OffsetLog::Row{QStringLiteral("../set/a_2.png"), {-2, 0, -2, 3, 0}}));
         QCOMPARE(w.window->windowTitle(), plainTitle + QStringLiteral(" - 2/2 a_2.png - zapisano walk.csv - bez cienia"));
         QVERIFY(w.log.messages.isEmpty());
     }
@@ -1003,11 +1020,11 @@ private slots:
         QCOMPARE(w.log.beeps, 1);
     }
     // Ctrl+Shift+B makes the build list of every frame's chosen box type,
-    // frame 0 first, as the palette clicks left them while stepping (a
-    // frame keeps the type shown when it came); one step, undone and redone
-    // whole, and "Buduj" then writes one record a frame. A frame not visited
-    // has no type: the first five such are named, the rest counted, and
-    // nothing changes.
+    // frame 0 first, as the palette clicks left them while stepping; one
+    // step, undone and redone whole, and "Buduj" then writes one record a
+    // frame. A frame not visited, or only looked at, has no type, whatever
+    // was shown before it came: the first five such are named, the rest
+    // counted, and nothing changes.
     void listFromTheFrames_data()
     {
         QTest::addColumn<int>("count");
@@ -1022,10 +1039,10 @@ private slots:
             << 0;
         QTest::newRow("a step back brings the frame's own type back")
             << 2 << QList<QPoint>{{0, 3}, {1, 12}, {0, 0}, {1, 0}} << QList<int>{3, 12} << QStringList() << 0;
-        QTest::newRow("a frame keeps the type shown when it came")
-            << 4 << QList<QPoint>{{0, 3}, {2, 7}, {3, 0}} << QList<int>{3, 3, 7, 7} << QStringList() << 0;
-        QTest::newRow("no click: the type shown before the set")
-            << 2 << QList<QPoint>{{0, 0}, {1, 0}} << QList<int>{6, 6} << QStringList() << 0;
+        QTest::newRow("a frame looked at takes no type from the one before")
+            << 4 << QList<QPoint>{{0, 3}, {2, 7}, {3, 0}} << QList<int>() << QStringList{"f_2.png", "f_4.png"} << 0;
+        QTest::newRow("no click: not the type shown before the set")
+            << 2 << QList<QPoint>{{0, 0}, {1, 0}} << QList<int>() << QStringList{"f_1.png", "f_2.png"} << 0;
         QTest::newRow("the last frame not visited")
             << 3 << QList<QPoint>{{0, 3}, {1, 12}} << QList<int>() << QStringList{"f_3.png"} << 0;
         QTest::newRow("frames not visited, five named")
@@ -1116,8 +1133,8 @@ private slots:
     }
 
     // A list holds what a JSD file holds: a set of more frames, all typed
-    // (Ctrl+Shift+A) or not, is refused with the limit, which no type given
-    // to a frame would mend, and the list stays.
+    // (a click on the first, then Ctrl+Shift+A) or not, is refused with the
+    // limit, which no type given to a frame would mend, and the list stays.
     void listFromFramesHoldsWhatAJsdHolds_data()
     {
         QTest::addColumn<int>("count");
@@ -1132,10 +1149,13 @@ private slots:
         QFETCH(bool, typed);
         WindowDesk w;
         QVERIFY(writeFrames(w, QStringLiteral("f"), count, QSize(4, 3), QSize(0, 0)));
+        layStandInBoxes(w.dir);
         Answers answers;
         openTheSet(w, answers);
-        if (typed)
+        if (typed) {
+            w.window->JSDImage_Click(0);
             press(w, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        }
         press(w, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
         if (count <= JsdMaxEntries) {
             QCOMPARE(w.log.messages, QStringList());
@@ -1146,6 +1166,55 @@ private slots:
         QVERIFY(w.log.messages.first().contains(QStringLiteral("255")));
         QCOMPARE(w.log.beeps, 1);
         QCOMPARE(w.window->buildList().entries(), QList<int>());
+    }
+
+    // Every message names a file by its absolute path, however it was
+    // given: an image and its shadow named relative to where the program
+    // runs, as on the command line, read the same.
+    void messagesNameAbsolutePaths()
+    {
+        WindowDesk w;
+        const QList<StiFrame> three(3, StiFrame{drawnPixels(imagePicture(QSize(6, 5))), {-1, -2}, {}});
+        QCOMPARE(writeSti(w.dir.file(QStringLiteral("A.STI")), three).message(), QString());
+        QCOMPARE(writeSti(w.dir.file(QStringLiteral("B.STI")), three.first(2)).message(), QString());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(w.dir.path()));
+        FileInput &files = w.window->fileInput();
+        files.openImage(QStringLiteral("A.STI"));
+        files.openShadow(QStringLiteral("B.STI"));
+        files.openShadow(QStringLiteral("none.png"));
+        QVERIFY(QDir::setCurrent(before));
+        const auto named = [&w](const char *name) { return QDir::toNativeSeparators(w.dir.file(QLatin1String(name))); };
+        QCOMPARE(w.log.messages.size(), 2);
+        QCOMPARE(w.log.messages.first(), stiShadowCountNote(named("A.STI"), 3, named("B.STI"), 2));
+        QVERIFY2(w.log.messages.last().startsWith(pictureFileRefusal(true, named("none.png"), {}).chopped(2)),
+                 qPrintable(w.log.messages.last()));
+    }
+
+    // "Dod" adds the type shown: type 1 at start, as the window always
+    // had; on a frame with no type chosen it beeps, says so and adds
+    // nothing, and once the frame is typed it adds that type.
+    void addWithNoTypeAddsNothing()
+    {
+        WindowDesk w;
+        layStandInBoxes(w.dir);
+        QVERIFY(writeFrames(w, QStringLiteral("f"), 2, QSize(24, 18), QSize(2, 0)));
+        auto *add = w.get<QPushButton>("Btn_AddItem");
+        add->click();
+        const BuildList &list = w.window->buildList();
+        QCOMPARE(list.entries(), QList<int>{1});
+        Answers answers;
+        openTheSet(w, answers);
+        const int steps = stepsOf(w.window->history());
+        add->click();
+        QCOMPARE(w.log.beeps, 1);
+        QCOMPARE(w.log.messages, QStringList{noTypeToAdd()});
+        QCOMPARE(list.entries(), QList<int>{1});
+        QCOMPARE(stepsOf(w.window->history()), steps);
+        w.window->JSDImage_Click(6);
+        add->click();
+        QCOMPARE(list.entries(), (QList<int>{1, 7}));
+        QCOMPARE(w.log.beeps, 1);
     }
 
     // Without a set there are no frames to make a list of: a beep and the

@@ -132,7 +132,7 @@ private slots:
                 QCOMPARE(memory.messages.size(), 1);
                 const QString said = QStringLiteral("Nie mozna zapisac ") + QDir::toNativeSeparators(path) +
                                      QStringLiteral(": ") + reason +
-                                     QStringLiteral(". Foldery okien wyboru plikow nie beda zapamietane.");
+                                     QStringLiteral(". Foldery okien wyboru plikow i ostatnie pliki nie beda zapamietane.");
                 QCOMPARE(memory.messages.first(), said);
             }
         }

@@ -10,6 +10,7 @@
 #include "core/framesetdocument.h"
 #include "core/offsetlog.h"
 #include "core/previousframe.h"
+#include "core/stiframes.h"
 #include "core/coremessages.h"
 #include "base/basemessages.h"
 #include "offsetlogreader.h"
@@ -445,7 +446,8 @@ private slots:
         };
         const auto expected = [&](int i, QPoint extra) {
             const QPoint cell = made[i].sprite + extra, shadow = cell + QPoint(3, 2);
-            return Offsets{-cell.x(), -cell.y(), shadow.x() - cell.x(), shadow.y() - cell.y(), 1};
+            // Looked at and moved, never typed: no type chosen.
+            return Offsets{-cell.x(), -cell.y(), shadow.x() - cell.x(), shadow.y() - cell.y(), 0};
         };
         const auto checkFrame = [&](int i, QPoint cellBars, QPoint shadowBars, const QImage &shadow) {
             const QPoint image = centredOn(w.canvasSize(), made[i].size);
@@ -606,6 +608,62 @@ private slots:
         QCOMPARE(stepper.log().rows()[1].offsets.type, qint16(12));
     }
 
+    // A frame with no type chosen, never visited or only looked at, shows
+    // none: type 0 and no box picture, whatever the frame before it showed;
+    // an STI frame's stored row, which has none, likewise. A palette click
+    // on it types it, a step of the frame set, and its undo takes the type
+    // away again.
+    void aFrameWithoutATypeShowsNone_data()
+    {
+        QTest::addColumn<bool>("sti");
+        QTest::newRow("picture files") << false;
+        QTest::newRow("subimages of an STI") << true;
+    }
+    void aFrameWithoutATypeShowsNone()
+    {
+        QFETCH(bool, sti);
+        Desk w;
+        layStandInBoxes(w.dir);
+        const QString set = w.dir.file(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(set));
+        const QImage frame = framePicture(QSize(30, 20), {2, 2}, qRgb(10, 200, 0));
+        if (sti) {
+            QCOMPARE(writeSti(set + QStringLiteral("/A.STI"), {StiFrame{drawnPixels(frame), {-3, -4}, {}},
+                                                               StiFrame{drawnPixels(frame), {-5, -6}, {}}})
+                         .message(),
+                     QString());
+        } else {
+            for (const char *name : {"/a_1.png", "/a_2.png"})
+                QVERIFY(writeFile(set + QLatin1String(name), encoded(frame, "PNG")));
+        }
+        const auto showsNone = [&w] {
+            return w.model->state().JSDType == 0 && w.model->JSDSize().picture().isNull() &&
+                   w.model->boxSelection().type == 0;
+        };
+        QCOMPARE(w.model->state().JSDType, qint16(1));
+        QCOMPARE(openTold(*w.frames, FrameSet::fromPaths({set})), QStringList());
+        QVERIFY(showsNone());
+        w.click(6);
+        QCOMPARE(w.model->state().JSDType, qint16(7));
+        QVERIFY(!w.model->JSDSize().picture().isNull());
+        QStringList messages;
+        QVERIFY(stepTold(*w.frames, 1, &messages));
+        QVERIFY(showsNone());
+        QVERIFY(stepTold(*w.frames, -1, &messages));
+        QCOMPARE(w.model->state().JSDType, qint16(7));
+        QVERIFY(stepTold(*w.frames, 1, &messages));
+        const QString second = w.frames->rowName(1);
+        QCOMPARE(w.frames->log().find(second)->type, qint16(0));
+
+        w.click(2);
+        QCOMPARE(w.frames->log().find(second)->type, qint16(3));
+        QCOMPARE(w.frames->undoStack().count(), 2);
+        w.history->undo();
+        QVERIFY(showsNone());
+        QCOMPARE(w.frames->log().find(second)->type, qint16(0));
+        QCOMPARE(w.log.messages, QStringList());
+    }
+
     void aStepIsOneRedraw_data()
     {
         QTest::addColumn<QSize>("second");
@@ -686,7 +744,7 @@ private slots:
         for (const OffsetLog::Row &row : log.rows())
             logged << row.file;
         QCOMPARE(logged, QStringList({w.dir.file(QStringLiteral("set/a_1.png")), w.dir.file(QStringLiteral("set/a_3.png"))}));
-        QCOMPARE(log.rows().last().offsets, (Offsets{-4, -5, -3, -3, 1}));
+        QCOMPARE(log.rows().last().offsets, (Offsets{-4, -5, -3, -3, 0}));
     }
 
     // Closing a set logs the frame on screen with the offsets it was left
@@ -769,6 +827,32 @@ private slots:
         }
     }
 
+    // Once the set's files are taken again (Ctrl+R), the frame before is
+    // read again too: what P shows is the file as it is now.
+    void previousFrameAfterTheFilesAreTakenAgain()
+    {
+        Desk w;
+        const QString path = w.dir.file(QStringLiteral("set/A.STI"));
+        QVERIFY(QDir().mkpath(w.dir.file(QStringLiteral("set"))));
+        const auto subimages = [](QRgb ink) {
+            QImage picture(5, 4, QImage::Format_ARGB32);
+            picture.fill(ink);
+            return QList<StiFrame>{{picture, {-1, -1}, {}}, {picture, {-2, -1}, {}}};
+        };
+        QCOMPARE(writeSti(path, subimages(qRgb(200, 10, 10))).message(), QString());
+        FrameSetDocument &frames = *w.frames;
+        QCOMPARE(openTold(frames, FrameSet::fromSti(path)), QStringList());
+        QStringList messages;
+        QVERIFY(stepTold(frames, 1, &messages));
+        PreviousFrame previous;
+        QCOMPARE(previous.of(frames, *w.model)->picture.pixel(2, 2), qRgb(200, 10, 10));
+        QCOMPARE(writeSti(path, subimages(qRgb(10, 200, 10))).message(), QString());
+        const Result<FrameSetDocument::Reread> read = frames.reread();
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(frames.takeReread(read.value(), true), QStringList());
+        QCOMPARE(previous.of(frames, *w.model)->picture.pixel(2, 2), qRgb(10, 200, 10));
+    }
+
     // The types for the build list come from the log in frame order, the
     // frame on screen with the type chosen on it; a row of type 0 (as a set can
     // start its rows) or no row at all is no type chosen, and such frames
@@ -826,7 +910,11 @@ private slots:
         FrameSetDocument stepper(*w.model);
         QCOMPARE(stepper.chosenTypes().message(), noFramesForList());
         stepper.open(FrameSet::fromPaths({w.dir.file(QStringLiteral("set"))}));
-        QCOMPARE(stepper.chosenTypes().value(), QList<int>{1});
+        // The type shown at start is no type of the frame's.
+        QCOMPARE(stepper.chosenTypes().message(), framesWithoutType({QStringLiteral("a_1.png")}, 0));
+        QCOMPARE(w.model->state().JSDType, qint16(0));
+        w.click(4);
+        QCOMPARE(stepper.chosenTypes().value(), QList<int>{5});
         stepper.close(currentOffsets(*w.model));
         QCOMPARE(stepper.chosenTypes().message(), noFramesForList());
     }

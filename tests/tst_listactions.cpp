@@ -732,9 +732,10 @@ private slots:
         desk.moveAndStep();
         if (logSaved)
             desk.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        // "Dod" with the type shown: no palette click, which would be a step
-        // of the frame on screen.
-        desk.get<QPushButton>("Btn_AddItem")->click();
+        // An entry added to the list by itself: a palette click would be a
+        // step of the frame on screen, and "Dod" on a frame with no type
+        // adds nothing.
+        desk.window->buildList().add(3);
         for (int i = 0; i < undone; ++i)
             desk.key(Qt::Key_Z, Qt::ControlModifier);
         desk.answer = Answer::Cancel;

@@ -791,6 +791,160 @@ private slots:
         QCOMPARE(w.files().unwrittenSti(), (QStringList{QStringLiteral("CRATES.STI"), QStringLiteral("CRATES_SH.STI")}));
     }
 
+    // Ctrl+R after another program wrote the image STI: a row the user
+    // changed and did not write stays, a row only the file changed takes
+    // the file's offsets, and a row both changed asks one question, kept
+    // or taken by the answer; cancelled, nothing is read. It is one step:
+    // Ctrl+Z puts every row back, the file staying as read. Ctrl+W then
+    // writes into the file as it is now.
+    void ctrlRKeepsTheRowsNotWritten_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("both changed: keep mine") << int(Answer::Save);
+        QTest::newRow("both changed: take the file's") << int(Answer::Discard);
+        QTest::newRow("cancelled") << int(Answer::Cancel);
+    }
+    void ctrlRKeepsTheRowsNotWritten()
+    {
+        QFETCH(int, answer);
+        StiDesk w;
+        w.answer = Answer(answer);
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI")), shadow = w.dir.file(QStringLiteral("CRATES_SH.STI"));
+        const QByteArray imageBytes = stiBytes(crateFrames(3));
+        QVERIFY(writeFile(image, imageBytes));
+        QVERIFY(writeFile(shadow, stiBytes(shadowFrames(3))));
+        w.files().openImage(image);
+        // Frame 0: the image moved (the file moves it too); frame 1: the
+        // shadow moved (the file moves frame 1's image, not its shadow).
+        QPoint cell = w.model().barsOf(BarLayer::Cell);
+        w.window->history().moveCell(cell.x() + 3, cell.y());
+        const Offsets mine0 = currentOffsets(w.model());
+        w.step(1);
+        const QPoint shadowBars = w.model().barsOf(BarLayer::Shadow);
+        w.window->history().moveShadow(shadowBars.x(), shadowBars.y() - 2);
+        const Offsets mine1 = currentOffsets(w.model());
+        w.step(1);
+        const OffsetLog before = w.files().frames().log();
+        const QPoint file0(-20, -30), file1(7, 8);
+        QVERIFY(writeFile(image, withOffset(withOffset(imageBytes, 0, file0), 1, file1)));
+
+        w.press(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(w.questions, QStringList{rereadConflictQuestion({QStringLiteral("CRATES.STI:0")}, 0)});
+        QCOMPARE(w.log.messages, QStringList());
+        const FrameSetDocument &frames = w.files().frames();
+        QCOMPARE(frames.index(), 2);
+        if (Answer(answer) == Answer::Cancel) {
+            QCOMPARE(frames.log(), before);
+            return;
+        }
+        const auto row = [&frames](int i) { return *frames.log().find(frames.rowName(i)); };
+        const bool keep = Answer(answer) == Answer::Save;
+        QCOMPARE(row(0), (Offsets{keep ? mine0.imageX : file0.x(), keep ? mine0.imageY : file0.y(), mine0.shadowX,
+                                  mine0.shadowY, 0}));
+        QCOMPARE(row(1), (Offsets{file1.x(), file1.y(), mine1.shadowX, mine1.shadowY, 0}));
+        QCOMPARE(row(2), *before.find(frames.rowName(2)));
+        const QLabel *note = w.window->findChild<QLabel *>(QStringLiteral("note"));
+        QVERIFY(note && !note->isHidden());
+        QCOMPARE(note->toolTip(), rereadNote({QStringLiteral("CRATES.STI")}));
+        QCOMPARE(w.files().unwrittenSti(), keep ? (QStringList{QStringLiteral("CRATES.STI"), QStringLiteral("CRATES_SH.STI")})
+                                                : QStringList{QStringLiteral("CRATES_SH.STI")});
+
+        // One step, undone: every row as before, now unwritten against the file.
+        QCOMPARE(w.window->history().undoText(), QStringLiteral("Wczytanie ponowne"));
+        w.press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(frames.log(), before);
+        w.press(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(row(1), (Offsets{file1.x(), file1.y(), mine1.shadowX, mine1.shadowY, 0}));
+
+        w.press(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.log.messages, QStringList());
+        QCOMPARE(StiFile::open(image)->subimage(0).offset, keep ? QPoint(mine0.imageX, mine0.imageY) : file0);
+        QCOMPARE(StiFile::open(image)->subimage(1).offset, file1);
+        QCOMPARE(w.files().unwrittenSti(), QStringList());
+    }
+
+    // Ctrl+R after the file got another number of subimages, or subimages
+    // of another size: the files and the frames are named, the set follows
+    // the file, the same frame stays on screen with its new pixels (the
+    // last of the file where it is gone), a new frame starts at its stored
+    // offsets, and the log still counts as not saved.
+    void ctrlRNamesWhatChangedInTheFrames_data()
+    {
+        QTest::addColumn<int>("count"); // the image's subimages now
+        QTest::addColumn<int>("shownAfter");
+        QTest::newRow("one more, frame 1 larger") << 4 << 2;
+        QTest::newRow("one fewer, the frame shown gone") << 2 << 1;
+    }
+    void ctrlRNamesWhatChangedInTheFrames()
+    {
+        QFETCH(int, count);
+        QFETCH(int, shownAfter);
+        StiDesk w;
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI")), shadow = w.dir.file(QStringLiteral("CRATES_SH.STI"));
+        QVERIFY(writeFile(image, stiBytes(crateFrames(3))));
+        QVERIFY(writeFile(shadow, stiBytes(shadowFrames(3))));
+        w.files().openImage(image);
+        w.step(1);
+        w.step(1);
+        const QPoint cell = w.model().barsOf(BarLayer::Cell);
+        w.window->history().moveCell(cell.x() + 1, cell.y());
+        QVERIFY(w.files().logChanged());
+        QList<StiFrame> now = crateFrames(count);
+        now[1].picture = cratePicture(2);
+        QVERIFY(writeFile(image, stiBytes(now)));
+
+        w.press(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(w.questions, QStringList());
+        const QString shownImage = QDir::toNativeSeparators(image), shownShadow = QDir::toNativeSeparators(shadow);
+        QCOMPARE(w.log.messages, (QStringList{stiSubimagesChanged(shownImage, 3, count),
+                                              stiShadowCountNote(shownImage, count, shownShadow, 3),
+                                              framesResized({QStringLiteral("CRATES.STI:1")}, 0)}));
+        const FrameSetDocument &frames = w.files().frames();
+        QCOMPARE(frames.count(), count);
+        QCOMPARE(frames.index(), shownAfter);
+        QCOMPARE(w.model().ImageSize().picture().size(), now[shownAfter].picture.size());
+        const Offsets *last = frames.log().find(frames.rowName(count - 1));
+        QVERIFY(last);
+        if (count > 3)
+            QCOMPARE(*last, (Offsets{now[3].offset.x(), now[3].offset.y(), now[3].offset.x(), now[3].offset.y(), 0}));
+        QVERIFY(w.files().logChanged());
+        w.step(-1);
+        QCOMPARE(w.model().ImageSize().picture().size(), now[shownAfter - 1].picture.size());
+    }
+
+    // The message of a file changed on disk offers Ctrl+R; with nothing
+    // changed Ctrl+R says so and is no step; without a set it beeps.
+    void ctrlROfferedAndQuiet()
+    {
+        StiDesk w;
+        w.press(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(w.log.beeps, 1);
+        const QString image = w.dir.file(QStringLiteral("CRATES.STI"));
+        const QByteArray bytes = stiBytes(crateFrames(3));
+        QVERIFY(writeFile(image, bytes));
+        w.files().openImage(image);
+        const int steps = stepsOf(w.window->history());
+        w.press(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(stepsOf(w.window->history()), steps);
+        const QLabel *note = w.window->findChild<QLabel *>(QStringLiteral("note"));
+        QVERIFY(note && !note->isHidden());
+        QCOMPARE(note->toolTip(), nothingReread());
+        QCOMPARE(w.log.messages, QStringList());
+
+        QByteArray other = bytes;
+        other[100] = char(other[100] ^ 0x55);
+        QVERIFY(writeFile(image, other));
+        w.step(1);
+        QCOMPARE(w.log.messages.size(), 1);
+        QVERIFY2(w.log.messages.first().contains(stiChangedOnDiskReason()) &&
+                     w.log.messages.first().endsWith(rereadOffer()),
+                 qPrintable(w.log.messages.first()));
+        w.press(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(w.log.messages.size(), 1);
+        QCOMPARE(note->toolTip(), rereadNote({QStringLiteral("CRATES.STI")}));
+        QCOMPARE(w.files().frames().index(), 1);
+    }
+
     // Ctrl+E over a set opened from an STI and its shadow STI, nothing
     // moved, gives both files back byte for byte: the pixel blocks, the
     // application data and the headers as they were.

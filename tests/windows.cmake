@@ -7,7 +7,7 @@ set(TARVELIN_WINDOWS_SUITES
     tst_redrawrandom tst_palette tst_framematch tst_magnifierrenderer tst_animationrenderer tst_keymap tst_frameset_windows
     tst_console_windows tst_edithistory tst_jsdreader tst_listactions tst_listfile
     tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_animation tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures
-    tst_stioffsets tst_stiframes tst_stiwindow tst_programfolders
+    tst_stioffsets tst_stiframes tst_stiwindow tst_programfolders tst_recent tst_longwork
     tst_sti tst_jsdbuild tst_jsdfile tst_window)
 
 set(TARVELIN_WINDOWS_SKIPPED

@@ -117,7 +117,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return stop(QStringLiteral("Brak klatek: --frames PLIK|FOLDER...") + usage, 2);
         for (const QString &path : pictures)
             if (!QFileInfo::exists(path))
-                return stop(QStringLiteral("Nie ma pliku ani folderu klatek ") + QDir::toNativeSeparators(path) +
+                return stop(QStringLiteral("Nie ma pliku ani folderu klatek ") +
+                                QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
                                 QStringLiteral(".\n"),
                             1);
         line.frames = pictures;

@@ -7,7 +7,10 @@
 #include "history/edithistory.h"
 #include "jsd/jsdfile.h"
 #include "ui/frameshiftdialog.h"
+#include "base/basemessages.h"
 #include "ui/busycursor.h"
+#include "ui/longwork.h"
+#include "ui/foldermemory.h"
 #include "ui/filedrops.h"
 #include "ui/keymap.h"
 #include "ui/offsetsclipboard.h"
@@ -22,6 +25,9 @@ namespace {
 
 // Short enough for the title bar of the window's fixed width to show it whole.
 QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
+
+// Every message names a file by its absolute path, however it was given.
+QString absolute(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
 
 // An STI's first subimage pasted into a layer as a picture file is, keyed
 // on its transparent pixels.
@@ -40,8 +46,8 @@ Done pasteStiPicture(Workspace &workspace, PictureLayer layer, const StiFile &st
 FileInput::FileInput(QWidget *window, Workspace &workspace, FrameSetDocument &frames, BuildList &list,
                      FolderMemory &folders, QList<QWidget *> imageViews, QWidget *shadowView,
                      std::function<void(const QString &)> message, std::function<void()> beep)
-    : QObject(window), m_workspace(workspace), m_frames(frames), m_list(list), m_message(std::move(message)),
-      m_beep(std::move(beep)), m_dialogs(window, folders), m_title(window), m_clipboard(new OffsetsClipboard(this))
+    : QObject(window), m_window(window), m_workspace(workspace), m_frames(frames), m_list(list), m_folders(folders),
+      m_message(std::move(message)), m_beep(std::move(beep)), m_dialogs(window, folders), m_title(window), m_clipboard(new OffsetsClipboard(this))
 {
     setObjectName(QStringLiteral("FileInput"));
     onAction(window, "openImage", this, &FileInput::chooseImage);
@@ -57,6 +63,7 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, FrameSetDocument &fr
     onAction(window, "copyOffsets", this, &FileInput::copyOffsets);
     onAction(window, "saveLog", this, &FileInput::chooseLogFile);
     onAction(window, "writeSti", this, &FileInput::writeSti);
+    onAction(window, "reread", this, &FileInput::reread);
 
     new FileDrops(std::move(imageViews), shadowView,
                   {[this](const QString &path) { openImage(path); }, [this](const QString &path) { openShadow(path); },
@@ -67,36 +74,40 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, FrameSetDocument &fr
     m_shiftDialog = new FrameShiftDialog(window, [this](PictureLayer layer, QPoint by) { shiftFrames(layer, by); });
 }
 
-void FileInput::openImage(const QString &path)
+void FileInput::openImage(const QString &given)
 {
+    const QString path = absolute(given);
     if (isStiName(path))
         return openSti(path);
     const BusyCursor busy;
     const Offsets leftWith = currentOffsets(m_workspace);
     const Done pasted = pasteFile(m_workspace, PictureLayer::Image, path);
-    if (pasted)
+    if (pasted) {
         endFrames(leftWith);
+        m_folders.rememberOpened({RecentOpening::Kind::Image, {path}, {}});
+    }
     report({pasted.message()});
 }
 
 void FileInput::openSti(const QString &path)
 {
-    FrameSet set;
-    {
-        const BusyCursor busy;
-        set = FrameSet::fromSti(path);
-    }
+    const FrameSet set = readFrames([&path](const Progress &progress) { return FrameSet::fromSti(path, progress); });
+    if (set.stopped())
+        return;
     if (set.isEmpty())
         return report(set.stiNotes());
+    const RecentOpening opened{RecentOpening::Kind::Image, {path}, {}};
     const StiFile &sti = *set.sti(set.frame(0).image);
     if (sti.indexed())
-        return replaceFramesAsking(set, {});
+        return replaceFramesAsking(set, {}, opened);
     // An RGB STI is one picture, pasted as a picture file is.
     const BusyCursor busy;
     const Offsets leftWith = currentOffsets(m_workspace);
     const Done pasted = pasteStiPicture(m_workspace, PictureLayer::Image, sti);
-    if (pasted)
+    if (pasted) {
         endFrames(leftWith);
+        m_folders.rememberOpened(opened);
+    }
     report({pasted.message()});
 }
 
@@ -108,29 +119,40 @@ void FileInput::endFrames(const Offsets &leftWith)
     showTitle(QStringLiteral("koniec klatek"));
 }
 
-void FileInput::openShadow(const QString &path)
+void FileInput::openShadow(const QString &given)
 {
+    const QString path = absolute(given);
     const BusyCursor busy;
-    if (!isStiName(path))
-        return report({pasteFile(m_workspace, PictureLayer::Shadow, path).message()});
-    if (m_frames.showsStiFrame()) {
-        const Result<QString> note = m_frames.setStiShadow(path);
-        return report({note ? note.value() : note.message()});
-    }
-    // Over a picture: the STI's first subimage, as a picture file's shadow.
-    Result<StiFile> sti = StiFile::open(path);
-    if (!sti)
-        return report({sti.message()});
-    report({pasteStiPicture(m_workspace, PictureLayer::Shadow, sti.value()).message()});
+    const Done opened = [&]() -> Done {
+        if (!isStiName(path))
+            return pasteFile(m_workspace, PictureLayer::Shadow, path);
+        if (m_frames.showsStiFrame()) {
+            const Result<QString> note = m_frames.setStiShadow(path);
+            if (!note)
+                return note.refusal();
+            report({note.value()});
+            return {};
+        }
+        // Over a picture: the STI's first subimage, as a picture file's shadow.
+        Result<StiFile> sti = StiFile::open(path);
+        if (!sti)
+            return sti.refusal();
+        return pasteStiPicture(m_workspace, PictureLayer::Shadow, sti.value());
+    }();
+    if (opened)
+        m_folders.rememberOpened({RecentOpening::Kind::Shadow, {path}, {}});
+    report({opened.message()});
 }
 
-void FileInput::openFrames(const QStringList &paths, const QString &first)
+void FileInput::openFrames(const QStringList &given, const QString &givenFirst)
 {
-    FrameSet set;
-    {
-        const BusyCursor busy;
-        set = FrameSet::fromPaths(paths);
-    }
+    QStringList paths;
+    for (const QString &path : given)
+        paths << absolute(path);
+    const QString first = givenFirst.isEmpty() ? QString() : absolute(givenFirst);
+    const FrameSet set = readFrames([&paths](const Progress &progress) { return FrameSet::fromPaths(paths, progress); });
+    if (set.stopped())
+        return;
     if (set.isEmpty()) {
         m_message(QStringLiteral("Brak obrazkow do otwarcia jako klatki: %1.")
                       .arg(QDir::toNativeSeparators(paths.value(0))));
@@ -139,22 +161,39 @@ void FileInput::openFrames(const QStringList &paths, const QString &first)
     }
     // Only once the new set is known to open: a choice of no pictures
     // leaves the log as it is, with nothing to ask.
-    replaceFramesAsking(set, first);
+    replaceFramesAsking(set, first, {RecentOpening::Kind::Frames, paths, first});
 }
 
-void FileInput::replaceFramesAsking(const FrameSet &set, const QString &first)
+FrameSet FileInput::readFrames(const std::function<FrameSet(const Progress &)> &read)
+{
+    FrameSet set;
+    {
+        LongWork work(m_window, QStringLiteral("Otwieranie zestawu"), true);
+        work.setWatcher([this](const ProgressStep &at) {
+            m_title.show({}, {QStringLiteral("otwieranie klatek: ") + QString::number(at.found)});
+        });
+        set = read(work.progress());
+    }
+    // The set on screen stays until the new one is placed: stopped, empty
+    // or still to be asked about, the title is its own again.
+    showTitle(lastingNote());
+    return set;
+}
+
+void FileInput::replaceFramesAsking(const FrameSet &set, const QString &first, const RecentOpening &opened)
 {
     if ((logChanged() || !unwrittenSti().isEmpty()) && m_askLog)
-        return m_askLog([this, set, first] { replaceFrames(set, first); });
-    replaceFrames(set, first);
+        return m_askLog([this, set, first, opened] { replaceFrames(set, first, opened); });
+    replaceFrames(set, first, opened);
 }
 
-void FileInput::replaceFrames(const FrameSet &set, const QString &first)
+void FileInput::replaceFrames(const FrameSet &set, const QString &first, const RecentOpening &opened)
 {
     const BusyCursor busy;
     report(QStringList{set.leftOutReason()} + set.stiNotes());
     const int start = first.isEmpty() ? 0 : qMax(0, set.indexOf(first));
     m_frames.open(set, start);
+    m_folders.rememberOpened(opened);
 }
 
 void FileInput::step(int delta)
@@ -193,7 +232,10 @@ void FileInput::shiftFrames(PictureLayer layer, QPoint by)
     // The set may have ended while the dialog was up.
     if (!m_frames.isOpen())
         return m_beep();
-    changeFrames(m_frames.everyFrameShifted(layer, by), QStringLiteral("Przesuniecie wszystkich klatek"));
+    LongWork work(m_window, QStringLiteral("Przesuwanie klatek"), true);
+    // Stopped, no frame moved.
+    if (const std::optional<OffsetLog> shifted = m_frames.everyFrameShifted(layer, by, work.progress()))
+        changeFrames(*shifted, QStringLiteral("Przesuniecie wszystkich klatek"));
 }
 
 void FileInput::matchToPrevious()
@@ -263,20 +305,62 @@ bool FileInput::writeSti()
         return false;
     }
     const Result<QStringList> notes = [this] {
-        const BusyCursor busy;
-        return m_frames.writeSti();
+        LongWork work(m_window, QStringLiteral("Zapisywanie przesuniec w STI"), true);
+        return m_frames.writeSti(work.progress());
     }();
     if (!notes) {
-        // The pairs written before the one refused say so first.
+        // The pairs written before the one refused say so first; stopped
+        // by the user, the stop is a note too.
+        const bool stopped = notes.detail() == stoppedNote();
         const QStringList lines = notes.message().split(QLatin1Char('\n'));
-        if (lines.size() > 1 && m_note)
-            m_note(lines.first(lines.size() - 1));
-        m_message(lines.last());
+        if ((stopped || lines.size() > 1) && m_note)
+            m_note(stopped ? lines : lines.first(lines.size() - 1));
+        if (!stopped)
+            m_message(lines.last());
         return false;
     }
     if (m_note)
         m_note(notes->isEmpty() ? QStringList{stiNothingToWrite()} : notes.value());
     return true;
+}
+
+void FileInput::reread()
+{
+    if (!m_frames.isOpen())
+        return m_beep();
+    const Result<FrameSetDocument::Reread> read = [this] {
+        LongWork work(m_window, QStringLiteral("Wczytywanie ponowne"), true);
+        return m_frames.reread(work.progress());
+    }();
+    if (!read) {
+        // Stopped by the user, nothing was taken.
+        if (read.detail() != stoppedNote())
+            m_message(read.message());
+        return;
+    }
+    const auto take = [this, reread = read.value()](bool keepMine) {
+        // The set may have ended while the question was up.
+        if (!m_frames.isOpen())
+            return m_beep();
+        QStringList files;
+        for (const auto &[path, file] : reread.files)
+            files << QFileInfo(path).fileName();
+        QStringList notes;
+        {
+            const BusyCursor busy;
+            notes = m_frames.takeReread(reread, keepMine);
+        }
+        if (m_note)
+            m_note({files.isEmpty() ? nothingReread() : rereadNote(files)});
+        report(notes);
+    };
+    const QStringList &both = read->conflicts;
+    if (both.isEmpty() || !m_askReread)
+        return take(true);
+    constexpr qsizetype shownAtMost = 5;
+    m_askReread(rereadConflictQuestion(both.first(qMin(shownAtMost, both.size())),
+                                       both.size() - qMin(shownAtMost, both.size())),
+                take);
 }
 
 void FileInput::chooseImage()

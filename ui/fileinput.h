@@ -3,6 +3,7 @@
 #include "core/framesetdocument.h"
 #include "core/picturepaste.h"
 #include "ui/filedialogs.h"
+#include "ui/foldermemory.h"
 #include "ui/windowtitle.h"
 
 #include <QList>
@@ -18,7 +19,6 @@ namespace tarvelin {
 
 class BuildList;
 class EditHistory;
-class FolderMemory;
 class FrameShiftDialog;
 class OffsetsClipboard;
 class Workspace;
@@ -47,6 +47,8 @@ public:
     // replace once the answer allows the new set.
     void setLogQuestion(std::function<void(std::function<void()> replace)> ask) { m_askLog = std::move(ask); }
 
+    // Each names its files by their absolute paths, and what it opened is
+    // remembered among the recent openings.
     void openImage(const QString &path);
     void openShadow(const QString &path);
     // Several files, or folders, as one frame set, shown from the frame of
@@ -88,6 +90,18 @@ public:
     // Where the notes of a write go.
     void setNote(std::function<void(const QStringList &)> note) { m_note = std::move(note); }
 
+    // Ctrl+R: the set's STI files that changed on disk read again and the
+    // frame on screen shown again from its files (FrameSetDocument::reread
+    // and takeReread); when the user and a file both changed a frame's
+    // offsets, the reread question asks first whose to keep. A note says
+    // what was read, messages what changed in the frames. Without a set it
+    // beeps as the frame keys do.
+    void reread();
+    // The question: take gets whether to keep the window's offsets, and is
+    // not called when the answer is to cancel.
+    using RereadQuestion = std::function<void(const QString &text, std::function<void(bool keepMine)> take)>;
+    void setRereadQuestion(RereadQuestion ask) { m_askReread = std::move(ask); }
+
     const FrameSetDocument &frames() const { return m_frames; }
 
     // The dialogs behind the keys: Ctrl+O, Ctrl+Shift+O, Ctrl+F (one file
@@ -105,8 +119,11 @@ private:
     void openSti(const QString &path);
     // The set in place of the one on screen, once the question about its
     // log not saved or its offsets not written (if any) is answered.
-    void replaceFramesAsking(const FrameSet &set, const QString &first);
-    void replaceFrames(const FrameSet &set, const QString &first);
+    // A set read by read, with the busy cursor, the progress dialog past
+    // half a second and the frames counted in the title.
+    FrameSet readFrames(const std::function<FrameSet(const Progress &)> &read);
+    void replaceFramesAsking(const FrameSet &set, const QString &first, const RecentOpening &opened);
+    void replaceFrames(const FrameSet &set, const QString &first, const RecentOpening &opened);
     void changeFrames(const OffsetLog &to, const QString &text);
     // A frame on screen, by a step, an undo or a redo: the title names it.
     void frameShown(const QStringList &messages);
@@ -116,9 +133,11 @@ private:
     // still true of the new frame, "saved" was of the one before.
     QString lastingNote() const;
 
+    QWidget *m_window;
     Workspace &m_workspace;
     FrameSetDocument &m_frames;
     BuildList &m_list;
+    FolderMemory &m_folders;
     std::function<void(const QString &)> m_message;
     std::function<void()> m_beep;
     FileDialogs m_dialogs;
@@ -126,6 +145,7 @@ private:
     OffsetsClipboard *m_clipboard;
     std::function<void(std::function<void()> replace)> m_askLog;
     std::function<void(const QStringList &)> m_note;
+    RereadQuestion m_askReread;
     FrameShiftDialog *m_shiftDialog = nullptr;
 };
 

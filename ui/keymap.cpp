@@ -38,6 +38,9 @@ std::vector<KeyEntry> makeKeyMap()
          0},
         {"openFrameFolder", QStringLiteral("Otworz folder klatek..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_F}),
          Scope::Window, Menu::Canvas, 0},
+        // The set's files changed on disk taken again, the rows not
+        // written kept.
+        {"reread", QStringLiteral("Wczytaj ponownie"), keys({Qt::CTRL | Qt::Key_R}), Scope::Window, Menu::Canvas, 0},
         // Plain PgDn and PgUp stay the bars' page steps. A held key repeats.
         {"nextFrame", QStringLiteral("Nastepna klatka"), keys({Qt::CTRL | Qt::Key_PageDown}), Scope::Window,
          Menu::Canvas, 1},

@@ -1,5 +1,6 @@
 #include "ui/listactions.h"
 
+#include "base/basemessages.h"
 #include "history/edithistory.h"
 #include "jsd/buildlist.h"
 #include "jsd/buildsummary.h"
@@ -8,6 +9,7 @@
 #include "jsd/listfile.h"
 #include "ui/foldermemory.h"
 #include "ui/keymap.h"
+#include "ui/longwork.h"
 
 #include <QAction>
 #include <QDir>
@@ -282,7 +284,13 @@ void ListActions::build()
 
 void ListActions::writeBuild()
 {
-    const Result<qint64> written = m_list.buildFile(m_programFolders);
+    const Result<qint64> written = [this] {
+        LongWork work(m_window, QStringLiteral("Budowanie TARVELIN.JSD"), true);
+        return m_list.buildFile(m_programFolders, work.progress());
+    }();
+    // Stopped by the user, the old file stays: a note says so.
+    if (!written && written.detail() == stoppedNote())
+        return showNote(written.message());
     if (!written)
         return m_message(written.message());
     const QString summary = buildSummary(BuildList::outputPath(m_programFolders), m_list.count(), written.value());
@@ -356,6 +364,14 @@ void ListActions::closeWindow()
     QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
 }
 
+void ListActions::askReread(const QString &text, std::function<void(bool keepMine)> take)
+{
+    ask(Question::Reread, text, [take = std::move(take)](Answer answer) {
+        if (answer != Answer::Cancel)
+            take(answer == Answer::Save);
+    });
+}
+
 void ListActions::showNotes(const QStringList &notes)
 {
     if (notes.isEmpty())
@@ -401,12 +417,15 @@ void ListActions::ask(Question question, const QString &text, std::function<void
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    QAbstractButton *save = box->addButton(question == Question::SaveBeforeClose ? QStringLiteral("Zapisz")
-                                                                                 : QStringLiteral("Zapisz pusty"),
-                                           QMessageBox::AcceptRole);
+    const QString saveText = question == Question::SaveBeforeClose ? QStringLiteral("Zapisz")
+                             : question == Question::Reread        ? QStringLiteral("Zachowaj moje")
+                                                                   : QStringLiteral("Zapisz pusty");
+    QAbstractButton *save = box->addButton(saveText, QMessageBox::AcceptRole);
     QAbstractButton *discard = nullptr;
     if (question == Question::SaveBeforeClose)
         discard = box->addButton(QStringLiteral("Nie zapisuj"), QMessageBox::DestructiveRole);
+    else if (question == Question::Reread)
+        discard = box->addButton(QStringLiteral("Wez z pliku"), QMessageBox::DestructiveRole);
     QPushButton *cancel = box->addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);

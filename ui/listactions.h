@@ -25,13 +25,16 @@ class FolderMemory;
 // answered a window-modal box.
 struct ListQuestions
 {
-    enum class Question { SaveBeforeClose, EmptyBuild };
+    enum class Question { SaveBeforeClose, EmptyBuild, Reread };
     enum class Answer { Save, Discard, Cancel };
     enum class FileRole { SaveList, OpenList, OpenJsd };
 
     // SaveBeforeClose, also asked before a new frame set replaces an offset
     // log not saved, offers Save, Discard and Cancel; EmptyBuild offers Save
-    // (write the empty file) and Cancel.
+    // (write the empty file) and Cancel; Reread, asked by Ctrl+R when the
+    // user and a file both changed a frame's offsets, offers Save (keep
+    // the window's offsets, "Zachowaj moje"), Discard (take the file's,
+    // "Wez z pliku") and Cancel (read nothing).
     std::function<void(Question question, const QString &text, std::function<void(Answer)> reply)> ask;
     // reply gets the chosen path; a cancelled choice does not reply.
     std::function<void(FileRole role, std::function<void(const QString &path)> reply)> chooseFile;
@@ -89,6 +92,9 @@ public:
     // under "Dod" where the list's notes go: one line a note, the whole of
     // them its tooltip.
     void showNotes(const QStringList &notes);
+    // Ctrl+R's question (FileInput::RereadQuestion): take hears whether to
+    // keep the window's offsets, and nothing when the user cancels.
+    void askReread(const QString &text, std::function<void(bool keepMine)> take);
 
     QAction *action(const char *name) const;
 

@@ -1,6 +1,8 @@
 #include "ui/messagequeue.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -52,9 +54,9 @@ MessageQueue::MessageQueue(QWidget *owner) : QObject(owner), m_owner(owner)
     owner->installEventFilter(this);
 }
 
-void MessageQueue::post(const QString &text)
+void MessageQueue::post(const QString &text, QAction *offer)
 {
-    m_waiting << text;
+    m_waiting.append({text, offer});
     showNext();
 }
 
@@ -72,15 +74,21 @@ void MessageQueue::showNext()
     if (m_box || m_waiting.isEmpty() || !m_owner->isVisible())
         return;
     // Non-modal: the window stays usable and no handler waits on the user.
-    const QString text = m_waiting.takeFirst();
+    const Waiting next = m_waiting.takeFirst();
+    const QString &text = next.text;
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tarvelin"), text, QMessageBox::Ok, m_owner);
+    QAbstractButton *offered = nullptr;
+    if (next.offer)
+        offered = box->addButton(next.offer->text(), QMessageBox::ActionRole);
     // A message names files, and Qt would show a name holding a tag as
     // rich text.
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
-    connect(box, &QMessageBox::finished, this, [this] {
+    connect(box, &QMessageBox::finished, this, [this, box, offered, offer = next.offer] {
         m_box = nullptr;
+        if (offered && box->clickedButton() == offered && offer)
+            offer->trigger();
         showNext();
     });
     m_box = box;

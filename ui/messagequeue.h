@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class QAction;
 class QWidget;
 
 namespace tarvelin {
@@ -21,7 +22,9 @@ class MessageQueue : public QObject
 public:
     explicit MessageQueue(QWidget *owner);
 
-    void post(const QString &text);
+    // offer: an action the box offers as a button of its own, done once
+    // the box is closed by it.
+    void post(const QString &text, QAction *offer = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -29,8 +32,13 @@ protected:
 private:
     void showNext();
 
+    struct Waiting
+    {
+        QString text;
+        QPointer<QAction> offer;
+    };
     QWidget *m_owner;
-    QStringList m_waiting;
+    QList<Waiting> m_waiting;
     QPointer<QMessageBox> m_box;
 };
 

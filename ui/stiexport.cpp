@@ -2,7 +2,8 @@
 
 #include "core/framesetdocument.h"
 #include "core/stiframes.h"
-#include "ui/busycursor.h"
+#include "base/basemessages.h"
+#include "ui/longwork.h"
 #include "ui/fileinput.h"
 #include "ui/keymap.h"
 
@@ -21,7 +22,7 @@ QString noSetMessage() { return QStringLiteral("Brak klatek do eksportu: najpier
 StiExport::StiExport(QWidget *window, const FileInput &files, FolderMemory &folders,
                      std::function<void(const QString &)> message, std::function<void(const QStringList &)> note,
                      std::function<void()> beep)
-    : QObject(window), m_files(files), m_dialogs(window, folders), m_message(std::move(message)),
+    : QObject(window), m_window(window), m_files(files), m_dialogs(window, folders), m_message(std::move(message)),
       m_note(std::move(note)), m_beep(std::move(beep))
 {
     setObjectName(QStringLiteral("StiExport"));
@@ -66,8 +67,9 @@ bool StiExport::exportTo(const QString &path, int framesPerDirection)
     const QString shadowPath = stiShadowPath(path);
     Result<QStringList> notes = [&] {
         // Every picture of the set is read again, and the wait for the disk.
-        const BusyCursor busy;
-        const Result<MadeSti> made = makeFrameSetSti(set, offsets, shadows, path, shadowPath, framesPerDirection);
+        LongWork work(m_window, QStringLiteral("Eksportowanie STI"), true);
+        const Result<MadeSti> made =
+            makeFrameSetSti(set, offsets, shadows, path, shadowPath, framesPerDirection, work.progress());
         if (!made)
             return Result<QStringList>(made.refusal());
         Result<QStringList> written = writeMadeSti(made.value(), path, shadowPath);
@@ -78,7 +80,11 @@ bool StiExport::exportTo(const QString &path, int framesPerDirection)
         return written;
     }();
     if (!notes) {
-        m_message(notes.message());
+        // Stopped by the user, nothing was written: a note says so.
+        if (notes.detail() == stoppedNote())
+            m_note({notes.message()});
+        else
+            m_message(notes.message());
         return false;
     }
     m_note(notes.value());

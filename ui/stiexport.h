@@ -45,6 +45,7 @@ public:
     bool exportTo(const QString &path, int framesPerDirection = 0);
 
 private:
+    QWidget *m_window;
     const FileInput &m_files;
     FileDialogs m_dialogs;
     std::function<void(const QString &)> m_message;

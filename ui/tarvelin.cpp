@@ -1,6 +1,9 @@
 #include "ui/tarvelin.h"
 
 #include "history/edithistory.h"
+#include "core/coremessages.h"
+#include "sti/stimessages.h"
+#include "jsd/jsdmessages.h"
 #include "base/layout.h"
 #include "core/offsetlog.h"
 #include "pictures/pictureload.h"
@@ -20,6 +23,7 @@
 #include "ui/palettefocus.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
+#include "ui/recentmenu.h"
 #include "ui/requiredchild.h"
 #include "ui/shippedpictures.h"
 #include "ui/stiexport.h"
@@ -123,6 +127,9 @@ Tarvelin::Tarvelin(const ProgramFolders &folders, Feedback feedback, QWidget *pa
             saveLog = [this] { return m_files->chooseLogFile(); };
         m_listActions->mayReplaceLog(std::move(saveLog), unwrittenSti(), std::move(replace));
     });
+    m_files->setRereadQuestion([this](const QString &text, std::function<void(bool)> take) {
+        m_listActions->askReread(text, std::move(take));
+    });
     const auto note = [this](const QStringList &notes) { m_listActions->showNotes(notes); };
     m_files->setNote(note);
     m_offsets = new OffsetsInput(this, m_workspace, *m_history, [this](const QString &text) { message(text); });
@@ -139,6 +146,14 @@ void Tarvelin::createCanvasMenu()
     onAction(this, "magnifier", this, &Tarvelin::toggleMagnifier);
     onAction(this, "animation", this, &Tarvelin::toggleAnimation);
     QMenu *menu = makeMenu(KeyEntry::Menu::Canvas, this, WorkImage);
+    // The openings again, after the keys that open: the first separator
+    // ends them.
+    auto *recent = new RecentMenu(m_folders, *m_files, [this](const QString &text) { message(text); }, menu);
+    QAction *before = nullptr;
+    for (QAction *entry : menu->actions())
+        if (!before && entry->isSeparator())
+            before = entry;
+    menu->insertMenu(before, recent);
     WorkImage->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WorkImage, &QWidget::customContextMenuRequested, menu,
             [this, menu](const QPoint &at) { menu->popup(WorkImage->mapToGlobal(at)); });
@@ -394,7 +409,14 @@ void Tarvelin::JSDImage_Click(qint16 index)
         message(choice.picture.message());
 }
 
-void Tarvelin::Btn_AddItem_Click() { m_list.add(m_workspace.state().JSDType); }
+void Tarvelin::Btn_AddItem_Click()
+{
+    // A frame not typed yet shows no type: there is nothing to add.
+    if (const qint16 type = m_workspace.state().JSDType; type != 0)
+        return m_list.add(type);
+    beep();
+    message(noTypeToAdd());
+}
 
 void Tarvelin::btn_RemoveItem_Click() { m_list.remove(); }
 
@@ -472,13 +494,16 @@ void Tarvelin::toggleAnimation()
     m_animation->setVisible(!m_animation->isVisible());
 }
 
-void Tarvelin::message(const QString &text)
+void Tarvelin::message(const QString &given)
 {
+    // A file of the set changed on disk: Ctrl+R takes it again.
+    const bool changed = given.contains(stiChangedOnDiskReason());
+    const QString text = changed ? given + QLatin1Char(' ') + rereadOffer() : given;
     if (m_feedback.message) {
         m_feedback.message(text);
         return;
     }
-    m_messages->post(text);
+    m_messages->post(text, changed ? windowAction(this, "reread") : nullptr);
 }
 
 void Tarvelin::beep()
