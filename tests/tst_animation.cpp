@@ -305,6 +305,25 @@ private slots:
         QVERIFY(w.log.messages.isEmpty());
     }
 
+    // The set's files changed on disk and taken again with Ctrl+R: the
+    // animation shows the new pictures and the new directions, nothing kept
+    // of what it had read before.
+    void filesTakenAgainTakeItsPlace()
+    {
+        Playing w(2, 4, true);
+        QVERIFY(w.open());
+        w.key(Qt::Key_Right);
+        QCOMPARE(w.animation->renderer().cache().count(), 2);
+        QVERIFY(!animation::writeWalk(w.dir.file(QStringLiteral("walk")), 8, 2, true).isEmpty());
+        QTest::keyClick(w.window.get(), Qt::Key_R, Qt::ControlModifier);
+        paintPending();
+        QCOMPARE(w.frames().count(), 8);
+        QCOMPARE(w.animation->windowTitle(), QStringLiteral("Animacja - kierunek 1/4, klatka 2/2"));
+        QCOMPARE(w.animation->renderer().cache().count(), 1);
+        w.perDirection = 2;
+        w.showsFrame(1);
+    }
+
     // The next frame repaints the view only where the two frames' layers
     // lie, and the strip only in the two cells whose mark moved.
     void repaintsOnlyWhatChanged()
