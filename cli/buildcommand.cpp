@@ -201,7 +201,7 @@ int makeStiFiles(const QString &imagePath, const QString &shadowPath, const QStr
 
 } // namespace
 
-std::optional<int> runBuildCommand(int argc, char **argv)
+std::optional<int> runBuildCommand(int argc, char **argv, Language language)
 {
     bool asked = false;
     for (int i = 1; i < argc; ++i)
@@ -215,7 +215,7 @@ std::optional<int> runBuildCommand(int argc, char **argv)
         return usage(unusable);
 
     QCoreApplication app(argc, argv);
-    loadQtTranslations(app);
+    loadProgramTranslations(app, language);
     QCommandLineParser parser;
     const QCommandLineOption buildOption(QStringLiteral("build"), {}, QStringLiteral("TYP,..."));
     const QCommandLineOption outputOption(QStringLiteral("output"), {}, QStringLiteral("PLIK"));

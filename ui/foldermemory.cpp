@@ -20,6 +20,7 @@ namespace {
 constexpr qint64 MostBytes = 1024 * 1024;
 
 const QLatin1String RecentKey("recent");
+const QLatin1String LanguageKey("language");
 
 QString kindName(RecentOpening::Kind kind)
 {
@@ -126,6 +127,13 @@ void FolderMemory::forget(const RecentOpening &opened)
     if (recent.removeAll(opened) > 0)
         setRecent(recent);
 }
+
+std::optional<Language> FolderMemory::language() const
+{
+    return languageNamed(m_folders.value(LanguageKey).toString());
+}
+
+void FolderMemory::rememberLanguage(Language language) { remember(LanguageKey, languageCode(language)); }
 
 void FolderMemory::setRecent(const QList<RecentOpening> &recent)
 {

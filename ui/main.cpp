@@ -4,6 +4,7 @@
 #include "ui/commandline.h"
 #include "ui/desktopsession.h"
 #include "cli/qttranslation.h"
+#include "ui/foldermemory.h"
 #include "ui/tarvelin.h"
 #include "version.h"
 
@@ -15,15 +16,16 @@
 #include <cstdio>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
-void nameTheProgram(QCoreApplication &application)
+void nameTheProgram(QCoreApplication &application, tarvelin::Language language)
 {
     QCoreApplication::setApplicationName(QStringLiteral("tarvelin"));
     QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(tarvelin::VersionMajor).arg(tarvelin::VersionMinor).arg(tarvelin::VersionRevision));
-    tarvelin::loadQtTranslations(application);
+    tarvelin::loadProgramTranslations(application, language);
 }
 
 int print(const tarvelin::CommandLine &line)
@@ -35,7 +37,7 @@ int print(const tarvelin::CommandLine &line)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int givenCount, char *given[])
 {
     // Past the file-size limit (ulimit -f) a write would end the program,
     // unsaved work and all, before it could fail; ignored, every write fails
@@ -43,7 +45,26 @@ int main(int argc, char *argv[])
 #ifdef SIGXFSZ // Windows has no file-size limit
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    if (const std::optional<int> status = tarvelin::runBuildCommand(argc, argv))
+    // The language comes first: every text after it, the command-line
+    // forms' too, is in it.
+    tarvelin::LanguageArgument lang = tarvelin::takeLanguageArgument(givenCount, given);
+    std::vector<char *> &arguments = lang.rest;
+    int argc = int(arguments.size());
+    arguments.push_back(nullptr);
+    char **argv = arguments.data();
+    const std::optional<tarvelin::Language> asked = lang.given ? tarvelin::languageNamed(*lang.given) : std::nullopt;
+    const tarvelin::Language language = tarvelin::chosenLanguage(
+        asked, tarvelin::FolderMemory(tarvelin::FolderMemory::defaultPath(), {}).language(),
+        qEnvironmentVariable("LANGUAGE"));
+    if (lang.missingValue || (lang.given && !asked)) {
+        QCoreApplication early(argc, argv);
+        nameTheProgram(early, language);
+        tarvelin::CommandLine line;
+        line.text = tarvelin::unknownLanguage(lang.given.value_or(QString())) + QLatin1Char('\n');
+        line.exitCode = 2;
+        return print(line);
+    }
+    if (const std::optional<int> status = tarvelin::runBuildCommand(argc, argv, language))
         return *status;
     // The whole command line is read before the window's application, which
     // needs a display: help, version and usage errors answer without one.
@@ -57,7 +78,7 @@ int main(int argc, char *argv[])
     }
     if (argc > 1) {
         QCoreApplication early(argc, argv);
-        nameTheProgram(early);
+        nameTheProgram(early, language);
         line = tarvelin::parseCommandLine(early.arguments());
         if (line.action == tarvelin::CommandLine::Action::Print)
             return print(line);
@@ -68,7 +89,7 @@ int main(int argc, char *argv[])
         const tarvelin::DesktopSessionCheck check;
         app.emplace(argc, argv);
     }
-    nameTheProgram(*app);
+    nameTheProgram(*app, language);
     tarvelin::applyPictureMemoryLimit();
     // Reading the system's font configuration takes longer than making the
     // window's controls; done beside them, the first paint need not wait
