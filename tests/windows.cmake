@@ -12,6 +12,7 @@ set(TARVELIN_WINDOWS_SUITES
 
 set(TARVELIN_WINDOWS_SKIPPED
     tst_includes "reads the source tree, which is the same for every system"
+    tst_language "compares the window with references drawn by the Linux fonts"
     tst_translations "runs the build machine's lupdate over the source tree and the Linux program"
     tst_atomicfile "breaks the Linux writer's system calls (a preloaded shim, fork, RLIMIT_FSIZE, a tmpfs in a mount namespace)"
     tst_paste "limits memory and file size with setrlimit and a tmpfs in a mount namespace"
