@@ -7,6 +7,12 @@
 
 namespace tarvelin {
 
+Language spokenLanguage()
+{
+    //: The code of the catalogue's language, as --lang takes it
+    return languageNamed(QCoreApplication::translate("Language", "pl")).value_or(Language::Polish);
+}
+
 QString languageCode(Language language)
 {
     return language == Language::English ? QStringLiteral("en") : QStringLiteral("pl");

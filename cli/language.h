@@ -12,6 +12,10 @@ namespace tarvelin {
 // others come from a catalogue built from translations/tarvelin_CODE.ts.
 enum class Language { Polish, English };
 
+// The language the texts are in now: that of the catalogue loaded, Polish
+// when none is.
+Language spokenLanguage();
+
 // "pl", "en": as --lang takes them.
 QString languageCode(Language language);
 std::optional<Language> languageNamed(const QString &code);

@@ -4,6 +4,10 @@
 // gives it. CTest runs this at scale factors 1 and 2.
 
 #include "windowfixture.h"
+#include "ui/foldermemory.h"
+
+#include <QLabel>
+#include <QMenu>
 
 #include <QDir>
 #include <QTest>
@@ -62,6 +66,35 @@ private slots:
             shown.save(QDir::current().filePath(name));
         QVERIFY2(!reference.isNull(), qPrintable(name));
         QCOMPARE(shown, reference.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The language menu names both languages in their own words, the one
+    // spoken checked; the one chosen is kept for the next start, and a note
+    // says so in it.
+    void languageChosenForTheNextStart()
+    {
+        InUse w;
+        auto *menu = w.window->findChild<QMenu *>(QStringLiteral("language"));
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("Jezyk / Language"));
+        auto *polish = menu->findChild<QAction *>(QStringLiteral("language_pl"));
+        auto *english = menu->findChild<QAction *>(QStringLiteral("language_en"));
+        QVERIFY(polish && english);
+        QCOMPARE(polish->text(), QStringLiteral("Polski"));
+        QCOMPARE(english->text(), QStringLiteral("English"));
+        QVERIFY(polish->isChecked() && !english->isChecked());
+        QCOMPARE(FolderMemory(FolderMemory::defaultPath(), {}).language(), std::nullopt);
+
+        english->trigger();
+        QCOMPARE(FolderMemory(FolderMemory::defaultPath(), {}).language(), Language::English);
+        const auto *note = w.get<QLabel>("note");
+        QCOMPARE(note->toolTip(), QStringLiteral("English from the next start."));
+        polish->trigger();
+        QCOMPARE(FolderMemory(FolderMemory::defaultPath(), {}).language(), Language::Polish);
+        // The language spoken now needs no note.
+        QCOMPARE(note->toolTip(), QStringLiteral("English from the next start."));
+        // The texts stay as they are until then.
+        QCOMPARE(w.get<QPushButton>("btn_PasteImage")->text(), QStringLiteral("Wklej Obraz"));
     }
 };
 

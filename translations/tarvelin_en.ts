@@ -22,5 +22,10 @@
         <extracomment>%1 the catalogue&apos;s file, %2 the reason</extracomment>
         <translation>Cannot read the catalogue %1: %2. The program speaks Polish.</translation>
     </message>
+    <message>
+        <source>pl</source>
+        <extracomment>The code of the catalogue&apos;s language, as --lang takes it</extracomment>
+        <translation>en</translation>
+    </message>
 </context>
 </TS>

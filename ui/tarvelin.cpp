@@ -23,6 +23,7 @@
 #include "ui/palettefocus.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
+#include "ui/languagemenu.h"
 #include "ui/recentmenu.h"
 #include "ui/requiredchild.h"
 #include "ui/shippedpictures.h"
@@ -154,6 +155,10 @@ void Tarvelin::createCanvasMenu()
         if (!before && entry->isSeparator())
             before = entry;
     menu->insertMenu(before, recent);
+    // Last, apart: what is chosen there holds from the next start.
+    menu->addSeparator();
+    menu->addMenu(new LanguageMenu(
+        m_folders, [this](const QString &text) { m_listActions->showNotes({text}); }, menu));
     WorkImage->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WorkImage, &QWidget::customContextMenuRequested, menu,
             [this, menu](const QPoint &at) { menu->popup(WorkImage->mapToGlobal(at)); });
