@@ -25,10 +25,12 @@ add_dependencies(tarvelin tarvelin-translations)
 
 # make translations: the texts of the sources into every catalogue, new ones
 # unfinished, those gone dropped (tests/tst_translations fails on either).
+# With the include path, lupdate follows the includes and names a class's
+# texts as tr() looks them up, namespace and all.
 set(TARVELIN_TEXT_FOLDERS base render pictures sti jsd core history cli ui)
 if(TARVELIN_LUPDATE)
     foreach(language IN LISTS TARVELIN_LANGUAGES)
-        list(APPEND TARVELIN_LUPDATE_COMMANDS COMMAND ${TARVELIN_LUPDATE} -silent -locations none -no-obsolete
+        list(APPEND TARVELIN_LUPDATE_COMMANDS COMMAND ${TARVELIN_LUPDATE} -silent -locations none -no-obsolete -I .
              -source-language pl -target-language ${language} ${TARVELIN_TEXT_FOLDERS}
              -ts translations/tarvelin_${language}.ts)
     endforeach()

@@ -147,7 +147,8 @@ private slots:
         lupdate.setProcessChannelMode(QProcess::MergedChannels);
         lupdate.start(QStringLiteral(TARVELIN_LUPDATE),
                       QStringList{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                                  QStringLiteral("-no-obsolete"), QStringLiteral("-source-language"),
+                                  QStringLiteral("-no-obsolete"), QStringLiteral("-I"), QStringLiteral("."),
+                                  QStringLiteral("-source-language"),
                                   QStringLiteral("pl"), QStringLiteral("-target-language"), QStringLiteral("en")} +
                           QStringLiteral(TARVELIN_TEXT_FOLDERS).split(QLatin1Char(',')) +
                           QStringList{QStringLiteral("-ts"), fresh});
