@@ -32,8 +32,10 @@ FrameShiftDialog::FrameShiftDialog(QWidget *parent, std::function<void(PictureLa
 {
     setObjectName(QStringLiteral("FrameShiftDialog"));
     setWindowTitle(QCoreApplication::translate("FrameShiftDialog", "Przesun wszystkie klatki"));
-    // Wide enough for the title bar to show the title whole.
-    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 2);
+    // Wide enough for the title bar to show the title whole: a short one
+    // still leaves the bar its icon and buttons.
+    const int title = fontMetrics().horizontalAdvance(windowTitle());
+    setMinimumWidth(qMax(title * 2, title + fontMetrics().height() * 10));
     m_image->setObjectName(QStringLiteral("image"));
     m_shadow->setObjectName(QStringLiteral("shadow"));
     auto *form = new QFormLayout;
