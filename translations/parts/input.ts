@@ -126,7 +126,7 @@ Bez okna:
                                                  zapisuje przesuniecia z dziennika w STI
   tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] KLATKA...
                                                  robi STI z klatek</source>
-        <translation>Tarvelin: measures the offsets of an image and its shadow from the floor cell, and builds TARVELIN.JSD.
+        <translation>Tarvelin: measures image and shadow offsets from the floor cell and builds TARVELIN.JSD.
 
 With the window:
   tarvelin [IMAGE [SHADOW]]                        pastes the image and the shadow from files
