@@ -234,7 +234,7 @@ Without the window:
     </message>
     <message>
         <source>koniec klatek</source>
-        <translation>frame set closed</translation>
+        <translation>frames closed</translation>
     </message>
     <message>
         <source>Brak obrazkow do otwarcia jako klatki: %1.</source>
