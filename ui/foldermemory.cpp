@@ -2,6 +2,7 @@
 
 #include "base/atomicfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -157,7 +158,10 @@ void FolderMemory::write()
     if (written || m_told)
         return;
     m_told = true;
-    m_message(written.message() + QStringLiteral(" Foldery okien wyboru plikow i ostatnie pliki nie beda zapamietane."));
+    //: %1 why the file was not written
+    m_message(QCoreApplication::translate("FolderMemory",
+                                          "%1 Foldery okien wyboru plikow i ostatnie pliki nie beda zapamietane.")
+                  .arg(written.message()));
 }
 
 } // namespace tarvelin
