@@ -79,7 +79,8 @@ struct ProgramRun
     QString out, err;
 };
 
-ProgramRun runProgram(const QStringList &arguments, const QString &languageVariable, const QByteArray &remembered)
+ProgramRun runProgram(const QStringList &arguments, const QString &languageVariable, const QByteArray &remembered,
+                      bool display = true)
 {
     QTemporaryDir config;
     if (!remembered.isEmpty()) {
@@ -90,6 +91,9 @@ ProgramRun runProgram(const QStringList &arguments, const QString &languageVaria
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!display)
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
     environment.remove(QStringLiteral("LANGUAGE"));
     if (!languageVariable.isEmpty())
         environment.insert(QStringLiteral("LANGUAGE"), languageVariable);
@@ -275,6 +279,36 @@ private slots:
         QCOMPARE(run.err, error);
         QCOMPARE(run.out, QString());
         QCOMPARE(run.exitCode, 2);
+    }
+
+    // In English everything the program prints without a window: help, a
+    // usage error, the window's need of a display.
+    void speaksEnglishWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("--help") << QStringList{"--lang", "en", "--help"} << true << 0
+                                << "Usage: " TARVELIN_BINARY " [options] [IMAGE [SHADOW]] | --frames FILE|FOLDER...\n"
+                                   "Tarvelin: measures";
+        QTest::newRow("a usage error") << QStringList{"--frames", "--lang=en"} << true << 2
+                                       << "No frames: --frames FILE|FOLDER...\n\nUsage: ";
+        QTest::newRow("no display") << QStringList{"--lang", "en"} << false << 1 << "Tarvelin's window needs a desktop session";
+    }
+    void speaksEnglishWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, display);
+        QFETCH(int, exitCode);
+        QFETCH(QString, start);
+        const ProgramRun run = runProgram(arguments, QString(), QByteArray(), display);
+        const QString printed = exitCode == 0 ? run.out : run.err;
+        QVERIFY2(printed.startsWith(start), qPrintable(printed));
+        QCOMPARE(run.exitCode, exitCode);
+        // Polish's own letters and words, which no English text has.
+        QVERIFY2(!printed.contains(QRegularExpression(QStringLiteral("[ąćęłńóśźż]| (nie|jak|albo|pliku) "))),
+                 qPrintable(printed));
     }
 };
 

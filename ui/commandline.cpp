@@ -76,6 +76,12 @@ void describe(QCommandLineParser &parser, bool listQtOptions)
                                         QCoreApplication::translate("CommandLine",
                                                                     "argumenty to klatki: pliki albo folder, jak "
                                                                     "Ctrl+F (jeden plik: caly jego folder)")));
+    // Taken out before the parser reads the line (cli/language.h): here it
+    // is only listed.
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("lang"),
+        QCoreApplication::translate("CommandLine", "jezyk okna i komunikatow: pl (domyslny) albo en"),
+        QCoreApplication::translate("CommandLine", "KOD")));
     for (const QtOption &qt : QtOptions) {
         QCommandLineOption option(QLatin1String(qt.name), QCoreApplication::translate("CommandLine", qt.description),
                                   qt.value ? QCoreApplication::translate("CommandLine", qt.value) : QString());

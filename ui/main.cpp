@@ -68,27 +68,30 @@ int main(int givenCount, char *given[])
         return *status;
     // The whole command line is read before the window's application, which
     // needs a display: help, version and usage errors answer without one.
-    // With no arguments there is nothing to read, and the start is that much
-    // sooner.
+    // With no arguments there is nothing to read and, in Polish, nothing to
+    // translate, and the start is that much sooner.
     tarvelin::CommandLine line;
-    if (const QString unusable = tarvelin::unusableArgument(argc, argv); !unusable.isEmpty()) {
-        line.text = unusable + QLatin1Char('\n');
-        line.exitCode = 2;
-        return print(line);
-    }
-    if (argc > 1) {
+    std::optional<tarvelin::DesktopSessionCheck> check;
+    if (argc > 1 || language != tarvelin::Language::Polish) {
         QCoreApplication early(argc, argv);
         nameTheProgram(early, language);
+        if (const QString unusable = tarvelin::unusableArgument(argc, argv); !unusable.isEmpty()) {
+            line.text = unusable + QLatin1Char('\n');
+            line.exitCode = 2;
+            return print(line);
+        }
         line = tarvelin::parseCommandLine(early.arguments());
         if (line.action == tarvelin::CommandLine::Action::Print)
             return print(line);
+        // Made while the catalogue is there: its message is said in the
+        // language, with no lookup when the platform fails.
+        check.emplace();
+    } else {
+        check.emplace();
     }
-
     std::optional<QApplication> app;
-    {
-        const tarvelin::DesktopSessionCheck check;
-        app.emplace(argc, argv);
-    }
+    app.emplace(argc, argv);
+    check.reset();
     nameTheProgram(*app, language);
     tarvelin::applyPictureMemoryLimit();
     // Reading the system's font configuration takes longer than making the
