@@ -196,7 +196,8 @@ private slots:
     {
         QFETCH(int, others);
         QFETCH(QString, entry);
-        QCOMPARE(RecentMenu::entryText({Kind::Frames, QStringList(others + 1, QStringLiteral("/set/f.png")), {}}), entry);
+        const QStringList set(others + 1, QStringLiteral("/set/f.png"));
+        QCOMPARE(RecentMenu::entryText({Kind::Frames, set, {}}), entry);
     }
 
     void aMissingOneIsNamedAndRemoved()
