@@ -8,7 +8,7 @@ set(TARVELIN_WINDOWS_SUITES
     tst_console_windows tst_edithistory tst_jsdreader tst_listactions tst_listfile
     tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_animation tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures
     tst_stioffsets tst_stiframes tst_stiwindow tst_programfolders tst_recent tst_longwork
-    tst_sti tst_jsdbuild tst_jsdfile tst_window)
+    tst_sti tst_jsdbuild tst_jsdfile tst_window tst_windowlanguage)
 
 set(TARVELIN_WINDOWS_SKIPPED
     tst_includes "reads the source tree, which is the same for every system"
@@ -53,6 +53,8 @@ foreach(suite IN LISTS TARVELIN_WINDOWS_SUITES)
     set_tests_properties(${suite} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK windows-user)
 endforeach()
 target_compile_definitions(tst_keymap PRIVATE TARVELIN_MANUAL="${PROJECT_SOURCE_DIR}/docs/manual.md")
+target_compile_definitions(tst_windowlanguage PRIVATE
+    TARVELIN_CATALOGUE="${PROJECT_SOURCE_DIR}/translations/parts/window.ts")
 # Runs the program itself, in a Polish code page (Wine takes it from the
 # locale), where the system's encoding is not UTF-8.
 add_dependencies(tst_console_windows tarvelin)
