@@ -107,7 +107,8 @@ void BuildList::setEntries(const QList<int> &entries, int selection)
 
 void BuildList::setCountCaption()
 {
-    m_countCaption = QStringLiteral("Total JSD = ") + numberText(count());
+    //: %1 the entries in the list, a space before the number
+    m_countCaption = tr("Total JSD = %1").arg(numberText(count()));
     emit countCaptionChanged(m_countCaption);
 }
 

@@ -1,31 +1,64 @@
 #include "jsd/buildsummary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace tarvelin {
 
-QString countedWord(qint64 count, const char *one, const char *few, const char *many)
+PolishPlural polishPlural(qint64 count)
 {
     const qint64 tens = count % 100, units = count % 10;
-    const char *word = many;
     if (count == 1)
-        word = one;
-    else if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
-        word = few;
+        return PolishPlural::One;
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
+        return PolishPlural::Few;
+    return PolishPlural::Many;
+}
+
+QString countedWord(qint64 count, const char *one, const char *few, const char *many)
+{
+    const PolishPlural form = polishPlural(count);
+    const char *word = form == PolishPlural::One ? one : form == PolishPlural::Few ? few : many;
     return QString::number(count) + QLatin1Char(' ') + QLatin1String(word);
 }
 
-QString entriesText(qint64 count) { return countedWord(count, "wpis", "wpisy", "wpisow"); }
+QString entriesText(qint64 count)
+{
+    switch (polishPlural(count)) {
+    case PolishPlural::One:
+        return QCoreApplication::translate("BuildSummary", "1 wpis");
+    case PolishPlural::Few:
+        //: %1 entries: 2-4, 22-24, ...
+        return QCoreApplication::translate("BuildSummary", "%1 wpisy").arg(QString::number(count));
+    case PolishPlural::Many:
+        break;
+    }
+    //: %1 entries: 0, 5-21, 25-31, ...
+    return QCoreApplication::translate("BuildSummary", "%1 wpisow").arg(QString::number(count));
+}
 
-QString bytesText(qint64 count) { return countedWord(count, "bajt", "bajty", "bajtow"); }
+QString bytesText(qint64 count)
+{
+    switch (polishPlural(count)) {
+    case PolishPlural::One:
+        return QCoreApplication::translate("BuildSummary", "1 bajt");
+    case PolishPlural::Few:
+        //: %1 bytes: 2-4, 22-24, ...
+        return QCoreApplication::translate("BuildSummary", "%1 bajty").arg(QString::number(count));
+    case PolishPlural::Many:
+        break;
+    }
+    //: %1 bytes: 0, 5-21, 25-31, ...
+    return QCoreApplication::translate("BuildSummary", "%1 bajtow").arg(QString::number(count));
+}
 
 QString buildSummary(const QString &path, qint64 entries, qint64 bytes)
 {
     const QFileInfo file(path);
-    return QStringLiteral("Zapisano %1: %2, %3\nw %4")
-        .arg(file.fileName(), entriesText(entries), bytesText(bytes),
-             QDir::toNativeSeparators(file.absolutePath()));
+    //: %1 the JSD file, %2 its entries ("3 entries"), %3 its bytes ("262 bytes"), %4 the folder it went to
+    return QCoreApplication::translate("BuildSummary", "Zapisano %1: %2, %3\nw %4")
+        .arg(file.fileName(), entriesText(entries), bytesText(bytes), QDir::toNativeSeparators(file.absolutePath()));
 }
 
 } // namespace tarvelin

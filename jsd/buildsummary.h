@@ -5,8 +5,13 @@
 
 namespace tarvelin {
 
-// A count with its noun in the Polish form the number takes: 1 wpis,
-// 2-4 wpisy (not 12-14), otherwise wpisow.
+// The Polish form a count's noun takes: 1 wpis, 2-4 wpisy (not 12-14),
+// otherwise wpisow. Each form is a text of its own to translate, its
+// number in it.
+enum class PolishPlural { One, Few, Many };
+PolishPlural polishPlural(qint64 count);
+
+// A count with its noun in the form the number takes, words not translated.
 QString countedWord(qint64 count, const char *one, const char *few, const char *many);
 
 QString entriesText(qint64 count);
