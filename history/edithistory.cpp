@@ -40,8 +40,13 @@ QUndoStack *chosen(const QList<QUndoStack *> &stacks, bool undo)
 } // namespace
 
 EditHistory::EditHistory(Workspace &workspace, BuildList &list, FrameSetDocument &frames, QObject *parent)
-    : QObject(parent), m_workspace(workspace), m_frames(frames), m_moveText(tr("Przesuniecie")),
-      m_offsetsText(tr("Przesuniecia")), m_boxText(tr("Typ pudla"))
+    : QObject(parent), m_workspace(workspace), m_frames(frames),
+      //: an undo step: moves of a pair of bars
+      m_moveText(tr("Przesuniecie")),
+      //: an undo step: offsets typed or pasted
+      m_offsetsText(tr("Przesuniecia")),
+      //: an undo step: a box type chosen on the palette
+      m_boxText(tr("Typ pudla"))
 {
     for (QUndoStack *stack : {&workspace.undoStack(), &list.undoStack(), &frames.undoStack()}) {
         m_group.addStack(stack);

@@ -81,7 +81,7 @@ Refusal listLineTooManyEntries(const QString &shownName, qsizetype line)
 
 Refusal listTooBig(const QString &shownName, qint64 size)
 {
-    //: %1 the list file, %2 its bytes, %3 the most a list file may have
+    //: %1 the list file's bytes, %2 the most a list file may have
     const QString reason = QCoreApplication::translate("JsdMessages", "plik jest za duzy (%1 bajtow, a lista najwyzej %2)")
                                .arg(number(size), number(ListFileMaxBytes));
     //: %1 the list file, %2 why it could not be loaded
