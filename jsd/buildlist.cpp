@@ -7,6 +7,7 @@
 #include "jsd/listcommand.h"
 #include "jsd/listfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,8 +15,10 @@ namespace tarvelin {
 
 BuildList::BuildList(QObject *parent) : QObject(parent)
 {
-    const std::string_view text = layout::control("IloscJSD").text;
-    m_countCaption = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    // The caption the window's label starts with, in the words the window
+    // shows it in, so that a list taken back to before its first edit reads
+    // as the label did. The table's texts are literals, ended by a zero.
+    m_countCaption = QCoreApplication::translate("Layout", layout::control("IloscJSD").text.data());
 }
 
 void BuildList::setSelection(int index)
