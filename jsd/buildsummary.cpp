@@ -23,34 +23,37 @@ QString countedWord(qint64 count, const char *one, const char *few, const char *
     return QString::number(count) + QLatin1Char(' ') + QLatin1String(word);
 }
 
-QString entriesText(qint64 count)
+QString countedText(qint64 count, const PluralForms &forms)
 {
     switch (polishPlural(count)) {
     case PolishPlural::One:
-        return QCoreApplication::translate("BuildSummary", "1 wpis");
+        return QCoreApplication::translate(forms.context, forms.one);
     case PolishPlural::Few:
-        //: %1 entries: 2-4, 22-24, ...
-        return QCoreApplication::translate("BuildSummary", "%1 wpisy").arg(QString::number(count));
+        return QCoreApplication::translate(forms.context, forms.few).arg(QString::number(count));
     case PolishPlural::Many:
         break;
     }
-    //: %1 entries: 0, 5-21, 25-31, ...
-    return QCoreApplication::translate("BuildSummary", "%1 wpisow").arg(QString::number(count));
+    return QCoreApplication::translate(forms.context, forms.many).arg(QString::number(count));
+}
+
+QString entriesText(qint64 count)
+{
+    static constexpr PluralForms entries{"BuildSummary", QT_TRANSLATE_NOOP("BuildSummary", "1 wpis"),
+                                         //: %1 entries: 2-4, 22-24, ...
+                                         QT_TRANSLATE_NOOP("BuildSummary", "%1 wpisy"),
+                                         //: %1 entries: 0, 5-21, 25-31, ...
+                                         QT_TRANSLATE_NOOP("BuildSummary", "%1 wpisow")};
+    return countedText(count, entries);
 }
 
 QString bytesText(qint64 count)
 {
-    switch (polishPlural(count)) {
-    case PolishPlural::One:
-        return QCoreApplication::translate("BuildSummary", "1 bajt");
-    case PolishPlural::Few:
-        //: %1 bytes: 2-4, 22-24, ...
-        return QCoreApplication::translate("BuildSummary", "%1 bajty").arg(QString::number(count));
-    case PolishPlural::Many:
-        break;
-    }
-    //: %1 bytes: 0, 5-21, 25-31, ...
-    return QCoreApplication::translate("BuildSummary", "%1 bajtow").arg(QString::number(count));
+    static constexpr PluralForms bytes{"BuildSummary", QT_TRANSLATE_NOOP("BuildSummary", "1 bajt"),
+                                       //: %1 bytes: 2-4, 22-24, ...
+                                       QT_TRANSLATE_NOOP("BuildSummary", "%1 bajty"),
+                                       //: %1 bytes: 0, 5-21, 25-31, ...
+                                       QT_TRANSLATE_NOOP("BuildSummary", "%1 bajtow")};
+    return countedText(count, bytes);
 }
 
 QString buildSummary(const QString &path, qint64 entries, qint64 bytes)

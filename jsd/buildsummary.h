@@ -14,6 +14,17 @@ PolishPlural polishPlural(qint64 count);
 // A count with its noun in the form the number takes, words not translated.
 QString countedWord(qint64 count, const char *one, const char *few, const char *many);
 
+// The three forms as texts to translate, each marked QT_TRANSLATE_NOOP in
+// context: "1 wpis", then "%1 wpisy" and "%1 wpisow" with the number's
+// place.
+struct PluralForms
+{
+    const char *context;
+    const char *one, *few, *many;
+};
+// The count in the form it takes, translated.
+QString countedText(qint64 count, const PluralForms &forms);
+
 QString entriesText(qint64 count);
 QString bytesText(qint64 count);
 
