@@ -8,7 +8,8 @@ namespace tarvelin {
 
 ListCommand::ListCommand(BuildList &list, std::function<void(BuildList &)> edit)
     //: an undo step: an edit of the build list
-    : Step(QCoreApplication::translate("ListCommand", "Lista")), m_list(list), m_edit(std::move(edit)), m_before(list.snapshot())
+    : Step(QCoreApplication::translate("ListCommand", "Lista")), m_list(list), m_edit(std::move(edit)),
+      m_before(list.snapshot())
 {
 }
 
