@@ -110,7 +110,7 @@ void BuildList::setEntries(const QList<int> &entries, int selection)
 
 void BuildList::setCountCaption()
 {
-    //: %1 the entries in the list, a space before the number
+    //: The same in English. %1 the entries in the list, a space before the number
     m_countCaption = tr("Total JSD = %1").arg(numberText(count()));
     emit countCaptionChanged(m_countCaption);
 }

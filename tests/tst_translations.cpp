@@ -24,7 +24,7 @@ namespace {
 
 struct Message
 {
-    QString context, source, comment, translation, type;
+    QString context, source, comment, translation, type, note;
 };
 
 QList<Message> readCatalogue(const QString &path)
@@ -42,11 +42,13 @@ QList<Message> readCatalogue(const QString &path)
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
         else if (xml.name() == QLatin1String("message"))
-            message = Message{context, {}, {}, {}, {}};
+            message = Message{context, {}, {}, {}, {}, {}};
         else if (xml.name() == QLatin1String("source"))
             message.source = xml.readElementText();
         else if (xml.name() == QLatin1String("comment"))
             message.comment = xml.readElementText();
+        else if (xml.name() == QLatin1String("extracomment"))
+            message.note = xml.readElementText();
         else if (xml.name() == QLatin1String("translation")) {
             message.type = xml.attributes().value(QLatin1String("type")).toString();
             message.translation = xml.readElementText();
@@ -115,7 +117,8 @@ private slots:
     // Every entry translated, none left unfinished or kept for a text gone,
     // with the placeholders of its source and its source's blanks at the
     // ends (a caption's "= " goes on with its number). A translation the
-    // same as its source is taken only for a text with no word in it.
+    // same as its source is taken only for a text with no word in it, or
+    // one whose note to the translator says it is the same in English.
     void catalogueIsComplete()
     {
         const QList<Message> messages = readCatalogue(catalogue());
@@ -133,7 +136,8 @@ private slots:
                      m.source.startsWith(QLatin1Char(' ')) != m.translation.startsWith(QLatin1Char(' ')))
                 faults << QLatin1String("blanks at the ends: ") + key + QLatin1String(" -> [") + m.translation +
                               QLatin1Char(']');
-            else if (m.translation == m.source && m.source.contains(QRegularExpression(QStringLiteral("[a-z]{4}"))))
+            else if (m.translation == m.source && m.source.contains(QRegularExpression(QStringLiteral("[a-z]{4}"))) &&
+                     !m.note.startsWith(QLatin1String("The same in English.")))
                 faults << QLatin1String("not translated: ") + key;
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -54,7 +54,7 @@ foreach(suite IN LISTS TARVELIN_WINDOWS_SUITES)
 endforeach()
 target_compile_definitions(tst_keymap PRIVATE TARVELIN_MANUAL="${PROJECT_SOURCE_DIR}/docs/manual.md")
 target_compile_definitions(tst_windowlanguage PRIVATE
-    TARVELIN_CATALOGUE="${PROJECT_SOURCE_DIR}/translations/parts/window.ts")
+    TARVELIN_CATALOGUE="${PROJECT_SOURCE_DIR}/translations/tarvelin_en.ts")
 # Runs the program itself, in a Polish code page (Wine takes it from the
 # locale), where the system's encoding is not UTF-8.
 add_dependencies(tst_console_windows tarvelin)

@@ -2,6 +2,315 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>BaseMessages</name>
+    <message>
+        <source>przekroczony przydzial miejsca na dysku</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>system plikow jest uszkodzony</source>
+        <translation>the file system is damaged</translation>
+    </message>
+    <message>
+        <source>brak uprawnien</source>
+        <translation>no permission</translation>
+    </message>
+    <message>
+        <source>to nie jest zwykly plik</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>plik chwilowo niedostepny, sprobuj ponownie</source>
+        <translation>file unavailable for now, try again</translation>
+    </message>
+    <message>
+        <source>brak urzadzenia</source>
+        <translation>no such device</translation>
+    </message>
+    <message>
+        <source>system plikow nie obsluguje tej operacji</source>
+        <translation>the file system does not support this operation</translation>
+    </message>
+    <message>
+        <source>zerwane polaczenie z dyskiem sieciowym</source>
+        <translation>connection to the network drive lost</translation>
+    </message>
+    <message>
+        <source>brak polaczenia z dyskiem sieciowym</source>
+        <translation>no connection to the network drive</translation>
+    </message>
+    <message>
+        <source>brak pliku</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>czesc sciezki nie jest folderem</source>
+        <translation>part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>to jest folder</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>brak miejsca na dysku</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>dysk tylko do odczytu</source>
+        <translation>read-only disk</translation>
+    </message>
+    <message>
+        <source>przekroczony limit rozmiaru pliku</source>
+        <translation>file size limit exceeded</translation>
+    </message>
+    <message>
+        <source>plik jest za duzy</source>
+        <translation>the file is too big</translation>
+    </message>
+    <message>
+        <source>za dlugi lancuch linkow symbolicznych</source>
+        <translation>too long a chain of symbolic links</translation>
+    </message>
+    <message>
+        <source>za dluga nazwa pliku lub sciezki</source>
+        <translation>file name or path too long</translation>
+    </message>
+    <message>
+        <source>blad odczytu lub zapisu dysku</source>
+        <translation>disk read or write error</translation>
+    </message>
+    <message>
+        <source>plik lub dysk jest zajety</source>
+        <translation>the file or disk is busy</translation>
+    </message>
+    <message>
+        <source>plik jest uzywany przez dzialajacy program</source>
+        <translation>the file is in use by a running program</translation>
+    </message>
+    <message>
+        <source>nie mozna przeniesc pliku na inny dysk</source>
+        <translation>cannot move the file to another disk</translation>
+    </message>
+    <message>
+        <source>za duzo otwartych plikow w programie</source>
+        <translation>too many open files in the program</translation>
+    </message>
+    <message>
+        <source>za duzo otwartych plikow w systemie</source>
+        <translation>too many open files in the system</translation>
+    </message>
+    <message>
+        <source>brak pamieci</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>system plikow nie przyjmuje tej nazwy lub operacji</source>
+        <translation>the file system does not accept this name or operation</translation>
+    </message>
+    <message>
+        <source>operacja przerwana</source>
+        <translation>operation interrupted</translation>
+    </message>
+    <message>
+        <source>za duzo linkow do pliku</source>
+        <translation>too many links to the file</translation>
+    </message>
+    <message>
+        <source>plik juz istnieje</source>
+        <translation>the file already exists</translation>
+    </message>
+    <message>
+        <source>folder nie jest pusty</source>
+        <translation>the folder is not empty</translation>
+    </message>
+    <message>
+        <source>plik zamkniety przed koncem operacji</source>
+        <translation>the file was closed before the operation ended</translation>
+    </message>
+    <message>
+        <source>brak wolnych blokad plikow</source>
+        <translation>no file locks left</translation>
+    </message>
+    <message>
+        <source>blokady plikow czekaja na siebie nawzajem</source>
+        <translation>file locks are waiting for each other</translation>
+    </message>
+    <message>
+        <source>system nie obsluguje tej operacji</source>
+        <translation>the system does not support this operation</translation>
+    </message>
+    <message>
+        <source>nazwa zawiera znak, ktorego system plikow nie przyjmuje</source>
+        <translation>the name has a character the file system does not accept</translation>
+    </message>
+    <message>
+        <source>potok zamkniety</source>
+        <translation>pipe closed</translation>
+    </message>
+    <message>
+        <source>blad pamieci programu</source>
+        <translation>program memory error</translation>
+    </message>
+    <message>
+        <source>przekroczony czas oczekiwania na dysk</source>
+        <translation>timed out waiting for the disk</translation>
+    </message>
+    <message>
+        <source>operacja anulowana</source>
+        <translation>operation cancelled</translation>
+    </message>
+    <message>
+        <source>brak pamieci systemu</source>
+        <translation>the system is out of memory</translation>
+    </message>
+    <message>
+        <source>brak polaczenia z dyskiem</source>
+        <translation>no connection to the disk</translation>
+    </message>
+    <message>
+        <source>plik na dysku sieciowym zmienil sie lub zniknal</source>
+        <translation>the file on the network drive changed or is gone</translation>
+    </message>
+    <message>
+        <source>blad odczytu lub zapisu dysku sieciowego</source>
+        <translation>network drive read or write error</translation>
+    </message>
+    <message>
+        <source>brak nosnika w napedzie</source>
+        <translation>no medium in the drive</translation>
+    </message>
+    <message>
+        <source>brak danych pliku</source>
+        <translation>no file data</translation>
+    </message>
+    <message>
+        <source>blad systemu nr %1</source>
+        <extracomment>%1 the system&apos;s number of the error</extracomment>
+        <translation>system error %1</translation>
+    </message>
+    <message>
+        <source>plik jest otwarty w innym programie</source>
+        <translation>the file is open in another program</translation>
+    </message>
+    <message>
+        <source>nieprawidlowa nazwa pliku</source>
+        <translation>invalid file name</translation>
+    </message>
+    <message>
+        <source>urzadzenie nie jest gotowe</source>
+        <translation>the device is not ready</translation>
+    </message>
+    <message>
+        <source>plik jest wlasnie usuwany</source>
+        <translation>the file is being deleted</translation>
+    </message>
+    <message>
+        <source>blad systemu Windows nr %1</source>
+        <extracomment>%1 the Windows error code</extracomment>
+        <translation>Windows error %1</translation>
+    </message>
+    <message>
+        <source>to jest potok (FIFO), nie plik</source>
+        <translation>it is a pipe (FIFO), not a file</translation>
+    </message>
+    <message>
+        <source>to jest urzadzenie, nie plik</source>
+        <translation>it is a device, not a file</translation>
+    </message>
+    <message>
+        <source>Nie mozna zapisac %1: %2.</source>
+        <extracomment>%1 the file, %2 why it could not be written</extracomment>
+        <translation>Cannot write %1: %2.</translation>
+    </message>
+    <message>
+        <source>link prowadzi do brakujacego folderu %1</source>
+        <extracomment>%1 the folder</extracomment>
+        <translation>the link leads to a missing folder %1</translation>
+    </message>
+    <message>
+        <source>brak folderu %1</source>
+        <extracomment>%1 the folder</extracomment>
+        <translation>no folder %1</translation>
+    </message>
+    <message>
+        <source>link prowadzi do brakujacego pliku %1</source>
+        <extracomment>%1 the file the link names</extracomment>
+        <translation>the link leads to a missing file %1</translation>
+    </message>
+    <message>
+        <source>w tym miejscu jest folder</source>
+        <translation>a folder is in its place</translation>
+    </message>
+    <message>
+        <source>plik jest tylko do odczytu</source>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>nie mozna zachowac wlasciciela i grupy pliku</source>
+        <translation>cannot keep the file&apos;s owner and group</translation>
+    </message>
+    <message>
+        <source>to ten sam plik co %1</source>
+        <extracomment>%1 the other file of the same write</extracomment>
+        <translation>it is the same file as %1</translation>
+    </message>
+    <message>
+        <source>ten plik zapisuje teraz inny Tarvelin</source>
+        <translation>another Tarvelin is writing this file now</translation>
+    </message>
+    <message>
+        <source>Zaden z plikow nie zostal zmieniony.</source>
+        <translation>None of the files was changed.</translation>
+    </message>
+    <message>
+        <source>Plik %1 ma juz nowa zawartosc: nie mozna przywrocic starej (%2).</source>
+        <extracomment>%1 the file, %2 why its old bytes could not be put back</extracomment>
+        <translation>File %1 already has its new content: cannot bring back the old (%2).</translation>
+    </message>
+    <message>
+        <source>Przerwano: nic wiecej nie zapisano.</source>
+        <translation>Stopped: nothing more was written.</translation>
+    </message>
+</context>
+<context>
+    <name>BuildSummary</name>
+    <message>
+        <source>1 wpis</source>
+        <translation>1 entry</translation>
+    </message>
+    <message>
+        <source>%1 wpisy</source>
+        <extracomment>%1 entries: 2-4, 22-24, ...</extracomment>
+        <translation>%1 entries</translation>
+    </message>
+    <message>
+        <source>%1 wpisow</source>
+        <extracomment>%1 entries: 0, 5-21, 25-31, ...</extracomment>
+        <translation>%1 entries</translation>
+    </message>
+    <message>
+        <source>1 bajt</source>
+        <translation>1 byte</translation>
+    </message>
+    <message>
+        <source>%1 bajty</source>
+        <extracomment>%1 bytes: 2-4, 22-24, ...</extracomment>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>%1 bajtow</source>
+        <extracomment>%1 bytes: 0, 5-21, 25-31, ...</extracomment>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>Zapisano %1: %2, %3
+w %4</source>
+        <extracomment>%1 the JSD file, %2 its entries (&quot;3 entries&quot;), %3 its bytes (&quot;262 bytes&quot;), %4 the folder it went to</extracomment>
+        <translation>Wrote %1: %2, %3
+in %4</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>NAZWA[:OPCJE]</source>
@@ -322,6 +631,271 @@ Without the window:
     </message>
 </context>
 <context>
+    <name>JsdMessages</name>
+    <message>
+        <source>Lista ma %1 wpisow, a plik JSD miesci najwyzej %2.</source>
+        <extracomment>%1 the list&apos;s entries, %2 the most a JSD file holds</extracomment>
+        <translation>The list has %1 entries, but a JSD file holds at most %2.</translation>
+    </message>
+    <message>
+        <source>Brak wzorca %1.</source>
+        <extracomment>%1 the template file</extracomment>
+        <translation>Template %1 is missing.</translation>
+    </message>
+    <message>
+        <source>Wzorzec %1 ma %2 bajtow, a musi miec co najmniej %3.</source>
+        <extracomment>%1 the template file, %2 its bytes, %3 the fewest bytes it may have</extracomment>
+        <translation>Template %1 has %2 bytes, but needs at least %3.</translation>
+    </message>
+    <message>
+        <source>Nie mozna odczytac wzorca %1: %2.</source>
+        <extracomment>%1 the template file, %2 why it could not be read</extracomment>
+        <translation>Cannot read template %1: %2.</translation>
+    </message>
+    <message>
+        <source>Nie mozna otworzyc wzorca %1: %2.</source>
+        <extracomment>%1 the template file, %2 why it could not be opened</extracomment>
+        <translation>Cannot open template %1: %2.</translation>
+    </message>
+    <message>
+        <source>Rekordy maja razem %1 bajtow, a plik JSD miesci najwyzej %2.</source>
+        <extracomment>%1 the records&apos; bytes, %2 the most a JSD file holds</extracomment>
+        <translation>The records have %1 bytes in all, but a JSD file holds at most %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; nie jest typem od %2 do %3.</source>
+        <extracomment>%1 the text given as a type, %2 and %3 the first and the last type</extracomment>
+        <translation>&quot;%1&quot; is not a type from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>Plik %1, wiersz %2: &quot;%3&quot; nie jest typem od %4 do %5.</source>
+        <extracomment>%1 the list file, %2 its line, %3 the line&apos;s text, %4 and %5 the first and the last type</extracomment>
+        <translation>File %1, line %2: &quot;%3&quot; is not a type from %4 to %5.</translation>
+    </message>
+    <message>
+        <source>Plik %1, wiersz %2: wpis %3, a plik JSD miesci najwyzej %4 wpisow.</source>
+        <extracomment>%1 the list file, %2 its line, %3 the entry on it, %4 the most entries a JSD file holds</extracomment>
+        <translation>File %1, line %2: entry %3, but a JSD file holds at most %4 entries.</translation>
+    </message>
+    <message>
+        <source>plik jest za duzy (%1 bajtow, a lista najwyzej %2)</source>
+        <extracomment>%1 the list file&apos;s bytes, %2 the most a list file may have</extracomment>
+        <translation>the file is too big (%1 bytes, a list at most %2)</translation>
+    </message>
+    <message>
+        <source>Nie mozna wczytac listy %1: %2.</source>
+        <extracomment>%1 the list file, %2 why it could not be loaded</extracomment>
+        <translation>Cannot load list %1: %2.</translation>
+    </message>
+    <message>
+        <source>Nie mozna odczytac listy %1: %2.</source>
+        <extracomment>%1 the list file, %2 why it could not be read</extracomment>
+        <translation>Cannot read list %1: %2.</translation>
+    </message>
+    <message>
+        <source>Plik %1: %2.</source>
+        <extracomment>%1 the JSD file, %2 why it is refused</extracomment>
+        <translation>File %1: %2.</translation>
+    </message>
+    <message>
+        <source>ma %1 bajtow, a plik JSD najwyzej %2</source>
+        <extracomment>%1 the file&apos;s bytes, %2 the most a JSD file may have</extracomment>
+        <translation>it has %1 bytes, a JSD file at most %2</translation>
+    </message>
+    <message>
+        <source>Nie mozna odczytac %1: %2.</source>
+        <extracomment>%1 the JSD file, %2 why it could not be read</extracomment>
+        <translation>Cannot read %1: %2.</translation>
+    </message>
+    <message>
+        <source>ma %1 bajtow, a sam naglowek JSD ma %2</source>
+        <extracomment>%1 the file&apos;s bytes, %2 the bytes of a JSD header</extracomment>
+        <translation>it has %1 bytes, but a JSD header alone has %2</translation>
+    </message>
+    <message>
+        <source>brak podpisu J2SD, to nie jest plik JSD</source>
+        <translation>no J2SD signature, not a JSD file</translation>
+    </message>
+    <message>
+        <source>liczby wpisow w naglowku nie zgadzaja sie (%1 i %2)</source>
+        <extracomment>%1 and %2 the two counts of entries the header gives</extracomment>
+        <translation>the header&apos;s entry counts differ (%1 and %2)</translation>
+    </message>
+    <message>
+        <source>naglowek podaje %1 wpisow, a plik JSD miesci najwyzej %2</source>
+        <extracomment>%1 the entries the header gives, %2 the most a JSD file holds</extracomment>
+        <translation>the header gives %1 entries, but a JSD file holds at most %2</translation>
+    </message>
+    <message>
+        <source>naglowek podaje %1 bajtow rekordow, a po naglowku jest %2</source>
+        <extracomment>%1 the records&apos; bytes the header gives, %2 the bytes after the header</extracomment>
+        <translation>the header gives %1 bytes of records, but %2 follow it</translation>
+    </message>
+    <message>
+        <source>nieznane bajty 10-15 naglowka</source>
+        <translation>unknown bytes 10-15 in the header</translation>
+    </message>
+    <message>
+        <source>brak wzorcow w JSD/, z ktorymi mozna porownac rekordy</source>
+        <translation>no templates in JSD/ to compare the records with</translation>
+    </message>
+    <message>
+        <source>po %1 rekordach zostaje %2 bajtow, ktore nie naleza do zadnego</source>
+        <extracomment>%1 the records read, %2 the bytes after them</extracomment>
+        <translation>after %1 records, %2 bytes are left that belong to none</translation>
+    </message>
+    <message>
+        <source>rekord %1 (offset %2) nie pasuje do zadnego wzorca</source>
+        <extracomment>%1 the record&apos;s number, %2 its offset in the file</extracomment>
+        <translation>record %1 (offset %2) matches no template</translation>
+    </message>
+    <message>
+        <source>Wzorce typow %1 i %2 sa rowne, wzieto typ %1 w 1 rekordzie (pierwszy: rekord %3, offset %4).</source>
+        <extracomment>%1 the type taken, %2 the types equal to it, %3 the record&apos;s number, %4 its offset in the file</extracomment>
+        <translation>The templates of types %1 and %2 are equal; type %1 was taken in 1 record (first: record %3, offset %4).</translation>
+    </message>
+    <message>
+        <source>Wzorce typow %1 i %2 sa rowne, wzieto typ %1 w %3 rekordach (pierwszy: rekord %4, offset %5).</source>
+        <extracomment>%1 the type taken, %2 the types equal to it, %3 the records it was taken in, %4 the first of them, %5 its offset in the file</extracomment>
+        <translation>The templates of types %1 and %2 are equal; type %1 was taken in %3 records (first: record %4, offset %5).</translation>
+    </message>
+    <message>
+        <source>Zapisano liste %1: %2</source>
+        <extracomment>%1 the list file, %2 its entries (&quot;3 entries&quot;)</extracomment>
+        <translation>Wrote list %1: %2</translation>
+    </message>
+    <message>
+        <source>Wczytano liste %1: %2</source>
+        <extracomment>%1 the list file, %2 its entries (&quot;3 entries&quot;)</extracomment>
+        <translation>Loaded list %1: %2</translation>
+    </message>
+    <message>
+        <source>Wczytano %1: %2</source>
+        <extracomment>%1 the JSD file, %2 its entries (&quot;3 entries&quot;)</extracomment>
+        <translation>Loaded %1: %2</translation>
+    </message>
+    <message>
+        <source>Lista jest pusta, a %1 zawiera rekordy. Zapisac pusty plik?</source>
+        <extracomment>%1 the JSD file a build writes</extracomment>
+        <translation>The list is empty, but %1 holds records. Write an empty file?</translation>
+    </message>
+    <message>
+        <source>Nie wybrano typu pudla: najpierw kliknij typ na palecie.</source>
+        <translation>No box type chosen: click a type on the palette first.</translation>
+    </message>
+</context>
+<context>
+    <name>KeyMap</name>
+    <message>
+        <source>Otworz obraz...</source>
+        <translation>Open image...</translation>
+    </message>
+    <message>
+        <source>Otworz cien...</source>
+        <translation>Open shadow...</translation>
+    </message>
+    <message>
+        <source>Otworz klatki...</source>
+        <translation>Open frames...</translation>
+    </message>
+    <message>
+        <source>Otworz folder klatek...</source>
+        <translation>Open frame folder...</translation>
+    </message>
+    <message>
+        <source>Wczytaj ponownie</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Nastepna klatka</source>
+        <translation>Next frame</translation>
+    </message>
+    <message>
+        <source>Poprzednia klatka</source>
+        <translation>Previous frame</translation>
+    </message>
+    <message>
+        <source>Dopasuj do poprzedniej klatki</source>
+        <translation>Match the previous frame</translation>
+    </message>
+    <message>
+        <source>Przesuniecia na wszystkie klatki</source>
+        <translation>Offsets to all frames</translation>
+    </message>
+    <message>
+        <source>Przesun wszystkie klatki...</source>
+        <translation>Shift all frames...</translation>
+    </message>
+    <message>
+        <source>Kopiuj przesuniecia</source>
+        <translation>Copy offsets</translation>
+    </message>
+    <message>
+        <source>Zapisz dziennik przesuniec...</source>
+        <translation>Save offset log...</translation>
+    </message>
+    <message>
+        <source>Zapisz przesuniecia w STI</source>
+        <translation>Write offsets to STI</translation>
+    </message>
+    <message>
+        <source>Eksportuj STI</source>
+        <translation>Export STI</translation>
+    </message>
+    <message>
+        <source>Wpisz przesuniecia...</source>
+        <translation>Type offsets...</translation>
+    </message>
+    <message>
+        <source>Wklej przesuniecia</source>
+        <translation>Paste offsets</translation>
+    </message>
+    <message>
+        <source>Lupa</source>
+        <translation>Magnifier</translation>
+    </message>
+    <message>
+        <source>Animacja</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>Zapisz liste</source>
+        <translation>Save list</translation>
+    </message>
+    <message>
+        <source>Zapisz liste jako...</source>
+        <translation>Save list as...</translation>
+    </message>
+    <message>
+        <source>Wczytaj liste...</source>
+        <translation>Load list...</translation>
+    </message>
+    <message>
+        <source>Wczytaj plik JSD...</source>
+        <translation>Read JSD file...</translation>
+    </message>
+    <message>
+        <source>Lista z klatek</source>
+        <translation>List from frames</translation>
+    </message>
+    <message>
+        <source>Przesun w gore</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Przesun w dol</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Cofnij</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Ponow</source>
+        <translation>Redo</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>Opcja --lang wymaga jezyka: %1.</source>
@@ -349,6 +923,75 @@ Without the window:
     </message>
 </context>
 <context>
+    <name>Layout</name>
+    <message>
+        <source>Wklej Obraz</source>
+        <translation>Paste Image</translation>
+    </message>
+    <message>
+        <source>Wklej Cien</source>
+        <translation>Paste Shadow</translation>
+    </message>
+    <message>
+        <source>Obraz</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Cien</source>
+        <translation>Shadow</translation>
+    </message>
+    <message>
+        <source>Dod</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Usun</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Buduj</source>
+        <translation>Build</translation>
+    </message>
+    <message>
+        <source>Ilosc JSDs = </source>
+        <translation>Total JSD = </translation>
+    </message>
+    <message>
+        <source>Lista budowanych JSD.</source>
+        <translation>JSD build list.</translation>
+    </message>
+</context>
+<context>
+    <name>ListCommand</name>
+    <message>
+        <source>Lista</source>
+        <extracomment>an undo step: an edit of the build list</extracomment>
+        <translation>List edit</translation>
+    </message>
+</context>
+<context>
+    <name>LongWork</name>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1: %2 klatka</source>
+        <extracomment>%1 the work, %2 how many frames it found: 1</extracomment>
+        <translation>%1: %2 frame</translation>
+    </message>
+    <message>
+        <source>%1: %2 klatki</source>
+        <extracomment>%1 the work, %2 how many frames it found: 2-4, 22-24, ...</extracomment>
+        <translation>%1: %2 frames</translation>
+    </message>
+    <message>
+        <source>%1: %2 klatek</source>
+        <extracomment>%1 the work, %2 how many frames it found: 5-21, 25-31, ...</extracomment>
+        <translation>%1: %2 frames</translation>
+    </message>
+</context>
+<context>
     <name>OffsetsDialog</name>
     <message>
         <source>Przesuniecia</source>
@@ -364,6 +1007,104 @@ Without the window:
     </message>
 </context>
 <context>
+    <name>PictureMessages</name>
+    <message>
+        <source>1 bit</source>
+        <translation>1 bit</translation>
+    </message>
+    <message>
+        <source>%1 bity</source>
+        <extracomment>%1 bits per plane, 2 to 4</extracomment>
+        <translation>%1 bits</translation>
+    </message>
+    <message>
+        <source>%1 bitow</source>
+        <extracomment>%1 bits per plane, 5 or more</extracomment>
+        <translation>%1 bits</translation>
+    </message>
+    <message>
+        <source>%1 x %2, %3</source>
+        <extracomment>%1 width, %2 height, %3 why that is too big</extracomment>
+        <translation>%1 x %2, %3</translation>
+    </message>
+    <message>
+        <source>brak pamieci</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>ponad %1 MB</source>
+        <extracomment>%1 the memory limit in megabytes</extracomment>
+        <translation>over %1 MB</translation>
+    </message>
+    <message>
+        <source>bok ponad %1</source>
+        <extracomment>%1 the longest side a picture may have, in pixels</extracomment>
+        <translation>a side over %1</translation>
+    </message>
+    <message>
+        <source>ponad %1 bajtow w wierszu PCX</source>
+        <extracomment>%1 the most bytes a PCX row may have</extracomment>
+        <translation>over %1 bytes in a PCX row</translation>
+    </message>
+    <message>
+        <source>ponad %1 punktow w %2</source>
+        <extracomment>%1 the most pixels, %2 the file format (BMP, GIF, ...)</extracomment>
+        <translation>over %1 pixels in %2</translation>
+    </message>
+    <message>
+        <source>obrazek jest za duzy (%1)</source>
+        <extracomment>%1 the size and why it is too big</extracomment>
+        <translation>the picture is too big (%1)</translation>
+    </message>
+    <message>
+        <source>dane koncza sie przedwczesnie</source>
+        <translation>the data ends too early</translation>
+    </message>
+    <message>
+        <source>plik jest uszkodzony (dane koncza sie przedwczesnie)</source>
+        <translation>the file is damaged (the data ends too early)</translation>
+    </message>
+    <message>
+        <source>plik jest uszkodzony</source>
+        <translation>the file is damaged</translation>
+    </message>
+    <message>
+        <source>nie mozna odczytac pliku: %1</source>
+        <extracomment>%1 why the file could not be read</extracomment>
+        <translation>cannot read the file: %1</translation>
+    </message>
+    <message>
+        <source>nieznany format obrazka</source>
+        <translation>unknown picture format</translation>
+    </message>
+    <message>
+        <source>nieobslugiwany rodzaj PCX (%1 w 1 plaszczyznie)</source>
+        <extracomment>%1 the bits per plane (&quot;8 bits&quot;)</extracomment>
+        <translation>unsupported kind of PCX (%1 in 1 plane)</translation>
+    </message>
+    <message>
+        <source>nieobslugiwany rodzaj PCX (%1 w %2 plaszczyznach)</source>
+        <extracomment>%1 the bits per plane (&quot;8 bits&quot;), %2 the number of planes</extracomment>
+        <translation>unsupported kind of PCX (%1 in %2 planes)</translation>
+    </message>
+    <message>
+        <source>brak biblioteki SDL2_image do plikow PCX</source>
+        <translation>no SDL2_image library for PCX files</translation>
+    </message>
+    <message>
+        <source>brak biblioteki SDL2_image do plikow TGA</source>
+        <translation>no SDL2_image library for TGA files</translation>
+    </message>
+    <message>
+        <source>to nie jest plik</source>
+        <translation>not a file</translation>
+    </message>
+    <message>
+        <source>brak obrazka</source>
+        <translation>no picture</translation>
+    </message>
+</context>
+<context>
     <name>StiExport</name>
     <message>
         <source>Brak klatek do eksportu: najpierw otworz klatki (Ctrl+F).</source>
@@ -372,6 +1113,479 @@ Without the window:
     <message>
         <source>Eksportowanie STI</source>
         <translation>Exporting STI</translation>
+    </message>
+</context>
+<context>
+    <name>StiMessages</name>
+    <message>
+        <source>Nie mozna wczytac pliku STI %1: %2.</source>
+        <extracomment>%1 the file, %2 why it could not be read</extracomment>
+        <translation>Cannot load STI file %1: %2.</translation>
+    </message>
+    <message>
+        <source>brak podpisu STCI na poczatku</source>
+        <translation>no STCI signature at the start</translation>
+    </message>
+    <message>
+        <source>dane spakowane zlib nie sa obslugiwane</source>
+        <translation>zlib-packed data is not supported</translation>
+    </message>
+    <message>
+        <source>nieobslugiwany rodzaj STI (flagi 0x%1, %2 bitow na punkt)</source>
+        <extracomment>%1 the header&apos;s flags in hexadecimal, %2 bits per pixel</extracomment>
+        <translation>unsupported kind of STI (flags 0x%1, %2 bits per pixel)</translation>
+    </message>
+    <message>
+        <source>paleta ma %1 kolorow zamiast 256</source>
+        <extracomment>%1 the number of colours the header gives</extracomment>
+        <translation>the palette has %1 colours instead of 256</translation>
+    </message>
+    <message>
+        <source>brak podobrazow</source>
+        <translation>no subimages</translation>
+    </message>
+    <message>
+        <source>%1 wychodzi poza plik</source>
+        <extracomment>%1 a part of the file: the header, the palette, subimage 3, ...</extracomment>
+        <translation>%1 runs past the end of the file</translation>
+    </message>
+    <message>
+        <source>naglowek</source>
+        <translation>header</translation>
+    </message>
+    <message>
+        <source>paleta</source>
+        <translation>palette</translation>
+    </message>
+    <message>
+        <source>spis podobrazow</source>
+        <translation>subimage table</translation>
+    </message>
+    <message>
+        <source>blok punktow</source>
+        <translation>pixel block</translation>
+    </message>
+    <message>
+        <source>blok danych aplikacji</source>
+        <translation>application data block</translation>
+    </message>
+    <message>
+        <source>podobraz %1</source>
+        <extracomment>%1 the subimage&apos;s number</extracomment>
+        <translation>subimage %1</translation>
+    </message>
+    <message>
+        <source>dane aplikacji maja %1 bajtow zamiast 0 lub %2</source>
+        <extracomment>%1 the bytes of application data, %2 the bytes it must have (16 per subimage)</extracomment>
+        <translation>application data has %1 bytes instead of 0 or %2</translation>
+    </message>
+    <message>
+        <source>maski kolorow inne niz 565</source>
+        <translation>colour masks other than 565</translation>
+    </message>
+    <message>
+        <source>plik ma ponad %1 MB</source>
+        <extracomment>%1 the limit in megabytes</extracomment>
+        <translation>the file is over %1 MB</translation>
+    </message>
+    <message>
+        <source>podobraz %1 ma ponad %2 punktow</source>
+        <extracomment>%1 the subimage&apos;s number, %2 the most pixels a subimage may have</extracomment>
+        <translation>subimage %1 has over %2 pixels</translation>
+    </message>
+    <message>
+        <source>podobraz %1 nie ma punktow</source>
+        <extracomment>%1 the subimage&apos;s number</extracomment>
+        <translation>subimage %1 has no pixels</translation>
+    </message>
+    <message>
+        <source>podobraz %1, wiersz %2: przebiegi nie daja szerokosci %3</source>
+        <extracomment>%1 the subimage&apos;s number, %2 its row, %3 its width</extracomment>
+        <translation>subimage %1, row %2: the runs do not make width %3</translation>
+    </message>
+    <message>
+        <source>podobraz %1, wiersz %2: brak konca wiersza</source>
+        <extracomment>%1 the subimage&apos;s number, %2 its row</extracomment>
+        <translation>subimage %1, row %2: no end of row</translation>
+    </message>
+    <message>
+        <source>brak podobrazu %1</source>
+        <extracomment>%1 the subimage&apos;s number</extracomment>
+        <translation>no subimage %1</translation>
+    </message>
+    <message>
+        <source>podobraz %1: brak pamieci</source>
+        <extracomment>%1 the subimage&apos;s number</extracomment>
+        <translation>subimage %1: out of memory</translation>
+    </message>
+    <message>
+        <source>brak pamieci na caly plik</source>
+        <translation>not enough memory for the whole file</translation>
+    </message>
+    <message>
+        <source>pelny</source>
+        <translation>full</translation>
+    </message>
+    <message>
+        <source>animowany</source>
+        <translation>animated</translation>
+    </message>
+    <message>
+        <source>dynamiczny</source>
+        <translation>dynamic</translation>
+    </message>
+    <message>
+        <source>interaktywny</source>
+        <translation>interactive</translation>
+    </message>
+    <message>
+        <source>bez wysokosci</source>
+        <translation>no height</translation>
+    </message>
+    <message>
+        <source>teren Z</source>
+        <translation>land Z</translation>
+    </message>
+    <message>
+        <source>klatki maja %1 kolorow, STI miesci 255</source>
+        <extracomment>%1 the number of colours in the frames</extracomment>
+        <translation>the frames have %1 colours, an STI holds 255</translation>
+    </message>
+    <message>
+        <source>brak klatek</source>
+        <translation>no frames</translation>
+    </message>
+    <message>
+        <source>%1 klatek, STI miesci 65535</source>
+        <extracomment>%1 the number of frames</extracomment>
+        <translation>%1 frames, an STI holds 65535</translation>
+    </message>
+    <message>
+        <source>klatka %1: brak pamieci</source>
+        <extracomment>%1 the frame&apos;s number</extracomment>
+        <translation>frame %1: out of memory</translation>
+    </message>
+    <message>
+        <source>podobrazy maja razem ponad %1 punktow</source>
+        <extracomment>%1 the most pixels all subimages may have together</extracomment>
+        <translation>the subimages have over %1 pixels in all</translation>
+    </message>
+    <message>
+        <source>%1 klatek to nie wielokrotnosc %2 klatek na kierunek</source>
+        <extracomment>%1 the number of frames, %2 frames per direction</extracomment>
+        <translation>%1 frames is not a multiple of %2 frames per direction</translation>
+    </message>
+    <message>
+        <source>%1 klatek na kierunek poza zakresem 1..255</source>
+        <extracomment>%1 frames per direction asked for</extracomment>
+        <translation>%1 frames per direction is outside 1..255</translation>
+    </message>
+    <message>
+        <source>klatka %1 ma bok ponad 65535</source>
+        <extracomment>%1 the frame&apos;s number</extracomment>
+        <translation>frame %1 has a side over 65535</translation>
+    </message>
+    <message>
+        <source>klatka %1: przesuniecie poza zakresem -32768..32767</source>
+        <extracomment>%1 the frame&apos;s number</extracomment>
+        <translation>frame %1: offset outside -32768..32767</translation>
+    </message>
+    <message>
+        <source>klatka %1: dane aplikacji musza miec 16 bajtow</source>
+        <extracomment>%1 the frame&apos;s number</extracomment>
+        <translation>frame %1: application data must have 16 bytes</translation>
+    </message>
+    <message>
+        <source>plik zmienil sie na dysku od wczytania</source>
+        <translation>the file changed on disk since it was loaded</translation>
+    </message>
+    <message>
+        <source>STI RGB nie ma przesuniec podobrazow</source>
+        <translation>an RGB STI has no subimage offsets</translation>
+    </message>
+</context>
+<context>
+    <name>tarvelin::AnimationWindow</name>
+    <message>
+        <source>Petla (L)</source>
+        <translation>Loop (L)</translation>
+    </message>
+    <message>
+        <source>Obrazek typu (K)</source>
+        <translation>Box picture (K)</translation>
+    </message>
+    <message>
+        <source>Animacja - brak klatek</source>
+        <extracomment>the window&apos;s title with no frame set open</extracomment>
+        <translation>Animation - no frames</translation>
+    </message>
+    <message>
+        <source>Animacja - klatka %1</source>
+        <extracomment>the window&apos;s title; %1 the frame shown and how many: &quot;3/8&quot;</extracomment>
+        <translation>Animation - frame %1</translation>
+    </message>
+    <message>
+        <source>Animacja - kierunek %1, klatka %2</source>
+        <extracomment>the window&apos;s title; %1 the direction and how many: &quot;2/8&quot;, %2 the frame in it: &quot;3/4&quot;</extracomment>
+        <translation>Animation - direction %1, frame %2</translation>
+    </message>
+    <message>
+        <source> kl./s</source>
+        <extracomment>frames a second</extracomment>
+        <translation> fps</translation>
+    </message>
+    <message>
+        <source>Kierunek &lt;</source>
+        <translation>Direction &lt;</translation>
+    </message>
+    <message>
+        <source>Kierunek &gt;</source>
+        <translation>Direction &gt;</translation>
+    </message>
+    <message>
+        <source>Klatek na kierunek (N):</source>
+        <translation>Frames per direction (N):</translation>
+    </message>
+    <message>
+        <source>Pauza</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Odtwarzaj</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>z pliku (%1)</source>
+        <extracomment>%1 how many frames a direction the files give</extracomment>
+        <translation>from file (%1)</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>wl.</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>wyl.</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Spacja: odtwarzaj / pauza   Lewo / Prawo: klatka   Gora / Dol: szybkosc (%1 kl./s)
++ / -: powiekszenie (x%2)   L: petla (%3)   K: obrazek typu (%4)
+PgUp / PgDn: kierunek   N: klatek na kierunek   F3 lub Esc: zamknij</source>
+        <extracomment>%1 frames a second, %2 the zoom, %3 and %4 whether each is on</extracomment>
+        <translation>Space: play / pause   Left / Right: frame   Up / Down: speed (%1 fps)
++ / -: zoom (x%2)   L: loop (%3)   K: box picture (%4)
+PgUp / PgDn: direction   N: frames per direction   F3 or Esc: close</translation>
+    </message>
+</context>
+<context>
+    <name>tarvelin::BuildList</name>
+    <message>
+        <source>Total JSD = %1</source>
+        <extracomment>The same in English. %1 the entries in the list, a space before the number</extracomment>
+        <translation>Total JSD = %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarvelin::EditHistory</name>
+    <message>
+        <source>Przesuniecie</source>
+        <extracomment>an undo step: moves of a pair of bars</extracomment>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>Przesuniecia</source>
+        <extracomment>an undo step: offsets typed or pasted</extracomment>
+        <translation>Offsets</translation>
+    </message>
+    <message>
+        <source>Typ pudla</source>
+        <extracomment>an undo step: a box type chosen on the palette</extracomment>
+        <translation>Box type</translation>
+    </message>
+</context>
+<context>
+    <name>tarvelin::ListActions</name>
+    <message>
+        <source>Dziennik przesuniec nie jest zapisany. Zapisac go?</source>
+        <translation>The offset log is not saved. Save it?</translation>
+    </message>
+    <message>
+        <source>%1 i %2</source>
+        <extracomment>%1 all but the last STI file&apos;s name, %2 the last one&apos;s</extracomment>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>Lista JSD zmienila sie od ostatniego zapisu, dziennik przesuniec nie jest zapisany, a przesuniecia w %1 nie sa zapisane. Zapisac wszystko?</source>
+        <extracomment>%1 the STI file&apos;s name, or several names</extracomment>
+        <translation>The JSD list has changed since it was last saved, the offset log is not saved and the offsets in %1 are not saved. Save them all?</translation>
+    </message>
+    <message>
+        <source>Lista JSD zmienila sie od ostatniego zapisu, a przesuniecia w %1 nie sa zapisane. Zapisac oba?</source>
+        <extracomment>%1 the STI file&apos;s name, or several names</extracomment>
+        <translation>The JSD list has changed since it was last saved and the offsets in %1 are not saved. Save both?</translation>
+    </message>
+    <message>
+        <source>Dziennik przesuniec nie jest zapisany, a przesuniecia w %1 nie sa zapisane. Zapisac oba?</source>
+        <extracomment>%1 the STI file&apos;s name, or several names</extracomment>
+        <translation>The offset log is not saved and the offsets in %1 are not saved. Save both?</translation>
+    </message>
+    <message>
+        <source>Przesuniecia w %1 nie sa zapisane. Zapisac je?</source>
+        <extracomment>%1 the STI file&apos;s name, or several names</extracomment>
+        <translation>The offsets in %1 are not saved. Save them?</translation>
+    </message>
+    <message>
+        <source>Budowanie TARVELIN.JSD</source>
+        <translation>Building TARVELIN.JSD</translation>
+    </message>
+    <message>
+        <source>Lista JSD zmienila sie od ostatniego zapisu. Zapisac ja?</source>
+        <translation>The JSD list has changed since it was last saved. Save it?</translation>
+    </message>
+    <message>
+        <source>Lista JSD zmienila sie od ostatniego zapisu, a dziennik przesuniec nie jest zapisany. Zapisac oba?</source>
+        <translation>The JSD list has changed since it was last saved and the offset log is not saved. Save both?</translation>
+    </message>
+    <message>
+        <source>Zapisz</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Zachowaj moje</source>
+        <translation>Keep mine</translation>
+    </message>
+    <message>
+        <source>Zapisz pusty</source>
+        <translation>Write empty</translation>
+    </message>
+    <message>
+        <source>Nie zapisuj</source>
+        <translation>Don&apos;t save</translation>
+    </message>
+    <message>
+        <source>Wez z pliku</source>
+        <translation>Take the file&apos;s</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Zapisz liste</source>
+        <translation>Save list</translation>
+    </message>
+    <message>
+        <source>Wczytaj liste</source>
+        <translation>Load list</translation>
+    </message>
+    <message>
+        <source>Wczytaj plik JSD</source>
+        <translation>Read JSD file</translation>
+    </message>
+    <message>
+        <source>Pliki JSD (*.JSD *.jsd);;Wszystkie pliki (*)</source>
+        <extracomment>the patterns in brackets stay as they are</extracomment>
+        <translation>JSD files (*.JSD *.jsd);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Listy (*.txt);;Wszystkie pliki (*)</source>
+        <translation>Lists (*.txt);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvelin::Magnifier</name>
+    <message>
+        <source>wl.</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>wyl.</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>wl., brak poprzedniej klatki</source>
+        <translation>on, no previous frame</translation>
+    </message>
+    <message>
+        <source>Lupa x%1</source>
+        <extracomment>%1 the zoom</extracomment>
+        <translation>Magnifier x%1</translation>
+    </message>
+    <message>
+        <source>Powiekszenie x%1: + / - lub Ctrl+kolko myszy
+K: krzyzyk w rogu kratki (%2)   S: siatka kratek (%3)
+C: cien na pol sily (%4)   P: poprzednia klatka na pol sily (%5)
+G: warstwy jak w grze (%6)   F2 lub Esc: zamknij
+Przesuwanie: paski, kolko (Shift: w bok), srodkowy przycisk</source>
+        <extracomment>%1 the zoom; %2 to %6 whether each is on</extracomment>
+        <translation>Zoom x%1: + / - or Ctrl+mouse wheel
+K: crosshair on the cell&apos;s corner (%2)   S: cell grid (%3)
+C: shadow at half strength (%4)   P: previous frame at half strength (%5)
+G: layers in the game&apos;s order (%6)   F2 or Esc: close
+Panning: bars, wheel (Shift: sideways), middle button</translation>
+    </message>
+</context>
+<context>
+    <name>tarvelin::PaletteFocus</name>
+    <message>
+        <source>Typ %1 - niedostepny</source>
+        <extracomment>%1 the box type</extracomment>
+        <translation>Type %1 - unavailable</translation>
+    </message>
+    <message>
+        <source>Typ %1</source>
+        <extracomment>%1 the box type</extracomment>
+        <translation>Type %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarvelin::RecentMenu</name>
+    <message>
+        <source>Ostatnie</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Obraz: %1</source>
+        <extracomment>%1 a file&apos;s name</extracomment>
+        <translation>Image: %1</translation>
+    </message>
+    <message>
+        <source>Cien: %1</source>
+        <extracomment>%1 a file&apos;s name</extracomment>
+        <translation>Shadow: %1</translation>
+    </message>
+    <message>
+        <source>Klatki: %1 (folder)</source>
+        <extracomment>%1 a folder&apos;s name</extracomment>
+        <translation>Frames: %1 (folder)</translation>
+    </message>
+    <message>
+        <source>Klatki: %1 i %2 inny</source>
+        <extracomment>%1 the first file&apos;s name, %2 how many files more: 1</extracomment>
+        <translation>Frames: %1 and %2 other</translation>
+    </message>
+    <message>
+        <source>Klatki: %1 i %2 inne</source>
+        <extracomment>%1 the first file&apos;s name, %2 how many files more: 2-4, 22-24, ...</extracomment>
+        <translation>Frames: %1 and %2 others</translation>
+    </message>
+    <message>
+        <source>Klatki: %1 i %2 innych</source>
+        <extracomment>%1 the first file&apos;s name, %2 how many files more: 5-21, 25-31, ...</extracomment>
+        <translation>Frames: %1 and %2 others</translation>
+    </message>
+    <message>
+        <source>Brak</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Nie ma juz %1: usunieto z listy ostatnich.</source>
+        <extracomment>%1 the file or folder</extracomment>
+        <translation>%1 is gone: removed from the recent list.</translation>
     </message>
 </context>
 </TS>
