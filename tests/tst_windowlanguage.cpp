@@ -6,6 +6,7 @@
 // In English the window keeps its designed size: every caption and button
 // holds its text whole.
 
+#include "textfit.h"
 #include "windowfixture.h"
 #include "base/layout.h"
 #include "ui/animationwindow.h"
@@ -71,34 +72,6 @@ public:
 private:
     QHash<Entry, QString> m_entries;
 };
-
-// Whether the control shows its text whole: a button's on one line inside
-// its frame and margin, a label's wrapped at words within its box.
-QString unfitted(const QWidget *widget)
-{
-    if (const auto *button = qobject_cast<const QPushButton *>(widget)) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QStyle *style = button->style();
-        const int needed = button->fontMetrics().horizontalAdvance(button->text()) +
-                           style->pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
-                           2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
-        return needed <= button->width() ? QString()
-                                         : button->text() + QLatin1String(" needs ") + QString::number(needed) +
-                                               QLatin1String(" of ") + QString::number(button->width());
-    }
-    if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-        const QRect box = label->contentsRect();
-        const QRect needed =
-            label->fontMetrics().boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
-        return box.contains(needed) ? QString()
-                                    : label->text() + QLatin1String(" needs ") + QString::number(needed.width()) +
-                                          QLatin1Char('x') + QString::number(needed.height()) + QLatin1String(" of ") +
-                                          QString::number(box.width()) + QLatin1Char('x') +
-                                          QString::number(box.height());
-    }
-    return {};
-}
 
 // Answers a text of the catalogue's contexts with "<context|text>", so a
 // text on screen tells where it was looked up. The rest (Qt's own texts)

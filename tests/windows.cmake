@@ -52,7 +52,9 @@ foreach(suite IN LISTS TARVELIN_WINDOWS_SUITES)
     # has open, so they take turns.
     set_tests_properties(${suite} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK windows-user)
 endforeach()
-target_compile_definitions(tst_keymap PRIVATE TARVELIN_MANUAL="${PROJECT_SOURCE_DIR}/docs/manual.md")
+target_compile_definitions(tst_keymap PRIVATE TARVELIN_MANUAL="${PROJECT_SOURCE_DIR}/docs/manual.md"
+    TARVELIN_README="${PROJECT_SOURCE_DIR}/README.md"
+    TARVELIN_CATALOGUE="${PROJECT_SOURCE_DIR}/translations/tarvelin_en.ts")
 target_compile_definitions(tst_windowlanguage PRIVATE
     TARVELIN_CATALOGUE="${PROJECT_SOURCE_DIR}/translations/tarvelin_en.ts")
 # Runs the program itself, in a Polish code page (Wine takes it from the
