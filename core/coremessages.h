@@ -39,7 +39,7 @@ QString stiShadowCountNote(const QString &image, qsizetype imageCount, const QSt
 // like, with the caption's reach), a crossed-out type.
 QString offsetsLineRefusal();
 QString offsetTypeRefusal();
-QString offsetReachRefusal(const char *what, int from, int to);
+QString offsetReachRefusal(const QString &what, int from, int to);
 QString offsetTypeCrossedOut(int type);
 
 // Ctrl+M's refusals: no frame before this one, and a frame whose opaque box
