@@ -60,6 +60,16 @@ bool isCaption(const QString &caption, const QString &prefix, QLatin1StringView 
            QStringView(caption).sliced(prefix.size()) == numbers;
 }
 
+// Caption made prefix and numbers in its own memory, as a bar step needs:
+// a new string a step cost more than the step's drawing.
+void setCaption(QString &caption, const QString &prefix, QLatin1StringView numbers)
+{
+    if (!caption.startsWith(prefix))
+        caption = prefix;
+    caption.truncate(prefix.size());
+    caption.append(numbers);
+}
+
 qint32 centred(double canvas, double picture) { return roundToInt32((canvas - picture) / 2.0); }
 
 } // namespace
@@ -458,8 +468,8 @@ void Workspace::GetBox()
     const PairCaption shadow("", m_state.ShadowX - m_state.BoxX, m_state.ShadowY - m_state.BoxY);
     if (!isCaption(m_imageCaption, m_imagePrefix, image.text()) ||
         !isCaption(m_shadowCaption, m_shadowPrefix, shadow.text())) {
-        m_imageCaption = m_imagePrefix + image.text();
-        m_shadowCaption = m_shadowPrefix + shadow.text();
+        setCaption(m_imageCaption, m_imagePrefix, image.text());
+        setCaption(m_shadowCaption, m_shadowPrefix, shadow.text());
         emit captionsChanged();
     }
 }
