@@ -19,7 +19,8 @@ QString unusableArgument(int argc, char **argv)
         const QByteArray bytes(argv[i]);
         if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
             //: %1 the name as a file manager shows it, each byte that is not UTF-8 in hex
-            return QCoreApplication::translate("Arguments", "Nazwa spoza UTF-8, ktorej nie mozna otworzyc ani zapisac: %1.")
+            return QCoreApplication::translate("Arguments",
+                                               "Nazwa spoza UTF-8, ktorej nie mozna otworzyc ani zapisac: %1.")
                 .arg(shownBytes(bytes));
     }
 #endif

@@ -262,8 +262,9 @@ std::optional<int> runBuildCommand(int argc, char **argv)
         const QString name = offsetsIn ? QStringLiteral("--sti-offsets") : QStringLiteral("--make-sti");
         if (building || reading || parser.isSet(stiInfoOption) || parser.isSet(outputOption))
             //: %1 the option, --sti-offsets or --make-sti
-            return usage(QCoreApplication::translate("BuildCommand", "%1 idzie bez --build, --read, --sti-info i --output.")
-                             .arg(name));
+            return usage(
+                QCoreApplication::translate("BuildCommand", "%1 idzie bez --build, --read, --sti-info i --output.")
+                    .arg(name));
         const QString output = absolute(parser.value(offsetsIn ? stiOffsetsOption : makeStiOption));
         const QString shadow = absolute(parser.value(shadowOption));
         if (output.isEmpty() || (parser.isSet(shadowOption) && shadow.isEmpty()))
@@ -283,8 +284,8 @@ std::optional<int> runBuildCommand(int argc, char **argv)
                 perDirection = parsedFramesPerDirection(text);
                 if (perDirection == 0)
                     //: %1 the text given
-                    return usage(QCoreApplication::translate("BuildCommand",
-                                                             "--frames-per-direction: \"%1\" nie jest liczba od 1 do 255.")
+                    return usage(QCoreApplication::translate(
+                                     "BuildCommand", "--frames-per-direction: \"%1\" nie jest liczba od 1 do 255.")
                                      .arg(text));
             }
             return makeStiFiles(output, shadow, frames, perDirection);
@@ -305,7 +306,8 @@ std::optional<int> runBuildCommand(int argc, char **argv)
         return usage(unknownArgument(parser.positionalArguments().first()));
     if (parser.isSet(stiInfoOption)) {
         if (building || reading || parser.isSet(outputOption))
-            return usage(QCoreApplication::translate("BuildCommand", "--sti-info idzie bez --build, --read i --output."));
+            return usage(
+                QCoreApplication::translate("BuildCommand", "--sti-info idzie bez --build, --read i --output."));
         if (parser.values(stiInfoOption).size() > 1)
             return usage(QCoreApplication::translate("BuildCommand", "Kazda opcja moze byc podana tylko raz."));
         return stiInfo(absolute(parser.value(stiInfoOption)));

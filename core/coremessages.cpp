@@ -42,17 +42,20 @@ QString clipboardTruncated(const QString &detail)
     return QCoreApplication::translate("CoreMessages", "Obrazek ze schowka jest uszkodzony (%1).").arg(detail);
 }
 
-QString clipboardDamaged() { return QCoreApplication::translate("CoreMessages", "Obrazek ze schowka jest uszkodzony."); }
+QString clipboardDamaged()
+{
+    return QCoreApplication::translate("CoreMessages", "Obrazek ze schowka jest uszkodzony.");
+}
 
 QString clipboardEmpty() { return QCoreApplication::translate("CoreMessages", "Schowek nie zawiera obrazka."); }
 
 QString pictureFileRefusal(bool shadow, const QString &file, const QString &reason)
 {
+    if (shadow)
+        //: %1 file name, %2 the reason
+        return QCoreApplication::translate("CoreMessages", "Nie mozna wczytac cienia %1: %2.").arg(file, reason);
     //: %1 file name, %2 the reason
-    return (shadow ? QCoreApplication::translate("CoreMessages", "Nie mozna wczytac cienia %1: %2.")
-                   //: %1 file name, %2 the reason
-                   : QCoreApplication::translate("CoreMessages", "Nie mozna wczytac obrazu %1: %2."))
-        .arg(file, reason);
+    return QCoreApplication::translate("CoreMessages", "Nie mozna wczytac obrazu %1: %2.").arg(file, reason);
 }
 
 QString cellRefusal(const QString &file, const QString &reason)
@@ -80,13 +83,13 @@ QString framesLeftOut(const QStringList &shown, qsizetype more)
 
 QString stiShadowCountNote(const QString &image, qsizetype imageCount, const QString &shadow, qsizetype shadowCount)
 {
+    if (shadowCount < imageCount)
+        //: %1 the image STI, %2 its subimage count, %3 the shadow STI, %4 its subimage count
+        return QCoreApplication::translate(
+                   "CoreMessages", "Rozna liczba podobrazow: %1 ma %2, cien %3 ma %4; podobrazy od %4 sa bez cienia.")
+            .arg(image, number(imageCount), shadow, number(shadowCount));
     //: %1 the image STI, %2 its subimage count, %3 the shadow STI, %4 its subimage count
-    return (shadowCount < imageCount
-                ? QCoreApplication::translate(
-                      "CoreMessages",
-                      "Rozna liczba podobrazow: %1 ma %2, cien %3 ma %4; podobrazy od %4 sa bez cienia.")
-                //: %1 the image STI, %2 its subimage count, %3 the shadow STI, %4 its subimage count
-                : QCoreApplication::translate("CoreMessages", "Rozna liczba podobrazow: %1 ma %2, cien %3 ma %4."))
+    return QCoreApplication::translate("CoreMessages", "Rozna liczba podobrazow: %1 ma %2, cien %3 ma %4.")
         .arg(image, number(imageCount), shadow, number(shadowCount));
 }
 
@@ -115,7 +118,10 @@ QString offsetTypeCrossedOut(int type)
     return QCoreApplication::translate("CoreMessages", "Typ %1 w przesunieciach jest niedostepny.").arg(number(type));
 }
 
-QString noPreviousFrame() { return QCoreApplication::translate("CoreMessages", "Brak poprzedniej klatki do dopasowania."); }
+QString noPreviousFrame()
+{
+    return QCoreApplication::translate("CoreMessages", "Brak poprzedniej klatki do dopasowania.");
+}
 
 QString matchTooBig(const QString &file, QSize box, int limit)
 {

@@ -127,6 +127,7 @@
     </message>
     <message>
         <source>Nie mozna wczytac obrazu %1: %2.</source>
+        <extracomment>%1 file name, %2 the reason</extracomment>
         <translation>Cannot load the image %1: %2.</translation>
     </message>
     <message>
@@ -151,6 +152,7 @@
     </message>
     <message>
         <source>Rozna liczba podobrazow: %1 ma %2, cien %3 ma %4.</source>
+        <extracomment>%1 the image STI, %2 its subimage count, %3 the shadow STI, %4 its subimage count</extracomment>
         <translation>Subimage counts differ: %1 has %2, the shadow %3 has %4.</translation>
     </message>
     <message>
