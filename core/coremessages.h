@@ -13,8 +13,9 @@ namespace tarvelin {
 
 // Every sentence and reason of the workspace, its pictures and its frames in
 // one place, so a picture's trouble reads the same from a paste, a file, a
-// frame step and the command line. Names are joined in, never put through a
-// format string.
+// frame step and the command line. Each sentence is one text of the
+// CoreMessages catalogue; names fill its placeholders all in one pass, so a
+// "%1" in a name stays as it is.
 
 // The sentences a refused picture is shown in.
 QString clipboardTooBig(const QString &detail);
