@@ -1,10 +1,18 @@
 // The window in each language it speaks: in Polish every pixel as it was
 // before its texts were made translatable (the references in
-// tests/references/), in English every text whole in the place the design
-// gives it. CTest runs this at scale factors 1 and 2.
+// tests/references/), in English, from the catalogue the build made, every
+// text of the window, a message box and the canvas's menu whole and none
+// of them Polish. CTest runs this at scale factors 1 and 2.
 
+#include "cli/qttranslation.h"
+#include "textfit.h"
 #include "windowfixture.h"
 #include "ui/foldermemory.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
 
 #include <QLabel>
 #include <QMenu>
@@ -44,6 +52,18 @@ QString scaleName()
 {
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
     return QStringLiteral("scale") + QString(scale).replace(QLatin1Char('.'), QLatin1Char('_'));
+}
+
+
+// Words no English text has: Polish's own letters, and words of the
+// program's Polish texts.
+bool looksPolish(const QString &text)
+{
+    static const QRegularExpression polish(
+        QStringLiteral("[\\x{0104}-\\x{017C}\\x{00D3}\\x{00F3}]|\\b(nie|jak|albo|pliku|obraz|cien|klatk[ai]|"
+                       "przesuniec\\w*|lista|wczytaj|zapisz|otworz|kopiuj|wklej|brak|typ|jezyk)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return text.contains(polish);
 }
 
 } // namespace
@@ -95,6 +115,61 @@ private slots:
         QCOMPARE(note->toolTip(), QStringLiteral("English from the next start."));
         // The texts stay as they are until then.
         QCOMPARE(w.get<QPushButton>("btn_PasteImage")->text(), QStringLiteral("Wklej Obraz"));
+    }
+
+    // The catalogue the build made, loaded as the program loads it: every
+    // control of the window holds its text whole, a message says itself in
+    // English in its box, and the canvas's menu is English and fits the
+    // screen. Last: what is loaded stays.
+    void englishWhole()
+    {
+        QVERIFY(loadTranslations(*QCoreApplication::instance(), Language::English,
+                                 {QStringLiteral(TARVELIN_TRANSLATIONS_DIR)}));
+        QCOMPARE(spokenLanguage(), Language::English);
+        InUse w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.get<QPushButton>("btn_RemoveItem")->click();
+        QStringList faults;
+        for (const QWidget *widget : w.window->findChildren<QWidget *>()) {
+            if (!widget->isVisible())
+                continue;
+            if (const QString why = unfitted(widget); !why.isEmpty())
+                faults << widget->objectName() + QLatin1String(": ") + why;
+            const auto *label = qobject_cast<const QLabel *>(widget);
+            const auto *button = qobject_cast<const QAbstractButton *>(widget);
+            for (const QString &text : {label ? label->text() : QString(), button ? button->text() : QString(),
+                                        widget->toolTip()})
+                if (looksPolish(text))
+                    faults << widget->objectName() + QStringLiteral(" speaks Polish: ") + text;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        // A refusal in a box of its own, as the window shows messages.
+        Tarvelin shown(w.dir.path());
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        QGuiApplication::clipboard()->clear();
+        requiredChild<QPushButton>(&shown, "btn_PasteImage")->click();
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = shown.findChild<QMessageBox *>()) && box->isVisible());
+        QVERIFY2(!box->text().isEmpty() && !looksPolish(box->text()), qPrintable(box->text()));
+        for (const QWidget *widget : box->findChildren<QWidget *>())
+            if (widget->isVisible())
+                if (const QString why = unfitted(widget); !why.isEmpty())
+                    faults << QStringLiteral("message box: ") + why;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        auto *menu = qobject_cast<QMenu *>(w.window->findChild<QMenu *>(QStringLiteral("language"))->parentWidget());
+        QVERIFY(menu);
+        menu->popup(w.window->geometry().topLeft());
+        QTRY_VERIFY(menu->isVisible());
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator() && looksPolish(action->text()) && action->text() != QLatin1String("Jezyk / Language"))
+                faults << QStringLiteral("canvas menu speaks Polish: ") + action->text();
+        QVERIFY2(menu->screen()->availableGeometry().contains(menu->geometry()),
+                 qPrintable(QStringLiteral("the menu is %1 wide").arg(menu->width())));
+        menu->hide();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 
