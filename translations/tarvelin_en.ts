@@ -1767,7 +1767,7 @@ PgUp / PgDn: direction   N: frames per direction   F3 or Esc: close</translation
     <message>
         <source>Przesuniecie</source>
         <extracomment>an undo step: moves of a pair of bars</extracomment>
-        <translation>Offset</translation>
+        <translation>Move</translation>
     </message>
     <message>
         <source>Przesuniecia</source>
