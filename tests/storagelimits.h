@@ -24,7 +24,6 @@
 
 #ifdef _WIN32
 using rlim_t = quint64;
-#define RLIM_INFINITY (~rlim_t(0))
 
 // The rows that limit the program they start skip on Windows before they
 // would; one that did not would pass unlimited, so these end the suite.
