@@ -19,7 +19,7 @@ WERROR     ?= OFF
 
 # What the program needs to build and run: all that make run installs.
 PACKAGES := cmake make g++ qt6-base-dev qt6-qpa-plugins fonts-liberation2 libsdl2-dev \
-            libsdl2-image-dev qt6-image-formats-plugins qt6-translations-l10n
+            libsdl2-image-dev qt6-image-formats-plugins qt6-translations-l10n qt6-l10n-tools
 # What the tests, the benchmarks and the fuzz targets need besides: make test,
 # make bench and make fuzz install both lists.
 TEST_PACKAGES := pkg-config xvfb xauth xclip openbox x11-utils xdotool libbenchmark-dev \
@@ -44,7 +44,7 @@ DEB := dist/tarvelin_$(VERSION)_amd64.deb
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-release test-asan test-fuzz fuzz bench assets clean windows windows-deps test-windows \
+.PHONY: all deps configure build run translations test test-release test-asan test-fuzz fuzz bench assets clean windows windows-deps test-windows \
         deb deb-deps test-deb test-setup
 
 all: build
@@ -84,6 +84,11 @@ run: build
 	    exit 1; \
 	fi
 	./$(BUILD)/tarvelin
+
+# The texts of the sources into translations/*.ts: new ones to translate,
+# those gone dropped.
+translations: configure
+	cmake --build $(BUILD) --target lupdate
 
 test: test-release test-asan test-fuzz
 

@@ -1,5 +1,7 @@
 #include "base/basemessages.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 namespace tarvelin {
@@ -8,15 +10,15 @@ namespace {
 
 // Causes Windows names without an errno of its own, and words several
 // codes share.
-constexpr char QuotaWords[] = "przekroczony przydzial miejsca na dysku";
-constexpr char DamagedWords[] = "system plikow jest uszkodzony";
-constexpr char NoRightWords[] = "brak uprawnien";
-constexpr char NotRegularWords[] = "to nie jest zwykly plik";
-constexpr char TryAgainWords[] = "plik chwilowo niedostepny, sprobuj ponownie";
-constexpr char NoDeviceWords[] = "brak urzadzenia";
-constexpr char UnsupportedWords[] = "system plikow nie obsluguje tej operacji";
-constexpr char LostWords[] = "zerwane polaczenie z dyskiem sieciowym";
-constexpr char UnreachableWords[] = "brak polaczenia z dyskiem sieciowym";
+constexpr char QuotaWords[] = QT_TRANSLATE_NOOP("BaseMessages", "przekroczony przydzial miejsca na dysku");
+constexpr char DamagedWords[] = QT_TRANSLATE_NOOP("BaseMessages", "system plikow jest uszkodzony");
+constexpr char NoRightWords[] = QT_TRANSLATE_NOOP("BaseMessages", "brak uprawnien");
+constexpr char NotRegularWords[] = QT_TRANSLATE_NOOP("BaseMessages", "to nie jest zwykly plik");
+constexpr char TryAgainWords[] = QT_TRANSLATE_NOOP("BaseMessages", "plik chwilowo niedostepny, sprobuj ponownie");
+constexpr char NoDeviceWords[] = QT_TRANSLATE_NOOP("BaseMessages", "brak urzadzenia");
+constexpr char UnsupportedWords[] = QT_TRANSLATE_NOOP("BaseMessages", "system plikow nie obsluguje tej operacji");
+constexpr char LostWords[] = QT_TRANSLATE_NOOP("BaseMessages", "zerwane polaczenie z dyskiem sieciowym");
+constexpr char UnreachableWords[] = QT_TRANSLATE_NOOP("BaseMessages", "brak polaczenia z dyskiem sieciowym");
 
 struct Reason
 {
@@ -28,50 +30,50 @@ struct Reason
 // Codes some systems lack are left out there; where two names share a
 // value (EAGAIN and EWOULDBLOCK) the first entry answers.
 constexpr Reason Reasons[] = {
-    {ENOENT, "brak pliku"},
+    {ENOENT, QT_TRANSLATE_NOOP("BaseMessages", "brak pliku")},
     {EACCES, NoRightWords},
     {EPERM, NoRightWords},
-    {ENOTDIR, "czesc sciezki nie jest folderem"},
-    {EISDIR, "to jest folder"},
-    {ENOSPC, "brak miejsca na dysku"},
+    {ENOTDIR, QT_TRANSLATE_NOOP("BaseMessages", "czesc sciezki nie jest folderem")},
+    {EISDIR, QT_TRANSLATE_NOOP("BaseMessages", "to jest folder")},
+    {ENOSPC, QT_TRANSLATE_NOOP("BaseMessages", "brak miejsca na dysku")},
 #ifdef EDQUOT
     {EDQUOT, QuotaWords},
 #endif
-    {EROFS, "dysk tylko do odczytu"},
-    {EFBIG, "przekroczony limit rozmiaru pliku"},
-    {EOVERFLOW, "plik jest za duzy"},
-    {ELOOP, "za dlugi lancuch linkow symbolicznych"},
-    {ENAMETOOLONG, "za dluga nazwa pliku lub sciezki"},
-    {EIO, "blad odczytu lub zapisu dysku"},
-    {EBUSY, "plik lub dysk jest zajety"},
-    {ETXTBSY, "plik jest uzywany przez dzialajacy program"},
-    {EXDEV, "nie mozna przeniesc pliku na inny dysk"},
-    {EMFILE, "za duzo otwartych plikow w programie"},
-    {ENFILE, "za duzo otwartych plikow w systemie"},
-    {ENOMEM, "brak pamieci"},
-    {EINVAL, "system plikow nie przyjmuje tej nazwy lub operacji"},
+    {EROFS, QT_TRANSLATE_NOOP("BaseMessages", "dysk tylko do odczytu")},
+    {EFBIG, QT_TRANSLATE_NOOP("BaseMessages", "przekroczony limit rozmiaru pliku")},
+    {EOVERFLOW, QT_TRANSLATE_NOOP("BaseMessages", "plik jest za duzy")},
+    {ELOOP, QT_TRANSLATE_NOOP("BaseMessages", "za dlugi lancuch linkow symbolicznych")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("BaseMessages", "za dluga nazwa pliku lub sciezki")},
+    {EIO, QT_TRANSLATE_NOOP("BaseMessages", "blad odczytu lub zapisu dysku")},
+    {EBUSY, QT_TRANSLATE_NOOP("BaseMessages", "plik lub dysk jest zajety")},
+    {ETXTBSY, QT_TRANSLATE_NOOP("BaseMessages", "plik jest uzywany przez dzialajacy program")},
+    {EXDEV, QT_TRANSLATE_NOOP("BaseMessages", "nie mozna przeniesc pliku na inny dysk")},
+    {EMFILE, QT_TRANSLATE_NOOP("BaseMessages", "za duzo otwartych plikow w programie")},
+    {ENFILE, QT_TRANSLATE_NOOP("BaseMessages", "za duzo otwartych plikow w systemie")},
+    {ENOMEM, QT_TRANSLATE_NOOP("BaseMessages", "brak pamieci")},
+    {EINVAL, QT_TRANSLATE_NOOP("BaseMessages", "system plikow nie przyjmuje tej nazwy lub operacji")},
     {EAGAIN, TryAgainWords},
     {EWOULDBLOCK, TryAgainWords},
-    {EINTR, "operacja przerwana"},
-    {EMLINK, "za duzo linkow do pliku"},
-    {EEXIST, "plik juz istnieje"},
-    {ENOTEMPTY, "folder nie jest pusty"},
+    {EINTR, QT_TRANSLATE_NOOP("BaseMessages", "operacja przerwana")},
+    {EMLINK, QT_TRANSLATE_NOOP("BaseMessages", "za duzo linkow do pliku")},
+    {EEXIST, QT_TRANSLATE_NOOP("BaseMessages", "plik juz istnieje")},
+    {ENOTEMPTY, QT_TRANSLATE_NOOP("BaseMessages", "folder nie jest pusty")},
     {ENXIO, NoDeviceWords},
     {ENODEV, NoDeviceWords},
-    {EBADF, "plik zamkniety przed koncem operacji"},
-    {ENOLCK, "brak wolnych blokad plikow"},
-    {EDEADLK, "blokady plikow czekaja na siebie nawzajem"},
-    {ENOSYS, "system nie obsluguje tej operacji"},
+    {EBADF, QT_TRANSLATE_NOOP("BaseMessages", "plik zamkniety przed koncem operacji")},
+    {ENOLCK, QT_TRANSLATE_NOOP("BaseMessages", "brak wolnych blokad plikow")},
+    {EDEADLK, QT_TRANSLATE_NOOP("BaseMessages", "blokady plikow czekaja na siebie nawzajem")},
+    {ENOSYS, QT_TRANSLATE_NOOP("BaseMessages", "system nie obsluguje tej operacji")},
     {EOPNOTSUPP, UnsupportedWords},
     {ENOTSUP, UnsupportedWords},
-    {EILSEQ, "nazwa zawiera znak, ktorego system plikow nie przyjmuje"},
+    {EILSEQ, QT_TRANSLATE_NOOP("BaseMessages", "nazwa zawiera znak, ktorego system plikow nie przyjmuje")},
     {ESPIPE, NotRegularWords},
-    {EPIPE, "potok zamkniety"},
-    {EFAULT, "blad pamieci programu"},
-    {ETIMEDOUT, "przekroczony czas oczekiwania na dysk"},
-    {ECANCELED, "operacja anulowana"},
-    {ENOBUFS, "brak pamieci systemu"},
-    {ENOTCONN, "brak polaczenia z dyskiem"},
+    {EPIPE, QT_TRANSLATE_NOOP("BaseMessages", "potok zamkniety")},
+    {EFAULT, QT_TRANSLATE_NOOP("BaseMessages", "blad pamieci programu")},
+    {ETIMEDOUT, QT_TRANSLATE_NOOP("BaseMessages", "przekroczony czas oczekiwania na dysk")},
+    {ECANCELED, QT_TRANSLATE_NOOP("BaseMessages", "operacja anulowana")},
+    {ENOBUFS, QT_TRANSLATE_NOOP("BaseMessages", "brak pamieci systemu")},
+    {ENOTCONN, QT_TRANSLATE_NOOP("BaseMessages", "brak polaczenia z dyskiem")},
     {ECONNRESET, LostWords},
     {ECONNABORTED, LostWords},
     {ECONNREFUSED, UnreachableWords},
@@ -79,22 +81,22 @@ constexpr Reason Reasons[] = {
     {ENETDOWN, UnreachableWords},
     {ENETUNREACH, UnreachableWords},
 #ifdef ESTALE
-    {ESTALE, "plik na dysku sieciowym zmienil sie lub zniknal"},
+    {ESTALE, QT_TRANSLATE_NOOP("BaseMessages", "plik na dysku sieciowym zmienil sie lub zniknal")},
 #endif
 #ifdef EHOSTDOWN
     {EHOSTDOWN, UnreachableWords},
 #endif
 #ifdef EREMOTEIO
-    {EREMOTEIO, "blad odczytu lub zapisu dysku sieciowego"},
+    {EREMOTEIO, QT_TRANSLATE_NOOP("BaseMessages", "blad odczytu lub zapisu dysku sieciowego")},
 #endif
 #ifdef ENOMEDIUM
-    {ENOMEDIUM, "brak nosnika w napedzie"},
+    {ENOMEDIUM, QT_TRANSLATE_NOOP("BaseMessages", "brak nosnika w napedzie")},
 #endif
 #ifdef EUCLEAN
     {EUCLEAN, DamagedWords},
 #endif
 #ifdef ENODATA
-    {ENODATA, "brak danych pliku"},
+    {ENODATA, QT_TRANSLATE_NOOP("BaseMessages", "brak danych pliku")},
 #endif
 };
 
@@ -104,34 +106,36 @@ QString systemReason(int code)
 {
     for (const Reason &reason : Reasons)
         if (reason.code == code)
-            return QLatin1String(reason.words);
-    return QStringLiteral("blad systemu nr ") + QString::number(code);
+            return QCoreApplication::translate("BaseMessages", reason.words);
+    //: %1 the system's number of the error
+    return QCoreApplication::translate("BaseMessages", "blad systemu nr %1").arg(QString::number(code));
 }
 
-QString quotaReason() { return QLatin1String(QuotaWords); }
+QString quotaReason() { return QCoreApplication::translate("BaseMessages", QuotaWords); }
 
-QString damagedFileSystemReason() { return QLatin1String(DamagedWords); }
+QString damagedFileSystemReason() { return QCoreApplication::translate("BaseMessages", DamagedWords); }
 
-QString fileInUseReason() { return QStringLiteral("plik jest otwarty w innym programie"); }
+QString fileInUseReason() { return QCoreApplication::translate("BaseMessages", "plik jest otwarty w innym programie"); }
 
-QString badNameReason() { return QStringLiteral("nieprawidlowa nazwa pliku"); }
+QString badNameReason() { return QCoreApplication::translate("BaseMessages", "nieprawidlowa nazwa pliku"); }
 
-QString deviceNotReadyReason() { return QStringLiteral("urzadzenie nie jest gotowe"); }
+QString deviceNotReadyReason() { return QCoreApplication::translate("BaseMessages", "urzadzenie nie jest gotowe"); }
 
-QString deletePendingReason() { return QStringLiteral("plik jest wlasnie usuwany"); }
+QString deletePendingReason() { return QCoreApplication::translate("BaseMessages", "plik jest wlasnie usuwany"); }
 
 QString windowsErrorReason(unsigned long code)
 {
-    return QStringLiteral("blad systemu Windows nr ") + QString::number(code);
+    //: %1 the Windows error code
+    return QCoreApplication::translate("BaseMessages", "blad systemu Windows nr %1").arg(QString::number(code));
 }
 
 QString folderReason() { return systemReason(EISDIR); }
 
-QString fifoReason() { return QStringLiteral("to jest potok (FIFO), nie plik"); }
+QString fifoReason() { return QCoreApplication::translate("BaseMessages", "to jest potok (FIFO), nie plik"); }
 
-QString deviceReason() { return QStringLiteral("to jest urzadzenie, nie plik"); }
+QString deviceReason() { return QCoreApplication::translate("BaseMessages", "to jest urzadzenie, nie plik"); }
 
-QString notRegularFileReason() { return QLatin1String(NotRegularWords); }
+QString notRegularFileReason() { return QCoreApplication::translate("BaseMessages", NotRegularWords); }
 
 QString fileMessage(const QString &what, const QString &file, const QString &reason)
 {
@@ -147,43 +151,56 @@ Refusal reasonRefusal(const QString &reason) { return {reason, reason}; }
 
 Refusal writeRefusal(const QString &file, const QString &reason)
 {
-    return fileRefusal(QStringLiteral("Nie mozna zapisac"), file, reason);
+    //: %1 the file, %2 why it could not be written
+    return {QCoreApplication::translate("BaseMessages", "Nie mozna zapisac %1: %2.").arg(file, reason), reason};
 }
 
 QString missingFolderReason(bool linked, const QString &folder)
 {
-    return (linked ? QStringLiteral("link prowadzi do brakujacego folderu ") : QStringLiteral("brak folderu ")) +
-           folder;
+    //: %1 the folder
+    return linked ? QCoreApplication::translate("BaseMessages", "link prowadzi do brakujacego folderu %1").arg(folder)
+                  //: %1 the folder
+                  : QCoreApplication::translate("BaseMessages", "brak folderu %1").arg(folder);
 }
 
 QString missingLinkTargetReason(const QString &file)
 {
-    return QStringLiteral("link prowadzi do brakujacego pliku ") + file;
+    //: %1 the file the link names
+    return QCoreApplication::translate("BaseMessages", "link prowadzi do brakujacego pliku %1").arg(file);
 }
 
-QString folderInPlaceReason() { return QStringLiteral("w tym miejscu jest folder"); }
+QString folderInPlaceReason() { return QCoreApplication::translate("BaseMessages", "w tym miejscu jest folder"); }
 
-QString readOnlyReason() { return QStringLiteral("plik jest tylko do odczytu"); }
+QString readOnlyReason() { return QCoreApplication::translate("BaseMessages", "plik jest tylko do odczytu"); }
 
-QString ownerNotKeptReason() { return QStringLiteral("nie mozna zachowac wlasciciela i grupy pliku"); }
+QString ownerNotKeptReason()
+{
+    return QCoreApplication::translate("BaseMessages", "nie mozna zachowac wlasciciela i grupy pliku");
+}
 
-QString sameFileReason(const QString &file) { return QStringLiteral("to ten sam plik co ") + file; }
+QString sameFileReason(const QString &file)
+{
+    //: %1 the other file of the same write
+    return QCoreApplication::translate("BaseMessages", "to ten sam plik co %1").arg(file);
+}
 
-QString writerBusyReason() { return QStringLiteral("ten plik zapisuje teraz inny Tarvelin"); }
+QString writerBusyReason() { return QCoreApplication::translate("BaseMessages", "ten plik zapisuje teraz inny Tarvelin"); }
 
 Refusal filesRefusal(const Refusal &failed, const QStringList &notRestored)
 {
-    QString message = failed.message + QLatin1Char(' ');
+    QString message = failed.message;
     if (notRestored.isEmpty())
-        message += QStringLiteral("Zaden z plikow nie zostal zmieniony.");
+        message += QLatin1Char(' ') + QCoreApplication::translate("BaseMessages", "Zaden z plikow nie zostal zmieniony.");
     else
         for (qsizetype i = 0; i < notRestored.size(); i += 2)
-            message += (i ? QStringLiteral(" Plik ") : QStringLiteral("Plik ")) + notRestored[i] +
-                       QStringLiteral(" ma juz nowa zawartosc: nie mozna przywrocic starej (") + notRestored[i + 1] +
-                       QStringLiteral(").");
+            message += QLatin1Char(' ') +
+                       //: %1 the file, %2 why its old bytes could not be put back
+                       QCoreApplication::translate("BaseMessages",
+                                                   "Plik %1 ma juz nowa zawartosc: nie mozna przywrocic starej (%2).")
+                           .arg(notRestored[i], notRestored[i + 1]);
     return {message, failed.detail};
 }
 
-QString stoppedNote() { return QStringLiteral("Przerwano: nic wiecej nie zapisano."); }
+QString stoppedNote() { return QCoreApplication::translate("BaseMessages", "Przerwano: nic wiecej nie zapisano."); }
 
 } // namespace tarvelin

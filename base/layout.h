@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QtGlobal>
 #include <QRect>
 #include <QSize>
 
@@ -13,6 +14,8 @@ namespace tarvelin::layout {
 // twips (15 to a pixel); pixel rectangles are derived by rounding.
 enum class Kind { PictureArea, CommandButton, Label, HScrollBar, VScrollBar, ListBox, PictureHolder };
 
+// A control's text is the source of its translation in the "Layout"
+// context; a file name (TARVELIN.JSD) is not marked and stays as it is.
 struct Control
 {
     std::string_view name;
@@ -24,24 +27,24 @@ struct Control
 
 inline constexpr std::array<Control, 24> Controls{{
     {"ImageSource", Kind::PictureArea, "", 60, 90, 2445, 1725, 0},
-    {"btn_PasteImage", Kind::CommandButton, "Wklej Obraz", 60, 2100, 1125, 350, 1},
-    {"Btn_PasteShadow", Kind::CommandButton, "Wklej Cien", 30, 4500, 1365, 350, 2},
+    {"btn_PasteImage", Kind::CommandButton, QT_TRANSLATE_NOOP("Layout", "Wklej Obraz"), 60, 2100, 1125, 350, 1},
+    {"Btn_PasteShadow", Kind::CommandButton, QT_TRANSLATE_NOOP("Layout", "Wklej Cien"), 30, 4500, 1365, 350, 2},
     {"BoxSource", Kind::PictureArea, "", 7080, 4110, 615, 525, 3},
     {"VScroll", Kind::VScrollBar, "", 7050, 660, 285, 3435, 4},
     {"HScroll", Kind::HScrollBar, "", 2730, 4080, 4335, 285, 5},
-    {"STIRow", Kind::Label, "Obraz", 2730, 30, 4845, 300, 6},
-    {"STICol", Kind::Label, "Cien", 2730, 330, 4845, 300, 7},
+    {"STIRow", Kind::Label, QT_TRANSLATE_NOOP("Layout", "Obraz"), 2730, 30, 4845, 300, 6},
+    {"STICol", Kind::Label, QT_TRANSLATE_NOOP("Layout", "Cien"), 2730, 330, 4845, 300, 7},
     {"WorkImage", Kind::PictureArea, "", 2700, 690, 4335, 3405, 8},
     {"VSScroll", Kind::VScrollBar, "", 7350, 660, 285, 3435, 9},
     {"HSScroll", Kind::HScrollBar, "", 2730, 4380, 4335, 285, 10},
     {"ShadowSource", Kind::PictureArea, "", 60, 2490, 2445, 1725, 11},
     {"JSDSource", Kind::PictureArea, "", 6900, 4740, 2895, 2325, 12},
-    {"Btn_AddItem", Kind::CommandButton, "Dod", 7830, 3900, 1125, 350, 13},
+    {"Btn_AddItem", Kind::CommandButton, QT_TRANSLATE_NOOP("Layout", "Dod"), 7830, 3900, 1125, 350, 13},
     {"JSDList", Kind::ListBox, "", 7800, 690, 1545, 1620, 14},
-    {"btn_RemoveItem", Kind::CommandButton, "Usun", 7830, 2670, 1125, 350, 15},
-    {"Btn_BuildJSD", Kind::CommandButton, "Buduj", 7830, 3030, 1125, 350, 16},
-    {"IloscJSD", Kind::Label, "Ilosc JSDs = ", 7830, 2430, 2325, 255, 17},
-    {"Label1(0)", Kind::Label, "Lista budowanych JSD.", 7710, 180, 1665, 465, 18},
+    {"btn_RemoveItem", Kind::CommandButton, QT_TRANSLATE_NOOP("Layout", "Usun"), 7830, 2670, 1125, 350, 15},
+    {"Btn_BuildJSD", Kind::CommandButton, QT_TRANSLATE_NOOP("Layout", "Buduj"), 7830, 3030, 1125, 350, 16},
+    {"IloscJSD", Kind::Label, QT_TRANSLATE_NOOP("Layout", "Ilosc JSDs = "), 7830, 2430, 2325, 255, 17},
+    {"Label1(0)", Kind::Label, QT_TRANSLATE_NOOP("Layout", "Lista budowanych JSD."), 7710, 180, 1665, 465, 18},
     {"Label1(1)", Kind::Label, "TARVELIN.JSD", 7860, 3420, 1665, 465, 19},
     {"ImageSize", Kind::PictureHolder, "", 30, 7800, 2295, 1635, -1},
     {"ShadowSize", Kind::PictureHolder, "", 2370, 7800, 2295, 1635, -1},

@@ -3,6 +3,7 @@
 #include "base/textformat.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 
 namespace tarvelin {
@@ -17,8 +18,10 @@ QString unusableArgument(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const QByteArray bytes(argv[i]);
         if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
-            return QStringLiteral("Nazwa spoza UTF-8, ktorej nie mozna otworzyc ani zapisac: ") + shownBytes(bytes) +
-                   QLatin1Char('.');
+            //: %1 the name as a file manager shows it, each byte that is not UTF-8 in hex
+            return QCoreApplication::translate("Arguments",
+                                               "Nazwa spoza UTF-8, ktorej nie mozna otworzyc ani zapisac: %1.")
+                .arg(shownBytes(bytes));
     }
 #endif
     return {};

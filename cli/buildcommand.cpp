@@ -45,13 +45,29 @@ void say(FILE *stream, const QString &text)
 int usage(const QString &why)
 {
     say(stderr, why);
-    say(stderr, QStringLiteral("Uzycie: tarvelin --build TYP[,TYP...] [--output PLIK]\n"
-                               "        tarvelin --read PLIK\n"
-                               "        tarvelin --sti-info PLIK.STI\n"
-                               "        tarvelin --sti-offsets OBRAZ.STI [--shadow CIEN.STI] --from PLIK.CSV\n"
-                               "        tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] [--frames-per-direction N] "
-                               "KLATKA..."));
+    //: The options stay as they are; the following lines line up after "Uzycie: "
+    say(stderr, QCoreApplication::translate(
+                    "BuildCommand",
+                    "Uzycie: tarvelin --build TYP[,TYP...] [--output PLIK]\n"
+                    "        tarvelin --read PLIK\n"
+                    "        tarvelin --sti-info PLIK.STI\n"
+                    "        tarvelin --sti-offsets OBRAZ.STI [--shadow CIEN.STI] --from PLIK.CSV\n"
+                    "        tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] [--frames-per-direction N] "
+                    "KLATKA..."));
     return Usage;
+}
+
+// "--output: pusta nazwa pliku." for an option given an empty name.
+QString emptyName(const QString &option)
+{
+    //: %1 the option
+    return QCoreApplication::translate("BuildCommand", "%1: pusta nazwa pliku.").arg(option);
+}
+
+QString unknownArgument(const QString &argument)
+{
+    //: %1 the argument as given
+    return QCoreApplication::translate("BuildCommand", "Nieznany argument \"%1\".").arg(argument);
 }
 
 int build(const QString &list, const QString &output)
@@ -101,6 +117,8 @@ int stiInfo(const QString &path)
         return Refused;
     }
     const QChar tab(QLatin1Char('\t'));
+    //: --sti-info's column of a subimage's animation frame: %1 the frame, %2 of how many
+    const QString frameWord = QCoreApplication::translate("BuildCommand", "klatka %1/%2");
     for (qsizetype i = 0; i < sti->subimageCount(); ++i) {
         const StiSubimage &sub = sti->subimage(i);
         QString line = QString::number(i) + tab + QString::number(sub.size.width()) + QLatin1Char('x') +
@@ -108,8 +126,7 @@ int stiInfo(const QString &path)
         if (sti->indexed())
             line += tab + QString::number(sub.offset.x()) + QLatin1Char(',') + QString::number(sub.offset.y());
         if (const std::optional<StiAnimationFrame> frame = sti->animationFrame(i))
-            line += tab + QStringLiteral("klatka ") + QString::number(frame->frame) + QLatin1Char('/') +
-                    QString::number(frame->count);
+            line += tab + frameWord.arg(QString::number(frame->frame), QString::number(frame->count));
         const QByteArray data = sti->applicationData(i);
         if (const QStringList flags = data.isEmpty() ? QStringList() : stiTileFlagNames(uchar(data[StiTileFlagsField]));
             !flags.isEmpty())
@@ -201,7 +218,7 @@ int makeStiFiles(const QString &imagePath, const QString &shadowPath, const QStr
 
 } // namespace
 
-std::optional<int> runBuildCommand(int argc, char **argv)
+std::optional<int> runBuildCommand(int argc, char **argv, Language language)
 {
     bool asked = false;
     for (int i = 1; i < argc; ++i)
@@ -211,11 +228,12 @@ std::optional<int> runBuildCommand(int argc, char **argv)
                 asked = true;
     if (!asked)
         return std::nullopt;
+    // The application first, so that its translations say why a name is
+    // unusable too; the check reads argv's own bytes, not the arguments.
+    QCoreApplication app(argc, argv);
+    loadProgramTranslations(app, language);
     if (const QString unusable = unusableArgument(argc, argv); !unusable.isEmpty())
         return usage(unusable);
-
-    QCoreApplication app(argc, argv);
-    loadQtTranslations(app);
     QCommandLineParser parser;
     const QCommandLineOption buildOption(QStringLiteral("build"), {}, QStringLiteral("TYP,..."));
     const QCommandLineOption outputOption(QStringLiteral("output"), {}, QStringLiteral("PLIK"));
@@ -233,72 +251,79 @@ std::optional<int> runBuildCommand(int argc, char **argv)
     for (const QCommandLineOption *option :
          {&stiOffsetsOption, &makeStiOption, &shadowOption, &fromOption, &perDirectionOption})
         if (parser.values(*option).size() > 1)
-            return usage(QStringLiteral("Kazda opcja moze byc podana tylko raz."));
+            return usage(QCoreApplication::translate("BuildCommand", "Kazda opcja moze byc podana tylko raz."));
     const bool offsetsIn = parser.isSet(stiOffsetsOption), making = parser.isSet(makeStiOption);
     const bool building = parser.isSet(buildOption), reading = parser.isSet(readOption);
     if (parser.isSet(perDirectionOption) && !making)
-        return usage(QStringLiteral("--frames-per-direction idzie tylko z --make-sti."));
+        return usage(QCoreApplication::translate("BuildCommand", "--frames-per-direction idzie tylko z --make-sti."));
     if (offsetsIn || making) {
         if (offsetsIn && making)
-            return usage(QStringLiteral("Podaj albo --sti-offsets, albo --make-sti."));
+            return usage(QCoreApplication::translate("BuildCommand", "Podaj albo --sti-offsets, albo --make-sti."));
         const QString name = offsetsIn ? QStringLiteral("--sti-offsets") : QStringLiteral("--make-sti");
         if (building || reading || parser.isSet(stiInfoOption) || parser.isSet(outputOption))
-            return usage(name + QStringLiteral(" idzie bez --build, --read, --sti-info i --output."));
+            //: %1 the option, --sti-offsets or --make-sti
+            return usage(
+                QCoreApplication::translate("BuildCommand", "%1 idzie bez --build, --read, --sti-info i --output.")
+                    .arg(name));
         const QString output = absolute(parser.value(offsetsIn ? stiOffsetsOption : makeStiOption));
         const QString shadow = absolute(parser.value(shadowOption));
         if (output.isEmpty() || (parser.isSet(shadowOption) && shadow.isEmpty()))
-            return usage(name + QStringLiteral(": pusta nazwa pliku."));
+            return usage(emptyName(name));
         if (parser.isSet(shadowOption) && QFileInfo(shadow).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
-            return usage(QStringLiteral("--shadow: ten sam plik co ") + name + QLatin1Char('.'));
+            //: %1 the option, --sti-offsets or --make-sti
+            return usage(QCoreApplication::translate("BuildCommand", "--shadow: ten sam plik co %1.").arg(name));
         const QStringList frames = parser.positionalArguments();
         if (making) {
             if (parser.isSet(fromOption))
-                return usage(QStringLiteral("--from idzie tylko z --sti-offsets."));
+                return usage(QCoreApplication::translate("BuildCommand", "--from idzie tylko z --sti-offsets."));
             if (frames.isEmpty())
-                return usage(QStringLiteral("--make-sti: brak klatek."));
+                return usage(QCoreApplication::translate("BuildCommand", "--make-sti: brak klatek."));
             int perDirection = 0;
             if (parser.isSet(perDirectionOption)) {
                 const QString text = parser.value(perDirectionOption);
                 perDirection = parsedFramesPerDirection(text);
                 if (perDirection == 0)
-                    return usage(QStringLiteral("--frames-per-direction: \"") + text +
-                                 QStringLiteral("\" nie jest liczba od 1 do 255."));
+                    //: %1 the text given
+                    return usage(QCoreApplication::translate(
+                                     "BuildCommand", "--frames-per-direction: \"%1\" nie jest liczba od 1 do 255.")
+                                     .arg(text));
             }
             return makeStiFiles(output, shadow, frames, perDirection);
         }
         if (!frames.isEmpty())
-            return usage(QStringLiteral("Nieznany argument \"%1\".").arg(frames.first()));
+            return usage(unknownArgument(frames.first()));
         if (!parser.isSet(fromOption))
-            return usage(QStringLiteral("--sti-offsets: brak --from PLIK.CSV."));
+            return usage(QCoreApplication::translate("BuildCommand", "--sti-offsets: brak --from PLIK.CSV."));
         if (parser.value(fromOption).isEmpty())
-            return usage(QStringLiteral("--from: pusta nazwa pliku."));
+            return usage(emptyName(QStringLiteral("--from")));
         return stiOffsets(output, shadow, absolute(parser.value(fromOption)));
     }
     if (parser.isSet(fromOption))
-        return usage(QStringLiteral("--from idzie tylko z --sti-offsets."));
+        return usage(QCoreApplication::translate("BuildCommand", "--from idzie tylko z --sti-offsets."));
     if (parser.isSet(shadowOption))
-        return usage(QStringLiteral("--shadow idzie tylko z --sti-offsets i --make-sti."));
+        return usage(QCoreApplication::translate("BuildCommand", "--shadow idzie tylko z --sti-offsets i --make-sti."));
     if (!parser.positionalArguments().isEmpty())
-        return usage(QStringLiteral("Nieznany argument \"%1\".").arg(parser.positionalArguments().first()));
+        return usage(unknownArgument(parser.positionalArguments().first()));
     if (parser.isSet(stiInfoOption)) {
         if (building || reading || parser.isSet(outputOption))
-            return usage(QStringLiteral("--sti-info idzie bez --build, --read i --output."));
+            return usage(
+                QCoreApplication::translate("BuildCommand", "--sti-info idzie bez --build, --read i --output."));
         if (parser.values(stiInfoOption).size() > 1)
-            return usage(QStringLiteral("Kazda opcja moze byc podana tylko raz."));
+            return usage(QCoreApplication::translate("BuildCommand", "Kazda opcja moze byc podana tylko raz."));
         return stiInfo(absolute(parser.value(stiInfoOption)));
     }
     if (building == reading)
-        return usage(QStringLiteral("Podaj albo --build, albo --read."));
+        return usage(QCoreApplication::translate("BuildCommand", "Podaj albo --build, albo --read."));
     if (parser.values(buildOption).size() > 1 || parser.values(readOption).size() > 1 ||
         parser.values(outputOption).size() > 1)
-        return usage(QStringLiteral("Kazda opcja moze byc podana tylko raz."));
+        return usage(QCoreApplication::translate("BuildCommand", "Kazda opcja moze byc podana tylko raz."));
     if (reading) {
         if (parser.isSet(outputOption))
-            return usage(QStringLiteral("--output idzie tylko z --build."));
+            return usage(QCoreApplication::translate("BuildCommand", "--output idzie tylko z --build."));
         return read(absolute(parser.value(readOption)));
     }
     if (parser.isSet(outputOption) && parser.value(outputOption).isEmpty())
-        return usage(QStringLiteral("--output: pusta nazwa pliku."));
+        return usage(emptyName(QStringLiteral("--output")));
     return build(parser.value(buildOption), absolute(parser.value(outputOption)));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/language.h"
+
 #include <optional>
 
 namespace tarvelin {
@@ -13,6 +15,6 @@ namespace tarvelin {
 // Runs when the arguments ask for one of these, before any application
 // object exists, and returns the exit status: 0 done, 1 refused (nothing
 // written), 2 a usage error. Returns nothing for any other arguments.
-std::optional<int> runBuildCommand(int argc, char **argv);
+std::optional<int> runBuildCommand(int argc, char **argv, Language language);
 
 } // namespace tarvelin

@@ -51,6 +51,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 install(TARGETS tarvelin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Found from the program as ../share/tarvelin (base/programfolders.h).
 install(DIRECTORY assets/IMAGES assets/JSD DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvelin)
+install(FILES ${TARVELIN_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvelin/translations)
 install(FILES tools/linux/tarvelin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES tools/linux/tarvelin-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
     RENAME tarvelin.xml)

@@ -1,6 +1,6 @@
 #include "core/coremessages.h"
 
-#include "base/basemessages.h"
+#include <QCoreApplication>
 
 namespace tarvelin {
 
@@ -8,234 +8,348 @@ namespace {
 
 QString number(qint64 value) { return QString::number(value); }
 
-// "a, b, c i jeszcze 4.": the names shown, and how many more there are.
+// "a, b, c i jeszcze 4": the names shown, and how many more there are.
 QString namesAndMore(const QStringList &shown, qsizetype more)
 {
-    QString text = shown.join(QStringLiteral(", "));
-    if (more > 0)
-        text += QStringLiteral(" i jeszcze ") + number(more);
-    return text + QLatin1Char('.');
+    const QString names = shown.join(QStringLiteral(", "));
+    //: %1 a list of file names, %2 how many more files are not named
+    return more > 0 ? QCoreApplication::translate("CoreMessages", "%1 i jeszcze %2").arg(names, number(more)) : names;
+}
+
+// Polish counts: 1 przesuniecie, 2-4 (but 12-14) przesuniecia, else
+// przesuniec. Each form is a sentence of its own to translate.
+enum class PolishCount { One, Few, Many };
+
+PolishCount polishCount(qint64 count)
+{
+    const qint64 tens = count % 100, ones = count % 10;
+    return count == 1                                           ? PolishCount::One
+           : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? PolishCount::Few
+                                                                : PolishCount::Many;
 }
 
 } // namespace
 
 QString clipboardTooBig(const QString &detail)
 {
-    return QStringLiteral("Obrazek ze schowka jest za duzy (") + detail + QStringLiteral(").");
+    //: %1 the picture's size and the limit
+    return QCoreApplication::translate("CoreMessages", "Obrazek ze schowka jest za duzy (%1).").arg(detail);
 }
 
 QString clipboardTruncated(const QString &detail)
 {
-    return QStringLiteral("Obrazek ze schowka jest uszkodzony (") + detail + QStringLiteral(").");
+    //: %1 what is wrong with the picture
+    return QCoreApplication::translate("CoreMessages", "Obrazek ze schowka jest uszkodzony (%1).").arg(detail);
 }
 
-QString clipboardDamaged() { return QStringLiteral("Obrazek ze schowka jest uszkodzony."); }
+QString clipboardDamaged()
+{
+    return QCoreApplication::translate("CoreMessages", "Obrazek ze schowka jest uszkodzony.");
+}
 
-QString clipboardEmpty() { return QStringLiteral("Schowek nie zawiera obrazka."); }
+QString clipboardEmpty() { return QCoreApplication::translate("CoreMessages", "Schowek nie zawiera obrazka."); }
 
 QString pictureFileRefusal(bool shadow, const QString &file, const QString &reason)
 {
-    return QStringLiteral("Nie mozna wczytac ") + (shadow ? QStringLiteral("cienia ") : QStringLiteral("obrazu ")) +
-           file + QStringLiteral(": ") + reason + QLatin1Char('.');
+    if (shadow)
+        //: %1 file name, %2 the reason
+        return QCoreApplication::translate("CoreMessages", "Nie mozna wczytac cienia %1: %2.").arg(file, reason);
+    //: %1 file name, %2 the reason
+    return QCoreApplication::translate("CoreMessages", "Nie mozna wczytac obrazu %1: %2.").arg(file, reason);
 }
 
 QString cellRefusal(const QString &file, const QString &reason)
 {
-    return QStringLiteral("Nie mozna wczytac kratki ") + file + QStringLiteral(": ") + reason +
-           QStringLiteral(". Program dziala bez kratki.");
+    //: %1 file name, %2 the reason
+    return QCoreApplication::translate("CoreMessages", "Nie mozna wczytac kratki %1: %2. Program dziala bez kratki.")
+        .arg(file, reason);
 }
 
 QString jsdBoxPictureRefusal(const QString &file, const QString &reason, int type)
 {
-    return QStringLiteral("Nie mozna wczytac obrazka ") + file + QStringLiteral(": ") + reason + QStringLiteral(". Typ ") +
-           number(type) + QStringLiteral(" wybrany bez obrazka.");
+    //: %1 file name, %2 the reason, %3 the box type
+    return QCoreApplication::translate("CoreMessages",
+                                       "Nie mozna wczytac obrazka %1: %2. Typ %3 wybrany bez obrazka.")
+        .arg(file, reason, number(type));
 }
 
 QString framesLeftOut(const QStringList &shown, qsizetype more)
 {
-    return QStringLiteral("Pominieto pliki o nazwach spoza UTF-8, ktorych nie mozna otworzyc: ") +
-           namesAndMore(shown, more);
+    //: %1 the files' names as a file manager shows them
+    return QCoreApplication::translate("CoreMessages",
+                                       "Pominieto pliki o nazwach spoza UTF-8, ktorych nie mozna otworzyc: %1.")
+        .arg(namesAndMore(shown, more));
 }
 
 QString stiShadowCountNote(const QString &image, qsizetype imageCount, const QString &shadow, qsizetype shadowCount)
 {
-    QString text = QStringLiteral("Rozna liczba podobrazow: ") + image + QStringLiteral(" ma ") + number(imageCount) +
-                   QStringLiteral(", cien ") + shadow + QStringLiteral(" ma ") + number(shadowCount);
     if (shadowCount < imageCount)
-        text += QStringLiteral("; podobrazy od ") + number(shadowCount) + QStringLiteral(" sa bez cienia");
-    return text + QLatin1Char('.');
+        //: %1 the image STI, %2 its subimage count, %3 the shadow STI, %4 its subimage count
+        return QCoreApplication::translate(
+                   "CoreMessages", "Rozna liczba podobrazow: %1 ma %2, cien %3 ma %4; podobrazy od %4 sa bez cienia.")
+            .arg(image, number(imageCount), shadow, number(shadowCount));
+    //: %1 the image STI, %2 its subimage count, %3 the shadow STI, %4 its subimage count
+    return QCoreApplication::translate("CoreMessages", "Rozna liczba podobrazow: %1 ma %2, cien %3 ma %4.")
+        .arg(image, number(imageCount), shadow, number(shadowCount));
 }
 
 QString offsetsLineRefusal()
 {
-    return QStringLiteral("Schowek nie zawiera przesuniec (np. image -2,0 shadow 4,3 type 7).");
+    //: The example is the clipboard's format: its words stay as they are
+    return QCoreApplication::translate("CoreMessages",
+                                       "Schowek nie zawiera przesuniec (np. image -2,0 shadow 4,3 type 7).");
 }
 
-QString offsetTypeRefusal() { return QStringLiteral("Typ w przesunieciach musi byc od 1 do 24."); }
-
-QString offsetReachRefusal(const char *what, int from, int to)
+QString offsetTypeRefusal()
 {
-    return QStringLiteral("Przesuniecie ") + QLatin1String(what) + QStringLiteral(" musi byc od ") + number(from) +
-           QStringLiteral(" do ") + number(to) + QLatin1Char('.');
+    return QCoreApplication::translate("CoreMessages", "Typ w przesunieciach musi byc od 1 do 24.");
+}
+
+QString offsetReachRefusal(const QString &what, int from, int to)
+{
+    //: %1 which offset ("obrazu X": the image's X), %2 and %3 the lowest and highest
+    return QCoreApplication::translate("CoreMessages", "Przesuniecie %1 musi byc od %2 do %3.")
+        .arg(what, number(from), number(to));
 }
 
 QString offsetTypeCrossedOut(int type)
 {
-    return QStringLiteral("Typ ") + number(type) + QStringLiteral(" w przesunieciach jest niedostepny.");
+    //: %1 the box type
+    return QCoreApplication::translate("CoreMessages", "Typ %1 w przesunieciach jest niedostepny.").arg(number(type));
 }
 
-QString noPreviousFrame() { return QStringLiteral("Brak poprzedniej klatki do dopasowania."); }
+QString noPreviousFrame()
+{
+    return QCoreApplication::translate("CoreMessages", "Brak poprzedniej klatki do dopasowania.");
+}
 
 QString matchTooBig(const QString &file, QSize box, int limit)
 {
-    return QStringLiteral("Nie mozna dopasowac klatki ") + file + QStringLiteral(": jej obrys ma ") + number(box.width()) +
-           QStringLiteral(" x ") + number(box.height()) + QStringLiteral(" px, najwyzej ") + number(limit) +
-           QStringLiteral(" px na bok.");
+    //: %1 the frame's file, %2 x %3 its opaque box, %4 the limit
+    return QCoreApplication::translate("CoreMessages",
+                                       "Nie mozna dopasowac klatki %1: jej obrys ma %2 x %3 px, najwyzej %4 px na bok.")
+        .arg(file, number(box.width()), number(box.height()), number(limit));
 }
 
-QString noFramesForList() { return QStringLiteral("Brak klatek do listy: najpierw otworz klatki (Ctrl+F)."); }
+QString noFramesForList()
+{
+    return QCoreApplication::translate("CoreMessages", "Brak klatek do listy: najpierw otworz klatki (Ctrl+F).");
+}
 
-QString emptyLogRefusal() { return QStringLiteral("Dziennik przesuniec jest pusty: najpierw otworz klatki (Ctrl+F)."); }
+QString emptyLogRefusal()
+{
+    return QCoreApplication::translate("CoreMessages",
+                                       "Dziennik przesuniec jest pusty: najpierw otworz klatki (Ctrl+F).");
+}
 
 QString framesWithoutType(const QStringList &shown, qsizetype more)
 {
-    return QStringLiteral("Lista bez zmian, klatki bez wybranego typu: ") + namesAndMore(shown, more);
+    //: %1 the frames' names
+    return QCoreApplication::translate("CoreMessages", "Lista bez zmian, klatki bez wybranego typu: %1.")
+        .arg(namesAndMore(shown, more));
 }
-
-namespace {
-
-// Polish counts: 1 przesuniecie, 2-4 (but 12-14) przesuniecia, else przesuniec.
-QString counted(int count, const char *one, const char *few, const char *many)
-{
-    const int tens = count % 100, ones = count % 10;
-    const char *noun = count == 1 ? one : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? few : many;
-    return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun);
-}
-
-QString offsetsCounted(int count) { return counted(count, "przesuniecie", "przesuniecia", "przesuniec"); }
-
-} // namespace
 
 QString stiOffsetsWritten(const QString &file, int count)
 {
-    return QStringLiteral("Zapisano ") + offsetsCounted(count) + QStringLiteral(" w ") + file + QLatin1Char('.');
+    QString text;
+    switch (polishCount(count)) {
+    case PolishCount::One:
+        //: %1 is 1, %2 the STI file
+        text = QCoreApplication::translate("CoreMessages", "Zapisano %1 przesuniecie w %2.");
+        break;
+    case PolishCount::Few:
+        //: %1 the count (2-4, 22-24, ...), %2 the STI file
+        text = QCoreApplication::translate("CoreMessages", "Zapisano %1 przesuniecia w %2.");
+        break;
+    case PolishCount::Many:
+        //: %1 the count (0, 5-21, 25-31, ...), %2 the STI file
+        text = QCoreApplication::translate("CoreMessages", "Zapisano %1 przesuniec w %2.");
+        break;
+    }
+    return text.arg(number(count), file);
 }
 
-QString stiNothingToWrite() { return QStringLiteral("Nic do zapisania."); }
+QString stiNothingToWrite() { return QCoreApplication::translate("CoreMessages", "Nic do zapisania."); }
 
 QString stiLogSubimageRefusal(const QString &row, qsizetype subimages)
 {
-    return QStringLiteral("Nie mozna zapisac przesuniec ") + row + QStringLiteral(": plik ma podobrazow: ") + QString::number(subimages) + QLatin1Char('.');
+    //: %1 the log's row (FILE:SUBIMAGE), %2 how many subimages the file has
+    return QCoreApplication::translate("CoreMessages", "Nie mozna zapisac przesuniec %1: plik ma podobrazow: %2.")
+        .arg(row, number(subimages));
 }
 
 QString stiLogRowsOfOneSubimage(const QString &row, const QString &other)
 {
-    return QStringLiteral("Nie mozna zapisac przesuniec: wiersze ") + row + QStringLiteral(" i ") + other +
-           QStringLiteral(" sa jednego podobrazu.");
+    //: %1 and %2 two rows of the log
+    return QCoreApplication::translate("CoreMessages",
+                                       "Nie mozna zapisac przesuniec: wiersze %1 i %2 sa jednego podobrazu.")
+        .arg(row, other);
 }
 
 QString stiLogOffsetRangeRefusal(const QString &row)
 {
-    return QStringLiteral("Nie mozna zapisac przesuniec ") + row +
-           QStringLiteral(": przesuniecie poza zakresem -32768..32767.");
+    //: %1 the log's row (FILE:SUBIMAGE)
+    return QCoreApplication::translate("CoreMessages",
+                                       "Nie mozna zapisac przesuniec %1: przesuniecie poza zakresem -32768..32767.")
+        .arg(row);
 }
 
 QString stiLogWithoutFrames(const QString &file)
 {
-    return QStringLiteral("W dzienniku nie ma klatek pliku ") + file + QLatin1Char('.');
+    //: %1 the STI file
+    return QCoreApplication::translate("CoreMessages", "W dzienniku nie ma klatek pliku %1.").arg(file);
 }
 
 QString stiFramesWritten(const QString &file, int frames)
 {
-    return QStringLiteral("Zapisano ") + file + QStringLiteral(": ") + counted(frames, "klatka", "klatki", "klatek") +
-           QLatin1Char('.');
+    QString text;
+    switch (polishCount(frames)) {
+    case PolishCount::One:
+        //: %1 the STI file, %2 is 1
+        text = QCoreApplication::translate("CoreMessages", "Zapisano %1: %2 klatka.");
+        break;
+    case PolishCount::Few:
+        //: %1 the STI file, %2 the count (2-4, 22-24, ...)
+        text = QCoreApplication::translate("CoreMessages", "Zapisano %1: %2 klatki.");
+        break;
+    case PolishCount::Many:
+        //: %1 the STI file, %2 the count (0, 5-21, 25-31, ...)
+        text = QCoreApplication::translate("CoreMessages", "Zapisano %1: %2 klatek.");
+        break;
+    }
+    return text.arg(file, number(frames));
 }
 
 QString stiFrameWithoutShadowReason(const QString &frame)
 {
-    return QStringLiteral("klatka ") + frame + QStringLiteral(" nie ma cienia");
+    //: %1 the frame's file
+    return QCoreApplication::translate("CoreMessages", "klatka %1 nie ma cienia").arg(frame);
 }
 
 Refusal offsetLogRefusal(const QString &file, const QString &reason)
 {
-    return fileRefusal(QStringLiteral("Nie mozna wczytac dziennika przesuniec"), file, reason);
+    //: %1 the CSV file, %2 the reason
+    return {QCoreApplication::translate("CoreMessages", "Nie mozna wczytac dziennika przesuniec %1: %2.")
+                .arg(file, reason),
+            reason};
 }
 
 Refusal offsetLogUnreadable(const QString &file, const QString &reason)
 {
-    return fileRefusal(QStringLiteral("Nie mozna odczytac dziennika przesuniec"), file, reason);
+    //: %1 the CSV file, %2 the reason
+    return {QCoreApplication::translate("CoreMessages", "Nie mozna odczytac dziennika przesuniec %1: %2.")
+                .arg(file, reason),
+            reason};
 }
 
 QString offsetLogLineReason(int line, const QString &reason)
 {
-    return QStringLiteral("wiersz ") + QString::number(line) + QStringLiteral(": ") + reason;
+    //: %1 the line's number, %2 what is wrong in it
+    return QCoreApplication::translate("CoreMessages", "wiersz %1: %2").arg(number(line), reason);
 }
 
-QString offsetLogHeaderReason(const QString &header) { return QStringLiteral("brak naglowka ") + header; }
+QString offsetLogHeaderReason(const QString &header)
+{
+    //: %1 the CSV header, which stays as it is
+    return QCoreApplication::translate("CoreMessages", "brak naglowka %1").arg(header);
+}
 
 QString offsetLogFieldCountReason(qsizetype fields)
 {
-    return QString::number(fields) + QStringLiteral(" pol zamiast 6");
+    //: %1 how many fields the line has
+    return QCoreApplication::translate("CoreMessages", "%1 pol zamiast 6").arg(number(fields));
 }
 
-QString offsetLogEmptyNameReason() { return QStringLiteral("pusta nazwa pliku"); }
+QString offsetLogEmptyNameReason() { return QCoreApplication::translate("CoreMessages", "pusta nazwa pliku"); }
 
 QString offsetLogNameTwiceReason(int firstLine)
 {
-    return QStringLiteral("ta sama nazwa pliku co w wierszu ") + QString::number(firstLine);
+    //: %1 the number of the line with the name first
+    return QCoreApplication::translate("CoreMessages", "ta sama nazwa pliku co w wierszu %1").arg(number(firstLine));
 }
 
 QString offsetLogNotANumberReason(const char *column, const QString &text)
 {
     // Shown in quotes, cut short: the field may be anything.
-    return QLatin1String(column) + QStringLiteral(" \"") + text.left(20) + QStringLiteral("\" nie jest liczba");
+    //: %1 the CSV column's name, which stays as it is, %2 the field
+    return QCoreApplication::translate("CoreMessages", "%1 \"%2\" nie jest liczba")
+        .arg(QLatin1String(column), text.left(20));
 }
 
 QString offsetLogRangeReason(const char *column, qint64 low, qint64 high)
 {
-    return QLatin1String(column) + QStringLiteral(" poza zakresem ") + QString::number(low) + QStringLiteral("..") +
-           QString::number(high);
+    //: %1 the CSV column's name, which stays as it is, %2..%3 the range
+    return QCoreApplication::translate("CoreMessages", "%1 poza zakresem %2..%3")
+        .arg(QLatin1String(column), number(low), number(high));
 }
 
-QString offsetLogOpenQuoteReason() { return QStringLiteral("niezamkniety cudzyslow"); }
+QString offsetLogOpenQuoteReason() { return QCoreApplication::translate("CoreMessages", "niezamkniety cudzyslow"); }
 
-QString offsetLogAfterQuoteReason() { return QStringLiteral("tekst po zamykajacym cudzyslowie"); }
+QString offsetLogAfterQuoteReason()
+{
+    return QCoreApplication::translate("CoreMessages", "tekst po zamykajacym cudzyslowie");
+}
 
-QString offsetLogNotUtf8Reason() { return QStringLiteral("tekst nie jest w UTF-8"); }
+QString offsetLogNotUtf8Reason() { return QCoreApplication::translate("CoreMessages", "tekst nie jest w UTF-8"); }
 
 QString offsetLogTooBigReason(qint64 megabytes)
 {
-    return QStringLiteral("plik ma ponad ") + QString::number(megabytes) + QStringLiteral(" MB");
+    //: %1 the limit in megabytes
+    return QCoreApplication::translate("CoreMessages", "plik ma ponad %1 MB").arg(number(megabytes));
 }
 
 QString stiSubimagesChanged(const QString &file, qsizetype before, qsizetype now)
 {
-    return file + QStringLiteral(" ma teraz ") + counted(int(now), "podobraz", "podobrazy", "podobrazow") +
-           QStringLiteral(", przedtem ") + number(before) + QLatin1Char('.');
+    QString text;
+    switch (polishCount(now)) {
+    case PolishCount::One:
+        //: %1 the STI file, %2 is 1, %3 the count it had
+        text = QCoreApplication::translate("CoreMessages", "%1 ma teraz %2 podobraz, przedtem %3.");
+        break;
+    case PolishCount::Few:
+        //: %1 the STI file, %2 the count now (2-4, 22-24, ...), %3 the count it had
+        text = QCoreApplication::translate("CoreMessages", "%1 ma teraz %2 podobrazy, przedtem %3.");
+        break;
+    case PolishCount::Many:
+        //: %1 the STI file, %2 the count now (0, 5-21, 25-31, ...), %3 the count it had
+        text = QCoreApplication::translate("CoreMessages", "%1 ma teraz %2 podobrazow, przedtem %3.");
+        break;
+    }
+    return text.arg(file, number(now), number(before));
 }
 
 QString framesResized(const QStringList &shown, qsizetype more)
 {
-    return QStringLiteral("Klatki o zmienionym rozmiarze: ") + namesAndMore(shown, more);
+    //: %1 the frames' names
+    return QCoreApplication::translate("CoreMessages", "Klatki o zmienionym rozmiarze: %1.")
+        .arg(namesAndMore(shown, more));
 }
 
 QString rereadConflictQuestion(const QStringList &shown, qsizetype more)
 {
-    return QStringLiteral("Przesuniecia tych klatek zmienily sie i w pliku, i tutaj (nie zapisane): ") +
-           namesAndMore(shown, more) + QStringLiteral(" Zachowac przesuniecia z okna, czy wziac te z pliku?");
+    //: %1 the frames' names
+    return QCoreApplication::translate("CoreMessages",
+                                       "Przesuniecia tych klatek zmienily sie i w pliku, i tutaj (nie zapisane): %1. "
+                                       "Zachowac przesuniecia z okna, czy wziac te z pliku?")
+        .arg(namesAndMore(shown, more));
 }
 
-QString nothingReread() { return QStringLiteral("Zaden plik STI zestawu nie zmienil sie na dysku."); }
+QString nothingReread()
+{
+    return QCoreApplication::translate("CoreMessages", "Zaden plik STI zestawu nie zmienil sie na dysku.");
+}
 
 QString rereadNote(const QStringList &files)
 {
-    return QStringLiteral("Wczytano ponownie: ") + files.join(QStringLiteral(", ")) + QLatin1Char('.');
+    //: %1 the files' names
+    return QCoreApplication::translate("CoreMessages", "Wczytano ponownie: %1.").arg(files.join(QStringLiteral(", ")));
 }
 
 QString rereadOffer()
 {
-    return QStringLiteral("Ctrl+R (Wczytaj ponownie) wczytuje pliki zestawu od nowa i zachowuje niezapisane "
-                          "przesuniecia.");
+    return QCoreApplication::translate("CoreMessages",
+                                       "Ctrl+R (Wczytaj ponownie) wczytuje pliki zestawu od nowa i zachowuje "
+                                       "niezapisane przesuniecia.");
 }
 
 } // namespace tarvelin

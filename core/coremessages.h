@@ -13,8 +13,9 @@ namespace tarvelin {
 
 // Every sentence and reason of the workspace, its pictures and its frames in
 // one place, so a picture's trouble reads the same from a paste, a file, a
-// frame step and the command line. Names are joined in, never put through a
-// format string.
+// frame step and the command line. Each sentence is one text of the
+// CoreMessages catalogue; names fill its placeholders all in one pass, so a
+// "%1" in a name stays as it is.
 
 // The sentences a refused picture is shown in.
 QString clipboardTooBig(const QString &detail);
@@ -39,7 +40,7 @@ QString stiShadowCountNote(const QString &image, qsizetype imageCount, const QSt
 // like, with the caption's reach), a crossed-out type.
 QString offsetsLineRefusal();
 QString offsetTypeRefusal();
-QString offsetReachRefusal(const char *what, int from, int to);
+QString offsetReachRefusal(const QString &what, int from, int to);
 QString offsetTypeCrossedOut(int type);
 
 // Ctrl+M's refusals: no frame before this one, and a frame whose opaque box

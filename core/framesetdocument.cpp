@@ -588,7 +588,8 @@ QStringList FrameSetDocument::takeReread(const Reread &reread, bool keepMine)
                                resized.size() - qMin(shownAtMost, resized.size()));
     }
     if (merged != m_log)
-        m_undoStack.push(new FramesCommand(*this, m_log, merged, QStringLiteral("Wczytanie ponowne")));
+        //: The undo step of Ctrl+R (Wczytaj ponownie)
+        m_undoStack.push(new FramesCommand(*this, m_log, merged, tr("Wczytanie ponowne")));
     return notes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/coremessages.h"
 
+#include <QCoreApplication>
 #include <QStringView>
 
 namespace tarvelin {
@@ -100,10 +101,15 @@ Result<OffsetBars> storableBars(const Offsets &o)
     {
         const char *what;
         qint64 value;
-    } checks[] = {{"obrazu X", o.imageX}, {"obrazu Y", o.imageY}, {"cienia X", o.shadowX}, {"cienia Y", o.shadowY}};
+    } checks[] = {{QT_TRANSLATE_NOOP("OffsetsLine", "obrazu X"), o.imageX},
+                  {QT_TRANSLATE_NOOP("OffsetsLine", "obrazu Y"), o.imageY},
+                  {QT_TRANSLATE_NOOP("OffsetsLine", "cienia X"), o.shadowX},
+                  {QT_TRANSLATE_NOOP("OffsetsLine", "cienia Y"), o.shadowY}};
     for (const auto &check : checks)
         if (check.value < OffsetLowest || check.value > OffsetHighest)
-            return Refusal{offsetReachRefusal(check.what, OffsetLowest, OffsetHighest), {}};
+            return Refusal{offsetReachRefusal(QCoreApplication::translate("OffsetsLine", check.what), OffsetLowest,
+                                              OffsetHighest),
+                           {}};
     return barsFor(o);
 }
 

@@ -7,6 +7,7 @@
 #include "pictures/pictureload.h"
 #include "render/bitmapbas.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QScopedValueRollback>
 
@@ -18,10 +19,12 @@ namespace tarvelin {
 
 namespace {
 
-QString layoutText(std::string_view name)
+// The layout's own caption, as the window's other captions are shown: its
+// table's texts are the source texts of the Layout catalogue.
+QString layoutCaption(std::string_view name)
 {
     const std::string_view text = layout::control(name).text;
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return QCoreApplication::translate("Layout", QByteArray(text.data(), qsizetype(text.size())).constData());
 }
 
 QSize layoutPixels(std::string_view name) { return layout::pixelSize(layout::control(name)); }
@@ -49,6 +52,24 @@ void copyRect(QImage &to, const QImage &from, const QRect &rect)
         std::memcpy(toBits + y * toStride + left, from.constBits() + y * fromStride + left, bytes);
 }
 
+// Whether caption is prefix and numbers, without composing them: a bar
+// step asks twice, and most steps change one caption or none.
+bool isCaption(const QString &caption, const QString &prefix, QLatin1StringView numbers)
+{
+    return caption.size() == prefix.size() + numbers.size() && caption.startsWith(prefix) &&
+           QStringView(caption).sliced(prefix.size()) == numbers;
+}
+
+// Caption made prefix and numbers in its own memory, as a bar step needs:
+// a new string a step cost more than the step's drawing.
+void setCaption(QString &caption, const QString &prefix, QLatin1StringView numbers)
+{
+    if (!caption.startsWith(prefix))
+        caption = prefix;
+    caption.truncate(prefix.size());
+    caption.append(numbers);
+}
+
 qint32 centred(double canvas, double picture) { return roundToInt32((canvas - picture) / 2.0); }
 
 } // namespace
@@ -58,7 +79,11 @@ Workspace::Workspace(const ProgramFolders &folders, QObject *parent)
       m_boxSize(layoutPixels("BoxSize")), m_jsdSize(layoutPixels("JSDSize")), m_imageSource(layoutPixels("ImageSource")),
       m_shadowSource(layoutPixels("ShadowSource")), m_boxSource(layoutPixels("BoxSource")),
       m_jsdSource(layoutPixels("JSDSource")), m_workImage(layoutPixels("WorkImage")), m_folders(folders),
-      m_imageCaption(layoutText("STIRow")), m_shadowCaption(layoutText("STICol"))
+      m_imageCaption(layoutCaption("STIRow")), m_shadowCaption(layoutCaption("STICol")),
+      //: The image's caption before its offsets; the blanks line it up with the shadow's
+      m_imagePrefix(tr("Obraz X,Y = ")),
+      //: The shadow's caption before its offsets; the blanks line it up with the image's
+      m_shadowPrefix(tr("Cien   X,Y = "))
 {
     m_workImage.setBorder(PictureArea::Border::Sunken);
     m_workImage.setBackColor(layout::ColorButtonFace);
@@ -439,11 +464,12 @@ void Workspace::GetBox()
 {
     // The cell stays in m_boxSource from start-up on; nothing is copied in.
     drawLayer(m_boxSource, m_state.BoxX, m_state.BoxY);
-    const PairCaption image("Obraz X,Y = ", m_state.ImageX - m_state.BoxX, m_state.ImageY - m_state.BoxY);
-    const PairCaption shadow("Cien   X,Y = ", m_state.ShadowX - m_state.BoxX, m_state.ShadowY - m_state.BoxY);
-    if (image.text() != m_imageCaption || shadow.text() != m_shadowCaption) {
-        m_imageCaption = image.text();
-        m_shadowCaption = shadow.text();
+    const PairCaption image("", m_state.ImageX - m_state.BoxX, m_state.ImageY - m_state.BoxY);
+    const PairCaption shadow("", m_state.ShadowX - m_state.BoxX, m_state.ShadowY - m_state.BoxY);
+    if (!isCaption(m_imageCaption, m_imagePrefix, image.text()) ||
+        !isCaption(m_shadowCaption, m_shadowPrefix, shadow.text())) {
+        setCaption(m_imageCaption, m_imagePrefix, image.text());
+        setCaption(m_shadowCaption, m_shadowPrefix, shadow.text());
         emit captionsChanged();
     }
 }

@@ -218,6 +218,8 @@ private:
     WorkspaceState m_state;
     OffsetTable m_offsets{};
     QString m_imageCaption, m_shadowCaption;
+    // Translated once: every bar step composes a caption from them.
+    const QString m_imagePrefix, m_shadowPrefix;
 
     // The canvas as the last redraw left it before the cell, and before the
     // shadow, with what it was drawn from.

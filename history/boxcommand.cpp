@@ -4,15 +4,15 @@
 
 namespace tarvelin {
 
-BoxCommand::BoxCommand(Workspace &workspace, Workspace::BoxSelection before, Workspace::BoxSelection after,
-                       QUndoCommand *parent)
-    : Step(QStringLiteral("Typ pudla"), parent), m_workspace(workspace), m_before(std::move(before)),
+BoxCommand::BoxCommand(const QString &text, Workspace &workspace, Workspace::BoxSelection before,
+                       Workspace::BoxSelection after, QUndoCommand *parent)
+    : Step(text, parent), m_workspace(workspace), m_before(std::move(before)),
       m_after(std::move(after))
 {
 }
 
-BoxCommand::BoxCommand(Workspace &workspace, qint16 index, QUndoCommand *parent)
-    : Step(QStringLiteral("Typ pudla"), parent), m_workspace(workspace), m_before(workspace.boxSelection()),
+BoxCommand::BoxCommand(const QString &text, Workspace &workspace, qint16 index, QUndoCommand *parent)
+    : Step(text, parent), m_workspace(workspace), m_before(workspace.boxSelection()),
       m_index(index)
 {
 }

@@ -12,12 +12,13 @@ namespace tarvelin {
 class BoxCommand : public Step
 {
 public:
-    BoxCommand(Workspace &workspace, Workspace::BoxSelection before, Workspace::BoxSelection after,
-               QUndoCommand *parent = nullptr);
+    // text: the step's name, translated once by its maker, as moves are.
+    BoxCommand(const QString &text, Workspace &workspace, Workspace::BoxSelection before,
+               Workspace::BoxSelection after, QUndoCommand *parent = nullptr);
     // The click on palette member index as a part of parent, after the
     // parts before it: what it selects, its box against the cell where they
     // leave it, is taken when it is first made.
-    BoxCommand(Workspace &workspace, qint16 index, QUndoCommand *parent);
+    BoxCommand(const QString &text, Workspace &workspace, qint16 index, QUndoCommand *parent);
 
 private:
     void apply() override;

@@ -40,7 +40,13 @@ QUndoStack *chosen(const QList<QUndoStack *> &stacks, bool undo)
 } // namespace
 
 EditHistory::EditHistory(Workspace &workspace, BuildList &list, FrameSetDocument &frames, QObject *parent)
-    : QObject(parent), m_workspace(workspace), m_frames(frames)
+    : QObject(parent), m_workspace(workspace), m_frames(frames),
+      //: an undo step: moves of a pair of bars
+      m_moveText(tr("Przesuniecie")),
+      //: an undo step: offsets typed or pasted
+      m_offsetsText(tr("Przesuniecia")),
+      //: an undo step: a box type chosen on the palette
+      m_boxText(tr("Typ pudla"))
 {
     for (QUndoStack *stack : {&workspace.undoStack(), &list.undoStack(), &frames.undoStack()}) {
         m_group.addStack(stack);
@@ -135,7 +141,7 @@ void EditHistory::move(BarLayer layer, QPoint to)
     // Only the step on top of its stack, made by the last move, is open.
     const bool joins = m_run.id != 0 && m_run.stack == &stack && m_run.layer == layer && m_run.index == stack.index();
     const int run = joins ? m_run.id : ++m_lastRun;
-    auto *step = new MoveCommand(m_workspace, layer, from, to, run);
+    auto *step = new MoveCommand(m_moveText, m_workspace, layer, from, to, run);
     bindToShownFrame(*step);
     // Pushed with the open run's number, it joins it, and the run stays the
     // top step.
@@ -154,12 +160,12 @@ void EditHistory::placeOffsets(const OffsetBars &bars, qint16 type)
         return;
     // One step of its own, the moves and the click its parts, each made on
     // the bars where the one before left them.
-    auto *step = new Step(QStringLiteral("Przesuniecia"));
+    auto *step = new Step(m_offsetsText);
     for (const auto &[layer, to] : {std::pair{BarLayer::Cell, bars.cell}, {BarLayer::Shadow, bars.shadow}})
         if (const QPoint from = m_workspace.barsOf(layer); from != to)
-            new MoveCommand(m_workspace, layer, from, to, 0, step);
+            new MoveCommand(m_moveText, m_workspace, layer, from, to, 0, step);
     if (chooses)
-        new BoxCommand(m_workspace, qint16(type - 1), step);
+        new BoxCommand(m_boxText, m_workspace, qint16(type - 1), step);
     bindToShownFrame(*step);
     push(pictureStack(), step);
 }
@@ -174,7 +180,7 @@ Workspace::BoxChoice EditHistory::JSDImage_Click(qint16 index)
         m_workspace.restoreBox(choice.selection);
         return choice;
     }
-    auto *step = new BoxCommand(m_workspace, std::move(before), choice.selection);
+    auto *step = new BoxCommand(m_boxText, m_workspace, std::move(before), choice.selection);
     bindToShownFrame(*step);
     push(pictureStack(), step);
     return choice;

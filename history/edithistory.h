@@ -88,6 +88,8 @@ private:
 
     Workspace &m_workspace;
     FrameSetDocument &m_frames;
+    // The steps' names, translated once: a step is made on every move.
+    const QString m_moveText, m_offsetsText, m_boxText;
     QUndoGroup m_group;
     // The run of moves the next move of its layer joins: its number (0:
     // none), the stack it is on top of, at which index.

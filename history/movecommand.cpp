@@ -4,8 +4,9 @@
 
 namespace tarvelin {
 
-MoveCommand::MoveCommand(Workspace &workspace, BarLayer layer, QPoint from, QPoint to, int run, QUndoCommand *parent)
-    : Step(QStringLiteral("Przesuniecie"), parent), m_workspace(workspace), m_layer(layer), m_from(from), m_to(to),
+MoveCommand::MoveCommand(const QString &text, Workspace &workspace, BarLayer layer, QPoint from, QPoint to, int run,
+                         QUndoCommand *parent)
+    : Step(text, parent), m_workspace(workspace), m_layer(layer), m_from(from), m_to(to),
       m_run(run)
 {
 }

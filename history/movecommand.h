@@ -19,7 +19,10 @@ class Workspace;
 class MoveCommand : public Step
 {
 public:
-    MoveCommand(Workspace &workspace, BarLayer layer, QPoint from, QPoint to, int run, QUndoCommand *parent = nullptr);
+    // text: the step's name, translated once by its maker, not on every
+    // move of a bar.
+    MoveCommand(const QString &text, Workspace &workspace, BarLayer layer, QPoint from, QPoint to, int run,
+                QUndoCommand *parent = nullptr);
 
     int id() const override { return m_run; }
     bool mergeWith(const QUndoCommand *other) override;

@@ -7,6 +7,7 @@
 #include "jsd/listcommand.h"
 #include "jsd/listfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,8 +15,10 @@ namespace tarvelin {
 
 BuildList::BuildList(QObject *parent) : QObject(parent)
 {
-    const std::string_view text = layout::control("IloscJSD").text;
-    m_countCaption = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    // The caption the window's label starts with, in the words the window
+    // shows it in, so that a list taken back to before its first edit reads
+    // as the label did. The table's texts are literals, ended by a zero.
+    m_countCaption = QCoreApplication::translate("Layout", layout::control("IloscJSD").text.data());
 }
 
 void BuildList::setSelection(int index)
@@ -107,7 +110,8 @@ void BuildList::setEntries(const QList<int> &entries, int selection)
 
 void BuildList::setCountCaption()
 {
-    m_countCaption = QStringLiteral("Total JSD = ") + numberText(count());
+    //: The same in English. %1 the entries in the list, a space before the number
+    m_countCaption = tr("Total JSD = %1").arg(numberText(count()));
     emit countCaptionChanged(m_countCaption);
 }
 

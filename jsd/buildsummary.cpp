@@ -1,31 +1,67 @@
 #include "jsd/buildsummary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace tarvelin {
 
-QString countedWord(qint64 count, const char *one, const char *few, const char *many)
+PolishPlural polishPlural(qint64 count)
 {
     const qint64 tens = count % 100, units = count % 10;
-    const char *word = many;
     if (count == 1)
-        word = one;
-    else if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
-        word = few;
+        return PolishPlural::One;
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
+        return PolishPlural::Few;
+    return PolishPlural::Many;
+}
+
+QString countedWord(qint64 count, const char *one, const char *few, const char *many)
+{
+    const PolishPlural form = polishPlural(count);
+    const char *word = form == PolishPlural::One ? one : form == PolishPlural::Few ? few : many;
     return QString::number(count) + QLatin1Char(' ') + QLatin1String(word);
 }
 
-QString entriesText(qint64 count) { return countedWord(count, "wpis", "wpisy", "wpisow"); }
+QString countedText(qint64 count, const PluralForms &forms)
+{
+    switch (polishPlural(count)) {
+    case PolishPlural::One:
+        return QCoreApplication::translate(forms.context, forms.one);
+    case PolishPlural::Few:
+        return QCoreApplication::translate(forms.context, forms.few).arg(QString::number(count));
+    case PolishPlural::Many:
+        break;
+    }
+    return QCoreApplication::translate(forms.context, forms.many).arg(QString::number(count));
+}
 
-QString bytesText(qint64 count) { return countedWord(count, "bajt", "bajty", "bajtow"); }
+QString entriesText(qint64 count)
+{
+    static constexpr PluralForms entries{"BuildSummary", QT_TRANSLATE_NOOP("BuildSummary", "1 wpis"),
+                                         //: %1 entries: 2-4, 22-24, ...
+                                         QT_TRANSLATE_NOOP("BuildSummary", "%1 wpisy"),
+                                         //: %1 entries: 0, 5-21, 25-31, ...
+                                         QT_TRANSLATE_NOOP("BuildSummary", "%1 wpisow")};
+    return countedText(count, entries);
+}
+
+QString bytesText(qint64 count)
+{
+    static constexpr PluralForms bytes{"BuildSummary", QT_TRANSLATE_NOOP("BuildSummary", "1 bajt"),
+                                       //: %1 bytes: 2-4, 22-24, ...
+                                       QT_TRANSLATE_NOOP("BuildSummary", "%1 bajty"),
+                                       //: %1 bytes: 0, 5-21, 25-31, ...
+                                       QT_TRANSLATE_NOOP("BuildSummary", "%1 bajtow")};
+    return countedText(count, bytes);
+}
 
 QString buildSummary(const QString &path, qint64 entries, qint64 bytes)
 {
     const QFileInfo file(path);
-    return QStringLiteral("Zapisano %1: %2, %3\nw %4")
-        .arg(file.fileName(), entriesText(entries), bytesText(bytes),
-             QDir::toNativeSeparators(file.absolutePath()));
+    //: %1 the JSD file, %2 its entries ("3 entries"), %3 its bytes ("262 bytes"), %4 the folder it went to
+    return QCoreApplication::translate("BuildSummary", "Zapisano %1: %2, %3\nw %4")
+        .arg(file.fileName(), entriesText(entries), bytesText(bytes), QDir::toNativeSeparators(file.absolutePath()));
 }
 
 } // namespace tarvelin

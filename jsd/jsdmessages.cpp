@@ -1,9 +1,10 @@
 #include "jsd/jsdmessages.h"
 
-#include "base/basemessages.h"
 #include "jsd/buildsummary.h"
 #include "jsd/jsdfile.h"
 #include "jsd/listfile.h"
+
+#include <QCoreApplication>
 
 namespace tarvelin {
 
@@ -11,168 +12,205 @@ namespace {
 
 QString number(qint64 value) { return QString::number(value); }
 
-QString jsdHoldsAtMost(int limit) { return QStringLiteral(", a plik JSD miesci najwyzej ") + number(limit); }
-
-QString sentence(const QString &text) { return text + QLatin1Char('.'); }
-
 } // namespace
 
 Refusal tooManyEntries(qsizetype count)
 {
-    return {sentence(QStringLiteral("Lista ma ") + number(count) + QStringLiteral(" wpisow") +
-                     jsdHoldsAtMost(JsdMaxEntries)),
+    //: %1 the list's entries, %2 the most a JSD file holds
+    return {QCoreApplication::translate("JsdMessages", "Lista ma %1 wpisow, a plik JSD miesci najwyzej %2.")
+                .arg(number(count), number(JsdMaxEntries)),
             {}};
 }
 
 Refusal templateMissing(const QString &shownName)
 {
-    return {sentence(QStringLiteral("Brak wzorca ") + shownName), {}};
+    //: %1 the template file
+    return {QCoreApplication::translate("JsdMessages", "Brak wzorca %1.").arg(shownName), {}};
 }
 
 Refusal templateTooShort(const QString &shownName, qsizetype size)
 {
-    return {sentence(QStringLiteral("Wzorzec ") + shownName + QStringLiteral(" ma ") + number(size) +
-                     QStringLiteral(" bajtow, a musi miec co najmniej ") + number(JsdMinTemplate)),
+    //: %1 the template file, %2 its bytes, %3 the fewest bytes it may have
+    return {QCoreApplication::translate("JsdMessages", "Wzorzec %1 ma %2 bajtow, a musi miec co najmniej %3.")
+                .arg(shownName, number(size), number(JsdMinTemplate)),
             {}};
 }
 
 Refusal templateUnreadable(const QString &shownName, const QString &reason)
 {
-    return fileRefusal(QStringLiteral("Nie mozna odczytac wzorca"), shownName, reason);
+    //: %1 the template file, %2 why it could not be read
+    return {QCoreApplication::translate("JsdMessages", "Nie mozna odczytac wzorca %1: %2.").arg(shownName, reason), reason};
 }
 
 Refusal templateUnopened(const QString &shownName, const QString &reason)
 {
-    return fileRefusal(QStringLiteral("Nie mozna otworzyc wzorca"), shownName, reason);
+    //: %1 the template file, %2 why it could not be opened
+    return {QCoreApplication::translate("JsdMessages", "Nie mozna otworzyc wzorca %1: %2.").arg(shownName, reason), reason};
 }
 
 Refusal recordsTooLong(qint64 body)
 {
-    return {sentence(QStringLiteral("Rekordy maja razem ") + number(body) + QStringLiteral(" bajtow") +
-                     jsdHoldsAtMost(JsdMaxBody)),
+    //: %1 the records' bytes, %2 the most a JSD file holds
+    return {QCoreApplication::translate("JsdMessages", "Rekordy maja razem %1 bajtow, a plik JSD miesci najwyzej %2.")
+                .arg(number(body), number(JsdMaxBody)),
             {}};
 }
 
 QString notAJsdBoxType(const QString &text)
 {
-    return QLatin1Char('"') + text + QStringLiteral("\" nie jest typem od ") + number(ListFirstType) +
-           QStringLiteral(" do ") + number(ListLastType) + QLatin1Char('.');
+    //: %1 the text given as a type, %2 and %3 the first and the last type
+    return QCoreApplication::translate("JsdMessages", "\"%1\" nie jest typem od %2 do %3.")
+        .arg(text, number(ListFirstType), number(ListLastType));
 }
 
 Refusal listLineNotAJsdBoxType(const QString &shownName, qsizetype line, const QString &text)
 {
-    return {QStringLiteral("Plik ") + shownName + QStringLiteral(", wiersz ") + number(line) + QStringLiteral(": ") +
-                notAJsdBoxType(text),
+    //: %1 the list file, %2 its line, %3 the line's text, %4 and %5 the first and the last type
+    return {QCoreApplication::translate("JsdMessages", "Plik %1, wiersz %2: \"%3\" nie jest typem od %4 do %5.")
+                .arg(shownName, number(line), text, number(ListFirstType), number(ListLastType)),
             {}};
 }
 
 Refusal listLineTooManyEntries(const QString &shownName, qsizetype line)
 {
-    return {QStringLiteral("Plik ") + shownName + QStringLiteral(", wiersz ") + number(line) +
-                QStringLiteral(": wpis ") + number(JsdMaxEntries + 1) + jsdHoldsAtMost(JsdMaxEntries) +
-                QStringLiteral(" wpisow."),
+    //: %1 the list file, %2 its line, %3 the entry on it, %4 the most entries a JSD file holds
+    return {QCoreApplication::translate("JsdMessages", "Plik %1, wiersz %2: wpis %3, a plik JSD miesci najwyzej %4 wpisow.")
+                .arg(shownName, number(line), number(JsdMaxEntries + 1), number(JsdMaxEntries)),
             {}};
 }
 
 Refusal listTooBig(const QString &shownName, qint64 size)
 {
-    return fileRefusal(QStringLiteral("Nie mozna wczytac listy"), shownName,
-                       QStringLiteral("plik jest za duzy (") + number(size) + QStringLiteral(" bajtow, a lista najwyzej ") +
-                           number(ListFileMaxBytes) + QLatin1Char(')'));
+    //: %1 the list file's bytes, %2 the most a list file may have
+    const QString reason = QCoreApplication::translate("JsdMessages", "plik jest za duzy (%1 bajtow, a lista najwyzej %2)")
+                               .arg(number(size), number(ListFileMaxBytes));
+    //: %1 the list file, %2 why it could not be loaded
+    return {QCoreApplication::translate("JsdMessages", "Nie mozna wczytac listy %1: %2.").arg(shownName, reason), reason};
 }
 
 Refusal listUnreadable(const QString &shownName, const QString &reason)
 {
-    return fileRefusal(QStringLiteral("Nie mozna odczytac listy"), shownName, reason);
+    //: %1 the list file, %2 why it could not be read
+    return {QCoreApplication::translate("JsdMessages", "Nie mozna odczytac listy %1: %2.").arg(shownName, reason), reason};
 }
 
 Refusal jsdRefused(const QString &shownName, const QString &reason)
 {
-    return {QStringLiteral("Plik ") + shownName + QStringLiteral(": ") + reason + QLatin1Char('.'), reason};
+    //: %1 the JSD file, %2 why it is refused
+    return {QCoreApplication::translate("JsdMessages", "Plik %1: %2.").arg(shownName, reason), reason};
 }
 
 Refusal jsdTooBig(const QString &shownName, qint64 size)
 {
-    return jsdRefused(shownName, QStringLiteral("ma ") + number(size) + QStringLiteral(" bajtow, a plik JSD najwyzej ") +
-                                     number(JsdHeaderSize + JsdMaxBody));
+    //: %1 the file's bytes, %2 the most a JSD file may have
+    return jsdRefused(shownName, QCoreApplication::translate("JsdMessages", "ma %1 bajtow, a plik JSD najwyzej %2")
+                                     .arg(number(size), number(JsdHeaderSize + JsdMaxBody)));
 }
 
 Refusal jsdUnreadable(const QString &shownName, const QString &reason)
 {
-    return fileRefusal(QStringLiteral("Nie mozna odczytac"), shownName, reason);
+    //: %1 the JSD file, %2 why it could not be read
+    return {QCoreApplication::translate("JsdMessages", "Nie mozna odczytac %1: %2.").arg(shownName, reason), reason};
 }
 
 QString jsdTooShortReason(qsizetype size)
 {
-    return QStringLiteral("ma ") + number(size) + QStringLiteral(" bajtow, a sam naglowek JSD ma ") +
-           number(JsdHeaderSize);
+    //: %1 the file's bytes, %2 the bytes of a JSD header
+    return QCoreApplication::translate("JsdMessages", "ma %1 bajtow, a sam naglowek JSD ma %2")
+        .arg(number(size), number(JsdHeaderSize));
 }
 
-QString jsdNoSignatureReason() { return QStringLiteral("brak podpisu J2SD, to nie jest plik JSD"); }
+QString jsdNoSignatureReason()
+{
+    return QCoreApplication::translate("JsdMessages", "brak podpisu J2SD, to nie jest plik JSD");
+}
 
 QString jsdCountsDifferReason(int count, int repeated)
 {
-    return QStringLiteral("liczby wpisow w naglowku nie zgadzaja sie (") + number(count) + QStringLiteral(" i ") +
-           number(repeated) + QLatin1Char(')');
+    //: %1 and %2 the two counts of entries the header gives
+    return QCoreApplication::translate("JsdMessages", "liczby wpisow w naglowku nie zgadzaja sie (%1 i %2)")
+        .arg(number(count), number(repeated));
 }
 
 QString jsdCountTooBigReason(int count)
 {
-    return QStringLiteral("naglowek podaje ") + number(count) + QStringLiteral(" wpisow") +
-           jsdHoldsAtMost(JsdMaxEntries);
+    //: %1 the entries the header gives, %2 the most a JSD file holds
+    return QCoreApplication::translate("JsdMessages", "naglowek podaje %1 wpisow, a plik JSD miesci najwyzej %2")
+        .arg(number(count), number(JsdMaxEntries));
 }
 
 QString jsdBodyLengthReason(int body, qsizetype after)
 {
-    return QStringLiteral("naglowek podaje ") + number(body) + QStringLiteral(" bajtow rekordow, a po naglowku jest ") +
-           number(after);
+    //: %1 the records' bytes the header gives, %2 the bytes after the header
+    return QCoreApplication::translate("JsdMessages", "naglowek podaje %1 bajtow rekordow, a po naglowku jest %2")
+        .arg(number(body), number(after));
 }
 
-QString jsdHeaderTailReason() { return QStringLiteral("nieznane bajty 10-15 naglowka"); }
+QString jsdHeaderTailReason() { return QCoreApplication::translate("JsdMessages", "nieznane bajty 10-15 naglowka"); }
 
-QString jsdNoTemplatesReason() { return QStringLiteral("brak wzorcow w JSD/, z ktorymi mozna porownac rekordy"); }
+QString jsdNoTemplatesReason()
+{
+    return QCoreApplication::translate("JsdMessages", "brak wzorcow w JSD/, z ktorymi mozna porownac rekordy");
+}
 
 QString jsdBytesLeftReason(int count, qsizetype left)
 {
-    return QStringLiteral("po ") + number(count) + QStringLiteral(" rekordach zostaje ") + number(left) +
-           QStringLiteral(" bajtow, ktore nie naleza do zadnego");
+    //: %1 the records read, %2 the bytes after them
+    return QCoreApplication::translate("JsdMessages", "po %1 rekordach zostaje %2 bajtow, ktore nie naleza do zadnego")
+        .arg(number(count), number(left));
 }
 
 QString jsdRecordUnmatchedReason(int record, int offset)
 {
-    return QStringLiteral("rekord ") + number(record) + QStringLiteral(" (offset ") + number(offset) +
-           QStringLiteral(") nie pasuje do zadnego wzorca");
+    //: %1 the record's number, %2 its offset in the file
+    return QCoreApplication::translate("JsdMessages", "rekord %1 (offset %2) nie pasuje do zadnego wzorca")
+        .arg(number(record), number(offset));
 }
 
 QString equalTemplatesNote(int type, const QString &others, int records, qsizetype first, int offset)
 {
-    return QStringLiteral("Wzorce typow ") + number(type) + QStringLiteral(" i ") + others +
-           QStringLiteral(" sa rowne, wzieto typ ") + number(type) + QStringLiteral(" w ") +
-           (records == 1 ? QStringLiteral("1 rekordzie") : number(records) + QStringLiteral(" rekordach")) +
-           QStringLiteral(" (pierwszy: rekord ") + number(first) + QStringLiteral(", offset ") + number(offset) +
-           QStringLiteral(").");
+    if (records == 1)
+        //: %1 the type taken, %2 the types equal to it, %3 the record's number, %4 its offset in the file
+        return QCoreApplication::translate(
+                   "JsdMessages",
+                   "Wzorce typow %1 i %2 sa rowne, wzieto typ %1 w 1 rekordzie (pierwszy: rekord %3, offset %4).")
+            .arg(number(type), others, number(first), number(offset));
+    //: %1 the type taken, %2 the types equal to it, %3 the records it was taken in, %4 the first of them, %5 its
+    //: offset in the file
+    return QCoreApplication::translate(
+               "JsdMessages",
+               "Wzorce typow %1 i %2 sa rowne, wzieto typ %1 w %3 rekordach (pierwszy: rekord %4, offset %5).")
+        .arg(number(type), others, number(records), number(first), number(offset));
 }
 
 QString listSavedNote(const QString &fileName, qsizetype entries)
 {
-    return QStringLiteral("Zapisano liste ") + fileName + QStringLiteral(": ") + entriesText(entries);
+    //: %1 the list file, %2 its entries ("3 entries")
+    return QCoreApplication::translate("JsdMessages", "Zapisano liste %1: %2").arg(fileName, entriesText(entries));
 }
 
 QString listLoadedNote(const QString &fileName, qsizetype entries)
 {
-    return QStringLiteral("Wczytano liste ") + fileName + QStringLiteral(": ") + entriesText(entries);
+    //: %1 the list file, %2 its entries ("3 entries")
+    return QCoreApplication::translate("JsdMessages", "Wczytano liste %1: %2").arg(fileName, entriesText(entries));
 }
 
 QString jsdReadNote(const QString &fileName, qsizetype entries)
 {
-    return QStringLiteral("Wczytano ") + fileName + QStringLiteral(": ") + entriesText(entries);
+    //: %1 the JSD file, %2 its entries ("3 entries")
+    return QCoreApplication::translate("JsdMessages", "Wczytano %1: %2").arg(fileName, entriesText(entries));
 }
 
 QString emptyBuildQuestion(const QString &shownOutput)
 {
-    return QStringLiteral("Lista jest pusta, a ") + shownOutput + QStringLiteral(" zawiera rekordy. Zapisac pusty plik?");
+    //: %1 the JSD file a build writes
+    return QCoreApplication::translate("JsdMessages", "Lista jest pusta, a %1 zawiera rekordy. Zapisac pusty plik?")
+        .arg(shownOutput);
 }
 
-QString noTypeToAdd() { return QStringLiteral("Nie wybrano typu pudla: najpierw kliknij typ na palecie."); }
+QString noTypeToAdd()
+{
+    return QCoreApplication::translate("JsdMessages", "Nie wybrano typu pudla: najpierw kliknij typ na palecie.");
+}
 
 } // namespace tarvelin

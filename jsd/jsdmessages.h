@@ -8,8 +8,9 @@
 namespace tarvelin {
 
 // Every sentence the JSD builder shows, in one place: the window, the
-// command line and the tests read the same words. Names and typed text are
-// joined in, never put through a format string, so a "%1" in them stays.
+// command line and the tests read the same words. Each is one text to
+// translate; names and typed text fill its places in one pass, so a "%1"
+// in them stays.
 
 // The list's count against the header's one byte.
 Refusal tooManyEntries(qsizetype count);

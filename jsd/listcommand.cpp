@@ -1,11 +1,15 @@
 #include "jsd/listcommand.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace tarvelin {
 
 ListCommand::ListCommand(BuildList &list, std::function<void(BuildList &)> edit)
-    : Step(QStringLiteral("Lista")), m_list(list), m_edit(std::move(edit)), m_before(list.snapshot())
+    //: an undo step: an edit of the build list
+    : Step(QCoreApplication::translate("ListCommand", "Lista")), m_list(list), m_edit(std::move(edit)),
+      m_before(list.snapshot())
 {
 }
 

@@ -1,6 +1,6 @@
 #include "sti/stimessages.h"
 
-#include "base/basemessages.h"
+#include <QCoreApplication>
 
 #include <iterator>
 
@@ -10,94 +10,122 @@ namespace {
 
 QString number(qint64 value) { return QString::number(value); }
 
-QString subimageText(int subimage) { return QStringLiteral("podobraz ") + number(subimage); }
-
-QString rowText(int subimage, int row)
-{
-    return subimageText(subimage) + QStringLiteral(", wiersz ") + number(row) + QStringLiteral(": ");
-}
-
-QString frameText(int frame) { return QStringLiteral("klatka ") + number(frame); }
-
 } // namespace
 
 Refusal stiReadRefusal(const QString &file, const QString &reason)
 {
-    return fileRefusal(QStringLiteral("Nie mozna wczytac pliku STI"), file, reason);
+    //: %1 the file, %2 why it could not be read
+    return {QCoreApplication::translate("StiMessages", "Nie mozna wczytac pliku STI %1: %2.").arg(file, reason), reason};
 }
 
-QString stiSignatureReason() { return QStringLiteral("brak podpisu STCI na poczatku"); }
+QString stiSignatureReason() { return QCoreApplication::translate("StiMessages", "brak podpisu STCI na poczatku"); }
 
-QString stiZlibReason() { return QStringLiteral("dane spakowane zlib nie sa obslugiwane"); }
+QString stiZlibReason() { return QCoreApplication::translate("StiMessages", "dane spakowane zlib nie sa obslugiwane"); }
 
 QString stiKindReason(quint32 flags, int bitsPerPixel)
 {
-    return QStringLiteral("nieobslugiwany rodzaj STI (flagi 0x") + QString::number(flags, 16) +
-           QStringLiteral(", ") + number(bitsPerPixel) + QStringLiteral(" bitow na punkt)");
+    //: %1 the header's flags in hexadecimal, %2 bits per pixel
+    return QCoreApplication::translate("StiMessages", "nieobslugiwany rodzaj STI (flagi 0x%1, %2 bitow na punkt)")
+        .arg(QString::number(flags, 16), number(bitsPerPixel));
 }
 
 QString stiPaletteSizeReason(quint32 colours)
 {
-    return QStringLiteral("paleta ma ") + number(colours) + QStringLiteral(" kolorow zamiast 256");
+    //: %1 the number of colours the header gives
+    return QCoreApplication::translate("StiMessages", "paleta ma %1 kolorow zamiast 256").arg(number(colours));
 }
 
-QString stiNoSubimagesReason() { return QStringLiteral("brak podobrazow"); }
+QString stiNoSubimagesReason() { return QCoreApplication::translate("StiMessages", "brak podobrazow"); }
 
-QString stiOutsideReason(const QString &part) { return part + QStringLiteral(" wychodzi poza plik"); }
+QString stiOutsideReason(const QString &part)
+{
+    //: %1 a part of the file: the header, the palette, subimage 3, ...
+    return QCoreApplication::translate("StiMessages", "%1 wychodzi poza plik").arg(part);
+}
 
-QString stiHeaderPart() { return QStringLiteral("naglowek"); }
+QString stiHeaderPart() { return QCoreApplication::translate("StiMessages", "naglowek"); }
 
-QString stiPalettePart() { return QStringLiteral("paleta"); }
+QString stiPalettePart() { return QCoreApplication::translate("StiMessages", "paleta"); }
 
-QString stiSubimageHeadersPart() { return QStringLiteral("spis podobrazow"); }
+QString stiSubimageHeadersPart() { return QCoreApplication::translate("StiMessages", "spis podobrazow"); }
 
-QString stiPixelBlockPart() { return QStringLiteral("blok punktow"); }
+QString stiPixelBlockPart() { return QCoreApplication::translate("StiMessages", "blok punktow"); }
 
-QString stiApplicationDataPart() { return QStringLiteral("blok danych aplikacji"); }
+QString stiApplicationDataPart() { return QCoreApplication::translate("StiMessages", "blok danych aplikacji"); }
 
-QString stiSubimagePart(int subimage) { return subimageText(subimage); }
+QString stiSubimagePart(int subimage)
+{
+    //: %1 the subimage's number
+    return QCoreApplication::translate("StiMessages", "podobraz %1").arg(number(subimage));
+}
 
 QString stiApplicationDataSizeReason(quint32 bytes, int subimages)
 {
-    return QStringLiteral("dane aplikacji maja ") + number(bytes) + QStringLiteral(" bajtow zamiast 0 lub ") +
-           number(qint64(subimages) * 16);
+    //: %1 the bytes of application data, %2 the bytes it must have (16 per subimage)
+    return QCoreApplication::translate("StiMessages", "dane aplikacji maja %1 bajtow zamiast 0 lub %2")
+        .arg(number(bytes), number(qint64(subimages) * 16));
 }
 
-QString stiMasksReason() { return QStringLiteral("maski kolorow inne niz 565"); }
+QString stiMasksReason() { return QCoreApplication::translate("StiMessages", "maski kolorow inne niz 565"); }
 
 QString stiFileTooBigReason(qint64 megabytes)
 {
-    return QStringLiteral("plik ma ponad ") + number(megabytes) + QStringLiteral(" MB");
+    //: %1 the limit in megabytes
+    return QCoreApplication::translate("StiMessages", "plik ma ponad %1 MB").arg(number(megabytes));
 }
 
 QString stiFrameTooBigReason(int subimage, qint64 pixels)
 {
-    return subimageText(subimage) + QStringLiteral(" ma ponad ") + number(pixels) + QStringLiteral(" punktow");
+    //: %1 the subimage's number, %2 the most pixels a subimage may have
+    return QCoreApplication::translate("StiMessages", "podobraz %1 ma ponad %2 punktow")
+        .arg(number(subimage), number(pixels));
 }
 
-QString stiEmptySubimageReason(int subimage) { return subimageText(subimage) + QStringLiteral(" nie ma punktow"); }
+QString stiEmptySubimageReason(int subimage)
+{
+    //: %1 the subimage's number
+    return QCoreApplication::translate("StiMessages", "podobraz %1 nie ma punktow").arg(number(subimage));
+}
 
 QString stiRowWidthReason(int subimage, int row, int width)
 {
-    return rowText(subimage, row) + QStringLiteral("przebiegi nie daja szerokosci ") + number(width);
+    //: %1 the subimage's number, %2 its row, %3 its width
+    return QCoreApplication::translate("StiMessages", "podobraz %1, wiersz %2: przebiegi nie daja szerokosci %3")
+        .arg(number(subimage), number(row), number(width));
 }
 
-QString stiRowEndReason(int subimage, int row) { return rowText(subimage, row) + QStringLiteral("brak konca wiersza"); }
+QString stiRowEndReason(int subimage, int row)
+{
+    //: %1 the subimage's number, %2 its row
+    return QCoreApplication::translate("StiMessages", "podobraz %1, wiersz %2: brak konca wiersza")
+        .arg(number(subimage), number(row));
+}
 
-QString stiNoSubimageReason(int subimage) { return QStringLiteral("brak podobrazu ") + number(subimage); }
+QString stiNoSubimageReason(int subimage)
+{
+    //: %1 the subimage's number
+    return QCoreApplication::translate("StiMessages", "brak podobrazu %1").arg(number(subimage));
+}
 
-QString stiOutOfMemoryReason(int subimage) { return subimageText(subimage) + QStringLiteral(": brak pamieci"); }
+QString stiOutOfMemoryReason(int subimage)
+{
+    //: %1 the subimage's number
+    return QCoreApplication::translate("StiMessages", "podobraz %1: brak pamieci").arg(number(subimage));
+}
 
-QString stiFileOutOfMemoryReason() { return QStringLiteral("brak pamieci na caly plik"); }
+QString stiFileOutOfMemoryReason() { return QCoreApplication::translate("StiMessages", "brak pamieci na caly plik"); }
 
 QStringList stiTileFlagNames(int flags)
 {
-    static const char *const names[] = {"pelny", "animowany", "dynamiczny", "interaktywny", "bez wysokosci", "teren Z"};
+    static constexpr const char *names[] = {
+        QT_TRANSLATE_NOOP("StiMessages", "pelny"),         QT_TRANSLATE_NOOP("StiMessages", "animowany"),
+        QT_TRANSLATE_NOOP("StiMessages", "dynamiczny"),    QT_TRANSLATE_NOOP("StiMessages", "interaktywny"),
+        QT_TRANSLATE_NOOP("StiMessages", "bez wysokosci"), QT_TRANSLATE_NOOP("StiMessages", "teren Z")};
     QStringList named;
     for (int bit = 0; bit < 8; ++bit) {
         if (!(flags & (1 << bit)))
             continue;
-        named << (bit < int(std::size(names)) ? QString::fromLatin1(names[bit])
+        named << (bit < int(std::size(names)) ? QCoreApplication::translate("StiMessages", names[bit])
                                                : QStringLiteral("0x") + QString::number(1 << bit, 16));
     }
     return named;
@@ -105,48 +133,67 @@ QStringList stiTileFlagNames(int flags)
 
 QString stiTooManyColoursReason(qsizetype colours)
 {
-    return QStringLiteral("klatki maja ") + number(colours) + QStringLiteral(" kolorow, STI miesci 255");
+    //: %1 the number of colours in the frames
+    return QCoreApplication::translate("StiMessages", "klatki maja %1 kolorow, STI miesci 255").arg(number(colours));
 }
 
-QString stiNoFramesReason() { return QStringLiteral("brak klatek"); }
+QString stiNoFramesReason() { return QCoreApplication::translate("StiMessages", "brak klatek"); }
 
 QString stiTooManyFramesReason(qsizetype frames)
 {
-    return number(frames) + QStringLiteral(" klatek, STI miesci 65535");
+    //: %1 the number of frames
+    return QCoreApplication::translate("StiMessages", "%1 klatek, STI miesci 65535").arg(number(frames));
 }
 
-QString stiFrameOutOfMemoryReason(int frame) { return frameText(frame) + QStringLiteral(": brak pamieci"); }
+QString stiFrameOutOfMemoryReason(int frame)
+{
+    //: %1 the frame's number
+    return QCoreApplication::translate("StiMessages", "klatka %1: brak pamieci").arg(number(frame));
+}
 
 QString stiOriginalSizeReason()
 {
-    return QStringLiteral("podobrazy maja razem ponad ") + number(0xffffffff) + QStringLiteral(" punktow");
+    //: %1 the most pixels all subimages may have together
+    return QCoreApplication::translate("StiMessages", "podobrazy maja razem ponad %1 punktow").arg(number(0xffffffff));
 }
 
 QString stiFramesPerDirectionReason(qsizetype frames, int perDirection)
 {
-    return number(frames) + QStringLiteral(" klatek to nie wielokrotnosc ") + number(perDirection) +
-           QStringLiteral(" klatek na kierunek");
+    //: %1 the number of frames, %2 frames per direction
+    return QCoreApplication::translate("StiMessages", "%1 klatek to nie wielokrotnosc %2 klatek na kierunek")
+        .arg(number(frames), number(perDirection));
 }
 
 QString stiFramesPerDirectionRangeReason(int perDirection)
 {
-    return number(perDirection) + QStringLiteral(" klatek na kierunek poza zakresem 1..255");
+    //: %1 frames per direction asked for
+    return QCoreApplication::translate("StiMessages", "%1 klatek na kierunek poza zakresem 1..255").arg(number(perDirection));
 }
 
-QString stiFrameSideReason(int frame) { return frameText(frame) + QStringLiteral(" ma bok ponad 65535"); }
+QString stiFrameSideReason(int frame)
+{
+    //: %1 the frame's number
+    return QCoreApplication::translate("StiMessages", "klatka %1 ma bok ponad 65535").arg(number(frame));
+}
 
 QString stiOffsetRangeReason(int frame)
 {
-    return frameText(frame) + QStringLiteral(": przesuniecie poza zakresem -32768..32767");
+    //: %1 the frame's number
+    return QCoreApplication::translate("StiMessages", "klatka %1: przesuniecie poza zakresem -32768..32767")
+        .arg(number(frame));
 }
 
 QString stiApplicationDataLengthReason(int frame)
 {
-    return frameText(frame) + QStringLiteral(": dane aplikacji musza miec 16 bajtow");
+    //: %1 the frame's number
+    return QCoreApplication::translate("StiMessages", "klatka %1: dane aplikacji musza miec 16 bajtow").arg(number(frame));
 }
 
-QString stiChangedOnDiskReason() { return QStringLiteral("plik zmienil sie na dysku od wczytania"); }
+QString stiChangedOnDiskReason()
+{
+    return QCoreApplication::translate("StiMessages", "plik zmienil sie na dysku od wczytania");
+}
 
-QString stiRgbOffsetsReason() { return QStringLiteral("STI RGB nie ma przesuniec podobrazow"); }
+QString stiRgbOffsetsReason() { return QCoreApplication::translate("StiMessages", "STI RGB nie ma przesuniec podobrazow"); }
 
 } // namespace tarvelin

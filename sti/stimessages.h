@@ -9,8 +9,9 @@
 namespace tarvelin {
 
 // Every sentence and reason of STI files in one place, so a damaged file
-// reads the same from the window, the command line and every test. Names
-// are joined in, never put through a format string.
+// reads the same from the window, the command line and every test. Each
+// is one text to translate; names fill its places in one pass, so a "%1"
+// in a name stays as it is.
 
 // "Nie mozna wczytac pliku STI FILE: REASON."
 Refusal stiReadRefusal(const QString &file, const QString &reason);

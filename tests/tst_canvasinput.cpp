@@ -369,7 +369,8 @@ private slots:
                                        "Wklej przesuniecia Ctrl+Shift+V",
                                        "-", "Lupa F2", "Animacja F3",
                                        // What Ctrl+Z takes back: the drag just made.
-                                       "-", "Cofnij: Przesuniecie Ctrl+Z", "Ponow Ctrl+Y"}));
+                                       "-", "Cofnij: Przesuniecie Ctrl+Z", "Ponow Ctrl+Y",
+                                       "-", "Jezyk / Language "}));
         QTest::keyClick(shown, Qt::Key_Escape);
         QTRY_VERIFY(!shown->isVisible());
     }

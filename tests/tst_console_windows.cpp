@@ -54,7 +54,7 @@ private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("tarvelin"));
-        loadQtTranslations(*QCoreApplication::instance());
+        QVERIFY(loadTranslations(*QCoreApplication::instance(), Language::Polish, {}));
     }
 
     // --help's first line is Qt's, in Polish with its diacritics, and names

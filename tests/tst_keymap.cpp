@@ -1,12 +1,15 @@
 // The manual's key tables (docs/manual.md) and the key map say the same:
 // each table lists exactly the keys of its part of the map, and the
 // paragraph on the canvas's menu names its entries, in order, with their
-// keys.
+// keys. Where the manual and the README name a text in both languages, the
+// English is the catalogue's.
 
 #include "ui/keymap.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QSet>
 #include <QTest>
 
@@ -14,12 +17,32 @@ using namespace tarvelin;
 
 namespace {
 
-QStringList manualLines()
+QString fileText(const QString &path)
 {
-    QFile file(QStringLiteral(TARVELIN_MANUAL));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList manualLines() { return fileText(QStringLiteral(TARVELIN_MANUAL)).split(QLatin1Char('\n')); }
+
+// Every source text of the catalogue with its translations, whatever their
+// context.
+QMultiHash<QString, QString> catalogueEnglish()
+{
+    QMultiHash<QString, QString> english;
+    QFile file(QStringLiteral(TARVELIN_CATALOGUE));
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        return english;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation"))
+                english.insert(source, xml.readElementText());
+        }
+    return english;
 }
 
 // A key as Qt writes it; the manual writes PgDn and PgUp as the keys read.
@@ -139,7 +162,7 @@ private slots:
         for (qsizetype at = start; at < lines.size() && !lines[at].isEmpty(); ++at)
             paragraph += lines[at] + QLatin1Char(' ');
         QStringList manual;
-        static const QRegularExpression entry(QStringLiteral("\"([^\"]+)\" \\(([^)]+)\\)"));
+        static const QRegularExpression entry(QStringLiteral("\"([^\"]+)\" / \"[^\"]+\" \\(([^)]+)\\)"));
         for (const QRegularExpressionMatch &m : entry.globalMatch(paragraph))
             manual << m.captured(1) + QLatin1Char(' ') + m.captured(2);
         QStringList menu;
@@ -151,6 +174,33 @@ private slots:
                 menu << e.text + QLatin1Char(' ') + keys.join(QLatin1String(", "));
             }
         QCOMPARE(manual, menu);
+    }
+
+    // "Zapisz liste" / "Save list": a text named in both languages, the
+    // English as the catalogue has it, in the manual and the README.
+    void bothTextsAsTheCatalogueHas_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("manual") << QStringLiteral(TARVELIN_MANUAL);
+        QTest::newRow("README") << QStringLiteral(TARVELIN_README);
+    }
+    void bothTextsAsTheCatalogueHas()
+    {
+        QFETCH(QString, path);
+        const QMultiHash<QString, QString> english = catalogueEnglish();
+        QVERIFY(!english.isEmpty());
+        const QString text = fileText(path).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        static const QRegularExpression pair(QStringLiteral("\"([^\"]+)\" / \"([^\"]+)\""));
+        QStringList wrong;
+        int pairs = 0;
+        for (const QRegularExpressionMatch &m : pair.globalMatch(text)) {
+            ++pairs;
+            if (!english.values(m.captured(1)).contains(m.captured(2)))
+                wrong << m.captured(0) + QStringLiteral(", the catalogue: ") +
+                             english.values(m.captured(1)).join(QStringLiteral(" | "));
+        }
+        QVERIFY2(pairs > 0, qPrintable(path));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     // A key answers in a scope with that scope's entry only: F2, which the

@@ -494,6 +494,50 @@ private slots:
             QVERIFY(readBytes(desk.file).endsWith("\n12\n13\n"));
     }
 
+    // The question before closing names what is not saved, the STI files by
+    // name: one, two joined by "i", more with commas before; a name holding
+    // a format marker is shown as it is.
+    void unsavedQuestion_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<bool>("log");
+        QTest::addColumn<QStringList>("sti");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("one STI") << false << false << QStringList{"A.STI"}
+                                 << "Przesuniecia w A.STI nie sa zapisane. Zapisac je?";
+        QTest::newRow("the list and two STI")
+            << true << false << QStringList{"A.STI", "B.STI"}
+            << "Lista JSD zmienila sie od ostatniego zapisu, a przesuniecia w A.STI i B.STI nie sa zapisane. "
+               "Zapisac oba?";
+        QTest::newRow("the log and three STI")
+            << false << true << QStringList{"A.STI", "B.STI", "C.STI"}
+            << "Dziennik przesuniec nie jest zapisany, a przesuniecia w A.STI, B.STI i C.STI nie sa zapisane. "
+               "Zapisac oba?";
+        QTest::newRow("all three") << true << true << QStringList{"A.STI"}
+                                   << "Lista JSD zmienila sie od ostatniego zapisu, dziennik przesuniec nie jest "
+                                      "zapisany, a przesuniecia w A.STI nie sa zapisane. Zapisac wszystko?";
+        QTest::newRow("names with markers")
+            << false << false << QStringList{"%2.STI", "%1 i %2.STI"}
+            << "Przesuniecia w %2.STI i %1 i %2.STI nie sa zapisane. Zapisac je?";
+    }
+    void unsavedQuestion()
+    {
+        QFETCH(bool, list);
+        QFETCH(bool, log);
+        QFETCH(QStringList, sti);
+        QFETCH(QString, question);
+        ListDesk desk;
+        if (list)
+            desk.add({3});
+        auto *actions = desk.window->findChild<ListActions *>();
+        QVERIFY(actions);
+        std::function<bool()> saveLog;
+        if (log)
+            saveLog = [] { return true; };
+        QVERIFY(!actions->mayClose(saveLog, {sti, [] { return true; }}));
+        QCOMPARE(desk.questionTexts, QStringList{question});
+    }
+
     // An offset log with steps not saved is asked for at closing as the list
     // is, in one question that names both when both changed: "Zapisz" saves
     // each (the log where its dialog says) and closes; a log saved since, or

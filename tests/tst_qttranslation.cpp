@@ -19,7 +19,7 @@ class TestQtTranslation : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { loadQtTranslations(*QCoreApplication::instance()); }
+    void initTestCase() { QVERIFY(loadTranslations(*QCoreApplication::instance(), Language::Polish, {})); }
 
     void fileDialogs_data()
     {

@@ -174,6 +174,32 @@ private slots:
 
     // An opening whose file or folder is gone is named when chosen and
     // forgotten, in the menu and for the next start; the others stay.
+    // A set's entry counts the files after its first in the Polish form the
+    // count takes.
+    void countOfTheOthers_data()
+    {
+        QTest::addColumn<int>("others");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("1") << 1 << "Klatki: f.png i 1 inny";
+        QTest::newRow("2") << 2 << "Klatki: f.png i 2 inne";
+        QTest::newRow("4") << 4 << "Klatki: f.png i 4 inne";
+        QTest::newRow("5") << 5 << "Klatki: f.png i 5 innych";
+        QTest::newRow("11") << 11 << "Klatki: f.png i 11 innych";
+        QTest::newRow("12") << 12 << "Klatki: f.png i 12 innych";
+        QTest::newRow("14") << 14 << "Klatki: f.png i 14 innych";
+        QTest::newRow("21") << 21 << "Klatki: f.png i 21 innych";
+        QTest::newRow("22") << 22 << "Klatki: f.png i 22 inne";
+        QTest::newRow("112") << 112 << "Klatki: f.png i 112 innych";
+        QTest::newRow("124") << 124 << "Klatki: f.png i 124 inne";
+    }
+    void countOfTheOthers()
+    {
+        QFETCH(int, others);
+        QFETCH(QString, entry);
+        const QStringList set(others + 1, QStringLiteral("/set/f.png"));
+        QCOMPARE(RecentMenu::entryText({Kind::Frames, set, {}}), entry);
+    }
+
     void aMissingOneIsNamedAndRemoved()
     {
         WindowDesk w;

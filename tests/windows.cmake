@@ -8,10 +8,12 @@ set(TARVELIN_WINDOWS_SUITES
     tst_console_windows tst_edithistory tst_jsdreader tst_listactions tst_listfile
     tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_animation tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures
     tst_stioffsets tst_stiframes tst_stiwindow tst_programfolders tst_recent tst_longwork
-    tst_sti tst_jsdbuild tst_jsdfile tst_window tst_commandline tst_buildcommand)
+    tst_sti tst_jsdbuild tst_jsdfile tst_window tst_windowlanguage tst_commandline tst_buildcommand)
 
 set(TARVELIN_WINDOWS_SKIPPED
     tst_includes "reads the source tree, which is the same for every system"
+    tst_language "compares the window with references drawn by the Linux fonts"
+    tst_translations "runs the build machine's lupdate over the source tree and the Linux program"
     tst_atomicfile "breaks the Linux writer's system calls (a preloaded shim, fork, RLIMIT_FSIZE, a tmpfs in a mount namespace)"
     tst_paste "limits memory and file size with setrlimit and a tmpfs in a mount namespace"
     tst_fileinput "counts the system calls a listing makes, interposed with dlsym (callwatch.h)"
@@ -48,7 +50,11 @@ foreach(suite IN LISTS TARVELIN_WINDOWS_SUITES)
     # has open, so they take turns.
     set_tests_properties(${suite} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK windows-user)
 endforeach()
-target_compile_definitions(tst_keymap PRIVATE TARVELIN_MANUAL="${PROJECT_SOURCE_DIR}/docs/manual.md")
+target_compile_definitions(tst_keymap PRIVATE TARVELIN_MANUAL="${PROJECT_SOURCE_DIR}/docs/manual.md"
+    TARVELIN_README="${PROJECT_SOURCE_DIR}/README.md"
+    TARVELIN_CATALOGUE="${PROJECT_SOURCE_DIR}/translations/tarvelin_en.ts")
+target_compile_definitions(tst_windowlanguage PRIVATE
+    TARVELIN_CATALOGUE="${PROJECT_SOURCE_DIR}/translations/tarvelin_en.ts")
 # Runs the program itself, in a Polish code page (Wine takes it from the
 # locale), where the system's encoding is not UTF-8.
 add_dependencies(tst_console_windows tarvelin)

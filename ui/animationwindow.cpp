@@ -26,8 +26,6 @@ namespace {
 constexpr int StripCellWidth = 30;
 constexpr int StripHeight = 22;
 
-QString onOff(bool on) { return on ? QStringLiteral("wl.") : QStringLiteral("wyl."); }
-
 QString fraction(int at, int of) { return QString::number(at) + QLatin1Char('/') + QString::number(of); }
 
 // A control the mouse uses; the keys stay the window's own.
@@ -157,9 +155,15 @@ AnimationWindow::AnimationWindow(const FrameSetDocument &frames, const Workspace
     : QWidget(parent, Qt::Tool), m_frames(frames), m_render(frames, workspace), m_beep(std::move(beep)),
       m_view(new View(this)), m_strip(new Strip(this)), m_play(mouseOnly(new QPushButton(this))),
       m_speedBox(mouseOnly(new QSpinBox(this))), m_zoomBox(mouseOnly(new QSpinBox(this))),
-      m_perDirectionBox(new QSpinBox(this)), m_loopBox(mouseOnly(new QCheckBox(QStringLiteral("Petla (L)"), this))),
-      m_boxBox(mouseOnly(new QCheckBox(QStringLiteral("Obrazek typu (K)"), this))), m_keys(new QLabel(this)),
-      m_notes(new QLabel(this))
+      m_perDirectionBox(new QSpinBox(this)), m_loopBox(mouseOnly(new QCheckBox(tr("Petla (L)"), this))),
+      m_boxBox(mouseOnly(new QCheckBox(tr("Obrazek typu (K)"), this))), m_keys(new QLabel(this)),
+      m_notes(new QLabel(this)),
+      //: the window's title with no frame set open
+      m_noFramesTitle(tr("Animacja - brak klatek")),
+      //: the window's title; %1 the frame shown and how many: "3/8"
+      m_frameTitle(tr("Animacja - klatka %1")),
+      //: the window's title; %1 the direction and how many: "2/8", %2 the frame in it: "3/4"
+      m_directionTitle(tr("Animacja - kierunek %1, klatka %2"))
 {
     setObjectName(QStringLiteral("Animacja"));
     setFocusPolicy(Qt::StrongFocus);
@@ -179,7 +183,8 @@ AnimationWindow::AnimationWindow(const FrameSetDocument &frames, const Workspace
     m_notes->setObjectName(QStringLiteral("AnimacjaNotes"));
 
     m_speedBox->setRange(MinSpeed, MaxSpeed);
-    m_speedBox->setSuffix(QStringLiteral(" kl./s"));
+    //: frames a second
+    m_speedBox->setSuffix(tr(" kl./s"));
     m_zoomBox->setRange(MinZoom, MaxZoom);
     m_zoomBox->setPrefix(QStringLiteral("x"));
     m_perDirectionBox->setRange(0, AnimationRenderer::MaxFramesPerDirection);
@@ -187,8 +192,8 @@ AnimationWindow::AnimationWindow(const FrameSetDocument &frames, const Workspace
     m_perDirectionBox->setFocusPolicy(Qt::ClickFocus);
     auto *back = mouseOnly(new QPushButton(QStringLiteral("<"), this));
     auto *forward = mouseOnly(new QPushButton(QStringLiteral(">"), this));
-    auto *earlier = mouseOnly(new QPushButton(QStringLiteral("Kierunek <"), this));
-    auto *later = mouseOnly(new QPushButton(QStringLiteral("Kierunek >"), this));
+    auto *earlier = mouseOnly(new QPushButton(tr("Kierunek <"), this));
+    auto *later = mouseOnly(new QPushButton(tr("Kierunek >"), this));
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(back);
@@ -202,7 +207,7 @@ AnimationWindow::AnimationWindow(const FrameSetDocument &frames, const Workspace
     auto *directions = new QHBoxLayout;
     directions->addWidget(earlier);
     directions->addWidget(later);
-    directions->addWidget(new QLabel(QStringLiteral("Klatek na kierunek (N):"), this));
+    directions->addWidget(new QLabel(tr("Klatek na kierunek (N):"), this));
     directions->addWidget(m_perDirectionBox);
     directions->addStretch();
     auto *column = new QVBoxLayout(this);
@@ -399,22 +404,23 @@ void AnimationWindow::showChange()
     }
     m_strip->follow();
     const AnimationRenderer &r = m_render;
-    QString position = QStringLiteral("brak klatek");
-    if (r.current() >= 0) {
-        const QString frame = QStringLiteral("klatka ") + fraction(r.current() - r.runStart() + 1, r.runLength());
-        position = r.framesPerDirection() > 0
-                       ? QStringLiteral("kierunek ") + fraction(r.direction() + 1, r.directions()) +
-                             QStringLiteral(", ") + frame
-                       : frame;
+    // Every tick of the playing animation sets the title: its texts are
+    // the ones kept since the window was made.
+    if (r.current() < 0) {
+        setWindowTitle(m_noFramesTitle);
+    } else {
+        const QString frame = fraction(r.current() - r.runStart() + 1, r.runLength());
+        setWindowTitle(r.framesPerDirection() > 0
+                           ? m_directionTitle.arg(fraction(r.direction() + 1, r.directions()), frame)
+                           : m_frameTitle.arg(frame));
     }
-    setWindowTitle(QStringLiteral("Animacja - ") + position);
     m_notes->setText(r.notes().join(QLatin1Char('\n')));
     m_notes->setVisible(!r.notes().isEmpty());
 }
 
 void AnimationWindow::showState()
 {
-    m_play->setText(m_playing ? QStringLiteral("Pauza") : QStringLiteral("Odtwarzaj"));
+    m_play->setText(m_playing ? tr("Pauza") : tr("Odtwarzaj"));
     for (auto [box, value] : {std::pair{m_speedBox, m_speed}, {m_zoomBox, m_zoom}}) {
         const QSignalBlocker quiet(box);
         box->setValue(value);
@@ -424,19 +430,19 @@ void AnimationWindow::showState()
         box->setChecked(on);
     }
     const int stored = storedFramesPerDirection(m_frames.frames());
-    m_perDirectionBox->setSpecialValueText(stored > 0 ? QStringLiteral("z pliku (") + QString::number(stored) +
-                                                            QLatin1Char(')')
-                                                      : QStringLiteral("brak"));
+    //: %1 how many frames a direction the files give
+    m_perDirectionBox->setSpecialValueText(stored > 0 ? tr("z pliku (%1)").arg(QString::number(stored)) : tr("brak"));
     {
         const QSignalBlocker quiet(m_perDirectionBox);
         m_perDirectionBox->setValue(m_render.typedFramesPerDirection());
     }
-    m_keys->setText(QStringLiteral("Spacja: odtwarzaj / pauza   Lewo / Prawo: klatka   Gora / Dol: szybkosc (%1 kl./s)\n"
-                                   "+ / -: powiekszenie (x%2)   L: petla (%3)   K: obrazek typu (%4)\n"
-                                   "PgUp / PgDn: kierunek   N: klatek na kierunek   F3 lub Esc: zamknij")
-                        .arg(m_speed)
-                        .arg(m_zoom)
-                        .arg(onOff(m_loop), onOff(m_render.boxShown())));
+    const QString on = tr("wl."), off = tr("wyl.");
+    //: %1 frames a second, %2 the zoom, %3 and %4 whether each is on
+    m_keys->setText(tr("Spacja: odtwarzaj / pauza   Lewo / Prawo: klatka   Gora / Dol: szybkosc (%1 kl./s)\n"
+                       "+ / -: powiekszenie (x%2)   L: petla (%3)   K: obrazek typu (%4)\n"
+                       "PgUp / PgDn: kierunek   N: klatek na kierunek   F3 lub Esc: zamknij")
+                        .arg(QString::number(m_speed), QString::number(m_zoom), m_loop ? on : off,
+                             m_render.boxShown() ? on : off));
 }
 
 void AnimationWindow::showEvent(QShowEvent *event)

@@ -117,6 +117,7 @@ private:
     QSpinBox *m_speedBox, *m_zoomBox, *m_perDirectionBox;
     QCheckBox *m_loopBox, *m_boxBox;
     QLabel *m_keys, *m_notes;
+    QString m_noFramesTitle, m_frameTitle, m_directionTitle;
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_ticks = 0;

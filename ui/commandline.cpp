@@ -16,6 +16,7 @@ namespace {
 // QGuiApplication and QApplication documentation lists them (with the X11
 // ones): the application takes them out of the arguments, so they are
 // neither unknown options nor pictures. Qt reads each with one dash or two.
+// The help says the values' and the descriptions' words in the user's language.
 struct QtOption
 {
     const char *name;
@@ -24,56 +25,75 @@ struct QtOption
 };
 
 constexpr QtOption QtOptions[] = {
-    {"platform", "NAZWA[:OPCJE]", "wtyczka platformy (xcb, wayland, offscreen...)"},
-    {"platformpluginpath", "FOLDER", "folder wtyczek platformy"},
-    {"platformtheme", "MOTYW", "motyw platformy"},
-    {"plugin", "WTYCZKA", "dodatkowa wtyczka urzadzen wejscia"},
-    {"qmljsdebugger", "PORT", "debuger QML/JS"},
-    {"qwindowgeometry", "GEOMETRIA", "polozenie i rozmiar pierwszego okna"},
-    {"qwindowicon", "IKONA", "ikona okien"},
-    {"qwindowtitle", "TYTUL", "tytul pierwszego okna"},
-    {"reverse", nullptr, "uklad od prawej do lewej"},
-    {"session", "SESJA", "sesja menedzera sesji do przywrocenia"},
-    {"display", "HOST:EKRAN", "serwer X11"},
-    {"geometry", "GEOMETRIA", "jak -qwindowgeometry (X11)"},
-    {"style", "STYL", "styl kontrolek"},
-    {"stylesheet", "PLIK", "arkusz stylu z pliku"},
-    {"widgetcount", nullptr, "na koncu liczba kontrolek, ktore zostaly"},
+    {"platform", QT_TRANSLATE_NOOP("CommandLine", "NAZWA[:OPCJE]"),
+     QT_TRANSLATE_NOOP("CommandLine", "wtyczka platformy (xcb, wayland, offscreen...)")},
+    {"platformpluginpath", QT_TRANSLATE_NOOP("CommandLine", "FOLDER"),
+     QT_TRANSLATE_NOOP("CommandLine", "folder wtyczek platformy")},
+    {"platformtheme", QT_TRANSLATE_NOOP("CommandLine", "MOTYW"), QT_TRANSLATE_NOOP("CommandLine", "motyw platformy")},
+    {"plugin", QT_TRANSLATE_NOOP("CommandLine", "WTYCZKA"),
+     QT_TRANSLATE_NOOP("CommandLine", "dodatkowa wtyczka urzadzen wejscia")},
+    {"qmljsdebugger", QT_TRANSLATE_NOOP("CommandLine", "PORT"), QT_TRANSLATE_NOOP("CommandLine", "debuger QML/JS")},
+    {"qwindowgeometry", QT_TRANSLATE_NOOP("CommandLine", "GEOMETRIA"),
+     QT_TRANSLATE_NOOP("CommandLine", "polozenie i rozmiar pierwszego okna")},
+    {"qwindowicon", QT_TRANSLATE_NOOP("CommandLine", "IKONA"), QT_TRANSLATE_NOOP("CommandLine", "ikona okien")},
+    {"qwindowtitle", QT_TRANSLATE_NOOP("CommandLine", "TYTUL"),
+     QT_TRANSLATE_NOOP("CommandLine", "tytul pierwszego okna")},
+    {"reverse", nullptr, QT_TRANSLATE_NOOP("CommandLine", "uklad od prawej do lewej")},
+    {"session", QT_TRANSLATE_NOOP("CommandLine", "SESJA"),
+     QT_TRANSLATE_NOOP("CommandLine", "sesja menedzera sesji do przywrocenia")},
+    {"display", QT_TRANSLATE_NOOP("CommandLine", "HOST:EKRAN"), QT_TRANSLATE_NOOP("CommandLine", "serwer X11")},
+    {"geometry", QT_TRANSLATE_NOOP("CommandLine", "GEOMETRIA"),
+     QT_TRANSLATE_NOOP("CommandLine", "jak -qwindowgeometry (X11)")},
+    {"style", QT_TRANSLATE_NOOP("CommandLine", "STYL"), QT_TRANSLATE_NOOP("CommandLine", "styl kontrolek")},
+    {"stylesheet", QT_TRANSLATE_NOOP("CommandLine", "PLIK"), QT_TRANSLATE_NOOP("CommandLine", "arkusz stylu z pliku")},
+    {"widgetcount", nullptr, QT_TRANSLATE_NOOP("CommandLine", "na koncu liczba kontrolek, ktore zostaly")},
 };
 
 // The program's options and arguments, and Qt's, which only --help-all lists.
 void describe(QCommandLineParser &parser, bool listQtOptions)
 {
+    // One text: its columns line up as a whole.
     parser.setApplicationDescription(
-        QStringLiteral("Tarvelin: mierzy przesuniecia obrazu i cienia wzgledem kratki i buduje TARVELIN.JSD.\n\n"
-                       "Z oknem:\n"
-                       "  tarvelin [IMAGE [SHADOW]]                      wkleja obraz i cien z plikow\n"
-                       "  tarvelin --frames PLIK|FOLDER...               otwiera klatki jak Ctrl+F\n\n"
-                       "Bez okna:\n"
-                       "  tarvelin --build TYP[,TYP...] [--output PLIK]  buduje plik JSD\n"
-                       "  tarvelin --read PLIK                           wypisuje typy z pliku JSD\n"
-                       "  tarvelin --sti-info PLIK.STI                   wypisuje podobrazy pliku STI\n"
-                       "  tarvelin --sti-offsets OBRAZ.STI [--shadow CIEN.STI] --from PLIK.CSV\n"
-                       "                                                 zapisuje przesuniecia z dziennika w STI\n"
-                       "  tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] KLATKA...\n"
-                       "                                                 robi STI z klatek"));
+        QCoreApplication::translate(
+            "CommandLine",
+            "Tarvelin: mierzy przesuniecia obrazu i cienia wzgledem kratki i buduje TARVELIN.JSD.\n\n"
+            "Z oknem:\n"
+            "  tarvelin [IMAGE [SHADOW]]                      wkleja obraz i cien z plikow\n"
+            "  tarvelin --frames PLIK|FOLDER...               otwiera klatki jak Ctrl+F\n\n"
+            "Bez okna:\n"
+            "  tarvelin --build TYP[,TYP...] [--output PLIK]  buduje plik JSD\n"
+            "  tarvelin --read PLIK                           wypisuje typy z pliku JSD\n"
+            "  tarvelin --sti-info PLIK.STI                   wypisuje podobrazy pliku STI\n"
+            "  tarvelin --sti-offsets OBRAZ.STI [--shadow CIEN.STI] --from PLIK.CSV\n"
+            "                                                 zapisuje przesuniecia z dziennika w STI\n"
+            "  tarvelin --make-sti WYNIK.STI [--shadow WYNIK_SH.STI] KLATKA...\n"
+            "                                                 robi STI z klatek"));
     // Qt's options are words after one dash (-platform), as Qt reads them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(QCommandLineOption(QStringLiteral("frames"),
-                                        QStringLiteral("argumenty to klatki: pliki albo folder, jak Ctrl+F (jeden "
-                                                       "plik: caly jego folder)")));
+                                        QCoreApplication::translate("CommandLine",
+                                                                    "argumenty to klatki: pliki albo folder, jak "
+                                                                    "Ctrl+F (jeden plik: caly jego folder)")));
+    // Taken out before the parser reads the line (cli/language.h): here it
+    // is only listed.
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("lang"),
+        QCoreApplication::translate("CommandLine", "jezyk okna i komunikatow: pl (domyslny) albo en"),
+        QCoreApplication::translate("CommandLine", "KOD")));
     for (const QtOption &qt : QtOptions) {
-        QCommandLineOption option(QLatin1String(qt.name), QString::fromUtf8(qt.description),
-                                  qt.value ? QLatin1String(qt.value) : QString());
+        QCommandLineOption option(QLatin1String(qt.name), QCoreApplication::translate("CommandLine", qt.description),
+                                  qt.value ? QCoreApplication::translate("CommandLine", qt.value) : QString());
         if (!listQtOptions)
             option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
-    parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("obraz wklejony jak przez \"Wklej Obraz\""),
-                                 QStringLiteral("[IMAGE [SHADOW]] | --frames PLIK|FOLDER..."));
-    parser.addPositionalArgument(QStringLiteral("SHADOW"), QStringLiteral("cien wklejony jak przez \"Wklej Cien\""),
+    parser.addPositionalArgument(
+        QStringLiteral("IMAGE"), QCoreApplication::translate("CommandLine", "obraz wklejony jak przez \"Wklej Obraz\""),
+        QCoreApplication::translate("CommandLine", "[IMAGE [SHADOW]] | --frames PLIK|FOLDER..."));
+    parser.addPositionalArgument(QStringLiteral("SHADOW"),
+                                 QCoreApplication::translate("CommandLine", "cien wklejony jak przez \"Wklej Cien\""),
                                  QStringLiteral(" "));
 }
 
@@ -122,18 +142,20 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QStringList pictures = parser.positionalArguments();
     if (parser.isSet(QStringLiteral("frames"))) {
         if (pictures.isEmpty())
-            return stop(QStringLiteral("Brak klatek: --frames PLIK|FOLDER...") + usage, 2);
+            return stop(QCoreApplication::translate("CommandLine", "Brak klatek: --frames PLIK|FOLDER...") + usage, 2);
         for (const QString &path : pictures)
             if (!QFileInfo::exists(path))
-                return stop(QStringLiteral("Nie ma pliku ani folderu klatek ") +
-                                QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
-                                QStringLiteral(".\n"),
+                //: %1 the file or folder given after --frames
+                return stop(QCoreApplication::translate("CommandLine", "Nie ma pliku ani folderu klatek %1.")
+                                    .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())) +
+                                QLatin1Char('\n'),
                             1);
         line.frames = pictures;
         return line;
     }
     if (pictures.size() > 2)
-        return stop(QStringLiteral("Za duzo argumentow: najwyzej IMAGE i SHADOW.") + usage, 2);
+        return stop(QCoreApplication::translate("CommandLine", "Za duzo argumentow: najwyzej IMAGE i SHADOW.") + usage,
+                    2);
     line.image = pictures.value(0);
     line.shadow = pictures.value(1);
     return line;

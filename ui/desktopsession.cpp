@@ -1,6 +1,7 @@
 #include "ui/desktopsession.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -19,11 +20,15 @@ struct HeldMessage
     QString text;
 };
 
-constexpr const char *NoDesktopSession =
+constexpr const char *NoDesktopSession = QT_TRANSLATE_NOOP(
+    "DesktopSession",
     "Okno Tarvelina potrzebuje sesji pulpitu (X11 z DISPLAY albo Wayland z WAYLAND_DISPLAY); "
-    "bez niej dzialaja --build, --read, --sti-info, --sti-offsets, --make-sti, --help i --version.";
+    "bez niej dzialaja --build, --read, --sti-info, --sti-offsets, --make-sti, --help i --version.");
 
 QtMessageHandler previousHandler = nullptr;
+// Made before the application that may fail, so that a fatal message needs
+// no lookup.
+QByteArray noDesktopSession;
 QList<HeldMessage> heldMessages;
 
 void output(const HeldMessage &message)
@@ -40,7 +45,7 @@ void holdOrStop(QtMsgType type, const QMessageLogContext &context, const QString
         heldMessages.append({type, QByteArray(context.category), text});
         return;
     }
-    std::fprintf(stderr, "%s\n", NoDesktopSession);
+    std::fprintf(stderr, "%s\n", noDesktopSession.constData());
     // Where a display or a platform was named, Qt's reasons say what went wrong with it.
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -52,7 +57,11 @@ void holdOrStop(QtMsgType type, const QMessageLogContext &context, const QString
 
 } // namespace
 
-DesktopSessionCheck::DesktopSessionCheck() { previousHandler = qInstallMessageHandler(holdOrStop); }
+DesktopSessionCheck::DesktopSessionCheck()
+{
+    noDesktopSession = QCoreApplication::translate("DesktopSession", NoDesktopSession).toLocal8Bit();
+    previousHandler = qInstallMessageHandler(holdOrStop);
+}
 
 DesktopSessionCheck::~DesktopSessionCheck()
 {

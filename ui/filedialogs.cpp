@@ -3,6 +3,7 @@
 #include "core/frameset.h"
 #include "ui/foldermemory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,12 +15,16 @@ namespace tarvelin {
 
 namespace {
 
+QString allFiles() { return QCoreApplication::translate("FileDialogs", "Wszystkie pliki (*)"); }
+
 QString pictureFilter()
 {
     QStringList patterns;
     for (const QString &suffix : pictureSuffixes())
         patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
-    return QStringLiteral("Obrazki (%1);;Wszystkie pliki (*)").arg(patterns.join(QLatin1Char(' ')));
+    //: %1 the patterns of the picture files
+    return QCoreApplication::translate("FileDialogs", "Obrazki (%1)").arg(patterns.join(QLatin1Char(' '))) +
+           QStringLiteral(";;") + allFiles();
 }
 
 FileDialogs::Chooser fileDialogs(QWidget *window)
@@ -52,9 +57,9 @@ FileDialogs::StiChooser stiDialog(QWidget *window)
         auto *perDirection = new QSpinBox(&dialog);
         perDirection->setObjectName(QStringLiteral("framesPerDirection"));
         perDirection->setRange(0, 255);
-        perDirection->setSpecialValueText(QStringLiteral("brak animacji"));
+        perDirection->setSpecialValueText(QCoreApplication::translate("FileDialogs", "brak animacji"));
         perDirection->setValue(framesPerDirection);
-        auto *label = new QLabel(QStringLiteral("Klatek na kierunek:"), &dialog);
+        auto *label = new QLabel(QCoreApplication::translate("FileDialogs", "Klatek na kierunek:"), &dialog);
         label->setBuddy(perDirection);
         if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
             const int row = grid->rowCount();
@@ -91,14 +96,21 @@ QString FileDialogs::choosePicture(const QString &caption, const char *purpose)
     return path;
 }
 
-QString FileDialogs::chooseImage() { return choosePicture(QStringLiteral("Otworz obraz"), "image"); }
+QString FileDialogs::chooseImage()
+{
+    return choosePicture(QCoreApplication::translate("FileDialogs", "Otworz obraz"), "image");
+}
 
-QString FileDialogs::chooseShadow() { return choosePicture(QStringLiteral("Otworz cien"), "shadow"); }
+QString FileDialogs::chooseShadow()
+{
+    return choosePicture(QCoreApplication::translate("FileDialogs", "Otworz cien"), "shadow");
+}
 
 FileDialogs::Frames FileDialogs::chooseFrames()
 {
-    const QStringList paths = m_chooser.openFiles(QStringLiteral("Otworz klatki (jeden plik: caly jego folder)"),
-                                                  m_folders.folder(QStringLiteral("frames")), pictureFilter());
+    const QStringList paths =
+        m_chooser.openFiles(QCoreApplication::translate("FileDialogs", "Otworz klatki (jeden plik: caly jego folder)"),
+                            m_folders.folder(QStringLiteral("frames")), pictureFilter());
     if (paths.isEmpty())
         return {};
     const QString at = QFileInfo(paths.first()).absolutePath();
@@ -110,8 +122,8 @@ FileDialogs::Frames FileDialogs::chooseFrames()
 
 QString FileDialogs::chooseFrameFolder()
 {
-    const QString path =
-        m_chooser.openFolder(QStringLiteral("Otworz folder klatek"), m_folders.folder(QStringLiteral("frames")));
+    const QString path = m_chooser.openFolder(QCoreApplication::translate("FileDialogs", "Otworz folder klatek"),
+                                              m_folders.folder(QStringLiteral("frames")));
     if (!path.isEmpty())
         m_folders.remember(QStringLiteral("frames"), path);
     return path;
@@ -119,16 +131,16 @@ QString FileDialogs::chooseFrameFolder()
 
 QString FileDialogs::chooseLogFile(const QString &framesFolder)
 {
-    return m_chooser.saveFile(QStringLiteral("Zapisz dziennik przesuniec"),
+    return m_chooser.saveFile(QCoreApplication::translate("FileDialogs", "Zapisz dziennik przesuniec"),
                               QDir(framesFolder).filePath(QStringLiteral("offsets.csv")),
-                              QStringLiteral("CSV (*.csv);;Wszystkie pliki (*)"));
+                              QStringLiteral("CSV (*.csv);;") + allFiles());
 }
 
 FileDialogs::StiTarget FileDialogs::chooseStiFile(const QString &framesFolder, const QString &name,
                                                   int framesPerDirection)
 {
-    return m_stiChooser(QStringLiteral("Eksportuj STI"), QDir(framesFolder).filePath(name),
-                        QStringLiteral("STI (*.sti *.STI);;Wszystkie pliki (*)"), framesPerDirection);
+    return m_stiChooser(QCoreApplication::translate("FileDialogs", "Eksportuj STI"), QDir(framesFolder).filePath(name),
+                        QStringLiteral("STI (*.sti *.STI);;") + allFiles(), framesPerDirection);
 }
 
 } // namespace tarvelin

@@ -15,6 +15,7 @@
 #include "ui/keymap.h"
 #include "ui/offsetsclipboard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
@@ -22,9 +23,6 @@
 namespace tarvelin {
 
 namespace {
-
-// Short enough for the title bar of the window's fixed width to show it whole.
-QString copiedNote() { return QStringLiteral("przesuniecia w schowku"); }
 
 // Every message names a file by its absolute path, however it was given.
 QString absolute(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
@@ -47,7 +45,11 @@ FileInput::FileInput(QWidget *window, Workspace &workspace, FrameSetDocument &fr
                      FolderMemory &folders, QList<QWidget *> imageViews, QWidget *shadowView,
                      std::function<void(const QString &)> message, std::function<void()> beep)
     : QObject(window), m_window(window), m_workspace(workspace), m_frames(frames), m_list(list), m_folders(folders),
-      m_message(std::move(message)), m_beep(std::move(beep)), m_dialogs(window, folders), m_title(window), m_clipboard(new OffsetsClipboard(this))
+      m_message(std::move(message)), m_beep(std::move(beep)), m_dialogs(window, folders), m_title(window),
+      m_clipboard(new OffsetsClipboard(this)),
+      // Short enough for the title bar of the window's fixed width to show it whole.
+      m_copiedNote(QCoreApplication::translate("FileInput", "przesuniecia w schowku")),
+      m_noShadow(QCoreApplication::translate("FileInput", "bez cienia"))
 {
     setObjectName(QStringLiteral("FileInput"));
     onAction(window, "openImage", this, &FileInput::chooseImage);
@@ -116,7 +118,7 @@ void FileInput::endFrames(const Offsets &leftWith)
     if (!m_frames.isOpen())
         return;
     m_frames.close(leftWith);
-    showTitle(QStringLiteral("koniec klatek"));
+    showTitle(QCoreApplication::translate("FileInput", "koniec klatek"));
 }
 
 void FileInput::openShadow(const QString &given)
@@ -154,7 +156,8 @@ void FileInput::openFrames(const QStringList &given, const QString &givenFirst)
     if (set.stopped())
         return;
     if (set.isEmpty()) {
-        m_message(QStringLiteral("Brak obrazkow do otwarcia jako klatki: %1.")
+        //: %1 the first file or folder chosen
+        m_message(QCoreApplication::translate("FileInput", "Brak obrazkow do otwarcia jako klatki: %1.")
                       .arg(QDir::toNativeSeparators(paths.value(0))));
         report(QStringList{set.leftOutReason()} + set.stiNotes());
         return;
@@ -168,9 +171,11 @@ FrameSet FileInput::readFrames(const std::function<FrameSet(const Progress &)> &
 {
     FrameSet set;
     {
-        LongWork work(m_window, QStringLiteral("Otwieranie zestawu"), true);
-        work.setWatcher([this](const ProgressStep &at) {
-            m_title.show({}, {QStringLiteral("otwieranie klatek: ") + QString::number(at.found)});
+        LongWork work(m_window, QCoreApplication::translate("FileInput", "Otwieranie zestawu"), true);
+        //: %1 how many frames were found so far
+        const QString counted = QCoreApplication::translate("FileInput", "otwieranie klatek: %1");
+        work.setWatcher([this, counted](const ProgressStep &at) {
+            m_title.show({}, {counted.arg(QString::number(at.found))});
         });
         set = read(work.progress());
     }
@@ -217,7 +222,8 @@ void FileInput::applyToAllFrames()
 {
     if (!m_frames.isOpen())
         return m_beep();
-    changeFrames(m_frames.everyFrameAt(currentOffsets(m_workspace)), QStringLiteral("Przesuniecia na wszystkie klatki"));
+    changeFrames(m_frames.everyFrameAt(currentOffsets(m_workspace)),
+                 QCoreApplication::translate("FileInput", "Przesuniecia na wszystkie klatki"));
 }
 
 void FileInput::askFrameShift()
@@ -232,10 +238,10 @@ void FileInput::shiftFrames(PictureLayer layer, QPoint by)
     // The set may have ended while the dialog was up.
     if (!m_frames.isOpen())
         return m_beep();
-    LongWork work(m_window, QStringLiteral("Przesuwanie klatek"), true);
+    LongWork work(m_window, QCoreApplication::translate("FileInput", "Przesuwanie klatek"), true);
     // Stopped, no frame moved.
     if (const std::optional<OffsetLog> shifted = m_frames.everyFrameShifted(layer, by, work.progress()))
-        changeFrames(*shifted, QStringLiteral("Przesuniecie wszystkich klatek"));
+        changeFrames(*shifted, QCoreApplication::translate("FileInput", "Przesuniecie wszystkich klatek"));
 }
 
 void FileInput::matchToPrevious()
@@ -249,7 +255,7 @@ void FileInput::matchToPrevious()
         m_message(matched.message());
         return;
     }
-    changeFrames(matched.value(), QStringLiteral("Dopasowanie do poprzedniej klatki"));
+    changeFrames(matched.value(), QCoreApplication::translate("FileInput", "Dopasowanie do poprzedniej klatki"));
 }
 
 void FileInput::listFromFrames()
@@ -274,12 +280,12 @@ void FileInput::changeFrames(const OffsetLog &to, const QString &text)
     showTitle(lastingNote());
 }
 
-QString FileInput::lastingNote() const { return m_clipboard->holdsCopy() ? copiedNote() : QString(); }
+QString FileInput::lastingNote() const { return m_clipboard->holdsCopy() ? m_copiedNote : QString(); }
 
 void FileInput::copyOffsets()
 {
     m_clipboard->copy(offsetsLine(currentOffsets(m_workspace)));
-    showTitle(copiedNote());
+    showTitle(m_copiedNote);
 }
 
 bool FileInput::saveLog(const QString &path)
@@ -294,7 +300,8 @@ bool FileInput::saveLog(const QString &path)
         m_message(saved.message());
         return false;
     }
-    showTitle(QStringLiteral("zapisano %1").arg(QFileInfo(path).fileName()));
+    //: %1 the log's file name, in the title bar
+    showTitle(QCoreApplication::translate("FileInput", "zapisano %1").arg(QFileInfo(path).fileName()));
     return true;
 }
 
@@ -305,7 +312,7 @@ bool FileInput::writeSti()
         return false;
     }
     const Result<QStringList> notes = [this] {
-        LongWork work(m_window, QStringLiteral("Zapisywanie przesuniec w STI"), true);
+        LongWork work(m_window, QCoreApplication::translate("FileInput", "Zapisywanie przesuniec w STI"), true);
         return m_frames.writeSti(work.progress());
     }();
     if (!notes) {
@@ -329,7 +336,7 @@ void FileInput::reread()
     if (!m_frames.isOpen())
         return m_beep();
     const Result<FrameSetDocument::Reread> read = [this] {
-        LongWork work(m_window, QStringLiteral("Wczytywanie ponowne"), true);
+        LongWork work(m_window, QCoreApplication::translate("FileInput", "Wczytywanie ponowne"), true);
         return m_frames.reread(work.progress());
     }();
     if (!read) {
@@ -410,7 +417,7 @@ void FileInput::showTitle(const QString &note)
     // Last, so it stays where the eye finds it whatever the note says; the
     // shadow shown is the frame before's.
     const bool noShadow = m_frames.frames().frame(m_frames.index()).shadow.isEmpty();
-    m_title.show(m_frames.caption(), {note, noShadow ? QStringLiteral("bez cienia") : QString()});
+    m_title.show(m_frames.caption(), {note, noShadow ? m_noShadow : QString()});
 }
 
 } // namespace tarvelin

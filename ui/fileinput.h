@@ -147,6 +147,9 @@ private:
     std::function<void(const QStringList &)> m_note;
     RereadQuestion m_askReread;
     FrameShiftDialog *m_shiftDialog = nullptr;
+    // Said over every step, so translated once.
+    const QString m_copiedNote;
+    const QString m_noShadow;
 };
 
 } // namespace tarvelin

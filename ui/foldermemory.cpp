@@ -2,6 +2,7 @@
 
 #include "base/atomicfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@ namespace {
 constexpr qint64 MostBytes = 1024 * 1024;
 
 const QLatin1String RecentKey("recent");
+const QLatin1String LanguageKey("language");
 
 QString kindName(RecentOpening::Kind kind)
 {
@@ -127,6 +129,13 @@ void FolderMemory::forget(const RecentOpening &opened)
         setRecent(recent);
 }
 
+std::optional<Language> FolderMemory::language() const
+{
+    return languageNamed(m_folders.value(LanguageKey).toString());
+}
+
+void FolderMemory::rememberLanguage(Language language) { remember(LanguageKey, languageCode(language)); }
+
 void FolderMemory::setRecent(const QList<RecentOpening> &recent)
 {
     QJsonArray array;
@@ -149,7 +158,10 @@ void FolderMemory::write()
     if (written || m_told)
         return;
     m_told = true;
-    m_message(written.message() + QStringLiteral(" Foldery okien wyboru plikow i ostatnie pliki nie beda zapamietane."));
+    //: %1 why the file was not written
+    m_message(QCoreApplication::translate("FolderMemory",
+                                          "%1 Foldery okien wyboru plikow i ostatnie pliki nie beda zapamietane.")
+                  .arg(written.message()));
 }
 
 } // namespace tarvelin

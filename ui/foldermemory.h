@@ -1,11 +1,14 @@
 #pragma once
 
+#include "cli/language.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace tarvelin {
 
@@ -50,6 +53,11 @@ public:
     // oldest past RecentMost.
     void rememberOpened(const RecentOpening &opened);
     void forget(const RecentOpening &opened);
+
+    // The language chosen in the window, for the next start; none until one
+    // is chosen.
+    std::optional<Language> language() const;
+    void rememberLanguage(Language language);
 
 private:
     void setRecent(const QList<RecentOpening> &recent);

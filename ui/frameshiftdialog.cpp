@@ -1,5 +1,6 @@
 #include "ui/frameshiftdialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QRadioButton>
@@ -24,19 +25,25 @@ QSpinBox *offsetBox(QWidget *parent, const char *name)
 } // namespace
 
 FrameShiftDialog::FrameShiftDialog(QWidget *parent, std::function<void(PictureLayer, QPoint)> apply)
-    : QDialog(parent), m_apply(std::move(apply)), m_image(new QRadioButton(QStringLiteral("Obraz"), this)),
-      m_shadow(new QRadioButton(QStringLiteral("Cien"), this)), m_dx(offsetBox(this, "dx")), m_dy(offsetBox(this, "dy"))
+    : QDialog(parent), m_apply(std::move(apply)),
+      m_image(new QRadioButton(QCoreApplication::translate("FrameShiftDialog", "Obraz"), this)),
+      m_shadow(new QRadioButton(QCoreApplication::translate("FrameShiftDialog", "Cien"), this)),
+      m_dx(offsetBox(this, "dx")), m_dy(offsetBox(this, "dy"))
 {
     setObjectName(QStringLiteral("FrameShiftDialog"));
-    setWindowTitle(QStringLiteral("Przesun wszystkie klatki"));
-    // Wide enough for the title bar to show the title whole.
-    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 2);
+    setWindowTitle(QCoreApplication::translate("FrameShiftDialog", "Przesun wszystkie klatki"));
+    // Wide enough for the title bar to show the title whole: a short one
+    // still leaves the bar its icon and buttons.
+    const int title = fontMetrics().horizontalAdvance(windowTitle());
+    setMinimumWidth(qMax(title * 2, title + fontMetrics().height() * 10));
     m_image->setObjectName(QStringLiteral("image"));
     m_shadow->setObjectName(QStringLiteral("shadow"));
     auto *form = new QFormLayout;
     form->addRow(m_image, m_shadow);
-    form->addRow(QStringLiteral("X o:"), m_dx);
-    form->addRow(QStringLiteral("Y o:"), m_dy);
+    //: by how much every frame moves across
+    form->addRow(QCoreApplication::translate("FrameShiftDialog", "X o:"), m_dx);
+    //: by how much every frame moves down
+    form->addRow(QCoreApplication::translate("FrameShiftDialog", "Y o:"), m_dy);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

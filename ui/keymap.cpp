@@ -2,6 +2,7 @@
 
 #include "ui/requiredchild.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -31,59 +32,69 @@ std::vector<KeyEntry> makeKeyMap()
     return {
         // What the workspace does on keys, also found with the mouse on the
         // canvas's menu: opening, stepping, the offsets and the magnifier.
-        {"openImage", QStringLiteral("Otworz obraz..."), keys({Qt::CTRL | Qt::Key_O}), Scope::Window, Menu::Canvas, 0},
-        {"openShadow", QStringLiteral("Otworz cien..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_O}), Scope::Window,
-         Menu::Canvas, 0},
-        {"openFrames", QStringLiteral("Otworz klatki..."), keys({Qt::CTRL | Qt::Key_F}), Scope::Window, Menu::Canvas,
-         0},
-        {"openFrameFolder", QStringLiteral("Otworz folder klatek..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_F}),
+        {"openImage", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Otworz obraz...")), keys({Qt::CTRL | Qt::Key_O}),
          Scope::Window, Menu::Canvas, 0},
+        {"openShadow", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Otworz cien...")),
+         keys({Qt::CTRL | Qt::SHIFT | Qt::Key_O}), Scope::Window, Menu::Canvas, 0},
+        {"openFrames", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Otworz klatki...")), keys({Qt::CTRL | Qt::Key_F}),
+         Scope::Window, Menu::Canvas, 0},
+        {"openFrameFolder", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Otworz folder klatek...")),
+         keys({Qt::CTRL | Qt::SHIFT | Qt::Key_F}), Scope::Window, Menu::Canvas, 0},
         // The set's files changed on disk taken again, the rows not
         // written kept.
-        {"reread", QStringLiteral("Wczytaj ponownie"), keys({Qt::CTRL | Qt::Key_R}), Scope::Window, Menu::Canvas, 0},
+        {"reread", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Wczytaj ponownie")), keys({Qt::CTRL | Qt::Key_R}),
+         Scope::Window, Menu::Canvas, 0},
         // Plain PgDn and PgUp stay the bars' page steps. A held key repeats.
-        {"nextFrame", QStringLiteral("Nastepna klatka"), keys({Qt::CTRL | Qt::Key_PageDown}), Scope::Window,
-         Menu::Canvas, 1},
-        {"previousFrame", QStringLiteral("Poprzednia klatka"), keys({Qt::CTRL | Qt::Key_PageUp}), Scope::Window,
-         Menu::Canvas, 1},
+        {"nextFrame", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Nastepna klatka")),
+         keys({Qt::CTRL | Qt::Key_PageDown}), Scope::Window, Menu::Canvas, 1},
+        {"previousFrame", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Poprzednia klatka")),
+         keys({Qt::CTRL | Qt::Key_PageUp}), Scope::Window, Menu::Canvas, 1},
         // Many frames at once, each one undo step.
-        {"matchFrame", QStringLiteral("Dopasuj do poprzedniej klatki"), keys({Qt::CTRL | Qt::Key_M}), Scope::Window,
-         Menu::Canvas, 1},
-        {"applyToAllFrames", QStringLiteral("Przesuniecia na wszystkie klatki"),
+        {"matchFrame", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Dopasuj do poprzedniej klatki")),
+         keys({Qt::CTRL | Qt::Key_M}), Scope::Window, Menu::Canvas, 1},
+        {"applyToAllFrames", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Przesuniecia na wszystkie klatki")),
          keys({Qt::CTRL | Qt::SHIFT | Qt::Key_A}), Scope::Window, Menu::Canvas, 1},
-        {"shiftAllFrames", QStringLiteral("Przesun wszystkie klatki..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_M}),
-         Scope::Window, Menu::Canvas, 1},
-        {"copyOffsets", QStringLiteral("Kopiuj przesuniecia"), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_C}),
-         Scope::Window, Menu::Canvas, 2},
-        {"saveLog", QStringLiteral("Zapisz dziennik przesuniec..."), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_S}),
-         Scope::Window, Menu::Canvas, 2},
-        {"writeSti", QStringLiteral("Zapisz przesuniecia w STI"), keys({Qt::CTRL | Qt::Key_W}), Scope::Window,
-         Menu::Canvas, 2},
+        {"shiftAllFrames", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Przesun wszystkie klatki...")),
+         keys({Qt::CTRL | Qt::SHIFT | Qt::Key_M}), Scope::Window, Menu::Canvas, 1},
+        {"copyOffsets", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Kopiuj przesuniecia")),
+         keys({Qt::CTRL | Qt::SHIFT | Qt::Key_C}), Scope::Window, Menu::Canvas, 2},
+        {"saveLog", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Zapisz dziennik przesuniec...")),
+         keys({Qt::CTRL | Qt::SHIFT | Qt::Key_S}), Scope::Window, Menu::Canvas, 2},
+        {"writeSti", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Zapisz przesuniecia w STI")),
+         keys({Qt::CTRL | Qt::Key_W}), Scope::Window, Menu::Canvas, 2},
         // The open frame set written as an STI, and its shadows as another.
-        {"exportSti", QStringLiteral("Eksportuj STI"), keys({Qt::CTRL | Qt::Key_E}), Scope::Window, Menu::Canvas, 2},
-        // Offsets typed in a dialog, or pasted as the line the copy writes.
-        {"typeOffsets", QStringLiteral("Wpisz przesuniecia..."), keys({Qt::CTRL | Qt::Key_G}), Scope::Window,
-         Menu::Canvas, 2},
-        {"pasteOffsets", QStringLiteral("Wklej przesuniecia"), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_V}),
+        {"exportSti", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Eksportuj STI")), keys({Qt::CTRL | Qt::Key_E}),
          Scope::Window, Menu::Canvas, 2},
-        {"magnifier", QStringLiteral("Lupa"), keys({QKeyCombination(Qt::Key_F2)}), Scope::Window, Menu::Canvas, 3},
-        {"animation", QStringLiteral("Animacja"), keys({QKeyCombination(Qt::Key_F3)}), Scope::Window, Menu::Canvas,
-         3},
+        // Offsets typed in a dialog, or pasted as the line the copy writes.
+        {"typeOffsets", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Wpisz przesuniecia...")),
+         keys({Qt::CTRL | Qt::Key_G}), Scope::Window, Menu::Canvas, 2},
+        {"pasteOffsets", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Wklej przesuniecia")),
+         keys({Qt::CTRL | Qt::SHIFT | Qt::Key_V}), Scope::Window, Menu::Canvas, 2},
+        {"magnifier", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Lupa")), keys({QKeyCombination(Qt::Key_F2)}),
+         Scope::Window, Menu::Canvas, 3},
+        {"animation", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Animacja")), keys({QKeyCombination(Qt::Key_F3)}),
+         Scope::Window, Menu::Canvas, 3},
 
         // The build list's files, order and history, on the list's menu.
-        {"saveList", QStringLiteral("Zapisz liste"), keys({Qt::CTRL | Qt::Key_S}), Scope::Window, Menu::List, 0},
-        {"saveListAs", QStringLiteral("Zapisz liste jako..."), {}, Scope::Window, Menu::List, 0},
-        {"loadList", QStringLiteral("Wczytaj liste..."), keys({Qt::CTRL | Qt::Key_L}), Scope::Window, Menu::List, 0},
-        {"readJsd", QStringLiteral("Wczytaj plik JSD..."), keys({Qt::CTRL | Qt::Key_J}), Scope::Window, Menu::List,
-         0},
-        // Each frame's chosen box type, frame 0 first, as the whole list.
-        {"listFromFrames", QStringLiteral("Lista z klatek"), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_B}), Scope::Window,
+        {"saveList", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Zapisz liste")), keys({Qt::CTRL | Qt::Key_S}),
+         Scope::Window, Menu::List, 0},
+        {"saveListAs", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Zapisz liste jako...")), {}, Scope::Window,
          Menu::List, 0},
-        {"moveUp", QStringLiteral("Przesun w gore"), keys({Qt::ALT | Qt::Key_Up}), Scope::Window, Menu::List, 1},
-        {"moveDown", QStringLiteral("Przesun w dol"), keys({Qt::ALT | Qt::Key_Down}), Scope::Window, Menu::List, 1},
-        {"undo", QStringLiteral("Cofnij"), keys({Qt::CTRL | Qt::Key_Z}), Scope::Window, Menu::Both, 2},
-        {"redo", QStringLiteral("Ponow"), keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}),
-         Scope::Window, Menu::Both, 2},
+        {"loadList", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Wczytaj liste...")), keys({Qt::CTRL | Qt::Key_L}),
+         Scope::Window, Menu::List, 0},
+        {"readJsd", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Wczytaj plik JSD...")), keys({Qt::CTRL | Qt::Key_J}),
+         Scope::Window, Menu::List, 0},
+        // Each frame's chosen box type, frame 0 first, as the whole list.
+        {"listFromFrames", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Lista z klatek")),
+         keys({Qt::CTRL | Qt::SHIFT | Qt::Key_B}), Scope::Window, Menu::List, 0},
+        {"moveUp", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Przesun w gore")), keys({Qt::ALT | Qt::Key_Up}),
+         Scope::Window, Menu::List, 1},
+        {"moveDown", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Przesun w dol")), keys({Qt::ALT | Qt::Key_Down}),
+         Scope::Window, Menu::List, 1},
+        {"undo", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Cofnij")), keys({Qt::CTRL | Qt::Key_Z}), Scope::Window,
+         Menu::Both, 2},
+        {"redo", QStringLiteral(QT_TRANSLATE_NOOP("KeyMap", "Ponow")),
+         keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}), Scope::Window, Menu::Both, 2},
 
         // The focused canvas's nudges (CanvasInput): a bar's arrow step, or
         // with Ctrl its trough step; Shift moves the shadow.
@@ -132,11 +143,16 @@ const std::vector<KeyEntry> &keyMap()
     return map;
 }
 
+QString shownText(const KeyEntry &entry)
+{
+    return QCoreApplication::translate("KeyMap", entry.text.toUtf8().constData());
+}
+
 QString keyEntryText(std::string_view name)
 {
     for (const KeyEntry &entry : keyMap())
         if (entry.name == name)
-            return entry.text;
+            return shownText(entry);
     missingName("entry of the key table", name);
 }
 
@@ -153,7 +169,7 @@ void addWindowActions(QWidget *window)
     for (const KeyEntry &entry : keyMap()) {
         if (entry.scope != Scope::Window)
             continue;
-        auto *action = new QAction(entry.text, window);
+        auto *action = new QAction(shownText(entry), window);
         action->setObjectName(QLatin1String(entry.name.data(), qsizetype(entry.name.size())));
         action->setShortcuts(entry.keys);
         // The keys work wherever the focus is in the window: on a bar, the

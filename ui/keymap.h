@@ -28,7 +28,9 @@ struct KeyEntry
     enum class Menu { None, Canvas, List, Both };
 
     std::string_view name; // the action's object name
-    QString text;          // the action's text and menu entry; none for a key event
+    // The action's text and menu entry, none for a key event: the source
+    // text of its translation in the "KeyMap" context.
+    QString text;
     QList<QKeySequence> keys;
     Scope scope;
     Menu menu;
@@ -36,7 +38,9 @@ struct KeyEntry
 };
 
 const std::vector<KeyEntry> &keyMap();
-// The text of the entry of that name, as the table gives it.
+// The entry's text in the user's language, as its action shows it.
+QString shownText(const KeyEntry &entry);
+// The shown text of the entry of that name.
 QString keyEntryText(std::string_view name);
 // The entry of this scope one of whose keys is key, or null.
 const KeyEntry *keyEntry(KeyEntry::Scope scope, QKeyCombination key);

@@ -121,32 +121,6 @@ QStringList fittedNote(const QString &note, const QFontMetrics &metrics, int wid
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
-// Asked alike before closing and before a new frame set replaces the log.
-QString logQuestion() { return QStringLiteral("Dziennik przesuniec nie jest zapisany. Zapisac go?"); }
-
-// The one question that names everything not saved: the list, the log and
-// the offsets of STI files.
-QString unsavedQuestion(bool list, bool log, const QStringList &sti)
-{
-    QStringList parts;
-    if (list)
-        parts << QStringLiteral("lista JSD zmienila sie od ostatniego zapisu");
-    if (log)
-        parts << QStringLiteral("dziennik przesuniec nie jest zapisany");
-    if (!sti.isEmpty()) {
-        const QString files = sti.size() == 1 ? sti.first() : sti.first(sti.size() - 1).join(QStringLiteral(", ")) +
-                                                                  QStringLiteral(" i ") + sti.last();
-        parts << QStringLiteral("przesuniecia w ") + files + QStringLiteral(" nie sa zapisane");
-    }
-    QString text = parts.first();
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        text += (i + 1 == parts.size() ? QStringLiteral(", a ") : QStringLiteral(", ")) + parts[i];
-    text[0] = text[0].toUpper();
-    const QString what = parts.size() == 1 ? QStringLiteral("je") : parts.size() == 2 ? QStringLiteral("oba")
-                                                                                       : QStringLiteral("wszystko");
-    return text + QStringLiteral(". Zapisac ") + what + QLatin1Char('?');
-}
-
 // A tooltip is rich text when its first line holds what looks like a tag;
 // a file's name may, and is then shown as the letters it is.
 QString toolTipOf(const QString &text)
@@ -194,11 +168,12 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
     followList();
     // Their texts say what they would take back or bring again, in both
     // menus they stand in.
-    const auto followHistory = [this] {
-        for (const auto &[name, can, text] : {std::tuple{"undo", m_history.canUndo(), m_history.undoText()},
-                                              {"redo", m_history.canRedo(), m_history.redoText()}}) {
+    // The plain texts are kept: the history changes on every step of a bar.
+    const auto followHistory = [this, undoText = keyEntryText("undo"), redoText = keyEntryText("redo")] {
+        for (const auto &[name, plain, can, text] :
+             {std::tuple{"undo", undoText, m_history.canUndo(), m_history.undoText()},
+              {"redo", redoText, m_history.canRedo(), m_history.redoText()}}) {
             QAction *entry = action(name);
-            const QString plain = keyEntryText(name);
             entry->setEnabled(can);
             entry->setText(text.isEmpty() ? plain : plain + QStringLiteral(": ") + text);
         }
@@ -209,6 +184,31 @@ ListActions::ListActions(QWidget *window, QListWidget *view, QPushButton *buildB
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_menu->popup(m_view->viewport()->mapToGlobal(at)); });
+}
+
+QString ListActions::logQuestion() { return tr("Dziennik przesuniec nie jest zapisany. Zapisac go?"); }
+
+QString ListActions::unsavedQuestion(bool list, bool log, const QStringList &sti)
+{
+    //: %1 all but the last STI file's name, %2 the last one's
+    const QString files = sti.size() == 1 ? sti.first()
+                                          : tr("%1 i %2").arg(sti.first(sti.size() - 1).join(QStringLiteral(", ")),
+                                                              sti.last());
+    //: %1 the STI file's name, or several names
+    if (list && log)
+        return tr("Lista JSD zmienila sie od ostatniego zapisu, dziennik przesuniec nie jest zapisany, a przesuniecia "
+                  "w %1 nie sa zapisane. Zapisac wszystko?")
+            .arg(files);
+    //: %1 the STI file's name, or several names
+    if (list)
+        return tr("Lista JSD zmienila sie od ostatniego zapisu, a przesuniecia w %1 nie sa zapisane. Zapisac oba?")
+            .arg(files);
+    //: %1 the STI file's name, or several names
+    if (log)
+        return tr("Dziennik przesuniec nie jest zapisany, a przesuniecia w %1 nie sa zapisane. Zapisac oba?")
+            .arg(files);
+    //: %1 the STI file's name, or several names
+    return tr("Przesuniecia w %1 nie sa zapisane. Zapisac je?").arg(files);
 }
 
 QAction *ListActions::action(const char *name) const { return windowAction(m_window, name); }
@@ -285,7 +285,7 @@ void ListActions::build()
 void ListActions::writeBuild()
 {
     const Result<qint64> written = [this] {
-        LongWork work(m_window, QStringLiteral("Budowanie TARVELIN.JSD"), true);
+        LongWork work(m_window, tr("Budowanie TARVELIN.JSD"), true);
         return m_list.buildFile(m_programFolders, work.progress());
     }();
     // Stopped by the user, the old file stays: a note says so.
@@ -308,11 +308,10 @@ bool ListActions::mayClose(const std::function<bool()> &saveLog, const Unwritten
         return true;
     const QString text =
         stiUnwritten ? unsavedQuestion(listChanged, bool(saveLog), sti.files)
-        : !saveLog   ? QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu. Zapisac ja?")
+        : !saveLog   ? tr("Lista JSD zmienila sie od ostatniego zapisu. Zapisac ja?")
         : !listChanged
             ? logQuestion()
-            : QStringLiteral("Lista JSD zmienila sie od ostatniego zapisu, a dziennik przesuniec nie jest zapisany. "
-                             "Zapisac oba?");
+            : tr("Lista JSD zmienila sie od ostatniego zapisu, a dziennik przesuniec nie jest zapisany. Zapisac oba?");
     ask(Question::SaveBeforeClose, text, [this, listChanged, saveLog, sti](Answer answer) {
         switch (answer) {
         case Answer::Save:
@@ -417,16 +416,16 @@ void ListActions::ask(Question question, const QString &text, std::function<void
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    const QString saveText = question == Question::SaveBeforeClose ? QStringLiteral("Zapisz")
-                             : question == Question::Reread        ? QStringLiteral("Zachowaj moje")
-                                                                   : QStringLiteral("Zapisz pusty");
+    const QString saveText = question == Question::SaveBeforeClose ? tr("Zapisz")
+                             : question == Question::Reread        ? tr("Zachowaj moje")
+                                                                   : tr("Zapisz pusty");
     QAbstractButton *save = box->addButton(saveText, QMessageBox::AcceptRole);
     QAbstractButton *discard = nullptr;
     if (question == Question::SaveBeforeClose)
-        discard = box->addButton(QStringLiteral("Nie zapisuj"), QMessageBox::DestructiveRole);
+        discard = box->addButton(tr("Nie zapisuj"), QMessageBox::DestructiveRole);
     else if (question == Question::Reread)
-        discard = box->addButton(QStringLiteral("Wez z pliku"), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box->addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+        discard = box->addButton(tr("Wez z pliku"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box->addButton(tr("Anuluj"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     connect(box, &QMessageBox::finished, this, [box, save, discard, reply = std::move(reply)] {
@@ -449,11 +448,12 @@ void ListActions::chooseFile(FileRole role, std::function<void(const QString &)>
     if (m_questions.chooseFile)
         return m_questions.chooseFile(role, std::move(reply));
     const bool saving = role == FileRole::SaveList;
-    const QString title = saving ? QStringLiteral("Zapisz liste")
-                          : role == FileRole::OpenList ? QStringLiteral("Wczytaj liste")
-                                                       : QStringLiteral("Wczytaj plik JSD");
-    const QString filter = role == FileRole::OpenJsd ? QStringLiteral("Pliki JSD (*.JSD *.jsd);;Wszystkie pliki (*)")
-                                                     : QStringLiteral("Listy (*.txt);;Wszystkie pliki (*)");
+    const QString title = saving                       ? tr("Zapisz liste")
+                          : role == FileRole::OpenList ? tr("Wczytaj liste")
+                                                       : tr("Wczytaj plik JSD");
+    //: the patterns in brackets stay as they are
+    const QString filter = role == FileRole::OpenJsd ? tr("Pliki JSD (*.JSD *.jsd);;Wszystkie pliki (*)")
+                                                     : tr("Listy (*.txt);;Wszystkie pliki (*)");
     QString start = m_programFolders.writable();
     if (list && !m_list.filePath().isEmpty())
         start = m_list.filePath();

@@ -99,6 +99,12 @@ public:
     QAction *action(const char *name) const;
 
 private:
+    // Asked alike before closing and before a new frame set replaces the log.
+    static QString logQuestion();
+    // The one question that names everything not saved: the list, the log
+    // and the offsets of the STI files sti names, at least one.
+    static QString unsavedQuestion(bool list, bool log, const QStringList &sti);
+
     void saveTo(const QString &path, std::function<void()> then);
     void saveListAndClose();
     void writeBuild();

@@ -1,6 +1,6 @@
 #include "ui/longwork.h"
 
-#include "jsd/buildsummary.h"
+#include "ui/pluralform.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,7 +55,15 @@ bool LongWork::step(const ProgressStep &at)
         return !m_stopped;
     m_shownAt = time;
     if (!m_dialog) {
-        m_dialog = new QProgressDialog(m_label, QStringLiteral("Anuluj"), 0, 0, m_window);
+        m_dialog = new QProgressDialog(m_label, tr("Anuluj"), 0, 0, m_window);
+        // The label with a count, in each of its forms: looked up once, not
+        // at every refresh.
+        //: %1 the work, %2 how many frames it found: 1
+        m_found[0] = tr("%1: %2 klatka");
+        //: %1 the work, %2 how many frames it found: 2-4, 22-24, ...
+        m_found[1] = tr("%1: %2 klatki");
+        //: %1 the work, %2 how many frames it found: 5-21, 25-31, ...
+        m_found[2] = tr("%1: %2 klatek");
         m_dialog->setObjectName(QStringLiteral("progress"));
         m_dialog->setWindowTitle(QStringLiteral("Tarvelin"));
         m_dialog->setWindowModality(Qt::WindowModal);
@@ -68,8 +76,7 @@ bool LongWork::step(const ProgressStep &at)
     }
     // The count of what was found says the work is moving where the whole
     // is not known yet.
-    m_dialog->setLabelText(at.found > 0 ? m_label + QStringLiteral(": ") +
-                                              countedWord(at.found, "klatka", "klatki", "klatek")
+    m_dialog->setLabelText(at.found > 0 ? m_found[size_t(pluralForm(at.found))].arg(m_label, QString::number(at.found))
                                         : m_label);
     m_dialog->setMaximum(bounded(at.total));
     m_dialog->setValue(bounded(qMin(at.done, at.total)));

@@ -3,9 +3,11 @@
 #include "base/progress.h"
 #include "ui/busycursor.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class QProgressDialog;
@@ -20,6 +22,8 @@ namespace tarvelin {
 // progress(), between its whole units.
 class LongWork
 {
+    Q_DECLARE_TR_FUNCTIONS(LongWork)
+
 public:
     // Past this the dialog shows, and it is brought up to date at most
     // this often.
@@ -54,6 +58,8 @@ private:
     qint64 m_started;
     qint64 m_shownAt = 0;
     QPointer<QProgressDialog> m_dialog;
+    // "label: N klatek" in the forms of PluralForm, taken with the dialog.
+    std::array<QString, 3> m_found;
     bool m_stopped = false;
     std::function<void(const ProgressStep &)> m_watcher;
 };

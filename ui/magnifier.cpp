@@ -28,8 +28,6 @@ int floorHalf(int a) { return a >= 0 ? a / 2 : -((1 - a) / 2); }
 // A notch of the wheel moves the view by this share of what it shows.
 constexpr int WheelShare = 8;
 
-QString onOff(bool on) { return on ? QStringLiteral("wl.") : QStringLiteral("wyl."); }
-
 } // namespace
 
 class Magnifier::View : public QWidget
@@ -332,24 +330,23 @@ void Magnifier::resizeEvent(QResizeEvent *event)
     m_render.invalidate();
 }
 
-QString Magnifier::previousState() const
-{
-    if (previousShown() && !m_render.hasPreviousFrame())
-        return QStringLiteral("wl., brak poprzedniej klatki");
-    return onOff(previousShown());
-}
-
 void Magnifier::showKeys()
 {
-    setWindowTitle(QStringLiteral("Lupa x%1").arg(m_zoom));
-    m_keys->setText(QStringLiteral("Powiekszenie x%1: + / - lub Ctrl+kolko myszy\n"
-                                   "K: krzyzyk w rogu kratki (%2)   S: siatka kratek (%3)\n"
-                                   "C: cien na pol sily (%4)   P: poprzednia klatka na pol sily (%5)\n"
-                                   "G: warstwy jak w grze (%6)   F2 lub Esc: zamknij\n"
-                                   "Przesuwanie: paski, kolko (Shift: w bok), srodkowy przycisk")
-                        .arg(m_zoom)
-                        .arg(onOff(crosshair()), onOff(grid()), onOff(onionSkin()), previousState(),
-                             onOff(gameView())));
+    const QString on = tr("wl."), off = tr("wyl.");
+    const auto state = [&](bool shown) { return shown ? on : off; };
+    const QString previous =
+        previousShown() && !m_render.hasPreviousFrame() ? tr("wl., brak poprzedniej klatki") : state(previousShown());
+    const QString zoom = QString::number(m_zoom);
+    //: %1 the zoom
+    setWindowTitle(tr("Lupa x%1").arg(zoom));
+    //: %1 the zoom; %2 to %6 whether each is on
+    m_keys->setText(tr("Powiekszenie x%1: + / - lub Ctrl+kolko myszy\n"
+                       "K: krzyzyk w rogu kratki (%2)   S: siatka kratek (%3)\n"
+                       "C: cien na pol sily (%4)   P: poprzednia klatka na pol sily (%5)\n"
+                       "G: warstwy jak w grze (%6)   F2 lub Esc: zamknij\n"
+                       "Przesuwanie: paski, kolko (Shift: w bok), srodkowy przycisk")
+                        .arg(zoom, state(crosshair()), state(grid()), state(onionSkin()), previous,
+                             state(gameView())));
 }
 
 void Magnifier::keyPressEvent(QKeyEvent *event)

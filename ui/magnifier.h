@@ -96,7 +96,6 @@ private:
     void shadowShownChanged();
     QSize visiblePixels() const { return visiblePixels(m_zoom); }
     QSize visiblePixels(int zoom) const;
-    QString previousState() const;
     void showKeys();
     void paintView(QPainter &painter);
 

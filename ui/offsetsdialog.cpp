@@ -3,6 +3,7 @@
 #include "core/offsetsline.h"
 #include "core/workspace.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -27,18 +28,18 @@ OffsetsDialog::OffsetsDialog(const Workspace &workspace, QWidget *parent)
     : QDialog(parent), m_workspace(workspace), m_imageX(makeBox("imageX", this)), m_imageY(makeBox("imageY", this)),
       m_shadowX(makeBox("shadowX", this)), m_shadowY(makeBox("shadowY", this))
 {
-    setWindowTitle(QStringLiteral("Przesuniecia"));
+    setWindowTitle(QCoreApplication::translate("OffsetsDialog", "Przesuniecia"));
     auto *grid = new QGridLayout(this);
     // The captions' own words, so the numbers read as they do there.
-    const auto row = [this, grid](int at, const char *text, QSpinBox *x, QSpinBox *y) {
-        auto *label = new QLabel(QLatin1String(text), this);
+    const auto row = [this, grid](int at, const QString &text, QSpinBox *x, QSpinBox *y) {
+        auto *label = new QLabel(text, this);
         label->setBuddy(x);
         grid->addWidget(label, at, 0);
         grid->addWidget(x, at, 1);
         grid->addWidget(y, at, 2);
     };
-    row(0, "&Obraz X,Y", m_imageX, m_imageY);
-    row(1, "&Cien X,Y", m_shadowX, m_shadowY);
+    row(0, QCoreApplication::translate("OffsetsDialog", "&Obraz X,Y"), m_imageX, m_imageY);
+    row(1, QCoreApplication::translate("OffsetsDialog", "&Cien X,Y"), m_shadowX, m_shadowY);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     grid->addWidget(buttons, 2, 0, 1, 3);
     grid->setSizeConstraint(QLayout::SetFixedSize);

@@ -36,8 +36,10 @@ PaletteFocus::PaletteFocus(std::span<PaletteMember *const> members, QWidget *aft
         const int type = member->index() + 1;
         const bool refused =
             size_t(member->index()) < layout::Palette.size() && layout::Palette[size_t(member->index())].refused;
-        const QString name =
-            refused ? QStringLiteral("Typ %1 - niedostepny").arg(type) : QStringLiteral("Typ %1").arg(type);
+        //: %1 the box type
+        const QString name = refused ? tr("Typ %1 - niedostepny").arg(QString::number(type))
+                                     //: %1 the box type
+                                     : tr("Typ %1").arg(QString::number(type));
         member->setToolTip(name);
         member->setAccessibleName(name);
         // Chained while they take the focus: Qt leaves a control that takes

@@ -1,8 +1,8 @@
 #include "ui/recentmenu.h"
 
-#include "jsd/buildsummary.h"
 #include "ui/fileinput.h"
 #include "ui/foldermemory.h"
+#include "ui/pluralform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ QString nameOf(const QString &path)
 
 RecentMenu::RecentMenu(FolderMemory &folders, FileInput &files, std::function<void(const QString &)> message,
                        QWidget *parent)
-    : QMenu(QStringLiteral("Ostatnie"), parent), m_folders(folders), m_files(files), m_message(std::move(message))
+    : QMenu(tr("Ostatnie"), parent), m_folders(folders), m_files(files), m_message(std::move(message))
 {
     setObjectName(QStringLiteral("recent"));
     connect(this, &QMenu::aboutToShow, this, &RecentMenu::fill);
@@ -37,19 +37,34 @@ RecentMenu::RecentMenu(FolderMemory &folders, FileInput &files, std::function<vo
 
 QString RecentMenu::entryText(const RecentOpening &opened)
 {
+    const QString first = nameOf(opened.paths.first());
+    //: %1 a file's name
     switch (opened.kind) {
     case RecentOpening::Kind::Image:
-        return QStringLiteral("Obraz: ") + nameOf(opened.paths.first());
+        return tr("Obraz: %1").arg(first);
     case RecentOpening::Kind::Shadow:
-        return QStringLiteral("Cien: ") + nameOf(opened.paths.first());
+        //: %1 a file's name
+        return tr("Cien: %1").arg(first);
     case RecentOpening::Kind::Frames:
         break;
     }
-    const QString first = nameOf(opened.paths.first());
-    if (opened.paths.size() > 1)
-        return QStringLiteral("Klatki: ") + first + QStringLiteral(" i ") +
-               countedWord(opened.paths.size() - 1, "inny", "inne", "innych");
-    return QStringLiteral("Klatki: ") + first + QStringLiteral(" (folder)");
+    //: %1 a folder's name
+    if (opened.paths.size() == 1)
+        return tr("Klatki: %1 (folder)").arg(first);
+    const qint64 others = opened.paths.size() - 1;
+    const QString count = QString::number(others);
+    switch (pluralForm(others)) {
+    case PluralForm::One:
+        //: %1 the first file's name, %2 how many files more: 1
+        return tr("Klatki: %1 i %2 inny").arg(first, count);
+    case PluralForm::Few:
+        //: %1 the first file's name, %2 how many files more: 2-4, 22-24, ...
+        return tr("Klatki: %1 i %2 inne").arg(first, count);
+    case PluralForm::Many:
+        break;
+    }
+    //: %1 the first file's name, %2 how many files more: 5-21, 25-31, ...
+    return tr("Klatki: %1 i %2 innych").arg(first, count);
 }
 
 void RecentMenu::fill()
@@ -57,7 +72,7 @@ void RecentMenu::fill()
     clear();
     const QList<RecentOpening> recent = m_folders.recent();
     if (recent.isEmpty()) {
-        addAction(QStringLiteral("Brak"))->setEnabled(false);
+        addAction(tr("Brak"))->setEnabled(false);
         return;
     }
     for (qsizetype i = 0; i < recent.size(); ++i) {
@@ -80,8 +95,8 @@ void RecentMenu::reopen(const RecentOpening &opened)
     for (const QString &path : opened.paths)
         if (!QFileInfo::exists(path)) {
             m_folders.forget(opened);
-            m_message(QStringLiteral("Nie ma juz ") + QDir::toNativeSeparators(path) +
-                      QStringLiteral(": usunieto z listy ostatnich."));
+            //: %1 the file or folder
+            m_message(tr("Nie ma juz %1: usunieto z listy ostatnich.").arg(QDir::toNativeSeparators(path)));
             return;
         }
     switch (opened.kind) {

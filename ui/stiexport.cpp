@@ -7,6 +7,7 @@
 #include "ui/fileinput.h"
 #include "ui/keymap.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
@@ -15,7 +16,10 @@ namespace tarvelin {
 
 namespace {
 
-QString noSetMessage() { return QStringLiteral("Brak klatek do eksportu: najpierw otworz klatki (Ctrl+F)."); }
+QString noSetMessage()
+{
+    return QCoreApplication::translate("StiExport", "Brak klatek do eksportu: najpierw otworz klatki (Ctrl+F).");
+}
 
 } // namespace
 
@@ -67,7 +71,7 @@ bool StiExport::exportTo(const QString &path, int framesPerDirection)
     const QString shadowPath = stiShadowPath(path);
     Result<QStringList> notes = [&] {
         // Every picture of the set is read again, and the wait for the disk.
-        LongWork work(m_window, QStringLiteral("Eksportowanie STI"), true);
+        LongWork work(m_window, QCoreApplication::translate("StiExport", "Eksportowanie STI"), true);
         const Result<MadeSti> made =
             makeFrameSetSti(set, offsets, shadows, path, shadowPath, framesPerDirection, work.progress());
         if (!made)

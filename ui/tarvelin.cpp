@@ -23,6 +23,7 @@
 #include "ui/palettefocus.h"
 #include "ui/palettemember.h"
 #include "ui/pictureareaview.h"
+#include "ui/languagemenu.h"
 #include "ui/recentmenu.h"
 #include "ui/requiredchild.h"
 #include "ui/shippedpictures.h"
@@ -31,6 +32,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPixmap>
@@ -69,9 +71,15 @@ QScrollBar *makeScrollBar(Qt::Orientation orientation, QWidget *parent)
     return bar;
 }
 
-QLabel *makeLabel(const layout::Control &c, QWidget *parent)
+// A control's text in the user's language. The table's texts are
+// literals, so each one ends where its view does.
+QString shownText(const layout::Control &c)
 {
-    const QString text = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
+    return c.text.empty() ? QString() : QCoreApplication::translate("Layout", c.text.data());
+}
+
+QLabel *makeLabel(const layout::Control &c, const QString &text, QWidget *parent)
+{
     // The offset captions change on every step of a bar.
     if (c.name == "STIRow" || c.name == "STICol")
         return new CaptionLabel(text, parent);
@@ -154,6 +162,10 @@ void Tarvelin::createCanvasMenu()
         if (!before && entry->isSeparator())
             before = entry;
     menu->insertMenu(before, recent);
+    // Last, apart: what is chosen there holds from the next start.
+    menu->addSeparator();
+    menu->addMenu(new LanguageMenu(
+        m_folders, [this](const QString &text) { m_listActions->showNotes({text}); }, menu));
     WorkImage->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WorkImage, &QWidget::customContextMenuRequested, menu,
             [this, menu](const QPoint &at) { menu->popup(WorkImage->mapToGlobal(at)); });
@@ -187,7 +199,7 @@ void Tarvelin::createControls()
     QWidget *focusChain = nullptr;
     for (const layout::Control &c : layout::Controls) {
         const QRect box = layout::pixelRect(c);
-        const QString text = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
+        const QString text = shownText(c);
         QWidget *widget = nullptr;
         switch (c.kind) {
         case layout::Kind::PictureArea:
@@ -197,7 +209,7 @@ void Tarvelin::createControls()
             widget = new QPushButton(text, this);
             break;
         case layout::Kind::Label:
-            widget = makeLabel(c, this);
+            widget = makeLabel(c, text, this);
             break;
         case layout::Kind::HScrollBar:
             widget = makeScrollBar(Qt::Horizontal, this);

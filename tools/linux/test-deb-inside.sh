@@ -26,6 +26,10 @@ cmp "$HOME/.local/share/Tarvelin/TARVELIN.JSD" /tmp/deb/expected.JSD ||
     fail "the installed program's build differs from the source tree's"
 [ "$(tarvelin --read "$HOME/.local/share/Tarvelin/TARVELIN.JSD" | tr '\n' ,)" = "3,12,3,24," ] ||
     fail "--read does not give back the types"
+# The English catalogue, found where the package put it.
+refused=$(LANGUAGE=en tarvelin --lang xx 2>&1 || true)
+[ "$refused" = "Unknown language xx in --lang; known: pl, en." ] ||
+    fail "the installed program speaks no English: \"$refused\""
 written=$(find /usr /etc /opt -newer /tmp/deb/before-build ! -type d 2>/dev/null | head -5)
 [ -z "$written" ] || fail "the program wrote under /usr: $written"
 

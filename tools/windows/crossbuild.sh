@@ -81,7 +81,7 @@ cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 cp "$prefix"/plugins/imageformats/*.dll "$stage/imageformats/"
 cp "$prefix/bin/SDL2.dll" "$prefix/bin/SDL2_image.dll" "$stage/"
-cp /usr/share/qt6/translations/qtbase_pl.qm "$stage/translations/"
+cp /usr/share/qt6/translations/qtbase_pl.qm "$build"/translations/tarvelin_*.qm "$stage/translations/"
 # Qt finds its plugins and translations beside the program, not in the
 # folder it was built into.
 printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' > "$stage/qt.conf"

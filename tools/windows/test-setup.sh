@@ -45,10 +45,13 @@ wineboot -i >/dev/null 2>&1
 wineserver -w
 user=$(wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
 profile=$WINEPREFIX/drive_c/users/$user
-# Everything the fresh prefix holds, to tell afterwards what is left.
+# Everything the fresh prefix holds, to tell afterwards what is left. The
+# user's own files stay, as the uninstaller leaves them: the build's output
+# (Roaming) and the remembered folders and openings (Local\Tarvelin, which
+# opening CRATE.STI writes).
 snapshot() {
     (cd "$WINEPREFIX/drive_c" && find . ! -path './windows/*' ! -path "./users/$user/Temp/*" \
-        ! -path "./users/$user/AppData/Roaming/Tarvelin*" | sort)
+        ! -path "./users/$user/AppData/Roaming/Tarvelin*" ! -path "./users/$user/AppData/Local/Tarvelin*" | sort)
 }
 snapshot > "$scratch/before"
 
@@ -66,6 +69,10 @@ program="$installed/bin/tarvelin.exe"
 version=$(wine "$program" --version 2>/dev/null | tr -d '\r')
 echo "test-setup: $version"
 case "$version" in "tarvelin "[0-9]*) ;; *) fail "--version printed \"$version\"" ;; esac
+# The English catalogue, found beside the installed program.
+refused=$(LANGUAGE=en wine "$program" --lang xx 2>&1 >/dev/null | tr -d '\r' || true)
+[ "$refused" = "Unknown language xx in --lang; known: pl, en." ] ||
+    fail "the installed program speaks no English: \"$refused\""
 "$tree_program" --build 3,12,3,24 --output "$scratch/expected.JSD" >/dev/null
 before_build=$(cd "$installed" && find . -type f | sort)
 wine "$program" --build 3,12,3,24 >/dev/null 2>&1 || fail "--build failed"
@@ -102,6 +109,7 @@ wine reg delete "HKLM\Software\Classes\\$progid" /f >/dev/null 2>&1
 wine "$installed/uninstall.exe" /S
 wineserver -w
 [ -f "$output" ] || fail "the uninstaller removed the user's own TARVELIN.JSD"
+[ -f "$profile/AppData/Local/Tarvelin/folders.json" ] || fail "the uninstaller removed the remembered folders"
 snapshot > "$scratch/after"
 if ! diff "$scratch/before" "$scratch/after" > "$scratch/left"; then
     cat "$scratch/left"
