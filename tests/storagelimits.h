@@ -25,6 +25,11 @@
 #ifdef _WIN32
 using rlim_t = quint64;
 
+// The rows that limit the program they start skip on Windows before they
+// would; one that did not would pass unlimited, so these end the suite.
+inline void limitFileSize(QProcess &, rlim_t) { qFatal("Windows has no file-size limit (setrlimit)"); }
+inline void limitAddressSpace(QProcess &, rlim_t) { qFatal("Windows has no address-space limit (setrlimit)"); }
+
 class FileSizeLimit
 {
 public:

@@ -44,12 +44,16 @@ struct Run
 };
 
 // A program directory with its own copy of the program, so the program finds
-// these templates beside itself.
+// these templates beside itself. The qt.conf beside the built program, where
+// there is one (the Windows build's), goes with it: it names where Qt's own
+// translations are.
 struct CommandDir : ProgramDir
 {
     CommandDir()
     {
         QFile::copy(QStringLiteral(TARVELIN_BINARY), file(QStringLiteral("tarvelin")));
+        QFile::copy(QFileInfo(QStringLiteral(TARVELIN_BINARY)).dir().filePath(QStringLiteral("qt.conf")),
+                    file(QStringLiteral("qt.conf")));
         for (int type = 1; type <= 24; ++type)
             if (type != 6)
                 writeBytes(file(jsdTemplateName(type)), templateBytes(9 + type, type));
@@ -82,8 +86,8 @@ struct CommandDir : ProgramDir
         }
         if (process.exitStatus() != QProcess::NormalExit)
             return {};
-        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromLocal8Bit(process.readAllStandardError())};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
     }
 
     // Where the program runs, for names given relative to it.
@@ -204,7 +208,7 @@ private slots:
         const Run run = dir.run(arguments);
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, 0);
-        const QString folder = QFileInfo(dir.file(output)).absolutePath();
+        const QString folder = QDir::toNativeSeparators(QFileInfo(dir.file(output)).absolutePath());
         QCOMPARE(run.out, summary + QStringLiteral("\nw ") + folder + QLatin1Char('\n'));
         QCOMPARE(readBytes(dir.file(output)), dir.expected(types));
     }
@@ -334,7 +338,11 @@ private slots:
         QCOMPARE(run.status, status);
         QCOMPARE(run.out, QString());
         const QString first = run.err.section(QLatin1Char('\n'), 0, 0);
-        QVERIFY2(first.startsWith(error.replace(QLatin1String("%1"), dir.path())), qPrintable(run.err));
+        // A file is named as the system writes paths; an argument as given.
+        error.replace(QLatin1String("%1"), dir.path());
+        if (status == 1)
+            error = QDir::toNativeSeparators(error);
+        QVERIFY2(first.startsWith(error), qPrintable(run.err));
         // A usage error is the whole first line, its full stop once.
         if (status == 2) {
             QCOMPARE(first, error);
@@ -394,14 +402,16 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, reason);
+        if (const QString unlaid = noFileRowUnlaid(name); !unlaid.isEmpty())
+            QSKIP(qPrintable(unlaid));
         CommandDir dir;
         const QString path = layNoFiles(dir.path(), name);
         QVERIFY(!path.isEmpty());
         const Run run = dir.run({"--read", path}, 10000);
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, QStringLiteral("Nie mozna odczytac ") + path + QStringLiteral(": ") + reason +
-                              QStringLiteral(".\n"));
+        QCOMPARE(run.err, QStringLiteral("Nie mozna odczytac ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                              reason + QStringLiteral(".\n"));
     }
 
     // Under ulimit -f 0 the build is refused with the limit's message and
@@ -415,6 +425,7 @@ private slots:
     }
     void fileSizeLimit()
     {
+        TARVELIN_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit), which Windows has not");
         QFETCH(bool, errorToAFile);
         CommandDir dir;
         QVERIFY(writeBytes(dir.file(QStringLiteral("TARVELIN.JSD")), OldOutput));
@@ -503,7 +514,8 @@ private slots:
         const Run run = dir.run({"--sti-info", path});
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());
-        QVERIFY2(run.err.startsWith(QStringLiteral("Nie mozna wczytac pliku STI ") + path + QStringLiteral(": ")),
+        QVERIFY2(run.err.startsWith(QStringLiteral("Nie mozna wczytac pliku STI ") + QDir::toNativeSeparators(path) +
+                                    QStringLiteral(": ")),
                  qPrintable(run.err));
         QCOMPARE(run.err, read.message() + QLatin1Char('\n'));
         QCOMPARE(folderSnapshot(dir.path()), before);
@@ -641,7 +653,13 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("other")) && QDir(dir.path()).mkpath(QStringLiteral("logs")));
         for (const QString &file : QStringList{target} + others)
             QVERIFY(writeBytes(dir.file(file), threeSubimages()));
+#ifdef _WIN32
+        // QFile::link makes a shortcut there, a file of its own.
+        if (rows.first().file.startsWith(QLatin1String("link.sti")))
+            QSKIP("needs a symbolic link, which Windows does not make for an ordinary user");
+#else
         QVERIFY(QFile::link(dir.file(target), dir.file(QStringLiteral("link.sti"))));
+#endif
         QVERIFY(writeBytes(dir.file(logPath), logOf(rows)));
         const Run run = dir.run({QStringLiteral("--sti-offsets"), dir.file(target), QStringLiteral("--from"), dir.file(logPath)});
         const QString name = QFileInfo(target).fileName();
@@ -737,7 +755,9 @@ private slots:
         const Run run = dir.run(arguments);
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, error(imagePath, shadowPath, logPath) + QLatin1Char('\n'));
+        QCOMPARE(run.err, error(QDir::toNativeSeparators(imagePath), QDir::toNativeSeparators(shadowPath),
+                                QDir::toNativeSeparators(logPath)) +
+                              QLatin1Char('\n'));
         QCOMPARE(folderSnapshot(dir.path()), before);
     }
 
@@ -897,7 +917,8 @@ private slots:
         const Run run = dir.run({"--make-sti", out, damagedPath, dir.file(QStringLiteral("E.STI"))});
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, stiReadRefusal(damagedPath, stiSignatureReason()).message + QLatin1Char('\n'));
+        QCOMPARE(run.err,
+                 stiReadRefusal(QDir::toNativeSeparators(damagedPath), stiSignatureReason()).message + QLatin1Char('\n'));
         QCOMPARE(folderSnapshot(dir.path()), before);
     }
 
@@ -936,7 +957,7 @@ private slots:
         const Run run = dir.run(arguments);
         if (!error.isEmpty()) {
             QCOMPARE(run.status, 1);
-            QCOMPARE(run.err, error.replace(QLatin1String("%O"), out) + QLatin1Char('\n'));
+            QCOMPARE(run.err, error.replace(QLatin1String("%O"), QDir::toNativeSeparators(out)) + QLatin1Char('\n'));
             QVERIFY(!QFileInfo::exists(out));
             QVERIFY(!QFileInfo::exists(outShadow));
             return;
@@ -963,6 +984,7 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("AddressSanitizer reserves more address space than the limit leaves");
 #endif
+        TARVELIN_SKIP_ON_WINDOWS("needs an address-space limit (setrlimit), which Windows has not");
         CommandDir dir;
         const QString path = dir.file(QStringLiteral("SMALL.STI"));
         const QByteArray sti = threeSubimages();
@@ -1020,9 +1042,9 @@ private slots:
             arguments << "--shadow" << shadowPath;
         for (const QString &frame : frames)
             arguments << QDir::cleanPath(framesDir.filePath(frame));
-        error.replace(QLatin1String("%D"), framesDir.path())
-            .replace(QLatin1String("%O"), imagePath)
-            .replace(QLatin1String("%H"), shadowPath);
+        error = QDir::toNativeSeparators(error.replace(QLatin1String("%D"), framesDir.path())
+                                             .replace(QLatin1String("%O"), imagePath)
+                                             .replace(QLatin1String("%H"), shadowPath));
         const auto before = folderSnapshot(dir.path());
         const auto framesBefore = folderSnapshot(framesDir.path());
         const Run run = dir.run(arguments);
@@ -1040,6 +1062,7 @@ private slots:
     // with status 1 and the reason.
     void makeStiShadowPastTheSizeLimit()
     {
+        TARVELIN_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit), which Windows has not");
         CommandDir dir;
         QTemporaryDir frames;
         QVERIFY(sprite({4, 4}, QRect(1, 1, 2, 2), 0xff336699).save(frames.filePath(QStringLiteral("a.png"))));
@@ -1082,10 +1105,13 @@ private slots:
         QFETCH(bool, making);
         QFETCH(bool, readOnly);
         QFETCH(bool, asNobody);
-        if (asNobody && geteuid() != 0 && geteuid() != 65534)
-            QSKIP("not root: the row as this user is the other one");
-        if (asNobody)
+        if (asNobody) {
+#ifndef _WIN32
+            if (geteuid() != 0 && geteuid() != 65534)
+                QSKIP("not root: the row as this user is the other one");
+#endif
             TARVELIN_RUN_AS_NOBODY_WHEN_ROOT();
+        }
         CommandDir dir;
         const QString imagePath = dir.file(QStringLiteral("A.STI")), shadowPath = dir.file(QStringLiteral("A_SH.STI")),
                       logPath = dir.file(QStringLiteral("offsets.csv"));
@@ -1106,7 +1132,9 @@ private slots:
         const Run run = dir.run(arguments);
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, filesRefusal(writeRefusal(shadowPath, readOnly ? readOnlyReason() : folderInPlaceReason()), {})
+        QCOMPARE(run.err, filesRefusal(writeRefusal(QDir::toNativeSeparators(shadowPath),
+                                                    readOnly ? readOnlyReason() : folderInPlaceReason()),
+                                       {})
                                   .message +
                               QLatin1Char('\n'));
         QCOMPARE(folderSnapshot(dir.path()), before);
@@ -1123,7 +1151,7 @@ private slots:
         const Run run = dir.run({"--read", path});
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());
-        QVERIFY2(run.err.startsWith(error.arg(path)), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith(error.arg(QDir::toNativeSeparators(path))), qPrintable(run.err));
         QCOMPARE(folderSnapshot(dir.path()), before);
     }
 };

@@ -2,6 +2,7 @@
 // --help, --help-all and --version, every one read without a desktop session.
 
 #include "storagelimits.h"
+#include "windowsskip.h"
 #include "ui/commandline.h"
 
 #include <QDir>
@@ -18,6 +19,10 @@ using namespace tarvelin;
 
 namespace {
 
+// How Qt's usage line begins, in Polish.
+const char16_t UsageStart[] = u"Sposób użycia: ";
+
+#ifndef _WIN32
 // Whether the program with this process id has done all it does on
 // starting, as the system reports its threads: the main one waits for
 // events, and every thread the program started itself (named as the
@@ -39,6 +44,7 @@ bool doneStarting(qint64 pid)
             return false;
     return true;
 }
+#endif
 
 } // namespace
 
@@ -139,7 +145,7 @@ private slots:
         QCOMPARE(line.exitCode, exitCode);
         QCOMPARE(line.frames, placed(frames));
         QCOMPARE(line.image, QString());
-        const QString said = placed({text}).first();
+        const QString said = QDir::toNativeSeparators(placed({text}).first());
         QVERIFY2(line.text.contains(said), qPrintable(line.text));
         if (exitCode == 1)
             QCOMPARE(line.text, said + QLatin1Char('\n'));
@@ -148,7 +154,9 @@ private slots:
     // The real program with no display at all: help and version on standard
     // output; a usage error on standard error, with the usage, before any
     // display is needed; a window with no display one line and status 1.
-    // Qt's messages are in Polish, as the window's are.
+    // Qt's messages are in Polish, as the window's are. The usage line names
+    // the program, not the path it was started by. What it prints is UTF-8
+    // on every system.
     void program_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -156,7 +164,7 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
         QTest::addColumn<QString>("mentions");
-        const QString usage = QStringLiteral("Sposób użycia: ");
+        const QString usage = QString::fromUtf16(UsageStart);
         const QString noDesktop = QStringLiteral(
             "Okno Tarvelina potrzebuje sesji pulpitu (X11 z DISPLAY albo Wayland z WAYLAND_DISPLAY); "
             "bez niej dzialaja --build, --read, --sti-info, --sti-offsets, --make-sti, --help i --version.");
@@ -189,6 +197,8 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, err);
         QFETCH(QString, mentions);
+        if (err.startsWith(QLatin1String("Okno Tarvelina potrzebuje")))
+            TARVELIN_SKIP_ON_WINDOWS("Windows always has a desktop: the window opens");
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -197,8 +207,8 @@ private slots:
         process.start(QStringLiteral(TARVELIN_EXE), arguments);
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        const QString stdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
-        const QString stdErr = QString::fromLocal8Bit(process.readAllStandardError());
+        const QString stdOut = QString::fromUtf8(process.readAllStandardOutput());
+        const QString stdErr = QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(process.exitCode() == exitCode, qPrintable(stdErr));
         if (out.isEmpty())
             QCOMPARE(stdOut, QString());
@@ -211,6 +221,10 @@ private slots:
         else
             QCOMPARE(stdErr.section(QLatin1Char('\n'), 0, 0), err);
         QVERIFY2((stdOut + stdErr).contains(mentions), qPrintable(stdOut + stdErr));
+        const QString usage = QString::fromUtf16(UsageStart);
+        if (const qsizetype at = (stdOut + stdErr).indexOf(usage); at >= 0)
+            QCOMPARE((stdOut + stdErr).mid(at).section(QLatin1Char('\n'), 0, 0),
+                     usage + QStringLiteral("tarvelin [opcje] [IMAGE [SHADOW]] | --frames PLIK|FOLDER..."));
     }
 
     // The window under ulimit -f 0 with its standard error in a file: every
@@ -226,6 +240,10 @@ private slots:
     }
     void windowOutlivesTheFileSizeLimit()
     {
+#ifdef _WIN32
+        QSKIP("sees the window done starting by its threads in /proc, and limits its file size with setrlimit, "
+              "which Windows has not");
+#else
         QFETCH(bool, limited);
         QTemporaryDir home;
         const QString errorFile = home.filePath("err");
@@ -248,6 +266,7 @@ private slots:
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(process.exitCode(), int(SIGTERM));
+#endif
     }
 };
 

@@ -8,7 +8,7 @@ set(TARVELIN_WINDOWS_SUITES
     tst_console_windows tst_edithistory tst_jsdreader tst_listactions tst_listfile
     tst_assets tst_buildlist tst_windowinput tst_offsetsinput tst_qttranslation tst_canvasinput tst_magnifier tst_animation tst_keyboard tst_repaint tst_captionlabel tst_shippedpictures
     tst_stioffsets tst_stiframes tst_stiwindow tst_programfolders tst_recent tst_longwork
-    tst_sti tst_jsdbuild tst_jsdfile tst_window tst_windowlanguage)
+    tst_sti tst_jsdbuild tst_jsdfile tst_window tst_windowlanguage tst_commandline tst_buildcommand)
 
 set(TARVELIN_WINDOWS_SKIPPED
     tst_includes "reads the source tree, which is the same for every system"
@@ -16,8 +16,6 @@ set(TARVELIN_WINDOWS_SKIPPED
     tst_translations "runs the build machine's lupdate over the source tree and the Linux program"
     tst_atomicfile "breaks the Linux writer's system calls (a preloaded shim, fork, RLIMIT_FSIZE, a tmpfs in a mount namespace)"
     tst_paste "limits memory and file size with setrlimit and a tmpfs in a mount namespace"
-    tst_commandline "expects the usage line, paths and a window's end as Linux gives them (not yet ported)"
-    tst_buildcommand "expects paths written with / in its messages, and its copy of the program finds no Qt translation (not yet ported)"
     tst_fileinput "counts the system calls a listing makes, interposed with dlsym (callwatch.h)"
     tst_frames "counts the system calls a listing makes, interposed with dlsym (callwatch.h)"
     tst_clipboard_x11 "starts an X server of its own"
@@ -60,7 +58,11 @@ target_compile_definitions(tst_windowlanguage PRIVATE
 # Runs the program itself, in a Polish code page (Wine takes it from the
 # locale), where the system's encoding is not UTF-8.
 add_dependencies(tst_console_windows tarvelin)
-# Runs the program itself.
+# Run the program itself.
+target_compile_definitions(tst_commandline PRIVATE TARVELIN_EXE="$<TARGET_FILE:tarvelin>")
+add_dependencies(tst_commandline tarvelin)
+target_compile_definitions(tst_buildcommand PRIVATE TARVELIN_BINARY="$<TARGET_FILE:tarvelin>")
+add_dependencies(tst_buildcommand tarvelin)
 target_compile_definitions(tst_programfolders PRIVATE TARVELIN_BINARY="$<TARGET_FILE:tarvelin>")
 add_dependencies(tst_programfolders tarvelin)
 set_tests_properties(tst_console_windows PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=pl_PL.UTF-8")

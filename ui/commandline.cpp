@@ -98,12 +98,20 @@ void describe(QCommandLineParser &parser, bool listQtOptions)
 }
 
 // The two arguments share one usage entry, which leaves blanks at the end
-// of the usage line.
+// of the usage line. Qt's usage line names the program by the path it was
+// started by, on Windows mostly the whole path of tarvelin.exe; it names
+// the program as the lines below it do.
 QString helpText(bool listQtOptions)
 {
     QCommandLineParser parser;
     describe(parser, listQtOptions);
-    return parser.helpText().replace(QRegularExpression(QStringLiteral(" +\n")), QStringLiteral("\n"));
+    QString text = parser.helpText();
+    const QString path = QCoreApplication::arguments().value(0);
+    const QString usage = QCoreApplication::translate("QCommandLineParser", "Usage: %1");
+    const qsizetype at = usage.indexOf(QLatin1String("%1"));
+    if (!path.isEmpty() && at >= 0 && text.startsWith(usage.left(at) + path))
+        text.replace(at, path.size(), QCoreApplication::applicationName());
+    return text.replace(QRegularExpression(QStringLiteral(" +\n")), QStringLiteral("\n"));
 }
 
 } // namespace
