@@ -7,6 +7,7 @@
 // holds its text whole.
 
 #include "textfit.h"
+#include "windowsskip.h"
 #include "windowfixture.h"
 #include "base/layout.h"
 #include "ui/animationwindow.h"
@@ -190,6 +191,7 @@ private slots:
     // numbers, the widest the bars give.
     void englishFits()
     {
+        TARVELIN_SKIP_ON_WINDOWS("measures Arial's widths, which the offscreen platform under Wine has no font for");
         QCoreApplication::removeTranslator(m_marking.get());
         const auto marking = qScopeGuard([this] { QCoreApplication::installTranslator(m_marking.get()); });
         English english(m_catalogue);
