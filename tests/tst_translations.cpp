@@ -294,7 +294,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("start");
         QTest::newRow("--help") << QStringList{"--lang", "en", "--help"} << true << 0
-                                << "Usage: " TARVELIN_BINARY " [options] [IMAGE [SHADOW]] | --frames FILE|FOLDER...\n"
+                                << "Usage: tarvelin [options] [IMAGE [SHADOW]] | --frames FILE|FOLDER...\n"
                                    "Tarvelin: measures";
         QTest::newRow("a usage error") << QStringList{"--frames", "--lang=en"} << true << 2
                                        << "No frames: --frames FILE|FOLDER...\n\nUsage: ";

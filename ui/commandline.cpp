@@ -106,11 +106,12 @@ QString helpText(bool listQtOptions)
     QCommandLineParser parser;
     describe(parser, listQtOptions);
     QString text = parser.helpText();
+    // Qt's "Usage: %1" in any language puts a blank before the path and
+    // one after it, on the first line.
     const QString path = QCoreApplication::arguments().value(0);
-    const QString usage = QCoreApplication::translate("QCommandLineParser", "Usage: %1");
-    const qsizetype at = usage.indexOf(QLatin1String("%1"));
-    if (!path.isEmpty() && at >= 0 && text.startsWith(usage.left(at) + path))
-        text.replace(at, path.size(), QCoreApplication::applicationName());
+    const qsizetype at = text.left(text.indexOf(QLatin1Char('\n'))).indexOf(QLatin1Char(' ') + path + QLatin1Char(' '));
+    if (!path.isEmpty() && at >= 0)
+        text.replace(at + 1, path.size(), QCoreApplication::applicationName());
     return text.replace(QRegularExpression(QStringLiteral(" +\n")), QStringLiteral("\n"));
 }
 
