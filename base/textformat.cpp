@@ -61,6 +61,16 @@ QString zeroPadded(int value, int digits)
     return value < 0 ? QLatin1Char('-') + magnitude : magnitude;
 }
 
+PolishPlural polishPlural(qint64 count)
+{
+    const qint64 tens = count % 100, units = count % 10;
+    if (count == 1)
+        return PolishPlural::One;
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
+        return PolishPlural::Few;
+    return PolishPlural::Many;
+}
+
 QString windowTitle(int major, int minor, int revision)
 {
     return QStringLiteral("Tarvelin Version %1.%2.%3")

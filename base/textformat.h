@@ -42,6 +42,12 @@ private:
 // 105 -> "105". Negative values keep their sign in front of the digits.
 QString zeroPadded(int value, int digits);
 
+// The form a Polish noun takes after a count: 1 wpis; 2-4 wpisy, but 12-14
+// wpisow; otherwise wpisow. Each form is a text of its own, which a
+// translation words as its language does.
+enum class PolishPlural { One, Few, Many };
+PolishPlural polishPlural(qint64 count);
+
 // "Tarvelin Version 01.00.10" for 1, 0, 10.
 QString windowTitle(int major, int minor, int revision);
 

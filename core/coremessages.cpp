@@ -1,5 +1,7 @@
 #include "core/coremessages.h"
 
+#include "base/textformat.h"
+
 #include <QCoreApplication>
 
 namespace tarvelin {
@@ -14,18 +16,6 @@ QString namesAndMore(const QStringList &shown, qsizetype more)
     const QString names = shown.join(QStringLiteral(", "));
     //: %1 a list of file names, %2 how many more files are not named
     return more > 0 ? QCoreApplication::translate("CoreMessages", "%1 i jeszcze %2").arg(names, number(more)) : names;
-}
-
-// Polish counts: 1 przesuniecie, 2-4 (but 12-14) przesuniecia, else
-// przesuniec. Each form is a sentence of its own to translate.
-enum class PolishCount { One, Few, Many };
-
-PolishCount polishCount(qint64 count)
-{
-    const qint64 tens = count % 100, ones = count % 10;
-    return count == 1                                           ? PolishCount::One
-           : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? PolishCount::Few
-                                                                : PolishCount::Many;
 }
 
 } // namespace
@@ -152,16 +142,16 @@ QString framesWithoutType(const QStringList &shown, qsizetype more)
 QString stiOffsetsWritten(const QString &file, int count)
 {
     QString text;
-    switch (polishCount(count)) {
-    case PolishCount::One:
+    switch (polishPlural(count)) {
+    case PolishPlural::One:
         //: %1 is 1, %2 the STI file
         text = QCoreApplication::translate("CoreMessages", "Zapisano %1 przesuniecie w %2.");
         break;
-    case PolishCount::Few:
+    case PolishPlural::Few:
         //: %1 the count (2-4, 22-24, ...), %2 the STI file
         text = QCoreApplication::translate("CoreMessages", "Zapisano %1 przesuniecia w %2.");
         break;
-    case PolishCount::Many:
+    case PolishPlural::Many:
         //: %1 the count (0, 5-21, 25-31, ...), %2 the STI file
         text = QCoreApplication::translate("CoreMessages", "Zapisano %1 przesuniec w %2.");
         break;
@@ -203,16 +193,16 @@ QString stiLogWithoutFrames(const QString &file)
 QString stiFramesWritten(const QString &file, int frames)
 {
     QString text;
-    switch (polishCount(frames)) {
-    case PolishCount::One:
+    switch (polishPlural(frames)) {
+    case PolishPlural::One:
         //: %1 the STI file, %2 is 1
         text = QCoreApplication::translate("CoreMessages", "Zapisano %1: %2 klatka.");
         break;
-    case PolishCount::Few:
+    case PolishPlural::Few:
         //: %1 the STI file, %2 the count (2-4, 22-24, ...)
         text = QCoreApplication::translate("CoreMessages", "Zapisano %1: %2 klatki.");
         break;
-    case PolishCount::Many:
+    case PolishPlural::Many:
         //: %1 the STI file, %2 the count (0, 5-21, 25-31, ...)
         text = QCoreApplication::translate("CoreMessages", "Zapisano %1: %2 klatek.");
         break;
@@ -301,16 +291,16 @@ QString offsetLogTooBigReason(qint64 megabytes)
 QString stiSubimagesChanged(const QString &file, qsizetype before, qsizetype now)
 {
     QString text;
-    switch (polishCount(now)) {
-    case PolishCount::One:
+    switch (polishPlural(now)) {
+    case PolishPlural::One:
         //: %1 the STI file, %2 is 1, %3 the count it had
         text = QCoreApplication::translate("CoreMessages", "%1 ma teraz %2 podobraz, przedtem %3.");
         break;
-    case PolishCount::Few:
+    case PolishPlural::Few:
         //: %1 the STI file, %2 the count now (2-4, 22-24, ...), %3 the count it had
         text = QCoreApplication::translate("CoreMessages", "%1 ma teraz %2 podobrazy, przedtem %3.");
         break;
-    case PolishCount::Many:
+    case PolishPlural::Many:
         //: %1 the STI file, %2 the count now (0, 5-21, 25-31, ...), %3 the count it had
         text = QCoreApplication::translate("CoreMessages", "%1 ma teraz %2 podobrazow, przedtem %3.");
         break;

@@ -6,23 +6,6 @@
 
 namespace tarvelin {
 
-PolishPlural polishPlural(qint64 count)
-{
-    const qint64 tens = count % 100, units = count % 10;
-    if (count == 1)
-        return PolishPlural::One;
-    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
-        return PolishPlural::Few;
-    return PolishPlural::Many;
-}
-
-QString countedWord(qint64 count, const char *one, const char *few, const char *many)
-{
-    const PolishPlural form = polishPlural(count);
-    const char *word = form == PolishPlural::One ? one : form == PolishPlural::Few ? few : many;
-    return QString::number(count) + QLatin1Char(' ') + QLatin1String(word);
-}
-
 QString countedText(qint64 count, const PluralForms &forms)
 {
     switch (polishPlural(count)) {

@@ -1,18 +1,11 @@
 #pragma once
 
+#include "base/textformat.h"
+
 #include <QString>
 #include <QtGlobal>
 
 namespace tarvelin {
-
-// The Polish form a count's noun takes: 1 wpis, 2-4 wpisy (not 12-14),
-// otherwise wpisow. Each form is a text of its own to translate, its
-// number in it.
-enum class PolishPlural { One, Few, Many };
-PolishPlural polishPlural(qint64 count);
-
-// A count with its noun in the form the number takes, words not translated.
-QString countedWord(qint64 count, const char *one, const char *few, const char *many);
 
 // The three forms as texts to translate, each marked QT_TRANSLATE_NOOP in
 // context: "1 wpis", then "%1 wpisy" and "%1 wpisow" with the number's

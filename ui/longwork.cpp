@@ -1,6 +1,6 @@
 #include "ui/longwork.h"
 
-#include "ui/pluralform.h"
+#include "base/textformat.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -76,7 +76,7 @@ bool LongWork::step(const ProgressStep &at)
     }
     // The count of what was found says the work is moving where the whole
     // is not known yet.
-    m_dialog->setLabelText(at.found > 0 ? m_found[size_t(pluralForm(at.found))].arg(m_label, QString::number(at.found))
+    m_dialog->setLabelText(at.found > 0 ? m_found[size_t(polishPlural(at.found))].arg(m_label, QString::number(at.found))
                                         : m_label);
     m_dialog->setMaximum(bounded(at.total));
     m_dialog->setValue(bounded(qMin(at.done, at.total)));

@@ -2,7 +2,7 @@
 
 #include "ui/fileinput.h"
 #include "ui/foldermemory.h"
-#include "ui/pluralform.h"
+#include "base/textformat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,14 +53,14 @@ QString RecentMenu::entryText(const RecentOpening &opened)
         return tr("Klatki: %1 (folder)").arg(first);
     const qint64 others = opened.paths.size() - 1;
     const QString count = QString::number(others);
-    switch (pluralForm(others)) {
-    case PluralForm::One:
+    switch (polishPlural(others)) {
+    case PolishPlural::One:
         //: %1 the first file's name, %2 how many files more: 1
         return tr("Klatki: %1 i %2 inny").arg(first, count);
-    case PluralForm::Few:
+    case PolishPlural::Few:
         //: %1 the first file's name, %2 how many files more: 2-4, 22-24, ...
         return tr("Klatki: %1 i %2 inne").arg(first, count);
-    case PluralForm::Many:
+    case PolishPlural::Many:
         break;
     }
     //: %1 the first file's name, %2 how many files more: 5-21, 25-31, ...
