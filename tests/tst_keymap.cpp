@@ -4,12 +4,12 @@
 // keys. Where the manual and the README name a text in both languages, the
 // English is the catalogue's.
 
+#include "catalogue.h"
 #include "ui/keymap.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 #include <QSet>
 #include <QTest>
 
@@ -30,18 +30,8 @@ QStringList manualLines() { return fileText(QStringLiteral(TARVELIN_MANUAL)).spl
 QMultiHash<QString, QString> catalogueEnglish()
 {
     QMultiHash<QString, QString> english;
-    QFile file(QStringLiteral(TARVELIN_CATALOGUE));
-    if (!file.open(QIODevice::ReadOnly))
-        return english;
-    QXmlStreamReader xml(&file);
-    QString source;
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement) {
-            if (xml.name() == QLatin1String("source"))
-                source = xml.readElementText();
-            else if (xml.name() == QLatin1String("translation"))
-                english.insert(source, xml.readElementText());
-        }
+    for (const CatalogueEntry &entry : readCatalogue(QStringLiteral(TARVELIN_CATALOGUE)))
+        english.insert(entry.source, entry.translation);
     return english;
 }
 

@@ -6,59 +6,22 @@
 
 #include "cli/language.h"
 #include "cli/qttranslation.h"
+#include "catalogue.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 
 using namespace tarvelin;
 
 namespace {
 
-struct Message
-{
-    QString context, source, comment, translation, type, note;
-};
-
-QList<Message> readCatalogue(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<Message> messages;
-    QXmlStreamReader xml(&file);
-    QString context;
-    Message message;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("name"))
-            context = xml.readElementText();
-        else if (xml.name() == QLatin1String("message"))
-            message = Message{context, {}, {}, {}, {}, {}};
-        else if (xml.name() == QLatin1String("source"))
-            message.source = xml.readElementText();
-        else if (xml.name() == QLatin1String("comment"))
-            message.comment = xml.readElementText();
-        else if (xml.name() == QLatin1String("extracomment"))
-            message.note = xml.readElementText();
-        else if (xml.name() == QLatin1String("translation")) {
-            message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText();
-            messages << message;
-        }
-    }
-    return xml.hasError() ? QList<Message>{} : messages;
-}
-
-QString keyOf(const Message &message)
+QString keyOf(const CatalogueEntry &message)
 {
     return message.context + QLatin1String(" | ") + message.source +
            (message.comment.isEmpty() ? QString() : QLatin1String(" | ") + message.comment);
@@ -121,10 +84,10 @@ private slots:
     // one whose note to the translator says it is the same in English.
     void catalogueIsComplete()
     {
-        const QList<Message> messages = readCatalogue(catalogue());
+        const QList<CatalogueEntry> messages = readCatalogue(catalogue());
         QVERIFY2(!messages.isEmpty(), qPrintable(catalogue()));
         QStringList faults;
-        for (const Message &m : messages) {
+        for (const CatalogueEntry &m : messages) {
             const QString key = keyOf(m);
             if (!m.type.isEmpty())
                 faults << m.type + QLatin1String(": ") + key;
@@ -163,9 +126,9 @@ private slots:
         QVERIFY(lupdate.waitForFinished(120000));
         QVERIFY2(lupdate.exitCode() == 0, lupdate.readAll().constData());
         QSet<QString> inSources, inCatalogue;
-        for (const Message &m : readCatalogue(fresh))
+        for (const CatalogueEntry &m : readCatalogue(fresh))
             inSources << keyOf(m);
-        for (const Message &m : readCatalogue(catalogue()))
+        for (const CatalogueEntry &m : readCatalogue(catalogue()))
             inCatalogue << keyOf(m);
         QVERIFY(!inSources.isEmpty());
         QStringList missing = (inSources - inCatalogue).values(), gone = (inCatalogue - inSources).values();

@@ -6,6 +6,7 @@
 // In English the window keeps its designed size: every caption and button
 // holds its text whole.
 
+#include "catalogue.h"
 #include "textfit.h"
 #include "windowsskip.h"
 #include "windowfixture.h"
@@ -16,7 +17,6 @@
 #include "ui/recentmenu.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -27,7 +27,6 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTranslator>
-#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -41,21 +40,8 @@ using Entry = std::pair<QString, QString>; // context, source text
 QHash<Entry, QString> catalogue()
 {
     QHash<Entry, QString> entries;
-    QFile file(QStringLiteral(TARVELIN_CATALOGUE));
-    if (!file.open(QIODevice::ReadOnly))
-        return entries;
-    QXmlStreamReader xml(&file);
-    QString context, source;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("name"))
-            context = xml.readElementText();
-        else if (xml.name() == QLatin1String("source"))
-            source = xml.readElementText();
-        else if (xml.name() == QLatin1String("translation"))
-            entries.insert({context, source}, xml.readElementText());
-    }
+    for (const CatalogueEntry &entry : readCatalogue(QStringLiteral(TARVELIN_CATALOGUE)))
+        entries.insert({entry.context, entry.source}, entry.translation);
     return entries;
 }
 
