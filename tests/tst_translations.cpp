@@ -277,6 +277,36 @@ private slots:
         QVERIFY2(!printed.contains(QRegularExpression(QStringLiteral("[ąćęłńóśźż]| (nie|jak|albo|pliku) "))),
                  qPrintable(printed));
     }
+
+    // A name whose bytes are not UTF-8, refused before anything reads it,
+    // is refused in English too: by the window's form and by a form
+    // without a window. The shell hands the bytes over as they are.
+    void englishForANameNotUtf8_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a picture") << R"sh(--lang en "$(printf 'a\377.png')")sh" << "a\\xFF.png";
+        QTest::newRow("--build's output") << R"sh(--lang=en --build 1 --output "$(printf 'a\377.JSD')")sh"
+                                          << "a\\xFF.JSD";
+    }
+    void englishForANameNotUtf8()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QString, name);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + arguments,
+                                                  QStringLiteral(TARVELIN_BINARY)});
+        QVERIFY(process.waitForFinished(30000));
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(error.startsWith(QStringLiteral("A name that is not UTF-8 cannot be opened or written: ") + name +
+                                  QStringLiteral(".\n")),
+                 qPrintable(error));
+        QCOMPARE(process.exitCode(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTranslations)
